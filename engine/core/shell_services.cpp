@@ -1,0 +1,145 @@
+// The installed shell services, the console implementation used until the
+// application installs its own, and the forwarders engine code calls.
+#include "engine/core/shell_services.h"
+
+#include <cstdio>
+#include <string>
+
+#include "engine/core/view_state.h"
+
+namespace engine {
+
+uint8_t gUserAbort = 0;
+
+namespace {
+
+// Texts go to standard error; questions take their default button (Yes, OK);
+// dialogs are cancelled except the version choice, which keeps its preset.
+class ConsoleShellServices final : public ShellServices {
+public:
+    void SetStatusPaneText(const char*) override {}
+    void ShowToolPrompt(int) override {}
+    void ShowMessageBox(MessageBoxKind kind, const std::string& text) override {
+        const char* prefix = kind == MessageBoxKind::Stop ? "error: " : "";
+        std::fprintf(stderr, "%s%s\n", prefix, text.c_str());
+    }
+    bool AskYesNo(const std::string& text) override {
+        std::fprintf(stderr, "%s [yes]\n", text.c_str());
+        return true;
+    }
+    bool AskOkCancel(const std::string& text) override {
+        std::fprintf(stderr, "%s [ok]\n", text.c_str());
+        return true;
+    }
+    void MessageBeep(BeepKind) override {}
+    bool PumpAbortKeys() override { return false; }
+    bool IsShiftKeyDown() override { return false; }
+    bool IsCtrlKeyDown() override { return false; }
+    void SetWaitCursor(bool) override {}
+    void InvalidateView() override {}
+    void MarkDocumentModified() override {}
+    void RefreshLayerList() override {}
+    void SelectCurrentLayerInBars(int) override {}
+    void EnableMainWindow(bool) override {}
+    std::string DocumentPath() override { return std::string(); }
+    void SendFrameCommand(int) override {}
+    void PostFrameCommand(int) override {}
+    bool AutoConvertApertureFile(const char*, int) override { return false; }
+    bool AskUndoMemoryLimit(bool) override { return false; }
+    bool AskEnvFileVersion(int&) override { return true; }
+};
+
+ShellServices* gInstalled = nullptr;
+std::string gDocumentName;  // the shared text of DocumentNameWithExtension
+
+}  // namespace
+
+ShellServices& ConsoleShell() {
+    static ConsoleShellServices console;
+    return console;
+}
+
+ShellServices& Shell() { return gInstalled != nullptr ? *gInstalled : ConsoleShell(); }
+
+ShellServices* SetShell(ShellServices* services) {
+    ShellServices* previous = &Shell();
+    gInstalled = services;
+    return previous;
+}
+
+void ResetShellServicesState() {
+    gUserAbort = 0;
+    gDocumentName.clear();
+}
+
+void ClearUserAbort() { gUserAbort = 0; }
+
+bool PollUserAbort() {
+    if (Shell().PumpAbortKeys()) {
+        gUserAbort = 1;
+        Shell().SetStatusPaneText("Aborted...");
+        Shell().SetWaitCursor(true);
+    }
+    return gUserAbort != 0;
+}
+
+void SetStatusPaneText(const char* text) { Shell().SetStatusPaneText(text); }
+void ShowToolPrompt(int stringId) { Shell().ShowToolPrompt(stringId); }
+bool IsShiftKeyDown() { return Shell().IsShiftKeyDown(); }
+bool IsCtrlKeyDown() { return Shell().IsCtrlKeyDown(); }
+bool IsShiftCtrlDown() { return IsShiftKeyDown() && IsCtrlKeyDown(); }
+void SendFrameCommand(int commandId) { Shell().SendFrameCommand(commandId); }
+void PostFrameCommand(int commandId) { Shell().PostFrameCommand(commandId); }
+
+bool NoteDocumentChange(bool changed, bool refreshLayers) {
+    if (changed) {
+        Shell().MarkDocumentModified();
+        if (refreshLayers) Shell().RefreshLayerList();
+        RedrawViewIfPending();
+    }
+    return changed;
+}
+
+void NoteDataChange() {
+    gRedrawPending = 1;
+    NoteDocumentChange(true, true);
+}
+
+void MarkDocumentModified() { Shell().MarkDocumentModified(); }
+void SelectCurrentLayerInBars(int refresh) { Shell().SelectCurrentLayerInBars(refresh); }
+
+const char* DocumentNameWithExtension(const char* ext) {
+    gDocumentName = Shell().DocumentPath();
+    // The extension is the last dot of the file name part (after the last separator).
+    const size_t name = gDocumentName.find_last_of("/\\:");
+    const size_t dot = gDocumentName.rfind('.');
+    if (dot != std::string::npos && (name == std::string::npos || dot > name)) {
+        gDocumentName.erase(dot);
+    }
+    if (ext != nullptr && *ext != '\0') {
+        if (*ext != '.') gDocumentName += '.';
+        gDocumentName += ext;
+    }
+    return gDocumentName.c_str();
+}
+
+void SetAppBusy(bool busy) {
+    if (busy) {
+        Shell().EnableMainWindow(false);
+        SuspendDrawing(true);
+    } else {
+        SuspendDrawing(false);
+        Shell().EnableMainWindow(true);
+    }
+}
+
+bool AutoConvertApertureFile(const char* gerberFile, int importIndex) {
+    return Shell().AutoConvertApertureFile(gerberFile != nullptr ? gerberFile : "", importIndex);
+}
+bool AskUndoMemoryLimit(bool exceeded) { return Shell().AskUndoMemoryLimit(exceeded); }
+bool AskEnvFileVersion(int& versionIndex) { return Shell().AskEnvFileVersion(versionIndex); }
+
+void NotifyEvent(int) {}
+void NotifyNetNamesCleared() {}
+
+}  // namespace engine

@@ -1,0 +1,136 @@
+// What the engine, the readers and the view need of the application shell:
+// status pane, message boxes, beeps, abort keys, key state, the wait cursor,
+// redraw requests, the document's modified flag and name, the layer bars, and
+// the few dialogs that engine code opens.
+//
+// The application installs its implementation at start-up (SetShell); until
+// then a console implementation runs (texts to standard error, questions
+// answered with their default, no abort key). Tests install a recording fake.
+// Engine code calls the free functions below, never Shell() members directly,
+// except where a free function does not exist for a service.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace engine {
+
+enum class MessageBoxKind : uint8_t {
+    Information,  // result texts (ShowResult, ShowMessage to a box)
+    Stop,         // error boxes with the stop icon (ShowErrorBox)
+    Warning,      // exclamation icon (ShowWarning)
+};
+
+enum class BeepKind : uint8_t {
+    Default,      // Beep
+    Exclamation,  // BeepWarning
+    Stop,         // the stop sound of an error box
+};
+
+class ShellServices {
+public:
+    virtual ~ShellServices() = default;
+
+    // Status pane (pane 1 of the main frame's status bar). A null or empty text
+    // shows the pane's idle text. The shell ignores a text the pane already shows.
+    virtual void SetStatusPaneText(const char* text) = 0;
+    // Shows a string-table prompt in place of the idle text; 0 restores the idle text.
+    virtual void ShowToolPrompt(int stringId) = 0;
+
+    // Message boxes. The texts arrive fully formatted.
+    virtual void ShowMessageBox(MessageBoxKind kind, const std::string& text) = 0;
+    // Yes/No box with the question icon: true for Yes.
+    virtual bool AskYesNo(const std::string& text) = 0;
+    // OK/Cancel box with the information icon: true for OK.
+    virtual bool AskOkCancel(const std::string& text) = 0;
+    virtual void MessageBeep(BeepKind kind) = 0;
+
+    // Pumps the queued key-down messages, each dispatched as usual; true when one
+    // of them was Esc or Ctrl+Break. Returns false at once when none is queued.
+    virtual bool PumpAbortKeys() = 0;
+    virtual bool IsShiftKeyDown() = 0;
+    virtual bool IsCtrlKeyDown() = 0;
+    virtual void SetWaitCursor(bool on) = 0;
+
+    // Invalidates the whole view (a paint follows).
+    virtual void InvalidateView() = 0;
+    virtual void MarkDocumentModified() = 0;
+    // Refreshes the main frame's layer list and the Layers Table.
+    virtual void RefreshLayerList() = 0;
+    // Shows the current layer in the main frame's layer list and refreshes the layer bar.
+    virtual void SelectCurrentLayerInBars(int refresh) = 0;
+    // Enables (and focuses) or disables the main window.
+    virtual void EnableMainWindow(bool enable) = 0;
+    // The document's path, or its title when it was never saved; empty without a document.
+    virtual std::string DocumentPath() = 0;
+
+    // Commands to the main frame: Send has run when it returns, Post runs later.
+    virtual void SendFrameCommand(int commandId) = 0;
+    virtual void PostFrameCommand(int commandId) = 0;
+
+    // The conversion library's automatic aperture-list conversion for a Gerber
+    // file, followed by the load of the environment file it produced; false when
+    // the library refused or failed.
+    virtual bool AutoConvertApertureFile(const char* gerberFile, int importIndex) = 0;
+    // The "UNDO Memory (K bytes)" dialog; on OK it stores the limit and the
+    // ask-when-full choice in the options. True for OK.
+    virtual bool AskUndoMemoryLimit(bool exceeded) = 0;
+    // The "Env File Version" choice ("2", "3", "4"), preset to and written back
+    // into versionIndex (version - 2). True on OK.
+    virtual bool AskEnvFileVersion(int& versionIndex) = 0;
+};
+
+// The installed services (never null).
+ShellServices& Shell();
+// Installs services; null installs the console implementation. Returns the
+// services that were installed before.
+ShellServices* SetShell(ShellServices* services);
+// The console implementation installed at start.
+ShellServices& ConsoleShell();
+
+// The user-abort flag: set only by PollUserAbort, cleared only by ClearUserAbort.
+extern uint8_t gUserAbort;
+
+// Resets gUserAbort and the shared document-name text (the installed shell stays).
+void ResetShellServicesState();
+
+// Forwarders with the names engine code uses.
+void ClearUserAbort();
+// Returns gUserAbort at once when no key is queued; otherwise pumps the keys and,
+// on Esc or Ctrl+Break, sets gUserAbort, shows "Aborted..." in the status pane and
+// restores the wait cursor. True = stop; the flag stays set until ClearUserAbort.
+bool PollUserAbort();
+void SetStatusPaneText(const char* text);
+void ShowToolPrompt(int stringId);
+bool IsShiftKeyDown();
+bool IsCtrlKeyDown();
+bool IsShiftCtrlDown();
+void SendFrameCommand(int commandId);
+void PostFrameCommand(int commandId);
+
+// When changed: marks the document modified, refreshes the layer list and the
+// Layers Table when refreshLayers, and redraws the view when a redraw is
+// pending. Returns changed.
+bool NoteDocumentChange(bool changed, bool refreshLayers);
+// gRedrawPending set, then NoteDocumentChange(true, true).
+void NoteDataChange();
+void MarkDocumentModified();
+void SelectCurrentLayerInBars(int refresh);
+// The document's path with its extension replaced by ext (given with or without
+// its dot), or removed when ext is null. The text lives in one shared string that
+// the next call overwrites.
+const char* DocumentNameWithExtension(const char* ext);
+// Busy: the main window is disabled and drawing suspended; not busy: drawing
+// resumed, the window enabled again and focused. Calls must pair.
+void SetAppBusy(bool busy);
+
+bool AutoConvertApertureFile(const char* gerberFile, int importIndex);
+bool AskUndoMemoryLimit(bool exceeded);
+bool AskEnvFileVersion(int& versionIndex);
+
+// Event notifications with no effect (callers pass events 42, a drawn element,
+// and 147, an environment export).
+void NotifyEvent(int event);
+void NotifyNetNamesCleared();
+
+}  // namespace engine
