@@ -1,0 +1,69 @@
+// The drawing lock and the pending redraw.
+#include "engine/core/view_state.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/support/hook_test_helpers.h"
+#include "tests/support/recording_shell.h"
+
+using namespace engine;
+using testsupport::RecordingShell;
+using testsupport::ScopedHook;
+
+namespace {
+
+class ViewStateTest : public ::testing::Test {
+protected:
+    void SetUp() override { ResetViewState(); }
+    void TearDown() override { ResetViewState(); }
+
+    RecordingShell shell;
+};
+
+TEST_F(ViewStateTest, NestedLockServesThePendingRedrawOnTheLastRelease) {
+    int released = 0;
+    ScopedHook hook(DrawingLockReleasedHook, [&] { ++released; });
+    SuspendDrawing(true);
+    SuspendDrawing(true);
+    gRedrawPending = 1;  // a paint arrived while the lock was held
+
+    SuspendDrawing(false);
+    EXPECT_EQ(gDrawingSuspend, 1);
+    EXPECT_EQ(shell.InvalidateCount(), 0);
+    EXPECT_EQ(released, 0);
+
+    SuspendDrawing(false);
+    EXPECT_EQ(gDrawingSuspend, 0);
+    EXPECT_EQ(shell.InvalidateCount(), 1);
+    EXPECT_EQ(released, 1);
+}
+
+TEST_F(ViewStateTest, ReleaseWithNothingPendingPaintsNothing) {
+    int released = 0;
+    ScopedHook hook(DrawingLockReleasedHook, [&] { ++released; });
+    SuspendDrawing(true);
+    SuspendDrawing(false);
+    EXPECT_EQ(released, 1);
+    EXPECT_EQ(shell.InvalidateCount(), 0);
+}
+
+TEST_F(ViewStateTest, UnpairedReleaseIsIgnored) {
+    int released = 0;
+    ScopedHook hook(DrawingLockReleasedHook, [&] { ++released; });
+    gRedrawPending = 1;
+    SuspendDrawing(false);
+    EXPECT_EQ(gDrawingSuspend, 0);  // no wrap to 255, which would hold the lock for good
+    EXPECT_EQ(released, 0);
+    SuspendDrawing(true);
+    EXPECT_EQ(gDrawingSuspend, 1);
+}
+
+TEST_F(ViewStateTest, RedrawRequests) {
+    RedrawViewIfPending();
+    EXPECT_EQ(shell.InvalidateCount(), 0);
+    RequestViewRedraw();
+    EXPECT_EQ(gRedrawPending, 1);
+    EXPECT_EQ(shell.InvalidateCount(), 1);
+}
+
+}  // namespace
