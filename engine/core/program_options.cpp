@@ -10,21 +10,21 @@ namespace {
 // Writes the built-in values into a zeroed image.
 class ImageBuilder {
 public:
-    explicit ImageBuilder(ProgramOptions::Image& image) : image_(image) { image_.fill(0); }
+    explicit constexpr ImageBuilder(ProgramOptions::Image& image) : image_(image) {}
 
     template <typename T>
-    ImageBuilder& Put(std::size_t offset, T value) {
+    constexpr ImageBuilder& Put(std::size_t offset, T value) {
         StoreLittleEndian<T>(image_.data() + offset, value);
         return *this;
     }
-    ImageBuilder& Int32s(std::size_t offset, std::initializer_list<std::int32_t> values) {
+    constexpr ImageBuilder& Int32s(std::size_t offset, std::initializer_list<std::int32_t> values) {
         for (std::int32_t v : values) {
             Put<std::int32_t>(offset, v);
             offset += 4;
         }
         return *this;
     }
-    ImageBuilder& Bytes(std::size_t offset, std::initializer_list<std::uint8_t> values) {
+    constexpr ImageBuilder& Bytes(std::size_t offset, std::initializer_list<std::uint8_t> values) {
         for (std::uint8_t v : values) image_[offset++] = v;
         return *this;
     }
@@ -33,7 +33,7 @@ private:
     ProgramOptions::Image& image_;
 };
 
-ProgramOptions::Image BuildInitialImage() {
+constexpr ProgramOptions::Image BuildInitialImage() {
     ProgramOptions::Image image{};
     ImageBuilder b(image);
     // Header.
@@ -80,16 +80,16 @@ ProgramOptions::Image BuildInitialImage() {
     return image;
 }
 
+constexpr ProgramOptions::Image kInitialImage = BuildInitialImage();
+
 }  // namespace
 
-ProgramOptions gOptions;
+// Constant-initialised, so that it holds the initial image before any code runs.
+constinit ProgramOptions gOptions(kInitialImage);
 
-const ProgramOptions::Image& ProgramOptions::InitialImage() {
-    static const Image image = BuildInitialImage();
-    return image;
-}
+const ProgramOptions::Image& ProgramOptions::InitialImage() { return kInitialImage; }
 
-ProgramOptions::ProgramOptions() : bytes_(InitialImage()) {}
+ProgramOptions::ProgramOptions() : bytes_(kInitialImage) {}
 
 void ProgramOptions::Reset() { bytes_ = InitialImage(); }
 

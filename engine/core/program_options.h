@@ -91,7 +91,7 @@ inline constexpr std::size_t gPrintOptions = 429;          // also gPrintFlags
 
 // Little-endian load and store of one fixed-width value at p.
 template <typename T>
-T LoadLittleEndian(const std::uint8_t* p) {
+constexpr T LoadLittleEndian(const std::uint8_t* p) {
     if constexpr (std::is_same_v<T, double>) {
         return std::bit_cast<double>(LoadLittleEndian<std::uint64_t>(p));
     } else {
@@ -106,7 +106,7 @@ T LoadLittleEndian(const std::uint8_t* p) {
 }
 
 template <typename T>
-void StoreLittleEndian(std::uint8_t* p, T value) {
+constexpr void StoreLittleEndian(std::uint8_t* p, T value) {
     if constexpr (std::is_same_v<T, double>) {
         StoreLittleEndian<std::uint64_t>(p, std::bit_cast<std::uint64_t>(value));
     } else {
@@ -249,6 +249,8 @@ public:
 
     // A record holding the initial image.
     ProgramOptions();
+    // A record holding the given image.
+    explicit constexpr ProgramOptions(const Image& image) : bytes_(image) {}
 
     // The initial image: what the program runs with when no options file was read.
     static const Image& InitialImage();
