@@ -1,0 +1,205 @@
+#include "platform/core/paths.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <optional>
+#include <system_error>
+#include <vector>
+
+namespace platform {
+
+namespace fs = std::filesystem;
+
+std::string gCurrentFolder;
+
+// ---- Name helpers ---------------------------------------------------------------
+
+std::size_t DriveLength(std::string_view path) {
+    if (path.size() >= 2 && path[1] == ':') {
+        const char c = path[0];
+        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) return 2;
+    }
+    return 0;
+}
+
+bool IsAbsoluteName(std::string_view path) {
+    return DriveLength(path) > 0 || (!path.empty() && IsPathSeparator(path[0]));
+}
+
+std::size_t FileNameStart(std::string_view path) {
+    std::size_t start = DriveLength(path);
+    for (std::size_t i = start; i < path.size(); ++i) {
+        if (IsPathSeparator(path[i])) start = i + 1;
+    }
+    return start;
+}
+
+std::size_t ExtensionDot(std::string_view path) {
+    const std::size_t start = FileNameStart(path);
+    const std::string_view name = path.substr(start);
+    if (name == "." || name == "..") return std::string_view::npos;
+    const std::size_t dot = name.rfind('.');
+    return dot == std::string_view::npos ? dot : start + dot;
+}
+
+std::string_view FileNameOf(std::string_view path) { return path.substr(FileNameStart(path)); }
+
+std::string FolderOf(std::string_view path) {
+    std::size_t end = FileNameStart(path);
+    const std::size_t drive = DriveLength(path);
+    // Drop the separators before the file name, but keep a root.
+    while (end > drive + 1 && IsPathSeparator(path[end - 1])) --end;
+    return std::string(path.substr(0, end));
+}
+
+std::string JoinPath(std::string_view folder, std::string_view name) {
+    if (folder.empty()) return std::string(name);
+    std::string out(folder);
+    while (!name.empty() && IsPathSeparator(name.front())) name.remove_prefix(1);
+    if (!IsPathSeparator(out.back())) out += '/';
+    out += name;
+    return out;
+}
+
+std::string WithSlashes(std::string_view path) {
+    std::string out(path);
+    std::replace(out.begin(), out.end(), '\\', '/');
+    return out;
+}
+
+// ---- Current folder ---------------------------------------------------------------
+
+namespace {
+
+std::string ProcessWorkingDirectory() {
+    std::error_code ec;
+    fs::path cwd = fs::current_path(ec);
+    return ec ? std::string("/") : cwd.string();
+}
+
+std::string Normalised(const std::string& path) {
+    std::string out = fs::path(path).lexically_normal().string();
+    while (out.size() > 1 && out.back() == '/') out.pop_back();
+    return out.empty() ? std::string(".") : out;
+}
+
+}  // namespace
+
+const std::string& CurrentFolder() {
+    if (gCurrentFolder.empty()) gCurrentFolder = ProcessWorkingDirectory();
+    return gCurrentFolder;
+}
+
+bool SetCurrentFolder(std::string_view folder) {
+    const std::string path = Normalised(AbsolutePath(folder));
+    if (!IsDirectory(path)) return false;
+    gCurrentFolder = path;
+    return true;
+}
+
+std::string AbsolutePath(std::string_view path) {
+    if (!path.empty() && path[0] == '/') return std::string(path);
+    return JoinPath(CurrentFolder(), path);
+}
+
+void ResetCurrentFolderState() { gCurrentFolder = ProcessWorkingDirectory(); }
+
+// ---- Names from files ---------------------------------------------------------------
+
+namespace {
+
+bool SameIgnoringCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; };
+        if (lower(a[i]) != lower(b[i])) return false;
+    }
+    return true;
+}
+
+// The entry of folder whose name equals name without regard to case; the
+// first in byte order when several do.
+std::optional<std::string> FindEntryIgnoringCase(const std::string& folder, std::string_view name) {
+    std::error_code ec;
+    std::optional<std::string> best;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        std::string entry = it->path().filename().string();
+        if (SameIgnoringCase(entry, name) && (!best || entry < *best)) best = std::move(entry);
+    }
+    return best;
+}
+
+// The existing path that equals path (absolute, '/' separators) when each
+// component is compared without regard to case.
+std::optional<std::string> MatchOnDisk(const std::string& path) {
+    if (PathExists(path)) return path;
+    std::string found = "/";
+    std::size_t pos = 0;
+    while (pos < path.size()) {
+        std::size_t next = path.find('/', pos);
+        if (next == std::string::npos) next = path.size();
+        const std::string_view part = std::string_view(path).substr(pos, next - pos);
+        pos = next + 1;
+        if (part.empty() || part == ".") continue;
+        if (part == "..") {
+            found = FolderOf(found);
+            continue;
+        }
+        std::string exact = JoinPath(found, part);
+        if (PathExists(exact)) {
+            found = std::move(exact);
+            continue;
+        }
+        std::optional<std::string> entry = FindEntryIgnoringCase(found, part);
+        if (!entry) return std::nullopt;
+        found = JoinPath(found, *entry);
+    }
+    return found;
+}
+
+}  // namespace
+
+std::string ResolveNameInFolder(std::string_view name, std::string_view folder) {
+    std::string base = AbsolutePath(folder.empty() ? std::string_view(CurrentFolder()) : folder);
+    const std::string written = WithSlashes(name.substr(DriveLength(name)));
+    const bool absolute = IsAbsoluteName(name);
+    if (written.empty()) return base;
+
+    const bool rooted = written[0] == '/';
+    const std::string candidate = Normalised(rooted ? written : JoinPath(base, written));
+    if (std::optional<std::string> found = MatchOnDisk(candidate)) return *found;
+    if (absolute) {
+        // A full name from another system: the file may sit beside the file naming it.
+        const std::string beside = Normalised(JoinPath(base, FileNameOf(written)));
+        if (std::optional<std::string> found = MatchOnDisk(beside)) return *found;
+    }
+    return candidate;
+}
+
+std::string ResolveNameFromFile(std::string_view name, std::string_view namingFile) {
+    std::string folder = FolderOf(AbsolutePath(namingFile));
+    return ResolveNameInFolder(name, folder);
+}
+
+// ---- File system ----------------------------------------------------------------------
+
+bool PathExists(const std::string& path) {
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0;
+}
+
+bool IsDirectory(const std::string& path) {
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool CreateFolders(const std::string& path) {
+    std::error_code ec;
+    fs::create_directories(path, ec);
+    return IsDirectory(path);
+}
+
+}  // namespace platform

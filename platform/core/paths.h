@@ -1,0 +1,76 @@
+// Paths and file names.
+//
+// Names that come from files (layer files of a job, include and aperture
+// files, fonts) were often written on another system: they may use '\' as
+// the separator, start with a drive letter ("C:\JOBS\TOP.GBR"), and differ in
+// case from the name on disk. ResolveNameInFolder turns such a name into a
+// path that exists here, if one does.
+//
+// The process's current directory is never changed. The program's "current
+// folder" is kept here instead; relative names are completed against it.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// ---- Name helpers ('/' and '\' both separate; "X:" is a drive) ----------------
+
+inline bool IsPathSeparator(char c) { return c == '/' || c == '\\'; }
+// Length of a leading drive ("C:"), 0 when there is none.
+std::size_t DriveLength(std::string_view path);
+// True for a name with a drive or a leading separator.
+bool IsAbsoluteName(std::string_view path);
+// Index of the first character after the last separator (or the drive).
+std::size_t FileNameStart(std::string_view path);
+// Index of the extension's dot: the last '.' after the last separator, when
+// the file name is neither "." nor ".."; npos when there is none.
+std::size_t ExtensionDot(std::string_view path);
+// The file name with its extension ("top.gbr" of "a/top.gbr").
+std::string_view FileNameOf(std::string_view path);
+// The folder part without the final separator ("a" of "a/top.gbr", "/" of
+// "/top.gbr", "" of "top.gbr").
+std::string FolderOf(std::string_view path);
+// folder + '/' + name, with no doubled separator; name alone when folder is empty.
+std::string JoinPath(std::string_view folder, std::string_view name);
+// '\' turned into '/'.
+std::string WithSlashes(std::string_view path);
+
+// ---- Current folder -------------------------------------------------------------
+
+// The folder relative names are completed against; the process's working
+// directory at start. Absolute, without a final '/' (except the root).
+extern std::string gCurrentFolder;
+
+const std::string& CurrentFolder();
+// Makes folder (completed against the current folder) current; false, and
+// nothing changed, when it is not an existing directory.
+bool SetCurrentFolder(std::string_view folder);
+// The path itself when absolute ('/' first), else completed against the current folder.
+std::string AbsolutePath(std::string_view path);
+// Back to the process's working directory.
+void ResetCurrentFolderState();
+
+// ---- Names from files -----------------------------------------------------------
+
+// Resolves a name read from a file against folder (the current folder when
+// empty): separators and drive letters are taken as written on the system
+// that wrote it; a name that does not exist as written is matched one
+// component at a time without regard to case; a name with a drive or a
+// leading separator that is not found is looked for by its file name alone
+// in folder. Returns the path found, or the name completed against folder
+// when none exists.
+std::string ResolveNameInFolder(std::string_view name, std::string_view folder);
+// The same against the folder of the file that holds the name.
+std::string ResolveNameFromFile(std::string_view name, std::string_view namingFile);
+
+// ---- File system ----------------------------------------------------------------
+
+bool PathExists(const std::string& path);
+bool IsDirectory(const std::string& path);
+// Makes the folder and its missing parents; true when it exists afterwards.
+bool CreateFolders(const std::string& path);
+
+}  // namespace platform
