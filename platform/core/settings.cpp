@@ -68,12 +68,12 @@ bool IsKeyOrSubkey(std::string_view key, std::string_view path) {
 
 // ---- Files ------------------------------------------------------------------------------
 
-std::string Encode(std::string_view text, std::string_view special) {
+std::string Encode(std::string_view text, std::string_view alsoEscaped) {
     static const char kHex[] = "0123456789ABCDEF";
     std::string out;
     for (const char ch : text) {
         const auto c = static_cast<unsigned char>(ch);
-        if (c < 0x20 || c == 0x7F || c == '%' || special.find(ch) != std::string_view::npos) {
+        if (c < 0x20 || c == 0x7F || c == '%' || alsoEscaped.find(ch) != std::string_view::npos) {
             out += '%';
             out += kHex[c >> 4];
             out += kHex[c & 15];
