@@ -1,0 +1,201 @@
+// Outline: one closed ring of a polygon, stored as an array of 32-bit words.
+// That word layout is also what the job file stores for an outline.
+//
+//   straight vertex  2 words  x, y
+//   arc vertex       7 words  0x7FFFFFFF, centre x, centre y, radius, arc flags, x, y
+//
+// Every vertex ends with its point, so the point of the vertex at word index i
+// is at i (straight) or i + 5 (arc). The edge leaving a vertex runs to the next
+// vertex in array order, the last one back to the first (the ring closes
+// implicitly; the first vertex is never repeated at the end). An arc vertex's
+// leaving edge is the circular arc about the stored centre. Arcs are split at
+// the quadrant boundaries of their circle, so each piece lies in one quadrant
+// and the box of the vertex points is the exact box of the outline.
+//
+// Arc flags: bit 0 always set; bit 1 the arc runs counter-clockwise from this
+// vertex to the next; bit 2 the vertex is one of several pieces of one arc;
+// bit 3 it is the last piece of such an arc (with bit 2).
+//
+// Outlines carry no fixed orientation; the offset finds the sense itself.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/geometry/arc.h"
+#include "engine/geometry/point.h"
+#include "engine/geometry/segment.h"
+
+namespace engine {
+
+struct ElementRegister;
+
+inline constexpr uint32_t kArcVertexMarker = 0x7FFFFFFF;
+inline constexpr uint32_t kStraightVertexWords = 2;
+inline constexpr uint32_t kArcVertexWords = 7;
+
+// Arc flag bits of an arc vertex (word 4 of its 7 words).
+inline constexpr uint32_t kArcFlagArc = 0x01;
+inline constexpr uint32_t kArcFlagCounterClockwise = 0x02;
+inline constexpr uint32_t kArcFlagPiece = 0x04;
+inline constexpr uint32_t kArcFlagLastPiece = 0x08;
+
+// Outline flags: bit 0 the outline has arc vertices; bits 16-17 the polarity
+// pass of the traces-to-polygons conversion that built it.
+inline constexpr uint32_t kOutlineHasArcs = 0x01;
+inline constexpr uint32_t kOutlinePassMask = 0x30000;
+
+// One edge of an outline. Straight edge: arc.start and arc.end hold the
+// absolute end points, the rest is zero and flags is 0. Arc edge: start and end
+// relative to the centre in ring order (not yet in clockwise form), the centre,
+// the radius, a quadrant mask of 0, and the vertex's arc flags.
+struct OutlineEdge {
+    ArcRecord arc;
+    uint32_t flags = 0;
+
+    bool IsArc() const { return (flags & kArcFlagArc) != 0; }
+    Point Start() const;  // absolute
+    Point End() const;    // absolute
+};
+
+// One edge read as an element: kind 1 (trace, segment from this vertex to the
+// next) or kind 2 (arc, in clockwise form; split pieces merged).
+struct OutlineEdgeElement {
+    uint8_t kind = 1;
+    Segment segment;
+    ArcRecord arc;
+};
+
+class Outline {
+public:
+    Outline* next = nullptr;  // next outline of the same polygon
+    uint32_t flags = 0;
+    Segment box;              // box of the vertex points (low corner, high corner)
+
+    Outline() = default;
+    // next null; same flags, box and counts; an own copy of the words.
+    Outline(const Outline& other);
+    // Copies flags, box and words; next is kept.
+    Outline& operator=(const Outline& other);
+    ~Outline() = default;
+
+    // ---- Storage ----
+    uint32_t WordCount() const { return static_cast<uint32_t>(words_.size()); }
+    uint32_t VertexCount() const { return vertexCount_; }
+    const uint32_t* Words() const { return words_.data(); }
+    uint32_t Word(uint32_t index) const { return words_[index]; }
+    // An own copy of the words; the counts are set. The words are taken as they
+    // stand: words from a file pass ValidateWords first.
+    void SetWords(const uint32_t* words, uint32_t wordCount, uint32_t vertexCount);
+    // Frees the array (the record stays, with no vertices).
+    void FreeWords();
+
+    // Checks words read back from a file before anything walks them: the
+    // 2/7-word walk ends exactly at the word count, the vertex count matches
+    // and is at least 2, no coordinate is 0x7FFFFFFF or beyond +-1,000,000,000,
+    // every arc vertex has flag bit 0, no flag bit above 3, bit 3 only with
+    // bit 2, and a radius of 1 .. 1,000,000,000.
+    static bool ValidateWords(const uint32_t* words, uint32_t wordCount, uint32_t vertexCount);
+    bool IsWellFormed() const { return ValidateWords(Words(), WordCount(), vertexCount_); }
+
+    // ---- Access and iteration (word indexes; the index after the last vertex is 0) ----
+    bool IsArcVertex(uint32_t index) const { return words_[index] == kArcVertexMarker; }
+    uint32_t NextIndex(uint32_t index) const;
+    // Index of the vertex before the one at index (the last vertex for index 0).
+    uint32_t PreviousIndex(uint32_t index) const;
+    // The vertex's point.
+    Point PointAt(uint32_t index) const;
+    void SetPointAt(uint32_t index, const Point& p);
+    Point& GetPoint(Point& out, uint32_t index) const { return out = PointAt(index); }
+    // Chord from this vertex's point to the next vertex's point.
+    Segment& SegmentAt(Segment& out, uint32_t index) const;
+    OutlineEdge& EdgeAt(OutlineEdge& out, uint32_t index) const;
+    OutlineEdge& NextEdge(OutlineEdge& out, uint32_t& index) const;
+    Point NextPoint(uint32_t& index) const;
+    Point NextVertex(uint32_t& index) const { return NextPoint(index); }
+    // The next edge as a trace or an arc; the result is the reversed flag (the
+    // edge runs counter-clockwise). Pieces of a split arc are merged: edges are
+    // read until the piece with bit 3, the next vertex is not a further piece,
+    // or the ring ends. The index ends after the last edge read.
+    bool NextEdgeAsElement(OutlineEdgeElement& out, uint32_t& index) const;
+    // The same into a register's kind, segment and arc (other fields untouched).
+    bool NextEdgeElement(ElementRegister& out, uint32_t& index) const;
+
+    // ---- Geometry ----
+    // Adds the offset to the box, every vertex point and every arc centre.
+    void Translate(const Point& offset);
+    void ApplyTranslation();  // Translate(gTranslation)
+    // gPointTransform on every point and centre; box, flags and senses unchanged.
+    void ApplyPointTransform();
+    // gPointTransform on every point and centre, flag bit 1 toggled on every arc
+    // vertex, box transformed and normalised.
+    void ApplyMirrorTransform();
+    // gPointTransform with arcs kept as arcs and split again; false when fewer
+    // than 2 vertices remain.
+    bool TransformRebuild();
+    // Drops the earlier of two equal consecutive vertices (ring order, last to
+    // first included) and recounts; the box is not updated.
+    void RemoveRepeatedVertices();
+    void TransformAndClean();
+    void UpdateBounds();
+
+    bool Equals(const Outline& other) const;
+    // Smallest distance from the point to a vertex (Distance, or with manhattan
+    // ManhattanDistance), from a start of 0xFFFFFFFF.
+    uint32_t VertexDistance(const Point& p, bool manhattan) const;
+    // The vertex with the smallest Distance; the first of equals.
+    Point& ClosestVertex(Point& out, int32_t x, int32_t y) const;
+    // No p: the first vertex. Else the vertex after the first vertex equal to p,
+    // or, when no vertex equals p, the closest vertex to p.
+    Point& VertexAfter(Point& out, const Point* p) const;
+    // Even-odd crossing test along the horizontal line to the right of p.
+    bool Contains(const Point& p) const;
+    // This box lies in the other's box and every vertex point is inside it.
+    bool LiesInside(const Outline& other) const;
+    bool IsClockwise() const;
+    // Offset outward by a positive distance, inward by a negative one (sharp
+    // joints); false when fewer than 2 vertices remain, and for an outline of
+    // zero width or height (which has no sense), left unchanged.
+    bool Offset(int32_t distance);
+
+private:
+    friend class OutlineBuilder;
+    void AdoptWords(std::vector<uint32_t>&& words, uint32_t vertexCount);
+
+    std::vector<uint32_t> words_;
+    uint32_t vertexCount_ = 0;
+};
+
+// Assembles a vertex array. The pending vertex is written only when the next
+// one arrives; Finish never writes it, so the ring closes when the last point
+// added equals the first. The caller sets the pending vertex to the ring's
+// first point before adding edges.
+class OutlineBuilder {
+public:
+    Point pending;
+    uint32_t flags = 0;
+
+    OutlineBuilder();
+    explicit OutlineBuilder(const Point& first) : OutlineBuilder() { pending = first; }
+
+    uint32_t VertexCount() const { return vertexCount_; }
+    uint32_t WordCount() const { return static_cast<uint32_t>(words_.size()); }
+
+    // Writes the pending vertex as a straight vertex; p becomes the pending vertex.
+    void AddVertex(const Point& p);
+    // Adds the arc (clockwise ArcRecord, centre-relative ends) from the pending
+    // vertex, one arc vertex per quadrant piece; run backwards with flag bit 1
+    // when its start is not the pending vertex.
+    void AddArc(const ArcRecord& arc);
+    // Writes an arc header followed by the pending vertex; p becomes pending.
+    void AddArcVertex(const Point& centre, int32_t radius, uint32_t arcFlags, const Point& p);
+    // Installs the words in target (flags ORed, repeats removed); false when
+    // fewer than 2 vertices remain, else the box is updated and true.
+    bool Finish(Outline& target);
+
+private:
+    std::vector<uint32_t> words_;
+    uint32_t vertexCount_ = 0;
+};
+
+}  // namespace engine
