@@ -1,0 +1,120 @@
+// The arc model. An ArcRecord is a circular arc that always runs clockwise
+// from start to end in world coordinates (y upwards); start and end are
+// relative to the centre, the centre is absolute.
+//
+// Quadrants are numbered clockwise: 0 north-east (x > 0, y > 0), 1 south-east,
+// 2 south-west, 3 north-west. Bit q of the quadrant mask is set when the arc
+// leaves quadrant q, that is, passes the axis point that ends quadrant q moving
+// clockwise: bit 0 (r, 0), bit 1 (0, -r), bit 2 (-r, 0), bit 3 (0, r).
+// Special masks: 0 no axis crossed (or degenerate), 15 all four axes crossed,
+// 31 a full circle (tested as mask & 31 == 31), 128 not computed (set when
+// fitting starts and left when it fails).
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+
+#include "engine/geometry/point.h"
+#include "engine/geometry/segment.h"
+
+namespace engine {
+
+inline constexpr std::uint8_t kArcMaskNone = 0;
+inline constexpr std::uint8_t kArcMaskAllAxes = 15;
+inline constexpr std::uint8_t kArcMaskFullCircle = 31;
+inline constexpr std::uint8_t kArcMaskNotComputed = 128;
+
+// The corner points of an arc's path, centre-relative: the start, at most four
+// axis points, the end.
+struct QuadrantPath {
+    std::array<Point, 6> points{};
+    int count = 0;
+};
+
+struct ArcRecord {
+    Point start;   // relative to the centre
+    Point end;     // relative to the centre
+    Point centre;  // absolute
+    std::int32_t radius = 0;  // length of the start vector, 1 .. 1,000,000,000
+    std::uint8_t quadrantMask = 0;
+
+    bool IsFullCircle() const { return (quadrantMask & kArcMaskFullCircle) == kArcMaskFullCircle; }
+
+    // Add / subtract the centre to / from start and end (the absolute form is
+    // transient, only while transforming).
+    void ToAbsolute();
+    void ToRelative();
+    // Adds gTranslation to the centre.
+    void ApplyTranslation();
+    // Same centre, start and end (radius and mask not compared).
+    bool Equals(const ArcRecord& o) const;
+    // radius = start.Length(); returns IsLengthInRange(radius).
+    bool ComputeRadius();
+    void ComputeQuadrantMask();
+    // The one rule by which every arc read, drawn or transformed is made
+    // consistent: radius check, full circle when start equals end, recentring
+    // when the end lies off the circle by more than 500 units
+    // (absoluteTolerance) or by more than a tenth of the radius, the optional
+    // exchange of start and end, and the quadrant mask. False leaves mask 128.
+    bool Fit(bool reverse, bool absoluteTolerance);
+    // Moves the centre along the chord direction onto the perpendicular
+    // bisector of start and end. False, arc unchanged, when the new centre
+    // would leave the coordinate range.
+    bool Recentre();
+    // ToAbsolute, gPointTransform on the centre and both ends, ToRelative,
+    // Fit(false, false).
+    bool Transform();
+    // Clockwise sweep in radians: 2 pi for a full circle (or a zero sweep with
+    // a non-zero mask).
+    double SweepAngle() const;
+    // Rounded sweep x radius.
+    std::int32_t Length() const;
+    // The absolute bounding box.
+    Segment BoundingBox() const;
+    // BoundingBox through Segment::AddBoxToExtent.
+    void AddToExtent() const;
+    // Full circle: start = end = (|r|, 0), radius |r|, mask 31.
+    void SetCircle(const Point& c, std::int32_t r);
+    // Writes the corner points into buffer (room for 6); returns the count.
+    int CollectQuadrantPoints(Point* buffer) const;
+    QuadrantPath QuadrantPoints() const;
+};
+
+// The quadrant entered moving clockwise from v, and the one from which v is
+// reached moving clockwise.
+int StartQuadrant(const Point& v);
+int EndQuadrant(const Point& v);
+// 0 (r, 0), 1 (0, -r), 2 (-r, 0), 3 (0, r).
+Point AxisPoint(int q, std::int32_t r);
+
+// The absolute start and end as a segment.
+Segment ArcEndpoints(const ArcRecord& arc);
+inline void ArcEndpointsTo(Segment& out, const ArcRecord& arc) { out = ArcEndpoints(arc); }
+inline Segment ArcEndsAbsolute(const ArcRecord& arc) { return ArcEndpoints(arc); }
+
+// Cuts an arc at the axis points: callback(piece ends, absolute; the whole
+// arc) for each pair of consecutive corner points (a full circle gives four
+// quarter pieces). forward walks clockwise from the start; otherwise the
+// pieces come last first, each from its clockwise end to its start. A single
+// piece is reported only when always is set. True when the arc crosses at
+// least one axis (more than one piece).
+using ArcPieceCallback = std::function<void(const Segment& pieceEnds, const ArcRecord& arc)>;
+bool SplitArcAtQuadrants(const ArcRecord& arc, bool forward, bool always, const ArcPieceCallback& callback);
+
+// Cuts an arc into chords of about the given angle in radians (0 or less
+// becomes half a degree, more than 90 degrees becomes 90). fromStart walks
+// clockwise from the start, otherwise counter-clockwise from the end. Each
+// vertex is the start vector rotated from the start and rounded; the last is
+// the exact end. The callback gets every chord of non-zero length in walking
+// order.
+using ChordCallback = std::function<void(const Segment& chord)>;
+void ArcToChords(const ArcRecord& arc, bool fromStart, double angle, const ChordCallback& callback);
+
+// Drags one end of an arc by gTranslation (the end, or with moveStart the
+// start), turning and scaling the arc about its other end so that the chord
+// follows. A full circle moves whole. False, arc unchanged, when the result
+// does not fit (absolute tolerance 500).
+bool StretchArcEnd(ArcRecord& arc, bool moveStart);
+
+}  // namespace engine

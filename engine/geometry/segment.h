@@ -1,0 +1,157 @@
+// Segment: four coordinates with three roles.
+//   - a trace or chord: first point (x1, y1), second point (x2, y2), in
+//     drawing order;
+//   - a rectangle or bounding box: (x1, y1) the low corner, (x2, y2) the high
+//     corner; normalized when x1 <= x2 and y1 <= y2;
+//   - the empty box: x1 = y1 = 0x7FFFFFFF, x2 = y2 = 0x80000000, which the
+//     first Include turns into the box of that point.
+// Box growth and translation saturate at the int32 limits instead of wrapping.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/geometry/point.h"
+
+namespace engine {
+
+struct Segment {
+    std::int32_t x1 = 0;
+    std::int32_t y1 = 0;
+    std::int32_t x2 = 0;
+    std::int32_t y2 = 0;
+
+    friend bool operator==(const Segment&, const Segment&) = default;
+
+    Point Start() const { return {x1, y1}; }
+    Point End() const { return {x2, y2}; }
+    void SetStart(const Point& p) {
+        x1 = p.x;
+        y1 = p.y;
+    }
+    void SetEnd(const Point& p) {
+        x2 = p.x;
+        y2 = p.y;
+    }
+
+    bool IsInRange() const;
+    bool HasLength() const { return x1 != x2 || y1 != y2; }
+    bool Equals(const Segment& t) const { return *this == t; }
+    bool Differs(const Segment& t) const { return !(*this == t); }
+    void Reverse();
+    void SetToPoint(const Point& p);
+
+    void Translate(const Point& d);
+    void TranslateBack(const Point& d);
+    Segment Translated(const Point& d) const;
+    Segment TranslatedBack(const Point& d) const;
+    void Scale(double f);
+    void Divide(double d);
+    void MulDiv(std::int32_t num, std::int32_t den);
+    // x1 -= dx, y1 -= dy, x2 += dx, y2 += dy.
+    void Grow(std::int32_t dx, std::int32_t dy);
+    void GrowBy(const Point& d) { Grow(d.x, d.y); }
+
+    // fn(Point&) on the first, then the second point.
+    template <typename Fn>
+    void ForEachPoint(Fn&& fn) {
+        Point a = Start();
+        fn(a);
+        SetStart(a);
+        Point b = End();
+        fn(b);
+        SetEnd(b);
+    }
+    // fn(int32_t*) on x1, y1, x2, y2.
+    template <typename Fn>
+    void ForEachCoordinate(Fn&& fn) {
+        fn(&x1);
+        fn(&y1);
+        fn(&x2);
+        fn(&y2);
+    }
+
+    // gPointTransform on both points; TransformBox normalizes afterwards.
+    void Transform();
+    void TransformBox();
+
+    // Rounded Hypot(x2 - x1, y2 - y1).
+    std::int32_t Length() const;
+    // MidpointOf the two points (the centre of a box).
+    Point Midpoint() const;
+    // (x2 - x1, y2 - y1): a trace's direction, a box's width and height.
+    Point Delta() const;
+    // Replaces both points by their absolute values and returns their
+    // component-wise maximum.
+    Point MaxAbsCoordinates();
+    // The two points read as vectors: cross(first, second) < 0.
+    bool IsClockwiseTurn() const;
+    // With s = PointSideOfSegment: s(p) = 0 gives s(q) != 0; otherwise
+    // s(q) = 0 or s(q) = s(p).
+    bool SameSide(const Point& p, const Point& q) const;
+    // atan2(y2 - y1, x2 - x1).
+    double Angle() const;
+    // Adds gTranslation to both points.
+    void ApplyTranslation();
+
+    // ---- Box operations ----
+    void SetEmpty();
+    bool IsEmpty() const;
+    void Normalize();
+    void AssignNormalized(const Segment& src);
+    bool IsNormalized() const { return x1 <= x2 && y1 <= y2; }
+    // Keeps a normalized box in range; anything else becomes (0, 0, 0, 0).
+    void ValidateBox();
+    void Include(std::int32_t x, std::int32_t y);
+    void Include(const Point& p) { Include(p.x, p.y); }
+    // Max of the low corners, min of the high corners (not normalized when the
+    // boxes do not overlap).
+    Segment Intersect(const Segment& other) const;
+    // Edges included.
+    bool IsInside(const Segment& outer) const;
+    bool Overlaps(const Segment& other) const;
+    bool ContainsPoint(const Point& p) const;
+    bool ContainsSegment(const Segment& s) const;
+    // The axis-aligned span of this segment (ends in either order) overlaps or
+    // touches box.
+    bool SpanOverlaps(const Segment& box) const;
+    // Grows this box in place by gApertureHalfSize, then includes both corners
+    // in gExtentBox.
+    void AddBoxToExtent();
+    // A normalized copy through AddBoxToExtent.
+    void AddToExtent() const;
+};
+
+// The empty box value.
+constexpr Segment EmptyBox() { return {INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN}; }
+
+// ComparePoints of the first points, then of the second points.
+int CompareSegments(const Segment& s, const Segment& t);
+// Reverses s when its first point compares greater; returns whether it did.
+bool CanonicalizeSegment(Segment& s);
+// max(abs(x2 - x1), abs(y2 - y1)), 64-bit.
+std::int64_t MaxAbsDelta(const Segment& s);
+// IsClockwiseTurn of the direction vectors of s and t.
+bool TurnsClockwise(const Segment& s, const Segment& t);
+// Midpoint of a minus midpoint of b.
+Point CenterOffset(const Segment& a, const Segment& b);
+
+// Region bits of p against box: 4 x < x1, 1 x > x2, 8 y < y1, 2 y > y2.
+enum : unsigned {
+    kOutRight = 1,
+    kOutAbove = 2,
+    kOutLeft = 4,
+    kOutBelow = 8,
+};
+unsigned Outcode(const Point& p, const Segment& box);
+
+// Inside: the distance to the nearest edge; beside an edge: the distance to
+// that edge; beyond a corner: Distance to the corner. Never negative.
+std::int32_t DistanceToBox(std::int32_t x, std::int32_t y, const Segment& box);
+
+// The extent accumulator of the AddToExtent operations, and the half size of
+// the aperture of the block being enumerated, by which every box added to the
+// extent is grown.
+extern Segment gExtentBox;
+extern Point gApertureHalfSize;
+
+}  // namespace engine
