@@ -5,69 +5,84 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <climits>
 #include <cstdlib>
-#include <cstring>
 #include <map>
 
 #include "platform/core/paths.h"
 
 namespace platform {
 
-namespace {
-
-// ---- Text-mode streams ------------------------------------------------------------
-//
-// A text-mode stream is a stream of the C library whose reads and writes pass
-// through the functions below on their way to the binary stream of the file.
-
-struct TextCookie {
-    std::FILE* file;  // the binary stream of the file
-    std::FILE* outer;  // the text stream handed out
+// Text-mode streams and streams that replace a file are streams of the C
+// library whose reads, writes and close pass through the functions below on
+// their way to the binary stream of the file.
+struct StreamCookie {
+    std::FILE* file = nullptr;   // the binary stream (of the temporary file when replacing)
+    std::FILE* outer = nullptr;  // the stream handed out
+    bool text = false;
+    bool replacing = false;
+    bool commitOnClose = false;
+    bool failed = false;
+    std::string temporary;
+    std::string target;
 };
 
-// The binary stream under each open text stream.
-std::map<std::FILE*, std::FILE*>& TextStreams() {
-    static std::map<std::FILE*, std::FILE*> streams;
+namespace {
+
+// The cookie under each open stream of ours.
+std::map<std::FILE*, StreamCookie*>& CookieStreams() {
+    static std::map<std::FILE*, StreamCookie*> streams;
     return streams;
 }
 
-ssize_t TextRead(void* cookie, char* buffer, size_t size) {
-    std::FILE* file = static_cast<TextCookie*>(cookie)->file;
+ssize_t CookieRead(void* cookie, char* buffer, size_t size) {
+    auto* c = static_cast<StreamCookie*>(cookie);
+    if (!c->text) {
+        const size_t n = std::fread(buffer, 1, size, c->file);
+        return (n == 0 && std::ferror(c->file)) ? -1 : static_cast<ssize_t>(n);
+    }
     size_t n = 0;
     while (n < size) {
-        int c = std::getc(file);
-        if (c == EOF) break;
-        if (c == '\r') {
-            const int next = std::getc(file);
+        int ch = std::getc(c->file);
+        if (ch == EOF) break;
+        if (ch == '\r') {
+            const int next = std::getc(c->file);
             if (next == '\n') {
-                c = '\n';
+                ch = '\n';
             } else if (next != EOF) {
-                std::ungetc(next, file);
+                std::ungetc(next, c->file);
             }
         }
-        buffer[n++] = static_cast<char>(c);
+        buffer[n++] = static_cast<char>(ch);
     }
-    if (n == 0 && std::ferror(file)) return -1;
+    if (n == 0 && std::ferror(c->file)) return -1;
     return static_cast<ssize_t>(n);
 }
 
-ssize_t TextWrite(void* cookie, const char* buffer, size_t size) {
-    std::FILE* file = static_cast<TextCookie*>(cookie)->file;
-    size_t start = 0;
-    for (size_t i = 0; i < size; ++i) {
-        if (buffer[i] != '\n') continue;
-        if (std::fwrite(buffer + start, 1, i - start, file) != i - start || std::fwrite("\r\n", 1, 2, file) != 2) {
-            return 0;
+bool WriteBytes(std::FILE* file, const char* bytes, size_t n) { return std::fwrite(bytes, 1, n, file) == n; }
+
+ssize_t CookieWrite(void* cookie, const char* buffer, size_t size) {
+    auto* c = static_cast<StreamCookie*>(cookie);
+    bool ok = true;
+    if (!c->text) {
+        ok = WriteBytes(c->file, buffer, size);
+    } else {
+        size_t start = 0;
+        for (size_t i = 0; ok && i < size; ++i) {
+            if (buffer[i] != '\n') continue;
+            ok = WriteBytes(c->file, buffer + start, i - start) && WriteBytes(c->file, "\r\n", 2);
+            start = i + 1;
         }
-        start = i + 1;
+        ok = ok && WriteBytes(c->file, buffer + start, size - start);
     }
-    if (std::fwrite(buffer + start, 1, size - start, file) != size - start) return 0;
+    if (!ok) {
+        c->failed = true;
+        return 0;
+    }
     return static_cast<ssize_t>(size);
 }
 
-int TextSeek(void* cookie, off64_t* offset, int whence) {
-    std::FILE* file = static_cast<TextCookie*>(cookie)->file;
+int CookieSeek(void* cookie, off64_t* offset, int whence) {
+    std::FILE* file = static_cast<StreamCookie*>(cookie)->file;
     if (fseeko(file, *offset, whence) != 0) return -1;
     const off_t position = ftello(file);
     if (position < 0) return -1;
@@ -75,32 +90,92 @@ int TextSeek(void* cookie, off64_t* offset, int whence) {
     return 0;
 }
 
-int TextClose(void* cookie) {
-    auto* text = static_cast<TextCookie*>(cookie);
-    TextStreams().erase(text->outer);
-    const int result = std::fclose(text->file);
-    delete text;
-    return result == 0 ? 0 : -1;
+// Permissions for the file that replaces target: those of target when it
+// exists, else what a new file gets.
+mode_t ReplacementPermissions(const std::string& target) {
+    struct stat st;
+    if (::stat(target.c_str(), &st) == 0) return st.st_mode & 07777;
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
 }
 
-// Wraps the binary stream of a file in a text stream; the file is closed on failure.
-std::FILE* WrapText(std::FILE* file, const char* mode) {
-    auto* cookie = new TextCookie{file, nullptr};
-    const cookie_io_functions_t functions = {TextRead, TextWrite, TextSeek, TextClose};
+int CookieClose(void* cookie) {
+    auto* c = static_cast<StreamCookie*>(cookie);
+    CookieStreams().erase(c->outer);
+    bool ok = !c->failed && !std::ferror(c->file);
+    if (c->replacing && c->commitOnClose && ok) {
+        ok = std::fflush(c->file) == 0 && ::fchmod(fileno(c->file), ReplacementPermissions(c->target)) == 0 &&
+             ::fsync(fileno(c->file)) == 0;
+    }
+    if (std::fclose(c->file) != 0) ok = false;
+    bool result = ok;
+    if (c->replacing) {
+        const bool keep = ok && c->commitOnClose && std::rename(c->temporary.c_str(), c->target.c_str()) == 0;
+        if (!keep) ::unlink(c->temporary.c_str());
+        result = keep || (ok && !c->commitOnClose);
+    }
+    delete c;
+    return result ? 0 : -1;
+}
+
+// Hands out a stream over the cookie; closes its file on failure.
+std::FILE* OpenCookie(StreamCookie* cookie, const char* mode) {
+    const cookie_io_functions_t functions = {CookieRead, CookieWrite, CookieSeek, CookieClose};
     std::FILE* outer = fopencookie(cookie, mode, functions);
     if (!outer) {
-        std::fclose(file);
+        std::fclose(cookie->file);
+        if (cookie->replacing) ::unlink(cookie->temporary.c_str());
         delete cookie;
         return nullptr;
     }
     cookie->outer = outer;
-    TextStreams()[outer] = file;
+    CookieStreams()[outer] = cookie;
     return outer;
+}
+
+// The file a write to path replaces: the file a symbolic link points to, not the link.
+std::string ReplacedFile(const std::string& path) {
+    std::string target = AbsolutePath(path);
+    struct stat st;
+    if (::lstat(target.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+        if (char* real = ::realpath(target.c_str(), nullptr)) {
+            target = real;
+            std::free(real);
+        }
+    }
+    return target;
+}
+
+// A stream writing a temporary file beside path; null when none can be made.
+std::FILE* OpenReplacing(const std::string& path, bool text, bool commitOnClose, StreamCookie** made) {
+    auto* cookie = new StreamCookie;
+    cookie->text = text;
+    cookie->replacing = true;
+    cookie->commitOnClose = commitOnClose;
+    cookie->target = ReplacedFile(path);
+    std::string pattern = JoinPath(FolderOf(cookie->target), "." + std::string(FileNameOf(cookie->target)) + ".XXXXXX");
+    const int fd = ::mkstemp(pattern.data());
+    if (fd < 0) {
+        delete cookie;
+        return nullptr;
+    }
+    cookie->temporary = pattern;
+    cookie->file = ::fdopen(fd, "wb");
+    if (!cookie->file) {
+        ::close(fd);
+        ::unlink(pattern.c_str());
+        delete cookie;
+        return nullptr;
+    }
+    if (made) *made = cookie;
+    return OpenCookie(cookie, "w");
 }
 
 struct ParsedMode {
     bool valid = false;
     bool text = true;
+    bool replaces = false;   // plain "w": write a new version of the file
     std::string binaryMode;  // the mode for the file's own stream
 };
 
@@ -117,16 +192,17 @@ ParsedMode ParseMode(const char* mode) {
         }
     }
     parsed.valid = true;
+    parsed.replaces = parsed.binaryMode == "w" || parsed.binaryMode == "we";
     return parsed;
 }
 
-// The binary stream under stream (itself for a binary stream), flushed.
+// The binary stream under stream (itself for a plain stream), flushed.
 std::FILE* FileUnder(std::FILE* stream) {
     std::fflush(stream);
-    const auto it = TextStreams().find(stream);
-    if (it == TextStreams().end()) return stream;
-    std::fflush(it->second);
-    return it->second;
+    const auto it = CookieStreams().find(stream);
+    if (it == CookieStreams().end()) return stream;
+    std::fflush(it->second->file);
+    return it->second->file;
 }
 
 }  // namespace
@@ -137,9 +213,17 @@ std::FILE* OpenFile(const std::string& path, const char* mode) {
         errno = EINVAL;
         return nullptr;
     }
+    if (parsed.replaces) {
+        if (std::FILE* stream = OpenReplacing(path, parsed.text, true, nullptr)) return stream;
+        // A folder that takes no new files, holding a file that may be written.
+        if (errno != EACCES) return nullptr;
+    }
     std::FILE* file = std::fopen(path.c_str(), parsed.binaryMode.c_str());
     if (!file || !parsed.text) return file;
-    return WrapText(file, parsed.binaryMode.c_str());
+    auto* cookie = new StreamCookie;
+    cookie->file = file;
+    cookie->text = true;
+    return OpenCookie(cookie, parsed.binaryMode.c_str());
 }
 
 long long StreamLength(std::FILE* stream) {
@@ -187,7 +271,6 @@ bool TextFile::Write(std::string_view text) {
 
 bool TextFile::Close() {
     if (!stream_) return !failed_;
-    if (std::ferror(stream_)) failed_ = true;
     if (std::fclose(stream_) != 0) failed_ = true;
     stream_ = nullptr;
     return !failed_;
@@ -200,83 +283,43 @@ ReplaceFile::~ReplaceFile() { Abandon(); }
 bool ReplaceFile::Open(const std::string& target, const char* mode) {
     Abandon();
     const ParsedMode parsed = ParseMode(mode);
-    if (!parsed.valid || parsed.binaryMode != "w") {
+    if (!parsed.valid || !parsed.replaces) {
         errno = EINVAL;
         return false;
     }
-    target_ = AbsolutePath(target);
-    // Replace the file a symbolic link points to, not the link.
-    struct stat st;
-    if (::lstat(target_.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
-        if (char* real = ::realpath(target_.c_str(), nullptr)) {
-            target_ = real;
-            std::free(real);
-        }
-    }
-    std::string pattern = JoinPath(FolderOf(target_), "." + std::string(FileNameOf(target_)) + ".XXXXXX");
-    const int fd = ::mkstemp(pattern.data());
-    if (fd < 0) return false;
-    temporary_ = pattern;
-    failed_ = false;
-    syncFd_ = ::dup(fd);
-    std::FILE* file = ::fdopen(fd, "wb");
-    if (!file) {
-        ::close(fd);
-        Abandon();
-        return false;
-    }
-    stream_ = parsed.text ? WrapText(file, "w") : file;
-    if (!stream_) {
-        Abandon();
-        return false;
-    }
-    return true;
+    stream_ = OpenReplacing(target, parsed.text, false, &cookie_);
+    if (!stream_) cookie_ = nullptr;
+    return stream_ != nullptr;
 }
 
 bool ReplaceFile::Write(std::string_view text) {
     if (!stream_) return false;
-    if (std::fwrite(text.data(), 1, text.size(), stream_) != text.size()) failed_ = true;
-    return !failed_;
+    return std::fwrite(text.data(), 1, text.size(), stream_) == text.size();
 }
 
 bool ReplaceFile::Commit() {
     if (!stream_) return false;
-    if (std::ferror(stream_)) failed_ = true;
-    const int closed = std::fclose(stream_);
+    cookie_->commitOnClose = true;
+    const bool ok = std::fclose(stream_) == 0;
     stream_ = nullptr;
-    if (closed != 0) failed_ = true;
-
-    if (!failed_ && syncFd_ >= 0) {
-        // The new file keeps the permissions of the one it replaces.
-        struct stat st;
-        mode_t permissions;
-        if (::stat(target_.c_str(), &st) == 0) {
-            permissions = st.st_mode & 07777;
-        } else {
-            const mode_t mask = ::umask(0);
-            ::umask(mask);
-            permissions = 0666 & ~mask;
-        }
-        if (::fchmod(syncFd_, permissions) != 0 || ::fsync(syncFd_) != 0) failed_ = true;
-    }
-    if (!failed_ && std::rename(temporary_.c_str(), target_.c_str()) != 0) failed_ = true;
-    if (failed_) {
-        Abandon();
-        return false;
-    }
-    temporary_.clear();
-    if (syncFd_ >= 0) ::close(syncFd_);
-    syncFd_ = -1;
-    return true;
+    cookie_ = nullptr;
+    return ok;
 }
 
 void ReplaceFile::Abandon() {
     if (stream_) std::fclose(stream_);
     stream_ = nullptr;
-    if (syncFd_ >= 0) ::close(syncFd_);
-    syncFd_ = -1;
-    if (!temporary_.empty()) ::unlink(temporary_.c_str());
-    temporary_.clear();
+    cookie_ = nullptr;
+}
+
+const std::string& ReplaceFile::TemporaryPath() const {
+    static const std::string none;
+    return cookie_ ? cookie_->temporary : none;
+}
+
+const std::string& ReplaceFile::Target() const {
+    static const std::string none;
+    return cookie_ ? cookie_->target : none;
 }
 
 }  // namespace platform

@@ -15,7 +15,11 @@
 namespace platform {
 
 // Opens path with the mode; null (errno set) when it cannot be opened or the
-// mode is not one of fopen's.
+// mode is not one of fopen's. A plain write ("w", "wt", "wb") writes a new
+// version of the file: the bytes go to a temporary file in the same folder,
+// which replaces the file when the stream is closed after every write
+// succeeded (keeping the old file's permissions); when a write or the close
+// fails, fclose reports it and the old file stays as it was.
 std::FILE* OpenFile(const std::string& path, const char* mode);
 
 // The length in bytes of the open file (what was written so far included);
@@ -48,10 +52,11 @@ private:
     bool failed_ = false;
 };
 
-// Writes a new version of a file without risking the old one: the bytes go
-// to a temporary file in the target's folder, which replaces the target only
-// on Commit. Destroyed without a successful Commit, it removes the temporary
-// file and the target stays as it was.
+struct StreamCookie;
+
+// A new version of a file that replaces the old one only on Commit, as a
+// plain-write stream of OpenFile does on its close. Destroyed without a
+// Commit, it removes the temporary file and the target stays as it was.
 class ReplaceFile {
 public:
     ReplaceFile() = default;
@@ -59,7 +64,7 @@ public:
     ReplaceFile(const ReplaceFile&) = delete;
     ReplaceFile& operator=(const ReplaceFile&) = delete;
 
-    // Creates the temporary file for target; mode "w" or "wt" (text) or "wb".
+    // Creates the temporary file for target; mode "w" or "wt" (text), or "wb".
     bool Open(const std::string& target, const char* mode = "wb");
     std::FILE* Stream() const { return stream_; }
     bool Write(std::string_view text);
@@ -70,15 +75,13 @@ public:
     // Removes the temporary file; the target stays as it was.
     void Abandon();
 
-    const std::string& Target() const { return target_; }
-    const std::string& TemporaryPath() const { return temporary_; }
+    // While open: the file replaced (a symbolic link followed) and the temporary file.
+    const std::string& Target() const;
+    const std::string& TemporaryPath() const;
 
 private:
     std::FILE* stream_ = nullptr;
-    int syncFd_ = -1;  // a duplicate of the temporary file's descriptor, for fsync after close
-    bool failed_ = false;
-    std::string target_;
-    std::string temporary_;
+    StreamCookie* cookie_ = nullptr;
 };
 
 }  // namespace platform

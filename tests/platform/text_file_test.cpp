@@ -1,6 +1,9 @@
 #include "platform/core/text_file.h"
 
+#include <sys/resource.h>
 #include <sys/stat.h>
+
+#include <csignal>
 
 #include <gtest/gtest.h>
 
@@ -106,6 +109,42 @@ TEST(TextFile, StreamLengthAndTruncate) {
         EXPECT_EQ(std::fclose(f), 0);
         EXPECT_EQ(TempFolder::Read(path), "0123");
     }
+}
+
+TEST(TextFile, PlainWriteReplacesTheFileOnClose) {
+    TempFolder temp;
+    const std::string target = temp.Write("report.txt", "old");
+    std::FILE* f = OpenFile(target, "wt");
+    ASSERT_NE(f, nullptr);
+    std::fputs("new\n", f);
+    std::fflush(f);
+    EXPECT_EQ(TempFolder::Read(target), "old");
+    EXPECT_EQ(EntryCount(temp.Path()), 2);
+    EXPECT_EQ(std::fclose(f), 0);
+    EXPECT_EQ(TempFolder::Read(target), "new\r\n");
+    EXPECT_EQ(EntryCount(temp.Path()), 1);
+}
+
+// A write that fails (here: the file-size limit) makes fclose fail and keeps the old file.
+TEST(TextFile, FailedWriteKeepsTheOldFile) {
+    TempFolder temp;
+    const std::string target = temp.Write("job.bin", "old contents");
+    rlimit saved;
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    std::FILE* f = OpenFile(target, "wb");
+    ASSERT_NE(f, nullptr);
+    rlimit small = saved;
+    small.rlim_cur = 16;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    const std::string big(100000, 'x');
+    std::fwrite(big.data(), 1, big.size(), f);
+    const int closed = std::fclose(f);
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_EQ(closed, EOF);
+    EXPECT_EQ(TempFolder::Read(target), "old contents");
+    EXPECT_EQ(EntryCount(temp.Path()), 1);
 }
 
 TEST(ReplaceFile, CommitReplacesTargetAndKeepsItsPermissions) {
