@@ -155,7 +155,7 @@ public:
     bool IsClockwise() const;
     // Offset outward by a positive distance, inward by a negative one (sharp
     // joints); false when fewer than 2 vertices remain, and for an outline of
-    // zero width or height (which has no sense), left unchanged.
+    // zero width (which has no sense), left unchanged.
     bool Offset(int32_t distance);
 
 private:
