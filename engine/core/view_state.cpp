@@ -1,9 +1,34 @@
-// The drawing lock and the pending redraw.
+// The view state shared below the display, the drawing lock and the pending redraw.
 #include "engine/core/view_state.h"
 
 #include "engine/core/shell_services.h"
 
 namespace engine {
+
+namespace {
+constexpr Segment kInitialFrame{0, 0, 20000000, 16000000};
+constexpr Point kInitialGridUnits{1000, 1000};
+}  // namespace
+
+Point gCursorPos;
+Point gMarkedPos;
+uint8_t gPositionMarked = 0;
+Segment gFrame = kInitialFrame;
+Segment gVisibleWindow;
+Point gClientSize;
+Point gViewCentre;
+double gZoom = 1.0;
+
+Point gGridUnits = kInitialGridUnits;
+Point gGridStep = kInitialGridUnits;
+Point gGridOrigin;
+uint8_t gGridSnap = 0;
+uint8_t gGridDragged = 0;
+uint8_t gGridTooDense = 0;
+
+PointD gPixelsPerMm;
+Point gCrossSize;
+Point gMinDragPixels;
 
 uint8_t gRedrawPending = 0;
 uint8_t gDrawingSuspend = 0;
@@ -33,6 +58,23 @@ void RequestViewRedraw() {
 }
 
 void ResetViewState() {
+    gCursorPos = Point{};
+    gMarkedPos = Point{};
+    gPositionMarked = 0;
+    gFrame = kInitialFrame;
+    gVisibleWindow = Segment{};
+    gClientSize = Point{};
+    gViewCentre = Point{};
+    gZoom = 1.0;
+    gGridUnits = kInitialGridUnits;
+    gGridStep = kInitialGridUnits;
+    gGridOrigin = Point{};
+    gGridSnap = 0;
+    gGridDragged = 0;
+    gGridTooDense = 0;
+    gPixelsPerMm = PointD{};
+    gCrossSize = Point{};
+    gMinDragPixels = Point{};
     gRedrawPending = 0;
     gDrawingSuspend = 0;
 }

@@ -66,4 +66,18 @@ TEST_F(ViewStateTest, RedrawRequests) {
     EXPECT_EQ(shell.InvalidateCount(), 1);
 }
 
+TEST_F(ViewStateTest, ResetRestoresTheInitialView) {
+    gFrame = Segment{1, 2, 3, 4};
+    gGridUnits = Point{5, 5};
+    gZoom = 3.5;
+    gCursorPos = Point{7, 8};
+    gPositionMarked = 1;
+    ResetViewState();
+    EXPECT_EQ(gFrame, (Segment{0, 0, 20000000, 16000000}));
+    EXPECT_EQ(gGridUnits, (Point{1000, 1000}));
+    EXPECT_EQ(gZoom, 1.0);
+    EXPECT_EQ(gCursorPos, (Point{0, 0}));
+    EXPECT_EQ(gPositionMarked, 0);
+}
+
 }  // namespace
