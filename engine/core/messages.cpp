@@ -128,7 +128,7 @@ std::string gStaticText;  // the text of FormatStatic
 
 constexpr const char* kInternalErrorText = "Internal error";
 
-// snprintf of one value with a format built from a checked conversion spec.
+// snprintf of one value with a format built from a checked conversion.
 template <typename T>
 std::string FormatOne(const std::string& fmt, T value) {
     const int n = std::snprintf(nullptr, 0, fmt.c_str(), value);
@@ -155,9 +155,9 @@ void AppendPadded(std::string& out, std::string_view text, int width, bool left)
     if (left) out.append(pad, ' ');
 }
 
-// One conversion with one argument. spec holds the flags, width and precision
+// One conversion with one argument; modifiers are its flags, width and precision
 // (without '%', length modifiers and conversion letter).
-void AppendConversion(std::string& out, const std::string& spec, int width, int precision,
+void AppendConversion(std::string& out, const std::string& modifiers, int width, int precision,
                       bool left, char conv, const MessageArg* arg) {
     if (arg == nullptr) return;  // a missing argument prints as nothing
     if (conv == 's' || arg->kind() == MessageArg::Kind::Text) {
@@ -176,7 +176,7 @@ void AppendConversion(std::string& out, const std::string& spec, int width, int 
         AppendPadded(out, text, width, left);
         return;
     }
-    const std::string head = "%" + spec;
+    const std::string head = "%" + modifiers;
     if (IsRealConversion(conv)) {
         double v = arg->kind() == MessageArg::Kind::Real       ? arg->real()
                    : arg->kind() == MessageArg::Kind::Integer ? static_cast<double>(arg->integer())
@@ -253,24 +253,24 @@ std::string FormatWithArgs(const char* fmt, MessageArgs args) {
             ++p;
             continue;
         }
-        std::string spec;
+        std::string modifiers;
         bool left = false;
         while (*p == '-' || *p == '+' || *p == ' ' || *p == '#' || *p == '0') {
             if (*p == '-') left = true;
-            spec += *p++;
+            modifiers += *p++;
         }
         int width = 0;
         while (*p >= '0' && *p <= '9' && width < 1000) {
             width = width * 10 + (*p - '0');
-            spec += *p++;
+            modifiers += *p++;
         }
         int precision = -1;
         if (*p == '.') {
-            spec += *p++;
+            modifiers += *p++;
             precision = 0;
             while (*p >= '0' && *p <= '9' && precision < 1000) {
                 precision = precision * 10 + (*p - '0');
-                spec += *p++;
+                modifiers += *p++;
             }
         }
         while (*p == 'h' || *p == 'l' || *p == 'L' || *p == 'q' || *p == 'j' || *p == 'z' ||
@@ -281,7 +281,7 @@ std::string FormatWithArgs(const char* fmt, MessageArgs args) {
         if (conv == 's' || IsIntegerConversion(conv) || IsRealConversion(conv)) {
             ++p;
             const MessageArg* arg = next != args.end() ? next++ : nullptr;
-            AppendConversion(out, spec, width, precision, left, conv, arg);
+            AppendConversion(out, modifiers, width, precision, left, conv, arg);
         } else {
             // Not a conversion this formatter knows (or a '*' width): kept as text.
             out.append(start, p);
