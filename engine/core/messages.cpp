@@ -1,7 +1,9 @@
 // The numbered error texts, the reporter and the boxes.
 #include "engine/core/messages.h"
 
+#include <cmath>
 #include <cstdio>
+#include <limits>
 #include <string>
 
 #include "engine/core/shell_services.h"
@@ -145,6 +147,29 @@ bool IsRealConversion(char c) {
     return c == 'f' || c == 'F' || c == 'e' || c == 'E' || c == 'g' || c == 'G';
 }
 
+double AsReal(const MessageArg& arg) {
+    switch (arg.kind()) {
+        case MessageArg::Kind::Integer: return static_cast<double>(arg.integer());
+        case MessageArg::Kind::Unsigned: return static_cast<double>(arg.unsigned_value());
+        default: return arg.real();
+    }
+}
+
+// Integer conversions print 64 bits; an unsigned value keeps its bits, a real
+// one is rounded and limited to the 64-bit range.
+long long AsInteger(const MessageArg& arg) {
+    switch (arg.kind()) {
+        case MessageArg::Kind::Unsigned: return static_cast<long long>(arg.unsigned_value());
+        case MessageArg::Kind::Real: {
+            const double v = std::nearbyint(arg.real());
+            if (!(v > -9.2e18)) return std::numeric_limits<long long>::min();
+            if (!(v < 9.2e18)) return std::numeric_limits<long long>::max();
+            return static_cast<long long>(v);
+        }
+        default: return arg.integer();
+    }
+}
+
 // Pads text to width (left-aligned with '-').
 void AppendPadded(std::string& out, std::string_view text, int width, bool left) {
     const size_t pad = width > 0 && static_cast<size_t>(width) > text.size()
@@ -178,30 +203,13 @@ void AppendConversion(std::string& out, const std::string& modifiers, int width,
     }
     const std::string head = "%" + modifiers;
     if (IsRealConversion(conv)) {
-        double v = arg->kind() == MessageArg::Kind::Real       ? arg->real()
-                   : arg->kind() == MessageArg::Kind::Integer ? static_cast<double>(arg->integer())
-                                                              : static_cast<double>(arg->unsigned_value());
-        out += FormatOne(head + conv, v);
-        return;
-    }
-    if (conv == 'c') {
-        long long v = arg->kind() == MessageArg::Kind::Integer ? arg->integer()
-                                                               : static_cast<long long>(arg->unsigned_value());
-        out += FormatOne(head + 'c', static_cast<int>(static_cast<unsigned char>(v)));
-        return;
-    }
-    // Integer conversions, printed with a 64-bit length.
-    if (arg->kind() == MessageArg::Kind::Real) {
-        out += FormatOne(head + ".0f", arg->real());
+        out += FormatOne(head + conv, AsReal(*arg));
+    } else if (conv == 'c') {
+        out += FormatOne(head + 'c', static_cast<int>(static_cast<unsigned char>(AsInteger(*arg))));
     } else if (conv == 'd' || conv == 'i') {
-        long long v = arg->kind() == MessageArg::Kind::Integer ? arg->integer()
-                                                               : static_cast<long long>(arg->unsigned_value());
-        out += FormatOne(head + "lld", v);
+        out += FormatOne(head + "lld", AsInteger(*arg));
     } else {
-        unsigned long long v = arg->kind() == MessageArg::Kind::Unsigned
-                                   ? arg->unsigned_value()
-                                   : static_cast<unsigned long long>(arg->integer());
-        out += FormatOne(head + "ll" + conv, v);
+        out += FormatOne(head + "ll" + conv, static_cast<unsigned long long>(AsInteger(*arg)));
     }
 }
 

@@ -150,6 +150,8 @@ TEST_F(MessagesTest, MissingOrMismatchedArgumentsAreShownSafely) {
     EXPECT_EQ(FormatNumberedError(30), "Error 30: Bad  block #: ");
     EXPECT_EQ(FormatErrorMessage(18, "D7x"), "Invalid D Code number: D7x");
     EXPECT_EQ(FormatErrorMessage(58, 42), "Bad file name: '42'");
+    EXPECT_EQ(FormatErrorMessage(18, 10.5), "Invalid D Code number: 10");  // halves to even
+    EXPECT_EQ(FormatWithArgs("%5.1f|%-4d|%x|%c", {2, 7u, 255, 'A'}), "  2.0|7   |ff|A");
     EXPECT_EQ(FormatErrorMessage(2, static_cast<const char*>(nullptr)), "Invalid D code: ");
 }
 
