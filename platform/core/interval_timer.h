@@ -28,6 +28,7 @@ public:
     void WaitUntilExpired() const;
     // StartSeconds, then waits when the period is not 0.
     void StartSecondsAndWait(double periodSeconds);
+    static void WaitMilliseconds(std::int64_t ms) { SleepMilliseconds(ms); }
 
     std::int64_t StartTick() const { return start_; }
     std::int32_t PeriodMilliseconds() const { return period_; }
