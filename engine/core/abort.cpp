@@ -6,6 +6,7 @@
 
 #include "engine/core/messages.h"
 #include "engine/core/shell_services.h"
+#include "engine/core/timers.h"
 
 namespace engine {
 
@@ -56,6 +57,11 @@ void CancelWork() { AbortTo<gWorkAbortJump>(-1); }
 
 void CheckUserAbort() {
     if (PollUserAbort()) CancelWork();
+}
+
+void CheckAbortAndRestartTimer(int seconds) {
+    CheckUserAbort();
+    StartProgressTimer(seconds);
 }
 
 void FailWork(const char* fmt, ...) {

@@ -120,6 +120,8 @@ void AbortWork(int code);
 [[noreturn]] void CancelWork();
 // CancelWork when the user pressed Esc or Ctrl+Break (PollUserAbort).
 void CheckUserAbort();
+// CheckUserAbort, then the progress timer started with that period (0 keeps it).
+void CheckAbortAndRestartTimer(int seconds);
 // The formatted text in an error box, then CancelWork.
 [[noreturn]] void FailWork(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 

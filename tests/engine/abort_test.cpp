@@ -9,6 +9,7 @@
 
 #include "engine/core/messages.h"
 #include "engine/core/shell_services.h"
+#include "engine/core/timers.h"
 #include "tests/support/hook_test_helpers.h"
 #include "tests/support/recording_shell.h"
 
@@ -180,6 +181,17 @@ TEST_F(AbortTest, UserAbortCancelsWorkAtTheNextCheck) {
     EXPECT_TRUE(PollUserAbort());
     ClearUserAbort();
     EXPECT_FALSE(PollUserAbort());
+}
+
+TEST_F(AbortTest, AbortCheckRestartsTheProgressTimerOnlyWhenNotAborted) {
+    ResetTimersState();
+    EXPECT_EQ(GuardWork([] { CheckAbortAndRestartTimer(3); }), 0);
+    EXPECT_EQ(gProgressTimer.PeriodMilliseconds(), 3000);
+
+    shell.AbortAfterPolls(0);
+    EXPECT_EQ(GuardWork([] { CheckAbortAndRestartTimer(5); }), -1);
+    EXPECT_EQ(gProgressTimer.PeriodMilliseconds(), 3000);  // left before the restart
+    ResetTimersState();
 }
 
 TEST_F(AbortTest, InterruptibleOperationReportsItsCodeOnce) {
