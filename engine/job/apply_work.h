@@ -1,0 +1,30 @@
+// Interruptible work that runs the apply walker: the drivers that turn a
+// failed walk into a cancelled work section, and the guard that runs one
+// piece of work with drawing suspended.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/job/apply_walker.h"
+
+namespace engine {
+
+// The walker over banks 0 and 1 with the same callback for pads, traces, arcs
+// and polygons and gApplyWithinWindow as its window flag. A failed walk
+// cancels the work (CancelWork); running out of memory outside the walker's
+// own guard aborts it with error 43. Returns true (the walk succeeded, or the
+// user stopped it: gApplyAborted).
+bool ApplyToAllKindsOrAbort(ElementCallback callback);
+// ApplyToVisibleElementsFiltered with those callbacks and no polygon callback;
+// a failed walk cancels the work.
+bool ApplyFilteredOrCancel(bool useWindow, ElementCallback traceCallback, ElementCallback padCallback,
+                           ElementCallback arcCallback, ApplyBlockFilter blockFilter);
+
+using WorkFunction = void (*)(int32_t arg);
+// Drawing suspended; BeginWork; with withLayer and a layer number as arg that
+// layer is emptied first (ClearLayer); fn(arg) runs guarded by the work jump
+// point; when the work is left through it (the code reported), the staging
+// banks are discarded; drawing resumed. True when the work was not left.
+bool RunWork(WorkFunction fn, bool withLayer, int32_t arg);
+
+}  // namespace engine

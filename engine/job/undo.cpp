@@ -1,0 +1,415 @@
+#include "engine/job/undo.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+#include <string>
+
+#include "engine/core/abort.h"
+#include "engine/core/messages.h"
+#include "engine/core/program_options.h"
+#include "engine/core/shell_services.h"
+#include "engine/core/view_state.h"
+#include "engine/geometry/transform.h"
+#include "engine/job/apply_walker.h"
+#include "engine/job/element_database.h"
+#include "engine/job/block_lists.h"
+#include "engine/job/layer_operations.h"
+#include "engine/job/step_repeat_edit.h"
+#include "engine/job/staging_banks.h"
+#include "engine/job/step_repeat.h"
+#include "engine/job/undo_replay.h"
+
+namespace engine {
+
+static_assert(sizeof(Point) == 8, "snapshots copy points as two int32");
+
+UndoStack gUndoStack;
+uint8_t gUndoStepOpen = 0;
+int64_t gUndoBytes = 0;
+
+namespace {
+
+int64_t UndoLimit() { return gOptions.gUndoLimit(); }
+
+// The bytes a snapshot of the kind keeps in memory.
+size_t SnapshotStorageSize(uint8_t kind) {
+    switch (kind) {
+        case kUndoSnapshotLayerMove: return sizeof(DisplacementTable);
+        case kUndoSnapshotLayerSwap: return 2 * sizeof(int32_t);
+        case kUndoSnapshotStepRepeatCreated: return sizeof(uint32_t);
+        case kUndoSnapshotStepRepeatChanged: return sizeof(StepRepeatLevel);
+        case kUndoSnapshotDataShift: return sizeof(Point);
+        default: return 0;
+    }
+}
+
+int64_t NodeBytes(uint8_t kind, const void* node) {
+    switch (kind) {
+        case kPadKind: return kUndoPadBytes;
+        case kTraceKind: return kUndoTraceBytes;
+        case kArcKind: return kUndoArcBytes;
+        case kPolygonKind: return static_cast<const Polygon*>(node)->ByteSize();
+        default: return 0;
+    }
+}
+
+UndoStep* OpenStep() {
+    if (gUndoStepOpen == 0 || gUndoStack.empty()) return nullptr;
+    return gUndoStack.back().get();
+}
+
+// The history could not be kept for lack of memory: it is dropped, and the
+// status pane says so.
+void DropUndoForMemory() {
+    ClearUndo();
+    ShowStatus("Insufficient memory: undo history discarded");
+}
+
+// Charges n bytes to the step and to the total; over the limit the oldest
+// steps go first, then (with one step left) the user may raise the limit, or
+// the whole history goes and the current command runs without undo.
+void AccountUndoBytes(UndoStep* step, int64_t n) {
+    step->bytes += n;
+    gUndoBytes += n;
+    while (gUndoBytes > UndoLimit()) {
+        if (gUndoStack.size() > 1) {
+            gUndoStack.erase(gUndoStack.begin());
+            continue;
+        }
+        // A limit of 0 turns undo off: the dialog is not asked again for it.
+        if (UndoLimit() > 0 && gOptions.gUndoAskWhenFull() != 0 && AskUndoMemoryLimit(true) &&
+            UndoLimit() > 0) {
+            continue;
+        }
+        ClearUndo();
+        return;
+    }
+}
+
+// The entry of the layer in the step, inserted at its sorted place when missing.
+UndoLayerEntry& OpenUndoLayerEntry(UndoStep& step, int32_t layer, int64_t& bytes) {
+    auto it = std::lower_bound(step.entries.begin(), step.entries.end(), layer,
+                               [](const UndoLayerEntry& e, int32_t l) { return e.layer < l; });
+    if (it == step.entries.end() || it->layer != layer) {
+        it = step.entries.insert(it, UndoLayerEntry{layer, nullptr, nullptr});
+        bytes += kUndoEntryBytes;
+    }
+    return *it;
+}
+
+// The list's block of the kind and aperture (polygons: the polygon block),
+// created at the head of the list when missing.
+ElementBlock* FindOrAddUndoBlock(ElementBlock** list, uint8_t kind, uint32_t aperture, uint8_t layer,
+                                 int64_t& bytes) {
+    if (ElementBlock* block = FindBlock(*list, kind, aperture)) return block;
+    ElementBlock* block = new ElementBlock(list, kind, layer);
+    block->aperture = kind == kPolygonKind ? kPolygonApertureSlot : static_cast<uint16_t>(aperture);
+    bytes += kUndoBlockBytes;
+    return block;
+}
+
+// A copy of the node at the head of the block; the block's box grows with it.
+void CopyNodeForUndo(ElementBlock* block, const void* node, int64_t& bytes) {
+    CopyNodeIntoBlock(block, node);
+    bytes += NodeBytes(block->kind, node);
+}
+
+// Copies a block of the database into a list of the step. Step-and-repeat
+// blocks are copied as such, their nested data only when withNested.
+void CopyBlockForUndo(ElementBlock** list, const ElementBlock* block, bool withNested, int64_t& bytes) {
+    if (block->IsStepRepeat()) {
+        StepRepeatBlock* copy = CloneStepRepeatBlock(list, *block);
+        bytes += kUndoStepRepeatBytes;
+        if (withNested) {
+            for (const ElementBlock* b = block->Repeat()->nested; b != nullptr; b = b->next) {
+                CopyBlockForUndo(&copy->nested, b, true, bytes);
+            }
+        }
+        return;
+    }
+    ElementBlock* target = FindOrAddUndoBlock(list, block->kind, block->aperture, block->layer, bytes);
+    for (const void* node = block->first; node != nullptr; node = NextNode(block->kind, node)) {
+        CopyNodeForUndo(target, node, bytes);
+    }
+}
+
+void FreeEntryLists(UndoLayerEntry& entry) {
+    FreeBlockList(&entry.removeList);
+    FreeBlockList(&entry.restoreList);
+}
+
+// A block of banks 0 and 1 that lost nodes while an entry was undone.
+struct TouchedBlock {
+    int bank;
+    ElementBlock* block;
+    uint32_t removed;
+};
+
+// Deletes from banks 0 and 1 every element equal to one of the remove list
+// (geometry compared, not attributes) and every step-and-repeat block with an
+// id of the list; returns how many went (weighted).
+uint32_t RemoveUndoAdded(UndoLayerEntry& entry) {
+    const int32_t layer = entry.layer;
+    uint32_t count = 0;
+    std::vector<TouchedBlock> touched;
+    for (ElementBlock* block = entry.removeList; block != nullptr; block = block->next) {
+        if (block->IsStepRepeat()) {
+            const uint32_t id = block->Repeat()->level.id;
+            for (int bank : {kUnselectedBank, kSelectedBank}) {
+                ElementBlock** link = &gBanks[bank][layer];
+                while (*link != nullptr) {
+                    if (IsStepRepeatBlockWithId(id, *link)) {
+                        *link = FreeBlockCounted(*link, &count);
+                    } else {
+                        link = &(*link)->next;
+                    }
+                }
+            }
+            continue;
+        }
+        for (const void* node = block->first; node != nullptr; node = NextNode(block->kind, node)) {
+            gCurrentElement.layer = static_cast<uint32_t>(layer);
+            gCurrentElement.kind = block->kind;
+            gCurrentElement.aperture = block->aperture;
+            LoadElementFromNode(gCurrentElement, node);
+            const ElementLink link = FindElementLink(gCurrentElement, kBothVisibleBanks);
+            if (!link) continue;
+            FreeElementNode(link.Unlink(), block->kind);
+            ++count;
+            auto it = std::find_if(touched.begin(), touched.end(),
+                                   [&](const TouchedBlock& t) { return t.block == link.block; });
+            if (it == touched.end()) {
+                touched.push_back(TouchedBlock{gFoundBank, link.block, 1});
+            } else {
+                ++it->removed;
+            }
+        }
+    }
+    gCurrentElement.Reset();
+    for (const TouchedBlock& t : touched) {
+        gFoundBank = static_cast<int8_t>(t.bank);
+        UncountAndUpdateBlock(t.block, t.removed);
+    }
+    RescanHighestLayers({kUnselectedBank, kSelectedBank});
+    return count;
+}
+
+// Moves the restore list's blocks into the insertion bank: counted again,
+// step-and-repeat blocks linked whole, other blocks' nodes put in front of
+// the insertion bank's block of the same layer, kind and aperture.
+void RestoreUndoBlocks(UndoLayerEntry& entry) {
+    const int bank = gInsertionBank;
+    while (ElementBlock* block = entry.restoreList) {
+        entry.restoreList = block->next;
+        block->next = nullptr;
+        AdjustBlockCounters(block, false);
+        if (block->IsStepRepeat()) {
+            block->next = gBanks[bank][entry.layer];
+            gBanks[bank][entry.layer] = block;
+            if (gHighestLayer[bank] < entry.layer) SetHighestLayer(bank, entry.layer);
+            continue;
+        }
+        SelectInsertionBlockLike(*block);
+        ElementBlock* target = gCursor.block;
+        void* last = block->first;
+        while (NextNode(block->kind, last) != nullptr) last = NextNode(block->kind, last);
+        SetNextNode(block->kind, last, target->first);
+        target->first = block->first;
+        target->box.Include(block->box.x1, block->box.y1);
+        target->box.Include(block->box.x2, block->box.y2);
+        block->first = nullptr;
+        DeleteBlockRecord(block);
+    }
+}
+
+void ReplaySnapshot(const UndoStep& step) {
+    const unsigned char* data = step.snapshot.data();
+    switch (step.snapshotKind) {
+        case kUndoSnapshotLayerMove: {
+            DisplacementTable table;
+            std::memcpy(table.data(), data, sizeof table);
+            for (int layer = 1; layer <= kHighestLayerNumber; ++layer) {
+                table[layer] = Point{} - table[layer];
+            }
+            table[0] = Point{};
+            const int moved = static_cast<int>(MoveLayersByTableHook(table));
+            ReportLayersMovedHook(moved, " back");
+            break;
+        }
+        case kUndoSnapshotLayerSwap: {
+            int32_t layers[2];
+            std::memcpy(layers, data, sizeof layers);
+            SwapLayers(layers[0], layers[1]);
+            break;
+        }
+        case kUndoSnapshotStepRepeatCreated: {
+            uint32_t id;
+            std::memcpy(&id, data, sizeof id);
+            UndoStepAndRepeat(id);
+            break;
+        }
+        case kUndoSnapshotStepRepeatChanged: {
+            StepRepeatLevel level;
+            std::memcpy(&level, data, sizeof level);
+            if (ChangeStepAndRepeatBlocks(&level)) ShowStatus("Step-and-repeat restored");
+            break;
+        }
+        case kUndoSnapshotDataShift: {
+            Point offset;
+            std::memcpy(&offset, data, sizeof offset);
+            ShiftAllDataHook(offset, true);
+            break;
+        }
+        default: return;
+    }
+    ShowStatus("Undo completed");
+}
+
+// The wait cursor for the length of a scope.
+struct WaitCursor {
+    WaitCursor() { Shell().SetWaitCursor(true); }
+    ~WaitCursor() { Shell().SetWaitCursor(false); }
+};
+
+}  // namespace
+
+int32_t UndoSnapshotBytes(uint8_t kind) {
+    switch (kind) {
+        case kUndoSnapshotLayerMove: return 800;
+        case kUndoSnapshotLayerSwap: return 8;
+        case kUndoSnapshotStepRepeatCreated: return 4;
+        case kUndoSnapshotStepRepeatChanged: return 20;
+        case kUndoSnapshotDataShift: return 8;
+        default: return 0;
+    }
+}
+
+UndoStep::~UndoStep() {
+    gUndoBytes -= bytes;
+    for (UndoLayerEntry& entry : entries) FreeEntryLists(entry);
+}
+
+bool CanUndo() { return !gUndoStack.empty(); }
+
+void ClearUndo() {
+    UndoStack().swap(gUndoStack);
+    gUndoStepOpen = 0;
+    gUndoBytes = 0;
+}
+
+void BracketUndoStep(bool begin) {
+    if (begin) {
+        if (UndoLimit() <= 0) {
+            ClearUndo();  // undo is off
+            return;
+        }
+        try {
+            gUndoStack.push_back(std::make_unique<UndoStep>());
+        } catch (const std::bad_alloc&) {
+            DropUndoForMemory();
+            return;
+        }
+        gUndoStepOpen = 1;
+        return;
+    }
+    const bool keep = gUndoStepOpen != 0 && !gUndoStack.empty() && gUndoStack.back()->HoldsSomething();
+    if (!keep && !gUndoStack.empty()) gUndoStack.pop_back();
+    gUndoStepOpen = 0;
+}
+
+void SaveElementForUndo(const void* node) {
+    UndoStep* step = OpenStep();
+    const void* source = node != nullptr ? node : gCursor.node;
+    const uint8_t kind = gCurrentElement.kind;
+    if (step == nullptr || source == nullptr || kind >= kElementKindCount) return;
+    if (!IsDataLayer(gCurrentElement.layer)) return;
+    int64_t bytes = 0;
+    try {
+        UndoLayerEntry& entry = OpenUndoLayerEntry(*step, static_cast<int32_t>(gCurrentElement.layer), bytes);
+        ElementBlock** list = node != nullptr ? &entry.removeList : &entry.restoreList;
+        ElementBlock* block = FindOrAddUndoBlock(list, kind, gCurrentElement.aperture,
+                                                 static_cast<uint8_t>(gCurrentElement.layer), bytes);
+        CopyNodeForUndo(block, source, bytes);
+    } catch (const std::bad_alloc&) {
+        DropUndoForMemory();
+        return;
+    }
+    AccountUndoBytes(step, bytes);
+}
+
+void RecordBlockForUndo(ElementBlock* block, bool restore) {
+    UndoStep* step = OpenStep();
+    if (step == nullptr || block == nullptr || !IsDataLayer(block->layer)) return;
+    int64_t bytes = 0;
+    try {
+        SetCurrentElementFromBlock(block);
+        gCurrentElement.ReleasePolygon();  // borrowed from the block
+        UndoLayerEntry& entry = OpenUndoLayerEntry(*step, block->layer, bytes);
+        CopyBlockForUndo(restore ? &entry.restoreList : &entry.removeList, block, restore, bytes);
+    } catch (const std::bad_alloc&) {
+        DropUndoForMemory();
+        return;
+    }
+    AccountUndoBytes(step, bytes);
+}
+
+void RecordBlockListForUndo(ElementBlock* first, bool restore) {
+    for (ElementBlock* block = first; block != nullptr; block = block->next) {
+        RecordBlockForUndo(block, restore);
+    }
+}
+
+void SaveUndoSnapshot(uint8_t kind, const void* data) {
+    UndoStep* step = OpenStep();
+    if (step == nullptr || data == nullptr || kind > kUndoSnapshotDataShift) return;
+    const int64_t before = step->snapshotKind != kUndoSnapshotNone ? UndoSnapshotBytes(step->snapshotKind) : 0;
+    try {
+        const auto* bytes = static_cast<const unsigned char*>(data);
+        step->snapshot.assign(bytes, bytes + SnapshotStorageSize(kind));
+    } catch (const std::bad_alloc&) {
+        DropUndoForMemory();
+        return;
+    }
+    step->snapshotKind = kind;
+    AccountUndoBytes(step, UndoSnapshotBytes(kind) - before);
+}
+
+void UndoLastStep() {
+    if (gUndoStack.empty()) return;
+    WaitCursor wait;
+    ShowProgressStatus("Undoing");
+    // The step leaves the stack first, so that nothing the replay records lands in it.
+    std::unique_ptr<UndoStep> step = std::move(gUndoStack.back());
+    gUndoStack.pop_back();
+    const BankSelection saved = SaveBankSelection();
+    try {
+        gInsertionBank = kSelectedStagingBank;
+        uint32_t deleted = 0;
+        for (auto it = step->entries.rbegin(); it != step->entries.rend(); ++it) {
+            deleted += RemoveUndoAdded(*it);
+            RestoreUndoBlocks(*it);
+        }
+        const int32_t onlyLayer = step->entries.size() == 1 ? step->entries.front().layer : 0;
+        if (deleted != 0) {
+            gRedrawPending = 1;
+        } else {
+            PaintStagedData(false);
+        }
+        const uint32_t merged = MoveBankElementsNoUndo(kUnselectedBank, kStagingBank) +
+                                MoveBankElementsNoUndo(kSelectedBank, kSelectedStagingBank);
+        std::string verb = merged != 0 ? "restored" : "undone";
+        if (onlyLayer != 0) verb += " (layer=" + std::to_string(onlyLayer) + ")";
+        ReportElementCount(verb.c_str(), merged != 0 ? merged : deleted);
+        ReplaySnapshot(*step);
+    } catch (const std::bad_alloc&) {
+        ReportError(kOutOfMemoryError);
+        DiscardStagingBanks();
+        gRedrawPending = 1;
+    }
+    RestoreBankSelection(saved);
+}
+
+void ResetUndoState() { ClearUndo(); }
+
+}  // namespace engine
