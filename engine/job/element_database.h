@@ -70,11 +70,6 @@ struct ElementCounter {
 // The counter bound to gCursor's block.
 extern ElementCounter gCurrentCounter;
 
-// ---- Register helpers -------------------------------------------------------------
-
-// Loads gCurrentElement from gCursor's node (geometry and attribute).
-// (LoadCurrentElementFromCursor and friends are in element_register.h.)
-
 // ---- Insertion --------------------------------------------------------------------
 
 // The list into which an element of the layer goes: gBanks[gInsertionBank][layer],
@@ -136,8 +131,9 @@ bool DeleteElementUndoable(const ElementRegister& reg);
 // memory runs out.
 bool ReplaceElement(const ElementRegister& old, int bank);
 // Links an unlinked node at the head of the insertion block for gCurrentElement,
-// grows the box and counts it.
-void RelinkNodeForCurrent(void* node);
+// grows the box and counts it. False (the node not linked, still the caller's)
+// when gCurrentElement's layer, kind or aperture is not valid.
+bool RelinkNodeForCurrent(void* node);
 // Subtracts n x multiplicity from the block's counters, then UpdateBlockAfterRemoval.
 ElementBlock* UncountAndUpdateBlock(ElementBlock* block, uint32_t n);
 // Recomputes the box from the remaining nodes; an empty block is unlinked from
@@ -204,9 +200,6 @@ void ClearDatabase();
 // gActiveElement and gCurrentElement reset; gRedrawPending; with resetLayers
 // every layer reset.
 void ClearAllData(bool resetLayers);
-
-// The job holds no element in banks 0 and 1 of the layer.
-bool LayerListsEmpty(int layer);
 
 // ---- Attributes and kinds ---------------------------------------------------------------
 

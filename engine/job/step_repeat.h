@@ -107,6 +107,17 @@ StepRepeatBlock* CloneStepRepeatBlock(ElementBlock** head, const ElementBlock& b
 // The block is kind 4 and id is 0 or equals its level's id.
 bool IsStepRepeatBlockWithId(uint32_t id, const ElementBlock* block);
 
+// Pushes a level that is already stored (no limit check, its id kept) for the
+// length of a scope: the walks that count or change nested blocks use it so
+// that StepRepeatMultiplicity sees the enclosing levels.
+class ScopedStepRepeatLevel {
+public:
+    explicit ScopedStepRepeatLevel(const StepRepeatLevel& level) { gStepRepeatStack.push_back(level); }
+    ~ScopedStepRepeatLevel() { gStepRepeatStack.pop_back(); }
+    ScopedStepRepeatLevel(const ScopedStepRepeatLevel&) = delete;
+    ScopedStepRepeatLevel& operator=(const ScopedStepRepeatLevel&) = delete;
+};
+
 // Product of countX x countY over gStepRepeatStack (1 when empty).
 uint32_t StepRepeatMultiplicity();
 

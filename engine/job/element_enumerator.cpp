@@ -1,0 +1,278 @@
+#include "engine/job/element_enumerator.h"
+
+#include "engine/apertures/aperture_table.h"
+#include "engine/core/view_state.h"
+#include "engine/job/element_callbacks.h"
+#include "engine/job/element_database.h"
+#include "engine/job/step_repeat.h"
+
+namespace engine {
+
+Segment gCullWindow;
+RepeatCopy gRepeatCopy;
+uint8_t gBlockInsideWindow = 0;
+
+namespace {
+
+// The node the next step yields.
+void* gNextNode = nullptr;
+
+// Coordinates plus an offset, wrapping instead of overflowing (stored grids
+// keep their copies within the coordinate range, so this never wraps for them).
+inline int32_t Shift(int32_t v, int32_t d) {
+    return static_cast<int32_t>(static_cast<uint32_t>(v) + static_cast<uint32_t>(d));
+}
+
+inline Point RepeatOffset() { return {gRepeatCopy.offsetX, gRepeatCopy.offsetY}; }
+
+inline bool InWindow(const PadNode& n) { return gCullWindow.ContainsPoint({n.x, n.y}); }
+inline bool InWindow(const TraceNode& n) { return n.segment.SpanOverlaps(gCullWindow); }
+inline bool InWindow(const ArcNode& n) { return n.arc.BoundingBox().Overlaps(gCullWindow); }
+inline bool InWindow(const Polygon& n) {
+    const Segment* bounds = n.Bounds();
+    return bounds != nullptr && bounds->Overlaps(gCullWindow);
+}
+
+template <bool kShifted>
+inline void Load(const PadNode& n) {
+    gCurrentElement.segment.x1 = kShifted ? Shift(n.x, gRepeatCopy.offsetX) : n.x;
+    gCurrentElement.segment.y1 = kShifted ? Shift(n.y, gRepeatCopy.offsetY) : n.y;
+}
+
+template <bool kShifted>
+inline void Load(const TraceNode& n) {
+    Segment& s = gCurrentElement.segment;
+    s = n.segment;
+    if constexpr (kShifted) {
+        s.x1 = Shift(s.x1, gRepeatCopy.offsetX);
+        s.y1 = Shift(s.y1, gRepeatCopy.offsetY);
+        s.x2 = Shift(s.x2, gRepeatCopy.offsetX);
+        s.y2 = Shift(s.y2, gRepeatCopy.offsetY);
+    }
+}
+
+template <bool kShifted>
+inline void Load(const ArcNode& n) {
+    ArcRecord& a = gCurrentElement.arc;
+    a = n.arc;
+    if constexpr (kShifted) {
+        a.centre.x = Shift(a.centre.x, gRepeatCopy.offsetX);
+        a.centre.y = Shift(a.centre.y, gRepeatCopy.offsetY);
+    }
+}
+
+template <bool kShifted>
+inline void Load(const Polygon&) {
+    LoadPolygonCopy();
+    if constexpr (kShifted) {
+        if (gCurrentElement.polygon) gCurrentElement.polygon->Translate(RepeatOffset());
+    }
+}
+
+template <typename Node, bool kInWindow, bool kShifted>
+bool Step() {
+    for (;;) {
+        auto* node = static_cast<Node*>(gNextNode);
+        if (node == nullptr) return false;
+        gNextNode = node->next;
+        if constexpr (kInWindow) {
+            if (!InWindow(*node)) continue;
+        }
+        gCursor.node = node;
+        Load<kShifted>(*node);
+        return true;
+    }
+}
+
+template <typename Node>
+ElementStepper StepperFor(bool inWindow, bool shifted) {
+    if (shifted) return inWindow ? Step<Node, true, true> : Step<Node, false, true>;
+    return inWindow ? Step<Node, true, false> : Step<Node, false, false>;
+}
+
+ApertureExtent EnumerationExtent(const ElementBlock& block, const ApertureShape& shape) {
+    const bool secondSize = (block.kind == kPadKind && ShapeTypeHas(shape.type, kSecondOuterSize)) ||
+                            (block.kind == kTraceKind && shape.type == kRectangleShape);
+    return {shape.sizeX, secondSize ? shape.sizeY : shape.sizeX};
+}
+
+uint32_t NonNegative(int32_t v) { return v < 0 ? 0u : static_cast<uint32_t>(v); }
+
+void RunBlock(ElementBlock* block, BlockStartFn blockStart) {
+    if (!BeginBlockEnumeration(block)) return;
+    const ElementStepper stepper = ChooseElementStepper(block);
+    const ElementHandler handler = blockStart();
+    if (handler == nullptr) return;
+    while (stepper()) handler();
+}
+
+void RunBlockByKind(ElementBlock* block, const ElementCallbacks& callbacks) {
+    const ElementCallback callback = callbacks.For(block->kind);
+    if (callback == nullptr || !BeginBlockEnumeration(block)) return;
+    const ElementStepper stepper = ChooseElementStepper(block);
+    while (stepper()) callback();
+}
+
+void WalkList(ElementBlock* list, uint8_t kind, BlockStartFn blockStart) {
+    for (ElementBlock* block = list; block; block = block->next) {
+        if (block->kind == kStepRepeatKind) {
+            EnumerateRepeatCopies(*block->Repeat(), kind, blockStart);
+        } else if (block->kind == kind) {
+            RunBlock(block, blockStart);
+        }
+    }
+}
+
+void WalkListByKind(ElementBlock* list, const ElementCallbacks& callbacks) {
+    for (ElementBlock* block = list; block; block = block->next) {
+        if (block->kind == kStepRepeatKind) {
+            EnumerateRepeatCopiesByKind(*block->Repeat(), callbacks);
+        } else {
+            RunBlockByKind(block, callbacks);
+        }
+    }
+}
+
+template <typename Visit>
+void ForEachCopy(const StepRepeatLevel& level, Visit&& visit) {
+    const int32_t baseX = gRepeatCopy.offsetX;
+    const int32_t baseY = gRepeatCopy.offsetY;
+    for (int64_t i = int64_t{level.countX} - 1; i >= 0; --i) {
+        for (int64_t j = int64_t{level.countY} - 1; j >= 0; --j) {
+            SetRepeatCopyOffset(gRepeatCopy, baseX, baseY, static_cast<int>(i), static_cast<int>(j), level);
+            visit();
+        }
+    }
+    gRepeatCopy.offsetX = baseX;
+    gRepeatCopy.offsetY = baseY;
+}
+
+}  // namespace
+
+void SetRepeatCopyOffset(RepeatCopy& copy, int32_t baseX, int32_t baseY, int i, int j,
+                         const StepRepeatLevel& level) {
+    Point offset;
+    level.OffsetOf(&offset, i, j);
+    copy.offsetX = Shift(baseX, offset.x);
+    copy.offsetY = Shift(baseY, offset.y);
+}
+
+bool BeginBlockEnumeration(ElementBlock* block) {
+    ApertureExtent extent{0, 0};
+    if (block->kind == kPolygonKind) {
+        gCurrentAperture = ApertureShape();
+        gCurrentAperture.type = kPolygonOutlineShape;
+        gCurrentAperture.savedType = kUndefinedShape;
+        gCurrentAperture.sizeX = 0;
+        gCurrentAperture.sizeY = 0;
+    } else {
+        if (!IsApertureSlotIndex(block->aperture)) return false;
+        const ApertureShape& shape = *ApertureShapeOf(block->aperture);
+        if (shape.type == kBlankedShape) return false;
+        gCurrentAperture = shape;
+        extent = EnumerationExtent(*block, shape);
+    }
+    gCurrentApertureExtent = extent;
+    gApertureHalfSize = HalfExtent(NonNegative(extent.width), NonNegative(extent.height));
+    gCullWindow = gVisibleWindow;
+    gCullWindow.GrowBy(gApertureHalfSize);
+    gCullWindow.TranslateBack(RepeatOffset());
+    if (!block->box.Overlaps(gCullWindow)) return false;
+    gCurrentElement.aperture = block->aperture;
+    gCurrentElement.kind = block->kind;
+    gCursor.block = block;
+    gCursor.node = nullptr;
+    gNextNode = block->first;
+    gBlockInsideWindow = block->box.IsInside(gCullWindow) ? 1 : 0;
+    return true;
+}
+
+ElementStepper ChooseElementStepper(const ElementBlock* block) {
+    const bool shifted = gRepeatCopy.offsetX != 0 || gRepeatCopy.offsetY != 0;
+    const bool inWindow = gBlockInsideWindow == 0;
+    switch (block->kind) {
+        case kPadKind: return StepperFor<PadNode>(inWindow, shifted);
+        case kTraceKind: return StepperFor<TraceNode>(inWindow, shifted);
+        case kArcKind: return StepperFor<ArcNode>(inWindow, shifted);
+        case kPolygonKind: return StepperFor<Polygon>(inWindow, shifted);
+        default: return [] { return false; };
+    }
+}
+
+void EnumerateElements(int32_t bank, int32_t layer, uint8_t kind, BlockStartFn blockStart) {
+    if (!IsBankNumber(bank) || !IsDataLayer(layer) || blockStart == nullptr) return;
+    gRepeatCopy.offsetX = 0;
+    gRepeatCopy.offsetY = 0;
+    WalkList(gBanks[bank][layer], kind, blockStart);
+}
+
+void EnumerateElementsByKind(int32_t bank, int32_t layer, const ElementCallbacks& callbacks) {
+    if (!IsBankNumber(bank) || !IsDataLayer(layer)) return;
+    gRepeatCopy = RepeatCopy();
+    gCursor.bank = bank;
+    WalkListByKind(gBanks[bank][layer], callbacks);
+}
+
+void EnumerateRepeatCopies(const StepRepeatBlock& repeat, uint8_t kind, BlockStartFn blockStart) {
+    ForEachCopy(repeat.level, [&] { WalkList(repeat.nested, kind, blockStart); });
+}
+
+void EnumerateRepeatCopiesByKind(const StepRepeatBlock& repeat, const ElementCallbacks& callbacks) {
+    const uint32_t outerId = gRepeatCopy.id;
+    gRepeatCopy.id = repeat.level.id;
+    ForEachCopy(repeat.level, [&] { WalkListByKind(repeat.nested, callbacks); });
+    gRepeatCopy.id = outerId;
+}
+
+void LoadPolygonCopy() {
+    const auto* node = static_cast<const Polygon*>(gCursor.node);
+    if (node == nullptr) return;
+    if (gCurrentElement.polygon != nullptr && gCurrentElement.polygon != node) {
+        *gCurrentElement.polygon = *node;
+        gCurrentElement.polygon->next = nullptr;
+    } else {
+        gCurrentElement.polygon = new Polygon(*node);
+    }
+}
+
+void LoadPadShifted() { Load<true>(*static_cast<const PadNode*>(gCursor.node)); }
+void LoadTraceShifted() { Load<true>(*static_cast<const TraceNode*>(gCursor.node)); }
+void LoadArcShifted() { Load<true>(*static_cast<const ArcNode*>(gCursor.node)); }
+void LoadPolygonShifted() { Load<true>(*static_cast<const Polygon*>(gCursor.node)); }
+
+void LoadCursorElementShifted(uint8_t kind) {
+    if (gCursor.node == nullptr) return;
+    switch (kind) {
+        case kPadKind: LoadPadShifted(); break;
+        case kTraceKind: LoadTraceShifted(); break;
+        case kArcKind: LoadArcShifted(); break;
+        case kPolygonKind: LoadPolygonShifted(); break;
+        default: break;
+    }
+}
+
+bool NextPad() { return Step<PadNode, false, false>(); }
+bool NextPadInWindow() { return Step<PadNode, true, false>(); }
+bool NextPadShifted() { return Step<PadNode, false, true>(); }
+bool NextPadShiftedInWindow() { return Step<PadNode, true, true>(); }
+bool NextTrace() { return Step<TraceNode, false, false>(); }
+bool NextTraceInWindow() { return Step<TraceNode, true, false>(); }
+bool NextTraceShifted() { return Step<TraceNode, false, true>(); }
+bool NextTraceShiftedInWindow() { return Step<TraceNode, true, true>(); }
+bool NextArc() { return Step<ArcNode, false, false>(); }
+bool NextArcInWindow() { return Step<ArcNode, true, false>(); }
+bool NextArcShifted() { return Step<ArcNode, false, true>(); }
+bool NextArcShiftedInWindow() { return Step<ArcNode, true, true>(); }
+bool NextPolygon() { return Step<Polygon, false, false>(); }
+bool NextPolygonInWindow() { return Step<Polygon, true, false>(); }
+bool NextPolygonShifted() { return Step<Polygon, false, true>(); }
+bool NextPolygonShiftedInWindow() { return Step<Polygon, true, true>(); }
+
+void ResetEnumeratorState() {
+    gCullWindow = Segment();
+    gRepeatCopy = RepeatCopy();
+    gBlockInsideWindow = 0;
+    gNextNode = nullptr;
+}
+
+}  // namespace engine

@@ -1,0 +1,76 @@
+// Staging banks, selection and the visibility mask.
+//
+// Operations that create or change elements write into the staging banks 2
+// (destined for bank 0) and 3 (destined for bank 1). On success the staged
+// blocks are merged into banks 0 and 1 and recorded in the open undo step as
+// added elements; on failure they are discarded. Selecting all or nothing moves
+// whole lists between banks 0 and 1.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/core/hook.h"
+
+namespace engine {
+
+// gVisibilityMask bits: what is drawn and what the edit walks visit.
+enum VisibilityBit : uint8_t {
+    kShowPads = 0x01,
+    kShowTraces = 0x02,  // traces and arcs
+    kShowUnselected = 0x04,
+    kShowSelected = 0x08,
+    kShowPolygons = 0x10,
+};
+// Initial 0x1F. Bank b is visited by the edit walks only when bit (4 << b) is set.
+extern uint8_t gVisibilityMask;
+
+inline bool IsBankShown(int bank) { return bank >= 0 && bank < 2 && (gVisibilityMask & (4 << bank)) != 0; }
+
+// Moves every block of bank src into bank dest: step-and-repeat blocks are
+// relinked whole, other blocks are merged into dest's block of the same layer,
+// kind and aperture (their nodes in front). With recordUndo each moved block is
+// first filed in the open undo step as added data. Returns the weighted number
+// of elements moved. Out of memory: error 43; the layers already moved stay
+// moved, the rest stays in src.
+uint32_t MoveBankElements(int dest, int src, bool recordUndo);
+uint32_t MoveBankElementsNoUndo(int dest, int src);
+uint32_t MoveBankElementsUndoable(int dest, int src);
+// Bank 2 into bank 1 when selectNew, else into bank 0; then bank 3 into bank 1;
+// both recorded for undo.
+uint32_t MergeStagingBanks(bool selectNew);
+// PaintStagedData(selectNew), then MergeStagingBanks(selectNew).
+uint32_t PaintAndMergeNewData(bool selectNew);
+// PaintStagedData(swap), then bank 3 into bank 0 when swap else bank 1, then
+// bank 2 into bank 1 when swap else bank 0.
+uint32_t PaintAndMergeStagingBanks(bool swap, bool recordUndo);
+// MergeStagingBanks(false); gRedrawPending when anything moved.
+uint32_t MergeStagingBanksAndRedraw();
+// selectNew: PaintAndMergeNewData(true); else MergeStagingBanksAndRedraw.
+void CommitStagingBanks(bool selectNew);
+// Deletes every element of banks 2 and 3 without undo record (counters
+// adjusted); returns the weighted count discarded.
+uint32_t DiscardStagingBanks();
+
+// select: everything of bank 0 into bank 1; otherwise bank 1 into bank 0.
+// gActiveElement reset; gRedrawPending = (count != 0). Returns the weighted count.
+uint32_t SelectAllElements(bool select);
+
+// gFoundBank and gInsertionBank, saved around a move that may be left by an exception.
+struct BankSelection {
+    int8_t found = 0;
+    int8_t insertion = 0;
+};
+BankSelection SaveBankSelection();
+void RestoreBankSelection(const BankSelection& saved);
+
+// The elements of the staging banks painted straight onto the view where that
+// gives the right picture, else a full redraw requested; selectNew tells where
+// bank 2 goes (true: the selected bank). False when painting was aborted.
+// Default: requests a full redraw (gRedrawPending) and returns true.
+extern Hook<bool(bool selectNew)> PaintStagedDataHook;
+bool PaintStagedData(bool selectNew);
+
+// Back to the initial state: mask 0x1F (the banks themselves belong to the database).
+void ResetStagingState();
+
+}  // namespace engine
