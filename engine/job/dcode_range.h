@@ -1,0 +1,197 @@
+// Number ranges ("12", "7-9"), lists of D code ranges in their text form
+// ("10, 12-15" or "All"), and the small text helpers that build ", "-separated
+// lists and split them again (also used by the layer sets).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/core/hook.h"
+
+namespace engine {
+
+// An inclusive range of numbers (layers or D codes).
+struct NumberRange {
+    int32_t first = 0;
+    int32_t last = 0;
+
+    // "%d-%d" with two numbers sets both ends; one number sets both ends to it;
+    // no number gives false (the range is then unchanged). Numbers are read as
+    // a C scanf "%d-%d" reads them: leading blanks skipped, the '-' must follow
+    // the first number at once, anything after the numbers is ignored.
+    bool Parse(const char* text);
+    // "%d-%d" when first < last, else "%d" of first. Format writes into buffer
+    // (at least 24 characters) and returns it.
+    char* Format(char* buffer) const;
+    std::string ToString() const;
+
+    // first <= last, test(first) and (first == last or test(last)).
+    template <typename Test>
+    bool BothEndsPass(Test&& test) const {
+        return first <= last && test(first) && (first == last || test(last));
+    }
+    bool Contains(int32_t n) const { return first <= n && n <= last; }
+    bool ContainsStrictly(int32_t n) const { return first < n && n < last; }
+    bool Overlaps(const NumberRange& other) const {
+        return first <= other.last && other.first <= last;
+    }
+    bool IsWithin(int32_t lo, int32_t hi) const { return first <= last && lo <= first && last <= hi; }
+
+    // Layer ranges (layer_set.cpp): an All text gives 1 .. gHighestLayerShown;
+    // otherwise Parse and both ends valid layer numbers (1..99).
+    bool ParseLayerRange(const char* text);
+
+    // D code ranges: first <= last and both ends pass CheckDCodeNumber (an
+    // invalid end reports error 18).
+    bool CheckDCodes() const;
+    // An All text (a prefix of "All" ignoring case, also the empty text) gives
+    // the lowest to the highest D code of the directory, unchecked; otherwise
+    // Parse followed by CheckDCodes.
+    bool ParseDCodes(const char* text);
+    // "All" when the range runs from the lowest to the highest defined D code,
+    // holds more than one number and every number in it is defined; else Format.
+    char* FormatDCodes(char* buffer) const;
+};
+
+// The text of a ", "-separated list. The scratch string is the working text of
+// the formatting members.
+struct OptionList {
+    std::string text;
+    std::string scratch;
+
+    OptionList() = default;
+    explicit OptionList(std::string s) : text(std::move(s)) {}
+
+    // Appends ", " when the text is not empty, then the item.
+    OptionList& Append(const char* item);
+    OptionList& Append(const std::string& item) { return Append(item.c_str()); }
+    OptionList& AppendInt(int value);                  // "%d"
+    OptionList& AppendDouble(double value);            // "%.10g"
+    OptionList& AppendQuoted(const char* item);        // the item in double quotes
+    OptionList& AppendFormat(const char* fmt, ...) __attribute__((format(printf, 2, 3)));
+    OptionList& AppendChoice(bool which, const char* ifTrue, const char* ifFalse);
+    OptionList& AppendBool(bool value);                // "True" / "False"
+
+    // key=value items.
+    OptionList& AppendKeyValue(const char* key, const char* value);
+    OptionList& AppendKeyValue(const char* key, int value);
+    OptionList& AppendKeyValue(const char* key, double value);
+    OptionList& AppendKeyBool(const char* key, bool value);
+    OptionList& AppendKeyChoice(const char* key, bool which, const char* ifTrue, const char* ifFalse);
+};
+
+// ---- Items of the form key=value -----------------------------------------------
+
+// The item up to its first '=', trailing blanks removed.
+std::string OptionKey(const std::string& item);
+// The text after the first '=', leading blanks removed; false when there is no
+// '=' or the value is empty.
+bool OptionValue(const std::string& item, std::string& value);
+
+// Typed readers, each false when OptionValue fails. Numbers are read as atoi and
+// atof read them (leading number, C locale; no number reads as 0).
+bool ReadIntOption(const std::string& item, int& out, bool (*validator)(int) = nullptr);
+bool ReadIntOptionInRange(const std::string& item, int& out, int min, int max);
+bool ReadDoubleOption(const std::string& item, double& out, bool (*validator)(double) = nullptr);
+bool ReadDoubleOptionInRange(const std::string& item, double& out, double min, double max);
+// True when the value's first letter is T or t; the item is cut back to its key.
+bool ReadBoolOption(std::string& item, bool& out);
+// The 0-based position in a null-terminated keyword table of the first entry
+// that starts with the value, ignoring case; false when none.
+bool ParseKeyword(const std::string& item, const char* const* table, int& out);
+
+// Keyword lookup of the RS-274X parameter reader (index of the first entry that
+// starts with the text ignoring case, -1 when none or the text is empty).
+// Default: -1 (no keyword known) until the reader installs its lookup.
+extern Hook<int(const char* text, const char* const* table)> FindKeywordByPrefixHook;
+
+// ---- Tokens ------------------------------------------------------------------------
+
+// The text up to the first separator; text keeps what follows with its leading
+// separators removed, and becomes empty when nothing follows (or no separator
+// occurs).
+std::string TakeToken(const char* separators, std::string& text);
+// The same, the token trimmed of blanks on both sides.
+std::string TakeTrimmedToken(const char* separators, std::string& text);
+// Trims blanks (space, tab, CR, LF) on both sides.
+std::string TrimBlanks(const std::string& text);
+
+// Consumes the text item by item at ',', each item trimmed; empty items are
+// skipped (they still count in the index); stops and returns false as soon as
+// fn(item, index) fails; returns the last result of fn (false for a text with
+// no item).
+template <typename Fn>
+bool ForEachToken(std::string& text, Fn&& fn) {
+    bool result = false;
+    for (int index = 0; !text.empty(); ++index) {
+        std::size_t comma = text.find(',');
+        std::string item = TrimBlanks(text.substr(0, comma));
+        text.erase(0, comma == std::string::npos ? text.size() : comma + 1);
+        if (item.empty()) continue;
+        result = fn(item, index);
+        if (!result) return false;
+    }
+    return result;
+}
+
+// Calls fn(item, index of its key in the keyword table) for every item of the
+// text; an unknown key fails (false) unless allowUnknown, when fn gets -1.
+bool ForEachKeywordItem(std::string& text, const char* const* table, bool allowUnknown,
+                        bool (*fn)(std::string& item, int keyIndex, void* arg), void* arg);
+
+std::string IntToCString(int value);   // "%d"
+std::string FormatDouble(double value);  // "%.10g"
+// The shared temporary string holding the text (overwritten by the next call).
+std::string& TempString(const char* text);
+
+// True when the text is empty or, ignoring case, a prefix of "All".
+bool IsAllText(const char* text);
+
+// ---- D code range lists ----------------------------------------------------------------
+
+// Ranges of D codes in the order the user gave them; overlapping or unsorted
+// ranges are allowed.
+class CDCodeRangeList {
+public:
+    std::vector<NumberRange> ranges;
+
+    bool IsEmpty() const { return ranges.empty(); }
+    void Clear() { ranges.clear(); }
+    void Append(const NumberRange& r) { ranges.push_back(r); }
+
+    // The list becomes the one range {dcode, dcode}.
+    void SetSingle(int dcode);
+    // fn(dcode) for every D code of every range, ranges in list order, each from
+    // first to last; false as soon as fn fails; an empty list succeeds.
+    template <typename Fn>
+    bool ForEach(Fn&& fn) const {
+        for (const NumberRange& r : ranges)
+            for (int64_t d = r.first; d <= r.last; ++d)
+                if (!fn(static_cast<int>(d))) return false;
+        return true;
+    }
+    // Rebuilds the list from n directory positions (positions[i], or i when
+    // positions is null): consecutive D codes in the given order merge into one
+    // range. Positions outside the directory are skipped.
+    void FromDirectoryPositions(const int* positions, int n);
+    // An All text gives every defined D code; otherwise each ','-separated item
+    // is parsed by NumberRange::ParseDCodes and appended. False when an item
+    // fails; true when the list is not empty.
+    bool Parse(const std::string& text);
+    // Clears flag 0x0020 of every slot and marks every D code of the list; the
+    // text is "All" when every listed D code is defined, every defined D code is
+    // listed and more than one is defined; else the ranges in list order, each
+    // as NumberRange::FormatDCodes, joined by ", ". The marks stay set.
+    OptionList ToText() const;
+};
+
+// The D codes still to be set up by Setup > Current D Code.
+extern CDCodeRangeList gSetupDCodeRanges;
+
+// Sets flag 0x0020 of a defined D code's slot; false when it is not defined.
+bool MarkDCode(int dcode);
+
+void ResetDCodeRangeState();
+
+}  // namespace engine
