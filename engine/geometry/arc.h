@@ -6,7 +6,7 @@
 // 2 south-west, 3 north-west. Bit q of the quadrant mask is set when the arc
 // leaves quadrant q, that is, passes the axis point that ends quadrant q moving
 // clockwise: bit 0 (r, 0), bit 1 (0, -r), bit 2 (-r, 0), bit 3 (0, r).
-// Special masks: 0 no axis crossed (or degenerate), 15 all four axes crossed,
+// Masks with a meaning of their own: 0 no axis crossed (or degenerate), 15 all four axes crossed,
 // 31 a full circle (tested as mask & 31 == 31), 128 not computed (set when
 // fitting starts and left when it fails).
 #pragma once
