@@ -555,6 +555,7 @@ void FreeBank(int bank) {
 }
 
 void ClearDatabase() {
+    InstallStagingBankHooks();
     ClearNetNamesHook();
     ResetApertureTable();
     for (int bank = kBankCount - 1; bank >= 0; --bank) FreeBank(bank);

@@ -166,6 +166,13 @@ uint32_t SelectAllElements(bool select) {
     return count;
 }
 
-void ResetStagingState() { gVisibilityMask = 0x1F; }
+void InstallStagingBankHooks() {
+    DiscardStagingBanksHook.Set([] { DiscardStagingBanks(); });
+}
+
+void ResetStagingState() {
+    gVisibilityMask = 0x1F;
+    InstallStagingBankHooks();
+}
 
 }  // namespace engine

@@ -70,7 +70,12 @@ void RestoreBankSelection(const BankSelection& saved);
 extern Hook<bool(bool selectNew)> PaintStagedDataHook;
 bool PaintStagedData(bool selectNew);
 
-// Back to the initial state: mask 0x1F (the banks themselves belong to the database).
+// Points the work guard's end (EndWork, DiscardWork) at DiscardStagingBanks.
+// Clearing the job installs it too.
+void InstallStagingBankHooks();
+
+// Back to the initial state: mask 0x1F, hooks installed (the banks themselves
+// belong to the database).
 void ResetStagingState();
 
 }  // namespace engine
