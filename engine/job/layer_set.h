@@ -203,6 +203,7 @@ struct LayerSet {
 
     friend bool operator==(const LayerSet&, const LayerSet&) = default;
 };
+static_assert(sizeof(LayerSet) == 13);
 
 // ---- Flag bits of option bytes -----------------------------------------------------------------
 

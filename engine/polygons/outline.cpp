@@ -194,7 +194,7 @@ void Outline::RemoveRepeatedVertices() {
         if (words_[last] == kArcVertexMarker && (words_[last + kArcFlags] & kArcFlagPiece))
             words_[last + kArcFlags] |= kArcFlagLastPiece;
     };
-    for (uint32_t guard = 0; guard <= vertexCount_ + 1; ++guard) {
+    for (uint32_t guard = 0; guard <= count / 2 + 1; ++guard) {
         if (pointOf(w) != pointOf(r)) {
             w += size(w);
             ++kept;

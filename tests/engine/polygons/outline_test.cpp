@@ -6,6 +6,7 @@
 
 #include "engine/geometry/arc.h"
 #include "engine/geometry/transform.h"
+#include "engine/job/element_register.h"
 
 using namespace engine;
 
@@ -434,4 +435,22 @@ TEST_F(OutlineTest, DroppedLastPieceHandsItsMarkToThePieceBefore) {
     o.NextEdgeAsElement(e, index);
     EXPECT_EQ(index, kArcVertexWords);  // the arc ends with its one remaining piece
     EXPECT_EQ(e.arc.end, (Point{1000, 0}));
+}
+TEST_F(OutlineTest, NextEdgeElementFillsRegisterGeometryOnly) {
+    Outline o = Ring({{0, 0}, {0, 1000}, {1000, 1000}});
+    ElementRegister reg;
+    reg.layer = 7;
+    reg.aperture = 42;
+    uint32_t index = 0;
+    EXPECT_FALSE(o.NextEdgeElement(reg, index));
+    EXPECT_EQ(reg.kind, 1);
+    EXPECT_EQ(reg.segment, (Segment{0, 0, 0, 1000}));
+    EXPECT_EQ(reg.layer, 7u);
+    EXPECT_EQ(reg.aperture, 42u);
+    Outline c = Circle({0, 0}, 10);
+    index = 0;
+    c.NextEdgeElement(reg, index);
+    EXPECT_EQ(reg.kind, 2);
+    EXPECT_EQ(reg.arc.quadrantMask, kArcMaskFullCircle);
+    EXPECT_EQ(reg.arc.radius, 10);
 }
