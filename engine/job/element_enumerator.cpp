@@ -84,12 +84,6 @@ bool Step() {
     }
 }
 
-template <typename Node>
-ElementStepper StepperFor(bool inWindow, bool shifted) {
-    if (shifted) return inWindow ? Step<Node, true, true> : Step<Node, false, true>;
-    return inWindow ? Step<Node, true, false> : Step<Node, false, false>;
-}
-
 ApertureExtent EnumerationExtent(const ElementBlock& block, const ApertureShape& shape) {
     const bool secondSize = (block.kind == kPadKind && ShapeTypeHas(shape.type, kSecondOuterSize)) ||
                             (block.kind == kTraceKind && shape.type == kRectangleShape);
@@ -188,15 +182,17 @@ bool BeginBlockEnumeration(ElementBlock* block) {
 }
 
 ElementStepper ChooseElementStepper(const ElementBlock* block) {
+    // By kind, then plain, in window, shifted, shifted and in window.
+    static constexpr ElementStepper kSteppers[kElementKindCount][4] = {
+        {NextPad, NextPadInWindow, NextPadShifted, NextPadShiftedInWindow},
+        {NextTrace, NextTraceInWindow, NextTraceShifted, NextTraceShiftedInWindow},
+        {NextArc, NextArcInWindow, NextArcShifted, NextArcShiftedInWindow},
+        {NextPolygon, NextPolygonInWindow, NextPolygonShifted, NextPolygonShiftedInWindow},
+    };
+    if (block->kind >= kElementKindCount) return [] { return false; };
     const bool shifted = gRepeatCopy.offsetX != 0 || gRepeatCopy.offsetY != 0;
     const bool inWindow = gBlockInsideWindow == 0;
-    switch (block->kind) {
-        case kPadKind: return StepperFor<PadNode>(inWindow, shifted);
-        case kTraceKind: return StepperFor<TraceNode>(inWindow, shifted);
-        case kArcKind: return StepperFor<ArcNode>(inWindow, shifted);
-        case kPolygonKind: return StepperFor<Polygon>(inWindow, shifted);
-        default: return [] { return false; };
-    }
+    return kSteppers[block->kind][(shifted ? 2 : 0) + (inWindow ? 1 : 0)];
 }
 
 void EnumerateElements(int32_t bank, int32_t layer, uint8_t kind, BlockStartFn blockStart) {
