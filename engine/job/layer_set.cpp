@@ -93,7 +93,9 @@ void SetCurrentLayerAndRange(int32_t layer) {
     SetApplyRangeToCurrentLayer();
 }
 
-void SetCurrentLayerName(const char* name) { SetLayerName(gLayerTable[gCurrentLayer], name ? name : ""); }
+void SetCurrentLayerName(const char* name) {
+    if (IsValidLayerNumber(gCurrentLayer)) SetLayerName(gLayerTable[gCurrentLayer], name ? name : "");
+}
 
 int32_t ParseLayerNumber(const char* text) {
     if (!text) return 0;
