@@ -473,6 +473,31 @@ TEST_F(ApplyWalkerTest, AllKindsRunMergesOrDiscards) {
     EXPECT_EQ(gElementCounts[1][kPadKind], 1u);
 }
 
+TEST_F(ApplyWalkerTest, MarkedLayersAndTheCurrentLayer) {
+    for (int layer = 1; layer <= 4; ++layer) AddPad(kUnselectedBank, layer, slot10, layer, 0);
+    AddPad(kSelectedBank, 4, slot10, 40, 0);
+    SetLayerFlags(2, true, kLayerMarked);
+    SetLayerFlags(4, true, kLayerMarked);
+    static std::vector<uint32_t> sLayers;
+    sLayers.clear();
+    const ElementCallbacks note = ElementCallbacks::AllKinds([] {
+        sLayers.push_back(gCurrentElement.layer);
+        return ApplyAction::Keep;
+    });
+
+    EXPECT_TRUE(ApplyToMarkedLayers(false, note, kUnselectedBank));
+    EXPECT_EQ(sLayers, (std::vector<uint32_t>{2, 4}));
+
+    sLayers.clear();
+    EXPECT_TRUE(ApplyToMarkedLayers(false, note, kSelectedBank));
+    EXPECT_EQ(sLayers, (std::vector<uint32_t>{2, 4, 4}));
+
+    sLayers.clear();
+    gCurrentLayer = 3;
+    EXPECT_TRUE(ApplyToCurrentLayer(false, note, kUnselectedBank, kStagingBank));
+    EXPECT_EQ(sLayers, (std::vector<uint32_t>{3}));
+}
+
 // ---- Work drivers ------------------------------------------------------------------
 
 TEST_F(ApplyWalkerTest, FailedWalkCancelsTheWork) {
