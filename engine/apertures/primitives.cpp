@@ -1,5 +1,6 @@
 #include "engine/apertures/primitives.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -139,7 +140,7 @@ int NextPrimitive(const uint8_t*& cursor) {
 // ---- Owned records --------------------------------------------------------------
 
 PrimitiveRecord::PrimitiveRecord(uint8_t type, uint8_t polarity, int vertexCount)
-    : bytes_(static_cast<std::size_t>(PrimitiveSizeOf(type, vertexCount)), 0) {
+    : bytes_(static_cast<std::size_t>(std::max(PrimitiveSizeOf(type, vertexCount), kPrimitiveHeadSize)), 0) {
     bytes_[0] = polarity;
     bytes_[1] = type;
     if (IsPolygonPrimitive(type)) StoreUint16(bytes_.data() + 2, static_cast<uint16_t>(vertexCount));

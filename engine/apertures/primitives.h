@@ -120,7 +120,8 @@ int PrimitiveSize(const CustomPrimitive& primitive);
 // The size of the primitive at the cursor; the cursor moves past it.
 int NextPrimitive(const uint8_t*& cursor);
 
-// An owned primitive record, for building lists.
+// An owned primitive record, for building lists (at least the 4-byte head,
+// whatever the type).
 class PrimitiveRecord {
 public:
     PrimitiveRecord(uint8_t type, uint8_t polarity, int vertexCount = 0);
