@@ -368,6 +368,7 @@ bool ReplaceElement(const ElementRegister& old, int bank) {
             throw;
         }
         UncountRemovedNode(oldBlock);
+        if (gCursor.block) gCurrentCounter.Bind(*gCursor.block);  // back on the node's new block
         ++gApplyCount;
         return true;
     } catch (const std::bad_alloc&) {

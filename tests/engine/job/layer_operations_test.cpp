@@ -70,7 +70,7 @@ TEST_F(LayerOperationsTest, DeletingOneKindKeepsTheOthersAndTheGroups) {
     EXPECT_EQ(shell.LastStatus(), "No elements deleted");
 }
 
-TEST_F(LayerOperationsTest, VisibilityRespectsBoardLayerZeroUnlessForced) {
+TEST_F(LayerOperationsTest, VisibilityHonoursBoardLayerZeroUnlessForced) {
     gRedrawPending = 0;
     EXPECT_FALSE(SetLayerVisible(5, true, false));  // already visible
     EXPECT_TRUE(SetLayerVisible(5, false, false));
