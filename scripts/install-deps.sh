@@ -9,6 +9,7 @@ packages=(
   libwxgtk3.2-dev zlib1g-dev libminizip-dev libpng-dev
   hershey-fonts-data
   xvfb xauth
+  locales
 )
 
 missing=()
