@@ -1,0 +1,44 @@
+#include "formats/channel/block_scanner.h"
+
+namespace formats {
+
+std::string gBlockText;
+int32_t gLastChar = 0;
+
+namespace {
+
+// More than any message shows of a block ("%.120s" at most).
+constexpr std::size_t kMessageLookahead = 160;
+
+}  // namespace
+
+void EndBlockText() {
+    gBlockText.clear();
+    if (gLastChar > 0 && gLastChar != '*') gBlockText.push_back(static_cast<char>(gLastChar));
+}
+
+void ResetBlockText() {
+    gBlockText.clear();
+    gLastChar = 0;
+}
+
+std::string PeekRestOfBlock(std::size_t limit) {
+    std::string rest;
+    // Blanks and controls are skipped, so read well past the limit.
+    const std::size_t available = EnsureCodedLookahead(limit * 4 + 16);
+    const uint8_t* p = gChannelInput.pos;
+    for (std::size_t i = 0; i < available && rest.size() < limit; ++i) {
+        int c = gChannelInput.table[p[i]];
+        if (c >= 'a' && c <= 'z') c -= 'a' - 'A';
+        if (c == '*' || c == '$' || c == '%') break;
+        if ((c == '\r' || c == '\n') && gLineEndsBlock) break;
+        if ((c > '%' && c <= '_') || c == '"') rest.push_back(static_cast<char>(c));
+    }
+    return rest;
+}
+
+std::string FaultyBlockText() {
+    return gBlockText + "?" + PeekRestOfBlock(kMessageLookahead);
+}
+
+}  // namespace formats

@@ -1,0 +1,315 @@
+// Parsing of Gerber blocks, the reader's start state, sinks and questions.
+#include "formats/gerber/block_reader.h"
+
+#include <string>
+
+#include "engine/core/messages.h"
+#include "engine/core/program_options.h"
+#include "engine/core/shell_services.h"
+#include "engine/core/units.h"
+#include "engine/job/step_repeat.h"
+#include "formats/channel/block_scanner.h"
+#include "formats/gerber/parameters.h"
+#include "formats/load_driver.h"
+#include "formats/reader_abort.h"
+#include "formats/reader_hooks.h"
+
+namespace formats {
+
+GerberBlock gGerberBlock;
+GerberState gGerber;
+uint32_t gGerberWarnings = 0;
+bool gZeroLengthAnswer = false;
+
+namespace {
+
+GerberSinks gSinks;
+DCodeSelectCallback gDCodeSelect = nullptr;
+EndOfProgramCallback gEndOfProgram = nullptr;
+bool gSwitchedToHpgl = false;  // a ';' made the file an HPGL file
+
+// The user may stop a long file with Esc; the keys are looked at once per
+// this many blocks.
+constexpr uint32_t kBlocksPerAbortPoll = 1024;
+constexpr std::size_t kMaxMessageText = 51;
+
+inline bool IsDigit(int c) { return c >= '0' && c <= '9'; }
+
+// A field met twice in one block: error 42 (asked once); the later value wins.
+void SetField(uint8_t bit) {
+    if (gGerberBlock.flags & bit) AskAboutGerberBlockOnce(42, kDoubleFieldWarning);
+    gGerberBlock.flags |= bit;
+}
+
+// Error 45 (asked once), then the block is skipped up to its '*' (the fields
+// read so far are kept) or up to a '%', which starts a parameter block.
+void SyntaxError() {
+    AskAboutGerberBlockOnce(45, kSyntaxWarning);
+    for (;;) {
+        const int c = TakeChar();
+        if (c == '*' || c == '%' || c == -1) {
+            PushBackChar(c);
+            return;
+        }
+    }
+}
+
+void ReadCoordinateField(uint8_t bit, int64_t* target) {
+    int64_t value = 0;
+    switch (ReadCoordinateDigits(&value)) {
+        case CoordinateRead::Value:
+            SetField(bit);
+            *target = value;
+            break;
+        case CoordinateRead::NoDigits: SyntaxError(); break;
+        case CoordinateRead::TooLarge: AbortAboutGerberBlock(78);
+    }
+}
+
+// U and V: integer + decimal - 1 digits, padded right, in internal units.
+void ReadRectangleSize(int32_t* target) {
+    const NumberFormat& f = gReaderFormat.format;
+    const int digits = f.integerDigits + f.decimalDigits - 1;
+    int64_t value = 0;
+    switch (ReadCoordinateDigits(&value, digits > 0 ? digits : 0, true)) {
+        case CoordinateRead::Value: {
+            const int64_t scaled = ScaleRawValue(value);
+            if (scaled < -engine::kCoordinateLimit || scaled > engine::kCoordinateLimit) AbortAboutGerberBlock(4);
+            *target = static_cast<int32_t>(scaled);
+            break;
+        }
+        case CoordinateRead::NoDigits: SyntaxError(); break;
+        case CoordinateRead::TooLarge: AbortAboutGerberBlock(78);
+    }
+}
+
+void ReadDCode() {
+    int64_t d = 0;
+    if (!ReadFieldInteger(5, &d)) {
+        SyntaxError();
+        return;
+    }
+    if (d == 0) d = 2;
+    if (d >= 1 && d <= 3) {
+        SetField(kFieldOperation);
+        gGerberBlock.operation = static_cast<int>(d);
+    } else if (d >= 4 && d <= 9999) {
+        SetField(kFieldAperture);
+        gGerberBlock.aperture = static_cast<int>(d);
+    } else {
+        AskAboutGerberBlock(2);
+        gGerberBlock.flags = 0;
+    }
+}
+
+// G57: optional D (3 digits) and W (6 digits) fields, then a message to the
+// operator up to the '*'.
+void ShowOperatorMessage() {
+    int64_t ignored = 0;
+    if (PeekChar() == 'D') {
+        TakeChar();
+        ReadFieldInteger(3, &ignored);
+    }
+    if (PeekChar() == 'W') {
+        TakeChar();
+        ReadFieldInteger(6, &ignored);
+    }
+    std::string text;
+    int c = TakeChar();
+    while (c != '*' && c != -1) {
+        if (text.size() < kMaxMessageText) text.push_back(static_cast<char>(c));
+        c = RawNextChar();
+        PushBackChar(0);
+    }
+    PushBackChar(c);
+    gGerberBlock.flags = 0;
+    if (!engine::AskContinue(engine::FormatText("Message:'%s'", text.c_str()))) AbortOperationQuietly();
+}
+
+void ReadGCode() {
+    int64_t g = 0;
+    if (!ReadFieldInteger(2, &g)) {
+        SyntaxError();
+        return;
+    }
+    if (g == 4) {
+        gGerber.interpolation = 1;
+        gGerberBlock.flags = 0;
+        if (!ReadApertureDefinitions(kCommentDefinitions)) AbortOperationQuietly();
+        EndBlockText();
+        return;
+    }
+    if (g == 57) {
+        ShowOperatorMessage();
+        return;
+    }
+    SetField(kFieldG);
+    gGerberBlock.gcode = static_cast<int>(g);
+}
+
+}  // namespace
+
+// ---- Sinks, options, warnings ------------------------------------------------------
+
+void SetGerberElementSinks(TraceSink trace, ArcSink arc, PadSink pad, PolygonSink polygon) {
+    gSinks = GerberSinks{trace, arc, pad, polygon};
+}
+
+const GerberSinks& CurrentGerberSinks() { return gSinks; }
+
+void SetGerberDCodeSelectCallback(DCodeSelectCallback callback) { gDCodeSelect = callback; }
+
+uint8_t GerberInterpretFlags() { return engine::gOptions.gGerberInterpretation(); }
+
+bool TestAndSetGerberWarning(uint32_t bit) {
+    if (bit == 0) {
+        gGerberWarnings = 0;
+        gZeroLengthAnswer = false;
+        return false;
+    }
+    if (gGerberWarnings & bit) return false;
+    gGerberWarnings |= bit;
+    return true;
+}
+
+void AskAboutGerberBlock(int error) {
+    const std::string text = FaultyBlockText();
+    if (engine::AskNumberedMessage(error, nullptr, text)) return;
+    engine::ReportError(error, text);
+    AbortOperationQuietly();
+}
+
+void AskAboutGerberBlockOnce(int error, uint32_t bit) {
+    if (TestAndSetGerberWarning(bit)) AskAboutGerberBlock(error);
+}
+
+void AbortAboutGerberBlock(int error) { AbortOperationWithText(error, FaultyBlockText()); }
+
+// ---- State ----------------------------------------------------------------------------
+
+void SelectGerberDCode(int dcode) {
+    if (!engine::IsValidDCodeNumber(dcode)) return;
+    gGerber.dcode = dcode;
+    gGerber.markDCode = 0;
+    if (gDCodeSelect != nullptr) gDCodeSelect(dcode);
+}
+
+void SetGerberBlockGCode(int gcode) {
+    gGerberBlock.flags |= kFieldG;
+    gGerberBlock.gcode = gcode;
+}
+
+void SetGerberOrigin(const engine::Point& p) {
+    gGerber.current = p;
+    gGerber.origin = p;
+    gGerber.lastRaw = RawPoint{};
+    gGerber.markRaw = RawPoint{};
+    gGerberBlock.rawX = 0;
+    gGerberBlock.rawY = 0;
+}
+
+void SetGerberStartState(bool endOfProgram) {
+    if (gEndOfProgram != nullptr) gEndOfProgram(endOfProgram);
+    gGerber.current = gLoadOrigin;
+    gGerber.previous = gLoadOrigin;
+    gGerber.origin = gLoadOrigin;
+    gGerber.lastRaw = RawPoint{};
+    gGerber.markRaw = RawPoint{};
+    gGerber.operation = 2;
+    SelectGerberDCode(10);
+    gGerber.interpolation = 1;
+    gGerber.multiQuadrant = (gReaderFormat.format.flags & kMultiQuadrantFormat) != 0;
+    gGerberBlock.rawX = 0;
+    gGerberBlock.rawY = 0;
+    CloseGerberArea();
+    engine::ClearStepRepeatStack();
+}
+
+// ---- Parsing --------------------------------------------------------------------------
+
+bool ParseGerberBlock() {
+    GerberBlock& b = gGerberBlock;
+    b.flags = 0;
+    EndBlockText();
+    for (;;) {
+        const int c = TakeChar();
+        switch (c) {
+            case -1: return false;
+            case '%':
+                if (!ReadApertureDefinitions(kParameterBlock)) AbortOperationQuietly();
+                EndBlockText();
+                break;
+            case '*':
+                if (b.flags != 0) return true;
+                EndBlockText();
+                break;
+            case ';':
+                if (!gInputFileName.empty()) {
+                    SeekCodedChannel(0);
+                    ResetBlockText();
+                    ReadHpglFileHook(true);
+                }
+                gSwitchedToHpgl = true;
+                return false;
+            case '>': break;
+            case 'D': ReadDCode(); break;
+            case 'G': ReadGCode(); break;
+            case 'I': ReadCoordinateField(kFieldI, &b.rawI); break;
+            case 'J': ReadCoordinateField(kFieldJ, &b.rawJ); break;
+            case 'X': ReadCoordinateField(kFieldX, &b.rawX); break;
+            case 'Y': ReadCoordinateField(kFieldY, &b.rawY); break;
+            case 'U': ReadRectangleSize(&b.u); break;
+            case 'V': ReadRectangleSize(&b.v); break;
+            case 'M': {
+                int64_t m = 0;
+                if (!ReadFieldInteger(5, &m)) {
+                    SyntaxError();
+                    break;
+                }
+                SetField(kFieldM);
+                b.mcode = static_cast<int>(m);
+                break;
+            }
+            case 'N': {
+                int64_t ignored = 0;
+                ReadFieldInteger(7, &ignored);
+                break;
+            }
+            default: SyntaxError(); break;
+        }
+    }
+}
+
+bool ReadGerberFile(const NumberFormat* format, EndOfProgramCallback endOfProgram) {
+    gEndOfProgram = endOfProgram;
+    engine::ForgetLoaderAperturesHook();
+    if (!gInputFileName.empty()) engine::ShowStatus("Reading Gerber file '%s'", gInputFileName.c_str());
+    gReaderFormat.baseScale = 1.0;
+    ResetBlockText();
+    if (gPendingInputOffset == 0) {
+        gReaderFormat.usesProgramFormat = format == nullptr;
+        ApplyReaderFormat(format != nullptr ? *format : ProgramGerberFormat());
+        SetGerberStartState(false);
+    } else {
+        UpdateReaderScale();
+    }
+    gSwitchedToHpgl = false;
+    uint32_t blocks = 0;
+    while (ParseGerberBlock() && ExecuteGerberBlock()) {
+        if (++blocks % kBlocksPerAbortPoll == 0 && engine::PollUserAbort()) AbortOperationQuietly();
+    }
+    return !gSwitchedToHpgl;
+}
+
+void ResetGerberReaderState() {
+    gGerberBlock = GerberBlock{};
+    gGerber = GerberState{};
+    gGerberWarnings = 0;
+    gZeroLengthAnswer = false;
+    gSinks = GerberSinks{};
+    gDCodeSelect = nullptr;
+    gEndOfProgram = nullptr;
+    gSwitchedToHpgl = false;
+}
+
+}  // namespace formats

@@ -1,0 +1,43 @@
+#include "formats/gerber/keywords.h"
+
+#include <cctype>
+
+namespace formats {
+
+namespace {
+
+char Upper(char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); }
+
+}  // namespace
+
+bool IsPrefixNoCase(std::string_view prefix, std::string_view text) {
+    if (prefix.size() > text.size()) return false;
+    for (std::size_t i = 0; i < prefix.size(); ++i) {
+        if (Upper(prefix[i]) != Upper(text[i])) return false;
+    }
+    return true;
+}
+
+bool IsPrefixNoCase(const char* prefix, const char* text) {
+    if (text == nullptr) return false;
+    if (prefix == nullptr) return true;
+    return IsPrefixNoCase(std::string_view(prefix), std::string_view(text));
+}
+
+int FindKeywordByPrefix(std::string_view text, const char* const* table) {
+    if (text.empty() || table == nullptr) return -1;
+    for (int i = 0; table[i] != nullptr; ++i) {
+        if (IsPrefixNoCase(text, table[i])) return i;
+    }
+    return -1;
+}
+
+int FindKeywordPrefixOf(std::string_view text, const char* const* table) {
+    if (table == nullptr) return 0;
+    for (int i = 0; table[i] != nullptr; ++i) {
+        if (IsPrefixNoCase(table[i], text)) return i + 1;
+    }
+    return 0;
+}
+
+}  // namespace formats

@@ -1,0 +1,149 @@
+#include "formats/gerber/number_format.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/program_options.h"
+#include "engine/core/units.h"
+#include "formats/channel/block_scanner.h"
+
+namespace formats {
+
+ReaderFormat gReaderFormat;
+
+namespace {
+
+constexpr double kMicroInchPer10Nm = 0.39370078740157477;  // a metric file in an inch job
+constexpr double k10NmPerMicroInch = 2.54;  // an inch file in a metric job
+// Digits beyond these cannot change a coordinate that fits the limits.
+constexpr int kMaxIntegerPartDigits = 15;
+constexpr int kMaxDecimalDigits = 9;
+constexpr int64_t kSaturation = 1000000000000000LL;  // 10^15
+
+int64_t PowerOfTen(int n) {
+    int64_t p = 1;
+    for (int i = 0; i < n; ++i) p *= 10;
+    return p;
+}
+
+inline bool IsDigit(int c) { return c >= '0' && c <= '9'; }
+
+// Consumes the digits (and a decimal point with digits) that follow.
+void SkipNumberRest(int c) {
+    while (IsDigit(c) || c == '.') c = TakeChar();
+    PushBackChar(c);
+}
+
+}  // namespace
+
+NumberFormat ProgramGerberFormat() {
+    const auto ref = engine::gOptions.gGerberInputFormat();
+    return NumberFormat{ref.Flags(), ref.IntegerDigits(), ref.DecimalDigits()};
+}
+
+void StoreProgramGerberFormat(const NumberFormat& format) {
+    engine::gOptions.gGerberInputFormat() =
+        std::array<uint8_t, 3>{format.flags, format.integerDigits, format.decimalDigits};
+}
+
+void ApplyReaderFormat(const NumberFormat& format) {
+    ReaderFormat& r = gReaderFormat;
+    r.format = format;
+    r.padRight = (format.flags & kLeadingZerosOmitted) == 0;
+    r.maxDigits = r.padRight ? std::min(format.integerDigits + format.decimalDigits, kMaxIntegerPartDigits) : 12;
+    r.absolute = (format.flags & kAbsoluteFormat) != 0;
+    if (r.usesProgramFormat) StoreProgramGerberFormat(format);
+    UpdateReaderScale();
+}
+
+void SetReaderMetric(bool metric) {
+    NumberFormat f = gReaderFormat.format;
+    f.flags = static_cast<uint8_t>(metric ? (f.flags | kMetricFormat) : (f.flags & ~kMetricFormat));
+    ApplyReaderFormat(f);
+}
+
+void UpdateReaderScale() {
+    ReaderFormat& r = gReaderFormat;
+    const bool fileMetric = (r.format.flags & kMetricFormat) != 0;
+    const int decimals = std::min<int>(r.format.decimalDigits, kMaxDecimalDigits);
+    double scale = r.baseScale * std::pow(10.0, 6 - decimals - (fileMetric ? 1 : 0));
+    if (fileMetric && engine::gMetricUnits == 0) scale *= kMicroInchPer10Nm;
+    if (!fileMetric && engine::gMetricUnits != 0) scale *= k10NmPerMicroInch;
+    r.scale = scale;
+}
+
+bool ReadFieldInteger(int maxDigits, int64_t* value) {
+    int c = TakeChar();
+    bool negative = false;
+    if (c == '+' || c == '-') {
+        negative = c == '-';
+        c = TakeChar();
+    }
+    int digits = 0;
+    int64_t v = 0;
+    while (digits < maxDigits && IsDigit(c)) {
+        v = v * 10 + (c - '0');
+        ++digits;
+        c = TakeChar();
+    }
+    PushBackChar(c);
+    *value = negative ? -v : v;
+    return digits > 0;
+}
+
+CoordinateRead ReadCoordinateDigits(int64_t* value, int maxDigits, bool forcePadRight) {
+    const ReaderFormat& r = gReaderFormat;
+    if (maxDigits < 0) maxDigits = r.maxDigits;
+    maxDigits = std::clamp(maxDigits, 0, kMaxIntegerPartDigits);
+    int c = TakeChar();
+    bool negative = false;
+    if (c == '+' || c == '-') {
+        negative = c == '-';
+        c = TakeChar();
+    }
+    int digits = 0;
+    int64_t v = 0;
+    while (digits < maxDigits && IsDigit(c)) {
+        v = v * 10 + (c - '0');
+        ++digits;
+        c = TakeChar();
+    }
+    if (IsDigit(c)) {
+        SkipNumberRest(c);
+        return CoordinateRead::TooLarge;
+    }
+    if (c == '.') {
+        int decimalsLeft = std::min<int>(r.format.decimalDigits, kMaxDecimalDigits);
+        int firstDropped = -1;
+        c = TakeChar();
+        while (IsDigit(c)) {
+            if (decimalsLeft > 0) {
+                v = v * 10 + (c - '0');
+                --decimalsLeft;
+            } else if (firstDropped < 0) {
+                firstDropped = c - '0';
+            }
+            ++digits;
+            c = TakeChar();
+        }
+        v *= PowerOfTen(decimalsLeft);
+        if (firstDropped >= 5) ++v;  // halves away from zero
+    } else if ((r.padRight || forcePadRight) && digits > 0) {
+        v *= PowerOfTen(maxDigits - digits);
+    }
+    PushBackChar(c);
+    if (digits == 0) return CoordinateRead::NoDigits;
+    if (v > kMaxRawCoordinate || v >= kSaturation) return CoordinateRead::TooLarge;
+    *value = negative ? -v : v;
+    return CoordinateRead::Value;
+}
+
+int64_t ScaleRawValue(int64_t raw) {
+    const double d = std::nearbyint(static_cast<double>(raw) * gReaderFormat.scale);
+    if (!(d > -9.0e18 && d < 9.0e18)) return d < 0 ? INT64_MIN : INT64_MAX;
+    return static_cast<int64_t>(d);
+}
+
+void ResetNumberFormatState() { gReaderFormat = ReaderFormat{}; }
+
+}  // namespace formats

@@ -1,0 +1,114 @@
+// The load driver: puts one or more files into consecutive layers of the
+// job. It picks the target layer of each file and its reader (Gerber, NC
+// drill, HPGL), runs the reader under the load guard, and owns the element
+// callbacks through which the Gerber reader hands over its elements
+// (loader_callbacks.h).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/geometry/point.h"
+
+namespace formats {
+
+enum ReaderKind : uint8_t {
+    kGerberReader = 0,  // RS-274-D/X; a ';' in a block switches the file to HPGL
+    kDrillReader = 1,
+    kHpglReader = 2,
+};
+
+// One file to load.
+struct LoadEntry {
+    std::string path;
+    int8_t targetLayer = 0;  // 0: no fixed layer
+    uint8_t flags = 0;       // layer flag bits
+    uint8_t boardLayer = 0;
+    uint8_t type = 0;        // layer type index (2 = DRI)
+
+    // path = the layer's name; flags, board layer and type from its record;
+    // target = the layer.
+    static LoadEntry FromLayer(int layer);
+    // No target layer, flags and board layer 0; type DRI when gReaderKind is
+    // drill, or Gerber with a drill extension, else 0.
+    static LoadEntry FromFileName(const std::string& path);
+};
+
+// ---- Module state ------------------------------------------------------------------
+
+extern std::vector<LoadEntry> gImportFiles;  // the entries of one run
+extern uint8_t gReaderKind;                  // ReaderKind chosen by the import
+extern LoadEntry* gLoadingEntry;             // the entry being loaded, null outside a load
+// The file the loader reads next and the byte offset at which it resumes it
+// (0 = from the start); an include file or a NEXT key replaces them, and they
+// are emptied when the entry is complete.
+extern std::string gPendingInputFile;
+extern int64_t gPendingInputOffset;
+// The name shown in reader and transcoding messages.
+extern std::string gInputFileName;
+// The offset the Gerber reader adds to every coordinate.
+extern engine::Point gLoadOrigin;
+
+// Per-run answers and state.
+// The answer to "Layer %d already contains data": -1 not asked, 1 merge.
+extern int8_t gLayerDataAnswer;
+enum BlankedAnswer : uint8_t { kBlankedNotAsked = 0, kBlankedSkip = 1, kBlankedKeep = 2 };
+extern uint8_t gBlankedAnswer;
+// -1 first file of the run (the current layer is used as it is), 0 normal,
+// 1 an end-of-program code was met: the next element goes to the next layer.
+extern int8_t gLayerAdvanceState;
+// Set around a series of loads: 0 none, 1 batch starting, 2 batch running.
+// While 2 the reader's warned-once questions and the blanked answer are kept.
+enum LoadBatchState : uint8_t { kNoBatch = 0, kBatchStarting = 1, kBatchRunning = 2 };
+extern uint8_t gLoadBatchState;
+
+// name given: gInputFileName = name. Returns the name (null when empty).
+const char* CurrentInputFileName(const char* name);
+
+// ---- Runs --------------------------------------------------------------------------
+
+// The import driver. count is the number of marked layers whose files are to
+// be read again (0: the single file named in layer entry 0). mode -1: a
+// dropped file (no environment-file handling, origin kept); 0 and 1: imports.
+// True when every file of the run was read.
+bool LoadFilesIntoLayers(int mode, int count);
+// Loads entry index of gImportFiles; true when its reading completed.
+bool LoadOneFile(int index);
+// Layers 99 down to 1: marks every visible layer with a file name, unmarks
+// the others; returns how many are marked.
+int MarkLayersToReload();
+// The extension is "env" (any case).
+bool IsEnvironmentFileName(const char* path);
+
+// ---- Layers during a load ---------------------------------------------------------------
+
+// Makes the layer current and prepares it: an empty layer is named after the
+// pending file; a layer with data is merged after "Layer %d already contains
+// data" (asked once per run; No ends the read quietly).
+void PrepareLoadLayer(int layer);
+// Moves to the next layer when the current one holds elements (error 10 at
+// layer 99), makes it visible and prepares it.
+void AdvanceLoadLayer();
+// Advances when an end-of-program code is pending.
+void AdvanceLoadLayerIfPending();
+// The layer change of the image and layer polarity parameters: when no
+// end-of-program code is pending and the current layer's flag already has the
+// wanted state, nothing; otherwise the load advances as after M02 and the
+// layer's flag is set or cleared. With takeOverBelow (layer polarity) a layer
+// above 1 first takes the colour, flags, board layer and type of the layer
+// below it.
+void ChangeLoadLayerPolarity(uint8_t layerFlag, bool on, bool takeOverBelow);
+// The end-of-program callback given to the Gerber reader.
+void LoaderEndOfProgram(bool endOfProgram);
+
+// ---- Set-up ----------------------------------------------------------------------------
+
+// Sets the hooks through which the aperture table, the work guard and the
+// step-and-repeat code reach this library (ForgetLoaderApertures, the
+// aperture description, the flag clearing). Called at start-up.
+void InstallLoadDriverHooks();
+
+void ResetLoadDriverState();
+
+}  // namespace formats

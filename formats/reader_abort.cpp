@@ -1,0 +1,48 @@
+#include "formats/reader_abort.h"
+
+#include "engine/core/abort.h"
+#include "engine/core/files.h"
+#include "engine/core/messages.h"
+
+namespace formats {
+
+std::string gAbortText;
+
+void AbortOperation(int error) {
+    gAbortText.clear();
+    engine::AbortTo<engine::gAbortJump>(error);
+}
+
+void AbortOperationWithText(int error, const std::string& text) {
+    gAbortText = text;
+    engine::AbortTo<engine::gAbortJump>(error);
+}
+
+void AbortOperationQuietly() { AbortOperation(-1); }
+
+bool ReportReaderAbort(int code) {
+    const std::string text = std::move(gAbortText);
+    gAbortText.clear();
+    return engine::ReportError(code, text);
+}
+
+bool AcceptAll() { return true; }
+
+engine::ApplyAction IgnoreElement() { return engine::ApplyAction::Keep; }
+
+void IdentityTransform(engine::Point*) {}
+
+std::FILE* OpenFileOnPath(const char* name, const char* extension) {
+    std::string file = name != nullptr ? name : "";
+    if (extension != nullptr) file += extension;
+    std::string found;
+    if (!engine::PathInProgramDir(file.c_str(), found)) {
+        engine::ReportCantFind(file.c_str());
+        return nullptr;
+    }
+    return std::fopen(found.c_str(), "rb");
+}
+
+void ResetReaderAbortState() { gAbortText.clear(); }
+
+}  // namespace formats
