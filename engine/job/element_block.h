@@ -57,7 +57,6 @@ struct ArcNode {
     int32_t attribute = kNewAttributeWord;
 };
 
-using PolygonNode = Polygon;
 
 struct ElementBlock {
     ElementBlock* next = nullptr;
