@@ -57,7 +57,6 @@ struct ArcNode {
     int32_t attribute = kNewAttributeWord;
 };
 
-
 struct ElementBlock {
     ElementBlock* next = nullptr;
     // Newest node of the block (kind 4: its StepRepeatBlock).
