@@ -157,7 +157,7 @@ ApertureSlot* SetDrillToolSize(ApertureSlot* slot, int size, int tool) {
             ApertureSlot* fresh = TakeSlotOutsideDirectory(kPendingToolDCode);
             if (fresh == nullptr) AbortTo<gAbortJump>(-1);
             fresh->shape.type = kNcToolShape;
-            fresh->shape.savedType = kNcToolShape;
+            fresh->shape.savedType = kUndefinedShape;
             fresh->shape.sizeX = size;
             fresh->shape.sizeY = tool;
             fresh->shape.extra = kKeepToolType;
@@ -176,7 +176,7 @@ ApertureSlot* ResolveDrillToolAperture(ApertureSlot* current, int value) {
     if (ApertureSlot* pending = FindPendingToolSlot(value)) return pending;
     ApertureShape wanted;
     wanted.type = kNcToolShape;
-    wanted.savedType = kNcToolShape;
+    wanted.savedType = kUndefinedShape;
     wanted.sizeX = 0;  // any diameter: the tool's own
     wanted.sizeY = value;
     wanted.extra = kKeepToolType;
