@@ -16,7 +16,7 @@ using testsupport::ApertureTest;
 
 namespace {
 
-class ShapeTest : public ApertureTest {
+class ApertureShapeTest : public ApertureTest {
 protected:
     static ApertureShape Thermal(int32_t outer, int32_t gap, int32_t inner, int cuts, double angle) {
         ThermalParams p;
@@ -31,14 +31,14 @@ protected:
     }
 };
 
-TEST_F(ShapeTest, PolygonOutlinesMatchAnyIdButNotAnotherPolarity) {
+TEST_F(ApertureShapeTest, PolygonOutlinesMatchAnyIdButNotAnotherPolarity) {
     EXPECT_TRUE(Shape(kPolygonOutlineShape, -1, 1).Equals(Shape(kPolygonOutlineShape, 7, 1)));
     EXPECT_TRUE(Shape(kPolygonOutlineShape, 7, 1).Equals(Shape(kPolygonOutlineShape, -1, 1)));
     EXPECT_FALSE(Shape(kPolygonOutlineShape, -1, 1).Equals(Shape(kPolygonOutlineShape, 7, 2)));
     EXPECT_FALSE(Shape(kPolygonOutlineShape, 6, 1).Equals(Shape(kPolygonOutlineShape, 7, 1)));
 }
 
-TEST_F(ShapeTest, EqualityByType) {
+TEST_F(ApertureShapeTest, EqualityByType) {
     EXPECT_TRUE(Shape(kUndefinedShape, 1).Equals(Shape(kUndefinedShape, 2, 3)));
     EXPECT_FALSE(Shape(kRoundShape, 100).Equals(Shape(kSquareShape, 100)));
     EXPECT_FALSE(Shape(kRectangleShape, 100, 50).Equals(Shape(kRectangleShape, 100, 51)));
@@ -53,7 +53,7 @@ TEST_F(ShapeTest, EqualityByType) {
     for (ApertureShape* s : {&a, &b, &c}) ReleaseShapeData(s);
 }
 
-TEST_F(ShapeTest, NcToolsCompareDiametersThenToolsThenTypes) {
+TEST_F(ApertureShapeTest, NcToolsCompareDiametersThenToolsThenTypes) {
     ToolTypes[3] = kToolNonPlated;
     // Diameter 0 matches any diameter; two tool numbers decide alone.
     EXPECT_TRUE(Shape(kNcToolShape, 0, 3).Equals(Shape(kNcToolShape, 500, 3)));
@@ -65,7 +65,7 @@ TEST_F(ShapeTest, NcToolsCompareDiametersThenToolsThenTypes) {
     EXPECT_TRUE(Shape(kNcToolShape, 500, 3).Equals(Shape(kNcToolShape, 500, 0, kToolUnset)));
 }
 
-TEST_F(ShapeTest, HolesLargerThanTheShapeAreInvalidUntilDropped) {
+TEST_F(ApertureShapeTest, HolesLargerThanTheShapeAreInvalidUntilDropped) {
     ApertureShape round = Shape(kRoundShape, 1000, 1001);
     EXPECT_FALSE(round.IsValid());
     EXPECT_TRUE(ValidateShapeForDCode(12, &round));
@@ -93,14 +93,14 @@ TEST_F(ShapeTest, HolesLargerThanTheShapeAreInvalidUntilDropped) {
     EXPECT_EQ(shell->LastErrorBox(), "Error 69: Invalid shape: O bad...");
 }
 
-TEST_F(ShapeTest, ExtentsBySecondOuterSize) {
+TEST_F(ApertureShapeTest, ExtentsBySecondOuterSize) {
     EXPECT_EQ(Shape(kRectangleShape, 300, 100).Extent(), (ApertureExtent{300, 100}));
     EXPECT_EQ(Shape(kRoundShape, 300, 100).Extent(), (ApertureExtent{300, 300}));
     EXPECT_EQ(Shape(kPolygonOutlineShape, 7, 1).Extent(), (ApertureExtent{0, 0}));
     EXPECT_EQ(SmallerExtentSide(Shape(kObroundShape, 300, 100)), 100);
 }
 
-TEST_F(ShapeTest, RoundedRectangleRadiusRules) {
+TEST_F(ApertureShapeTest, RoundedRectangleRadiusRules) {
     const int32_t mil = 1000;
     ApertureShape a = Shape(kRoundedRectangleShape, 100 * mil, 40 * mil, 0);
     EXPECT_EQ(NormalizeRoundedRectangle(&a), 40 * mil);
@@ -123,7 +123,7 @@ TEST_F(ShapeTest, RoundedRectangleRadiusRules) {
     EXPECT_EQ(metric.extra, 8 * 2540);
 }
 
-TEST_F(ShapeTest, RoundingToTheStep) {
+TEST_F(ApertureShapeTest, RoundingToTheStep) {
     ApertureShape round = Shape(kRoundShape, 12499, 2501);
     EXPECT_EQ(RoundShapeToStep(&round), -1);  // no step
     gApertureRoundStep = 1000;
@@ -151,7 +151,7 @@ TEST_F(ShapeTest, RoundingToTheStep) {
     EXPECT_EQ(ToolTypes[9], kToolVia);
 }
 
-TEST_F(ShapeTest, AssignGivesTheCopyItsOwnBlocks) {
+TEST_F(ApertureShapeTest, AssignGivesTheCopyItsOwnBlocks) {
     ApertureShape original = Thermal(40000, 5000, 20000, 4, 10);
     ApertureShape copy;
     ASSERT_TRUE(copy.Assign(original, false));
@@ -170,7 +170,7 @@ TEST_F(ShapeTest, AssignGivesTheCopyItsOwnBlocks) {
     ReleaseShapeData(&original);
 }
 
-TEST_F(ShapeTest, AssignFixUpsByType) {
+TEST_F(ApertureShapeTest, AssignFixUpsByType) {
     ApertureShape s;
     ASSERT_TRUE(s.Assign(Shape(kTargetShape, 5000, 22), false));
     EXPECT_EQ(s.sizeY, 6);  // a figure kind outside 0..14
@@ -205,7 +205,7 @@ TEST_F(ShapeTest, AssignFixUpsByType) {
     ReleaseShapeData(&s);
 }
 
-TEST_F(ShapeTest, BlankedShapesKeepTheirRealTypesData) {
+TEST_F(ApertureShapeTest, BlankedShapesKeepTheirRealTypesData) {
     ApertureShape thermal = Thermal(40000, 5000, 20000, 6, 0);
     thermal.savedType = thermal.type;
     thermal.type = kBlankedShape;
@@ -223,7 +223,7 @@ TEST_F(ShapeTest, BlankedShapesKeepTheirRealTypesData) {
     ReleaseShapeData(&thermal);
 }
 
-TEST_F(ShapeTest, ScalingABlankedShapeFollowsItsRealType) {
+TEST_F(ApertureShapeTest, ScalingABlankedShapeFollowsItsRealType) {
     gUnitScale.Set(100, 254);
     ApertureShape blanked = Shape(kBlankedShape, 2540, 1270);
     blanked.savedType = kRectangleShape;
@@ -243,7 +243,7 @@ TEST_F(ShapeTest, ScalingABlankedShapeFollowsItsRealType) {
 
 // ---- Transforms --------------------------------------------------------------------
 
-TEST_F(ShapeTest, QuarterTurnsSwapTheSizesOfUnsymmetricShapes) {
+TEST_F(ApertureShapeTest, QuarterTurnsSwapTheSizesOfUnsymmetricShapes) {
     SetRotation(90);
     ApertureShape rect = Shape(kRectangleShape, 3000, 1000);
     EXPECT_TRUE(rect.Transform());
@@ -258,7 +258,7 @@ TEST_F(ShapeTest, QuarterTurnsSwapTheSizesOfUnsymmetricShapes) {
     EXPECT_EQ(rect.sizeY, 3000);
 }
 
-TEST_F(ShapeTest, ThermalAnglesFollowTheExactTransform) {
+TEST_F(ApertureShapeTest, ThermalAnglesFollowTheExactTransform) {
     struct Case {
         double rotation;
         MirrorAxis mirror;
@@ -279,7 +279,7 @@ TEST_F(ShapeTest, ThermalAnglesFollowTheExactTransform) {
     }
 }
 
-TEST_F(ShapeTest, TargetOrientationFollowsTheTransform) {
+TEST_F(ApertureShapeTest, TargetOrientationFollowsTheTransform) {
     struct Case {
         double rotation;
         MirrorAxis mirror;
@@ -304,7 +304,7 @@ TEST_F(ShapeTest, TargetOrientationFollowsTheTransform) {
 
 // ---- The record ---------------------------------------------------------------------
 
-TEST_F(ShapeTest, RecordRoundTrip) {
+TEST_F(ApertureShapeTest, RecordRoundTrip) {
     uint8_t bytes[kShapeRecordSize];
     EncodeShapeRecord(Shape(kRoundedRectangleShape, 30000, 20000, 4000), bytes);
     EXPECT_EQ(bytes[12], kRoundedRectangleShape);
@@ -334,7 +334,7 @@ TEST_F(ShapeTest, RecordRoundTrip) {
     EXPECT_EQ(back.savedType, kUndefinedShape);
 }
 
-TEST_F(ShapeTest, BadThermalHeadsAreRefusedWithError70) {
+TEST_F(ApertureShapeTest, BadThermalHeadsAreRefusedWithError70) {
     ApertureShape s = Shape(kThermalShape, 40000, 5000);
     uint8_t head[kThermalHeadSize] = {};
     StoreInt32(head + 4, 9);  // nine cuts

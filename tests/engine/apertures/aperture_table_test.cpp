@@ -16,7 +16,7 @@ using testsupport::TextKind;
 
 namespace {
 
-class DirectoryTest : public ApertureTest {
+class DCodeDirectoryTest : public ApertureTest {
 protected:
     static void Define(std::initializer_list<int> dcodes) {
         for (int d : dcodes) {
@@ -38,7 +38,7 @@ protected:
     }
 };
 
-TEST_F(DirectoryTest, StaysSortedWhateverTheInsertionOrder) {
+TEST_F(DCodeDirectoryTest, StaysSortedWhateverTheInsertionOrder) {
     Define({500, 20, 9999, 11, 300, 12});
     EXPECT_EQ(Directory(), (std::vector<int>{10, 11, 12, 20, 300, 500, 9999}));
     EXPECT_EQ(gDCodeDirectory[gDCodeCount].dcode, kDirectoryTerminator);
@@ -56,7 +56,7 @@ TEST_F(DirectoryTest, StaysSortedWhateverTheInsertionOrder) {
     EXPECT_EQ(FindDCode(300)->dcode, 300);
 }
 
-TEST_F(DirectoryTest, DefiningAnExistingDCodeFindsItsSlot) {
+TEST_F(DCodeDirectoryTest, DefiningAnExistingDCodeFindsItsSlot) {
     int first = 0;
     int second = 0;
     ASSERT_TRUE(DefineDCode(&first, 42));
@@ -65,7 +65,7 @@ TEST_F(DirectoryTest, DefiningAnExistingDCodeFindsItsSlot) {
     EXPECT_EQ(gDCodeCount, 2);
 }
 
-TEST_F(DirectoryTest, CurrentDCodeMovesWithItsEntry) {
+TEST_F(DCodeDirectoryTest, CurrentDCodeMovesWithItsEntry) {
     Define({20, 30});
     SetCurrentDCode(20);
     ASSERT_EQ(CurrentDCode(), 20);
@@ -84,7 +84,7 @@ TEST_F(DirectoryTest, CurrentDCodeMovesWithItsEntry) {
     EXPECT_EQ(CurrentDCode(), 15);
 }
 
-TEST_F(DirectoryTest, NextFreeDCodeCases) {
+TEST_F(DCodeDirectoryTest, NextFreeDCodeCases) {
     Define({11, 12, 20});  // D10 is there from the reset
     struct Case {
         int from;
@@ -95,14 +95,14 @@ TEST_F(DirectoryTest, NextFreeDCodeCases) {
     }
 }
 
-TEST_F(DirectoryTest, NextFreeDCodeNeverPasses9999) {
+TEST_F(DCodeDirectoryTest, NextFreeDCodeNeverPasses9999) {
     Define({9999});
     EXPECT_EQ(NextFreeDCode(9999), 11);
     EXPECT_EQ(NextFreeDCode(20000), 11);
     EXPECT_EQ(NextFreeDCode(9998), 9998);
 }
 
-TEST_F(DirectoryTest, BelowTenOnlyWhenD04ToD09AreAllowed) {
+TEST_F(DCodeDirectoryTest, BelowTenOnlyWhenD04ToD09AreAllowed) {
     EXPECT_FALSE(CheckDCodeNumber(5));
     EXPECT_EQ(shell->LastErrorBox(), "Error 18: Invalid D Code number: 5");
     EXPECT_FALSE(DefineDCodeChecked(10000));
@@ -115,7 +115,7 @@ TEST_F(DirectoryTest, BelowTenOnlyWhenD04ToD09AreAllowed) {
     EXPECT_EQ(NextFreeDCode(4), 7);
 }
 
-TEST_F(DirectoryTest, DCodeZeroAndOutOfRangeNumbersAreRefused) {
+TEST_F(DCodeDirectoryTest, DCodeZeroAndOutOfRangeNumbersAreRefused) {
     int slot = 77;
     EXPECT_FALSE(DefineDCode(&slot, 0));
     EXPECT_EQ(shell->LastErrorBox(), "Error 7: More than 2000 D Codes needed");
@@ -126,7 +126,7 @@ TEST_F(DirectoryTest, DCodeZeroAndOutOfRangeNumbersAreRefused) {
     EXPECT_EQ(gDCodeCount, 1);
 }
 
-TEST_F(DirectoryTest, AFullDirectoryRefusesOneMore) {
+TEST_F(DCodeDirectoryTest, AFullDirectoryRefusesOneMore) {
     FillTo(kMaxDCodes);
     ASSERT_EQ(gDCodeCount, 2000);
     EXPECT_FALSE(HasRoomForDCode());
@@ -144,7 +144,7 @@ TEST_F(DirectoryTest, AFullDirectoryRefusesOneMore) {
     EXPECT_EQ(NextFreeOrReusableDCode(10), 13);
 }
 
-TEST_F(DirectoryTest, DefineOrAbortLeavesThroughTheGuard) {
+TEST_F(DCodeDirectoryTest, DefineOrAbortLeavesThroughTheGuard) {
     int slot = -5;
     EXPECT_EQ(GuardAbort([&] { slot = DefineDCodeOrAbort(25, gAbortJump); }), 0);
     EXPECT_EQ(gApertureSlots[slot].dcode, 25);
@@ -152,7 +152,7 @@ TEST_F(DirectoryTest, DefineOrAbortLeavesThroughTheGuard) {
     EXPECT_EQ(shell->LastErrorBox(), "Error 18: Invalid D Code number: 3");
 }
 
-TEST_F(DirectoryTest, ResetLeavesD10UndefinedAndTheToolsUnset) {
+TEST_F(DCodeDirectoryTest, ResetLeavesD10UndefinedAndTheToolsUnset) {
     Define({20, 30});
     ApertureShape round = Shape(kRoundShape, 50000);
     ASSERT_TRUE(DefineDCodeShape(30, round));
@@ -173,7 +173,7 @@ TEST_F(DirectoryTest, ResetLeavesD10UndefinedAndTheToolsUnset) {
     EXPECT_FALSE(gApertureSlots[kPolygonSlot].shape.IsValid());
 }
 
-TEST_F(DirectoryTest, DeleteByFlagsNeverTakesTheLastDCode) {
+TEST_F(DCodeDirectoryTest, DeleteByFlagsNeverTakesTheLastDCode) {
     Define({11, 12, 13});
     FindDCode(11)->flags = kSlotDeleteMark;
     FindDCode(13)->flags = kSlotDeleteMark | kSlotMarked;
@@ -184,7 +184,7 @@ TEST_F(DirectoryTest, DeleteByFlagsNeverTakesTheLastDCode) {
     EXPECT_EQ(Directory(), (std::vector<int>{12}));
 }
 
-TEST_F(DirectoryTest, IteratorsWalkInDirectoryOrder) {
+TEST_F(DCodeDirectoryTest, IteratorsWalkInDirectoryOrder) {
     Define({11, 12, 13});
     FindDCode(12)->flags = kSlotMarked;
     AddApertureUses(DCodeSlotIndex(11), kTraceUse, 2);
