@@ -201,6 +201,7 @@ struct OffsetParameters {
     double signedDistance;  // d' of the sign rule
     int32_t distance;       // |d|
     bool clockwise;         // the input ring's orientation
+    bool inwards;           // the ring moves to the inside of its turns (d' > 0 on a clockwise ring)
 };
 
 // False when a point would leave the coordinate range.
@@ -249,8 +250,11 @@ double EdgeLength(const Point& a, const Point& b) {
 Segment SegmentOf(const Point& a, const Point& b) { return Segment{a.x, a.y, b.x, b.y}; }
 
 // Repairs the ring where the offset of edge p->c turned over: deletes p or c,
-// possibly moving the other one.
-void RepairCollision(std::vector<Point>& ring, std::size_t pi, std::size_t ci, bool clockwise) {
+// possibly moving the other one. When the edges beside p->c leave it on
+// different sides, the vertex deleted is c when its turn works against the
+// offset (a reflex turn when the ring moves outwards, a convex one when it
+// moves inwards), else p.
+void RepairCollision(std::vector<Point>& ring, std::size_t pi, std::size_t ci, bool clockwise, bool inwards) {
     const std::size_t n = ring.size();
     const Point q = ring[(pi + n - 1) % n];
     const Point p = ring[pi];
@@ -266,7 +270,8 @@ void RepairCollision(std::vector<Point>& ring, std::size_t pi, std::size_t ci, b
     auto erase = [&](std::size_t i) { ring.erase(ring.begin() + static_cast<std::ptrdiff_t>(i)); };
 
     if (sideQ * sideS < 0) {
-        const bool cTurnsAgainst = IsClockwiseTurn(c - p, s - c) != clockwise;
+        const bool cReflex = IsClockwiseTurn(c - p, s - c) != clockwise;
+        const bool cTurnsAgainst = cReflex != inwards;
         if (cTurnsAgainst) {
             if (meet && PointInSegmentRange(meeting, cs)) ring[pi] = meeting;
             erase(ci);
@@ -324,7 +329,7 @@ bool OffsetRing(std::vector<Point> ring, const OffsetParameters& o, std::vector<
             const Point cNew = corners[ci].p[corners[ci].count - 1];
             const Point pNew = corners[pi].p[0];
             if (SegmentsProperlyCross(SegmentOf(ring[ci], cNew), SegmentOf(ring[pi], pNew))) {
-                RepairCollision(ring, pi, ci, o.clockwise);
+                RepairCollision(ring, pi, ci, o.clockwise, o.inwards);
                 restart = true;
             }
         }
@@ -348,6 +353,7 @@ bool PolygonNode::Offset(int32_t distance) {
     o.signedDistance = (boundary == orientation) ? static_cast<double>(distance) : -static_cast<double>(distance);
     o.distance = AbsInt32(distance);
     o.clockwise = orientation != 0;
+    o.inwards = (o.signedDistance > 0) == o.clockwise;
     std::vector<Point> result;
     if (!OffsetRing(std::vector<Point>(vertices, vertices + vertexCount), o, result)) return false;
 
