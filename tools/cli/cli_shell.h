@@ -1,0 +1,65 @@
+// The batch driver's shell services: every question is answered with the
+// answer given on the command line, every box and question is recorded (and
+// echoed on standard error as it is shown), status texts only go to the
+// status pane, and no abort key is ever pressed.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/core/shell_services.h"
+
+namespace cli {
+
+enum class Answer { Yes, No, Cancel };
+
+// "yes", "no", "cancel"; false for anything else.
+bool ParseAnswer(const std::string& text, Answer& out);
+
+class CliShell final : public engine::ShellServices {
+public:
+    // Installs itself; the services installed before come back when it goes.
+    CliShell();
+    ~CliShell() override;
+    CliShell(const CliShell&) = delete;
+    CliShell& operator=(const CliShell&) = delete;
+
+    void SetAnswer(Answer answer) { answer_ = answer; }
+    // Boxes and questions in the order they were shown.
+    const std::vector<std::string>& Messages() const { return messages_; }
+    const std::string& StatusPane() const { return status_; }
+
+    void SetStatusPaneText(const char* text) override { status_ = text ? text : ""; }
+    void ShowToolPrompt(int) override {}
+    void ShowMessageBox(engine::MessageBoxKind kind, const std::string& text) override;
+    bool AskYesNo(const std::string& text) override;
+    bool AskOkCancel(const std::string& text) override;
+    void MessageBeep(engine::BeepKind) override {}
+    bool PumpAbortKeys() override { return false; }
+    bool IsShiftKeyDown() override { return false; }
+    bool IsCtrlKeyDown() override { return false; }
+    void SetWaitCursor(bool) override {}
+    void InvalidateView() override {}
+    void MarkDocumentModified() override {}
+    void RefreshLayerList() override {}
+    void SelectCurrentLayerInBars(int) override {}
+    void EnableMainWindow(bool) override {}
+    std::string DocumentPath() override { return std::string(); }
+    void SendFrameCommand(int) override {}
+    void PostFrameCommand(int) override {}
+    // The conversion library is not part of the driver: it refuses.
+    bool AutoConvertApertureFile(const char*, int) override { return false; }
+    bool AskUndoMemoryLimit(bool exceeded) override;
+    bool AskEnvFileVersion(int& versionIndex) override;
+
+private:
+    void Record(const char* kind, const std::string& text);
+    bool Agrees() const { return answer_ == Answer::Yes; }
+
+    engine::ShellServices* previous_;
+    Answer answer_ = Answer::Yes;
+    std::vector<std::string> messages_;
+    std::string status_;
+};
+
+}  // namespace cli

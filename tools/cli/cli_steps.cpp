@@ -1,0 +1,104 @@
+#include "tools/cli/cli_steps.h"
+
+#include <charconv>
+#include <cstdio>
+
+#include "engine/core/files.h"
+#include "engine/job/layer_set.h"
+#include "engine/job/layer_table.h"
+#include "formats/load_driver.h"
+#include "formats/report_file.h"
+#include "tools/cli/job_dump.h"
+
+namespace cli {
+
+namespace {
+
+// load FILE... [--layer N]: the files into consecutive layers from the current
+// layer (or layer N), as the import command reads them: one file through layer
+// entry 0, several through named and marked layers.
+bool RunLoad(const StepArgs& args, StepContext&) {
+    if (const std::string* layer = args.Option("--layer")) {
+        long n = 0;
+        if (!ParseInteger(*layer, 1, engine::kLayerSetLastLayer, n)) {
+            std::fprintf(stderr, "load: --layer takes a layer number 1..99, not '%s'\n", layer->c_str());
+            return false;
+        }
+        engine::SetCurrentLayer(static_cast<int32_t>(n));
+    }
+    formats::gReaderKind = formats::kGerberReader;
+    if (args.operands.size() == 1) {
+        engine::gLayerTable[0].name = args.operands.front();
+        return formats::LoadFilesIntoLayers(1, 0);
+    }
+    engine::ClearLayerMarks();
+    int count = 0;
+    for (const std::string& path : args.operands) {
+        const int layer = engine::gCurrentLayer + count;
+        if (layer > engine::kLayerSetLastLayer) {
+            std::fprintf(stderr, "load: no layer left for '%s'\n", path.c_str());
+            break;
+        }
+        engine::SetLayerName(engine::gLayerTable[layer], path.c_str());
+        engine::MarkLayer(layer);
+        ++count;
+    }
+    return formats::LoadFilesIntoLayers(1, count);
+}
+
+// report FILE: the report file that later steps append to.
+bool RunReport(const StepArgs& args, StepContext&) {
+    formats::gReportFileName = engine::MakeAbsolutePath(args.operands.front().c_str());
+    return true;
+}
+
+bool RunDump(const StepArgs&, StepContext& context) {
+    DumpJob(stdout, context.shell.Messages());
+    std::fflush(stdout);
+    return true;
+}
+
+// time: the wall times of the steps run since the previous time step.
+bool RunTime(const StepArgs&, StepContext& context) {
+    for (const StepTime& t : context.times) std::fprintf(stderr, "time %s %.6f s\n", t.step.c_str(), t.seconds);
+    context.times.clear();
+    return true;
+}
+
+}  // namespace
+
+const std::string* StepArgs::Option(const std::string& name) const {
+    const std::string* value = nullptr;
+    for (const auto& [key, v] : options) {
+        if (key == name) value = &v;
+    }
+    return value;
+}
+
+const std::vector<StepSpec>& StepTable() {
+    static const std::vector<StepSpec> table = {
+        {"load", 1, -1, {"--layer"}, RunLoad, "load FILE... [--layer N]"},
+        {"report", 1, 1, {}, RunReport, "report FILE"},
+        {"dump", 0, 0, {}, RunDump, "dump"},
+        {"time", 0, 0, {}, RunTime, "time"},
+    };
+    return table;
+}
+
+const StepSpec* FindStep(const std::string& word) {
+    for (const StepSpec& spec : StepTable()) {
+        if (word == spec.name) return &spec;
+    }
+    return nullptr;
+}
+
+bool ParseInteger(const std::string& text, long lo, long hi, long& out) {
+    long value = 0;
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (ec != std::errc() || ptr != end || text.empty() || value < lo || value > hi) return false;
+    out = value;
+    return true;
+}
+
+}  // namespace cli

@@ -1,0 +1,146 @@
+// orbisect-cli: runs the engine and the readers from the command line for
+// tests, benchmarks and comparisons.
+//
+//   orbisect-cli [--units inch|mil|cm|mm] [--answer yes|no|cancel] STEP...
+//
+// Exit status: 0 when every step succeeded, 2 when a step failed (the steps
+// after it still run), 1 for a command line that cannot be run.
+#include <cfenv>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "engine/apertures/aperture_table.h"
+#include "engine/core/program_options.h"
+#include "engine/core/units.h"
+#include "engine/job/layer_set.h"
+#include "engine/job/layer_table.h"
+#include "engine/job/staging_banks.h"
+#include "formats/load_driver.h"
+#include "formats/report_file.h"
+#include "tools/cli/cli_shell.h"
+#include "tools/cli/cli_steps.h"
+
+namespace {
+
+struct StepCall {
+    const cli::StepSpec* spec = nullptr;
+    cli::StepArgs args;
+};
+
+struct CommandLine {
+    int unitIndex = -1;  // -1: the options' unit
+    cli::Answer answer = cli::Answer::Yes;
+    std::vector<StepCall> steps;
+};
+
+void PrintUsage(std::FILE* out) {
+    std::fprintf(out, "usage: orbisect-cli [--units inch|mil|cm|mm] [--answer yes|no|cancel] STEP...\nsteps:\n");
+    for (const cli::StepSpec& spec : cli::StepTable()) std::fprintf(out, "  %s\n", spec.usage);
+}
+
+bool Fail(const char* fmt, const std::string& what) {
+    std::fprintf(stderr, "orbisect-cli: ");
+    std::fprintf(stderr, fmt, what.c_str());
+    std::fprintf(stderr, "\n");
+    return false;
+}
+
+bool IsOptionOf(const cli::StepSpec& spec, const std::string& word) {
+    for (const char* option : spec.options) {
+        if (word == option) return true;
+    }
+    return false;
+}
+
+bool ParseCommandLine(int argc, char** argv, CommandLine& line) {
+    int i = 1;
+    for (; i < argc && std::strncmp(argv[i], "--", 2) == 0; ++i) {
+        const std::string option = argv[i];
+        if (i + 1 >= argc) return Fail("%s needs a value", option);
+        const std::string value = argv[++i];
+        if (option == "--units") {
+            line.unitIndex = -1;
+            for (int u = 0; u < 4; ++u) {
+                if (value == engine::UnitNames[u]) line.unitIndex = u;
+            }
+            if (line.unitIndex < 0) return Fail("unknown unit '%s'", value);
+        } else if (option == "--answer") {
+            if (!cli::ParseAnswer(value, line.answer)) return Fail("unknown answer '%s'", value);
+        } else {
+            return Fail("unknown option %s", option);
+        }
+    }
+    if (i >= argc) return Fail("%s", "no step given");
+    for (; i < argc; ++i) {
+        const std::string word = argv[i];
+        const cli::StepSpec* spec = cli::FindStep(word);
+        if (spec != nullptr) {
+            line.steps.push_back(StepCall{spec, {}});
+            continue;
+        }
+        if (line.steps.empty()) return Fail("unknown step '%s'", word);
+        StepCall& call = line.steps.back();
+        if (word.rfind("--", 0) == 0) {
+            if (!IsOptionOf(*call.spec, word)) return Fail("unknown option %s", std::string(call.spec->name) + " " + word);
+            if (i + 1 >= argc) return Fail("%s needs a value", word);
+            call.args.options.emplace_back(word, argv[++i]);
+        } else {
+            call.args.operands.push_back(word);
+        }
+    }
+    for (const StepCall& call : line.steps) {
+        const int n = static_cast<int>(call.args.operands.size());
+        if (n < call.spec->minOperands || (call.spec->maxOperands >= 0 && n > call.spec->maxOperands)) {
+            return Fail("usage: %s", call.spec->usage);
+        }
+    }
+    return true;
+}
+
+// What the program does at start-up for the engine and the readers.
+void StartEngine(int unitIndex) {
+    std::fesetround(FE_TONEAREST);
+    if (unitIndex >= 0) engine::gOptions.gUnitIndex() = static_cast<int8_t>(unitIndex);
+    engine::ApplyUnitSystem();
+    engine::ResetLayerTableState();
+    engine::ResetApertureTable();
+    engine::InstallLayerSetHooks();
+    engine::InstallStagingBankHooks();
+    formats::InstallLoadDriverHooks();
+    formats::InstallReportFileHooks();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+        PrintUsage(stdout);
+        return 0;
+    }
+    CommandLine line;
+    if (!ParseCommandLine(argc, argv, line)) {
+        PrintUsage(stderr);
+        return 1;
+    }
+    cli::CliShell shell;
+    shell.SetAnswer(line.answer);
+    StartEngine(line.unitIndex);
+
+    cli::StepContext context{shell, {}};
+    bool allSucceeded = true;
+    for (const StepCall& call : line.steps) {
+        const auto start = std::chrono::steady_clock::now();
+        const bool ok = call.spec->run(call.args, context);
+        const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+        if (std::strcmp(call.spec->name, "time") != 0) context.times.push_back({call.spec->name, elapsed.count()});
+        if (!ok) {
+            std::fprintf(stderr, "orbisect-cli: step %s failed\n", call.spec->name);
+            allSucceeded = false;
+        }
+    }
+    formats::ResetReportFileState();
+    return allSucceeded ? 0 : 2;
+}
