@@ -15,6 +15,7 @@
 #include "engine/job/layer_operations.h"
 #include "engine/job/layer_set.h"
 #include "engine/job/layer_table.h"
+#include "engine/job/rectangle_fill.h"
 #include "engine/job/step_repeat.h"
 #include "formats/channel/coded_channel.h"
 #include "formats/gerber/block_reader.h"
@@ -197,7 +198,7 @@ bool LoadFilesIntoLayers(int mode, int count) {
         }
         gImportFiles.clear();
         gImportFiles.shrink_to_fit();
-        PaintQueuedRectanglesHook();
+        engine::PaintQueuedRectangles();
         ZoomToShowAllHook();
         engine::SetCurrentLayer(std::max<int32_t>(1, engine::gHighestLayerShown));
         engine::gRedrawPending = 1;

@@ -8,7 +8,6 @@ namespace formats {
 namespace {
 
 bool gWarnedOutlines = false;
-bool gWarnedRectangles = false;
 
 }  // namespace
 
@@ -35,21 +34,10 @@ engine::Hook<bool(PolygonSink)> TracesToPolygonsHook("TracesToPolygons", [](Poly
     return false;
 });
 
-engine::Hook<void(const engine::Point&, const engine::Point&)> QueueFillRectangleHook(
-    "QueueFillRectangle", [](const engine::Point&, const engine::Point&) {
-        if (!gWarnedRectangles) {
-            gWarnedRectangles = true;
-            engine::ShowWarning("Filled rectangles (D09) cannot be drawn yet and are left out");
-        }
-    });
-
-engine::Hook<void()> PaintQueuedRectanglesHook("PaintQueuedRectangles", [] {});
-
 engine::Hook<void()> ZoomToShowAllHook("ZoomToShowAll", [] {});
 
 void ResetReaderHookWarnings() {
     gWarnedOutlines = false;
-    gWarnedRectangles = false;
 }
 
 }  // namespace formats

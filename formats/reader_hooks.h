@@ -1,7 +1,6 @@
 // Calls from the load driver and the Gerber reader into readers and services
 // that other parts of the program build: environment files, NC drill files,
-// HPGL, the conversion of captured polygon outlines, the queued rectangle
-// fills and the view's zoom. Each default does the least the caller allows
+// HPGL, the conversion of captured polygon outlines and the view's zoom. Each default does the least the caller allows
 // and says so where data would otherwise be lost.
 #pragma once
 
@@ -22,11 +21,6 @@ extern engine::Hook<bool(bool fromLoader)> ReadHpglFileHook;
 // into polygons handed to the sink; true when it did. Default: a warning
 // (once per run) and false, so the captured elements stay as they are.
 extern engine::Hook<bool(PolygonSink sink)> TracesToPolygonsHook;
-// Queues a filled rectangle (D09) of the current layer, painted after the
-// load. Default: a warning (once per run); the rectangle is not drawn.
-extern engine::Hook<void(const engine::Point& corner, const engine::Point& size)> QueueFillRectangleHook;
-// Paints the queued rectangles at the end of a load. Default: nothing.
-extern engine::Hook<void()> PaintQueuedRectanglesHook;
 // Zooms the view to show all data at the end of a load. Default: nothing (no view).
 extern engine::Hook<void()> ZoomToShowAllHook;
 

@@ -38,7 +38,16 @@ std::string PeekRestOfBlock(std::size_t limit) {
 }
 
 std::string FaultyBlockText() {
-    return gBlockText + "?" + PeekRestOfBlock(kMessageLookahead);
+    std::string text = gBlockText;
+    // A pushed-back character is the first of the rest, not of what was read.
+    if (gLastChar == '*' || gLastChar == -1) return text + "?";
+    std::string rest;
+    if (gLastChar > 0 && !text.empty() && text.back() == static_cast<char>(gLastChar)) {
+        rest.push_back(text.back());
+        text.pop_back();
+    }
+    if (gLastChar != '%') rest += PeekRestOfBlock(kMessageLookahead);
+    return text + "?" + rest;
 }
 
 }  // namespace formats

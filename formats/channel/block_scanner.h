@@ -94,7 +94,8 @@ void ResetBlockText();
 // the end of the file), at most limit characters.
 std::string PeekRestOfBlock(std::size_t limit);
 // The text that messages about the block show: what was read of it, a '?'
-// where the fault was met, then the rest of the block.
+// where the fault was met (before a pushed-back character), then the rest of
+// the block.
 std::string FaultyBlockText();
 
 }  // namespace formats

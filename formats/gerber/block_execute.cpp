@@ -4,6 +4,7 @@
 
 #include "engine/core/messages.h"
 #include "engine/core/units.h"
+#include "engine/job/rectangle_fill.h"
 #include "engine/job/step_repeat.h"
 #include "engine/polygons/polygon.h"
 #include "formats/gerber/block_reader.h"
@@ -77,7 +78,7 @@ void OpenContour(const Point& start) {
 }
 
 void CloseContour() {
-    if (gGerber.current != gGerber.contourStart) gGerber.contour.AddVertex(gGerber.contourStart);
+    if (gGerber.contour.pending != gGerber.contourStart) gGerber.contour.AddVertex(gGerber.contourStart);
     gGerber.areaState = kAreaMode;
     engine::OutlineBuilder contour = std::move(gGerber.contour);
     gGerber.contour = engine::OutlineBuilder();
@@ -199,7 +200,7 @@ void Execute(bool withArcs) {
     g.current = ToInternal(raw);
     const bool rawChanged = !(raw == g.lastRaw);
     if (fill) {
-        QueueFillRectangleHook(g.current, Point{b.u, b.v});
+        engine::QueueFillRectangle(g.current, Point{b.u, b.v});
     } else if (g.operation == 1) {
         if (g.areaState == kAreaMode) OpenContour(g.previous);
         if (withArcs) {

@@ -27,6 +27,11 @@ GerberSinks gSinks;
 DCodeSelectCallback gDCodeSelect = nullptr;
 EndOfProgramCallback gEndOfProgram = nullptr;
 bool gSwitchedToHpgl = false;  // a ';' made the file an HPGL file
+bool gBlockComplete = false;   // the block was read up to its end (it is being executed)
+RawPoint gBlockStartRaw;       // raw X and Y when the block began
+
+// What messages show of the current block.
+std::string BlockMessageText() { return gBlockComplete ? gBlockText + "?" : FaultyBlockText(); }
 
 // The user may stop a long file with Esc; the keys are looked at once per
 // this many blocks.
@@ -55,15 +60,12 @@ void SyntaxError() {
 }
 
 void ReadCoordinateField(uint8_t bit, int64_t* target) {
+    if (gGerberBlock.flags & bit) AskAboutGerberBlockOnce(42, kDoubleFieldWarning);
+    // A letter without digits reads as 0.
     int64_t value = 0;
-    switch (ReadCoordinateDigits(&value)) {
-        case CoordinateRead::Value:
-            SetField(bit);
-            *target = value;
-            break;
-        case CoordinateRead::NoDigits: SyntaxError(); break;
-        case CoordinateRead::TooLarge: AbortAboutGerberBlock(78);
-    }
+    if (ReadCoordinateDigits(&value) == CoordinateRead::TooLarge) AbortAboutGerberBlock(78);
+    gGerberBlock.flags |= bit;
+    *target = value;
 }
 
 // U and V: integer + decimal - 1 digits, padded right, in internal units.
@@ -71,16 +73,12 @@ void ReadRectangleSize(int32_t* target) {
     const NumberFormat& f = gReaderFormat.format;
     const int digits = f.integerDigits + f.decimalDigits - 1;
     int64_t value = 0;
-    switch (ReadCoordinateDigits(&value, digits > 0 ? digits : 0, true)) {
-        case CoordinateRead::Value: {
-            const int64_t scaled = ScaleRawValue(value);
-            if (scaled < -engine::kCoordinateLimit || scaled > engine::kCoordinateLimit) AbortAboutGerberBlock(4);
-            *target = static_cast<int32_t>(scaled);
-            break;
-        }
-        case CoordinateRead::NoDigits: SyntaxError(); break;
-        case CoordinateRead::TooLarge: AbortAboutGerberBlock(78);
+    if (ReadCoordinateDigits(&value, digits > 0 ? digits : 0, true) == CoordinateRead::TooLarge) {
+        AbortAboutGerberBlock(78);
     }
+    const int64_t scaled = ScaleRawValue(value);
+    if (scaled < -engine::kCoordinateLimit || scaled > engine::kCoordinateLimit) AbortAboutGerberBlock(4);
+    *target = static_cast<int32_t>(scaled);
 }
 
 void ReadDCode() {
@@ -99,6 +97,8 @@ void ReadDCode() {
     } else {
         AskAboutGerberBlock(2);
         gGerberBlock.flags = 0;
+        gGerberBlock.rawX = gBlockStartRaw.x;
+        gGerberBlock.rawY = gBlockStartRaw.y;
     }
 }
 
@@ -173,7 +173,7 @@ bool TestAndSetGerberWarning(uint32_t bit) {
 }
 
 void AskAboutGerberBlock(int error) {
-    const std::string text = FaultyBlockText();
+    const std::string text = BlockMessageText();
     if (engine::AskNumberedMessage(error, nullptr, text)) return;
     engine::ReportError(error, text);
     AbortOperationQuietly();
@@ -183,7 +183,7 @@ void AskAboutGerberBlockOnce(int error, uint32_t bit) {
     if (TestAndSetGerberWarning(bit)) AskAboutGerberBlock(error);
 }
 
-void AbortAboutGerberBlock(int error) { AbortOperationWithText(error, FaultyBlockText()); }
+void AbortAboutGerberBlock(int error) { AbortOperationWithText(error, BlockMessageText()); }
 
 // ---- State ----------------------------------------------------------------------------
 
@@ -230,6 +230,8 @@ void SetGerberStartState(bool endOfProgram) {
 bool ParseGerberBlock() {
     GerberBlock& b = gGerberBlock;
     b.flags = 0;
+    gBlockComplete = false;
+    gBlockStartRaw = RawPoint{b.rawX, b.rawY};
     EndBlockText();
     for (;;) {
         const int c = TakeChar();
@@ -240,7 +242,10 @@ bool ParseGerberBlock() {
                 EndBlockText();
                 break;
             case '*':
-                if (b.flags != 0) return true;
+                if (b.flags != 0) {
+                    gBlockComplete = true;
+                    return true;
+                }
                 EndBlockText();
                 break;
             case ';':
@@ -310,6 +315,7 @@ void ResetGerberReaderState() {
     gDCodeSelect = nullptr;
     gEndOfProgram = nullptr;
     gSwitchedToHpgl = false;
+    gBlockComplete = false;
 }
 
 }  // namespace formats
