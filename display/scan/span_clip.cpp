@@ -1,11 +1,8 @@
-#include "display/scan/span_sink.h"
+#include "display/scan/span_clip.h"
 
 #include "engine/core/view_state.h"
 
 namespace display {
-
-SpanSink gSpanSink = DiscardSpan;
-SpanSink gBaseSpanSink = DiscardSpan;
 
 void DiscardSpan(std::int32_t, std::int32_t, std::int32_t) {}
 
@@ -37,7 +34,5 @@ void PlotPixelClipped(std::int32_t x, std::int32_t y) {
     if (x < 0 || y < 0 || x > engine::gClientSize.x || y > engine::gClientSize.y) return;
     gBaseSpanSink(y, x, x);
 }
-
-void ResetSpanSinkState() { SetSpanSinks(DiscardSpan); }
 
 }  // namespace display

@@ -1,0 +1,205 @@
+#include "display/scan/round_shapes.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "display/scan/ellipse_walk.h"
+#include "engine/core/view_state.h"
+
+namespace display {
+
+namespace {
+
+struct EllipseSlot {
+    std::int32_t rx = 0;
+    std::int32_t ry = 0;
+    std::int32_t max = 0;
+
+    void Set(std::int32_t x, std::int32_t y) {
+        rx = std::max(x, 0);
+        ry = std::max(y, 0);
+        max = std::max(rx, ry);
+    }
+    bool IsWide() const { return max > kNarrowEllipseLimit; }
+};
+
+EllipseSlot gOuter;  // slot 0
+EllipseSlot gHole;   // slot 1
+
+// The hole walk: valid for rows visited in order of decreasing distance from
+// the hole centre since the last BeginHoleRows.
+EllipseWalk<std::int64_t> gHoleWalk;
+EllipseWalk<WideInt> gWideHoleWalk;
+std::int64_t gHoleHalf = 0;  // half-width found for the last row walked
+engine::Point gHoleCentre;
+
+// Half-widths of the outer row being emitted and of the row emitted before it
+// (read by the outline stage).
+std::int64_t gRowHalf = 0;
+std::int64_t gPrevRowHalf = 0;
+
+std::int64_t ClientWidth() { return engine::gClientSize.x; }
+std::int64_t ClientHeight() { return engine::gClientSize.y; }
+
+// The farthest row distance from cy that can be visible.
+std::int64_t FarthestVisibleRow(std::int64_t cy) { return std::max(ClientHeight() - cy, cy); }
+
+// Emits the rows of the walk from its current row down to row 1 as row pairs
+// about (cx, cy), cut to columns L..R. False when the rows left the drawing
+// area (no later row can be visible).
+template <typename T>
+bool EmitWalkRows(EllipseWalk<T>& walk, std::int64_t cx, std::int64_t cy, std::int64_t left,
+                  std::int64_t right, int part) {
+    const std::int64_t h = ClientHeight();
+    while (walk.y >= 1) {
+        const std::int64_t y = walk.y;
+        const std::int64_t k = walk.EndRow();
+        gPrevRowHalf = gRowHalf;
+        gRowHalf = k;
+        if (cx - k > right || cx + k < left) continue;
+        if (cy - y > h || cy + y < 0) return false;
+        const auto x1 = static_cast<std::int32_t>(std::max(cx - k, left));
+        const auto x2 = static_cast<std::int32_t>(std::min(cx + k, right));
+        if (cy - y >= 0 && part != kLowerHalf) gSpanSink(static_cast<std::int32_t>(cy - y), x1, x2);
+        if (cy + y <= h && part != kUpperHalf) gSpanSink(static_cast<std::int32_t>(cy + y), x1, x2);
+    }
+    return true;
+}
+
+// Starts a walk of the slot's ellipse centred on row cy: at the top for
+// narrow ellipses, at the farthest visible row for wide ones. Returns x0.
+template <typename T>
+std::int64_t StartWalk(EllipseWalk<T>& walk, const EllipseSlot& slot, std::int64_t cy) {
+    walk.SetRadii(slot.rx, slot.ry);
+    if (slot.IsWide()) {
+        const std::int64_t d0 = FarthestVisibleRow(cy);
+        if (d0 < slot.ry) {
+            const std::int64_t x0 = WideWalkStartX(slot.rx, slot.ry, d0);
+            walk.Start(x0, d0);
+            return x0;
+        }
+    }
+    walk.Start(0, slot.ry);
+    return 0;
+}
+
+template <typename T>
+std::int64_t HoleHalfWidthAt(EllipseWalk<T>& walk, std::int64_t d) {
+    while (walk.y >= d && walk.y >= 1) gHoleHalf = walk.EndRow();
+    return gHoleHalf;
+}
+
+// The hole's h for row y (the half-width plus 1, so the hole's own pixels go).
+template <typename T>
+std::int32_t HoleWalkH(EllipseWalk<T>& walk, std::int32_t y) {
+    const std::int64_t d = std::abs(std::int64_t(y) - gHoleCentre.y);
+    if (d == 0) return gHole.rx + 1;
+    if (d > gHole.ry || gHole.max == 0) return -1;
+    return static_cast<std::int32_t>(HoleHalfWidthAt(walk, d) + 1);
+}
+
+}  // namespace
+
+HoleSpanFilter gHoleSpanFilter = CutSpanAroundHole;
+
+void SetEllipse(std::int32_t rx, std::int32_t ry) { gOuter.Set(rx, ry); }
+
+void SetHoleEllipse(std::int32_t rx, std::int32_t ry) {
+    gHole.Set(rx, ry);
+    if (gHole.max == 0)
+        gSpanSink = NoHoleStage;
+    else if (gHole.rx < gOuter.rx && gHole.ry < gOuter.ry)
+        gSpanSink = gHole.IsWide() ? WideHoleWalkStage : HoleWalkStage;
+    else
+        gSpanSink = RingOutlineStage;
+}
+
+bool BeginHoleRows(std::int32_t cx, std::int32_t cy) {
+    gHoleCentre = {cx, cy};
+    if (!gHole.IsWide()) {
+        gHoleHalf = StartWalk(gHoleWalk, gHole, cy);
+        return true;
+    }
+    const std::int64_t x0 = StartWalk(gWideHoleWalk, gHole, cy);
+    gHoleHalf = x0;
+    return !(std::int64_t(cx) + x0 > ClientWidth() && cx < x0);
+}
+
+void BeginEllipseOutline(std::int32_t cx, std::int32_t cy) {
+    gHoleCentre = {cx, cy};
+    gSpanSink = RingOutlineStage;
+}
+
+void RasteriseEllipse(std::int32_t cx, std::int32_t cy, int part) {
+    const std::int64_t w = ClientWidth();
+    const std::int64_t h = ClientHeight();
+    const std::int64_t rx = gOuter.rx;
+    if (cx < -rx || cx - rx > w) return;
+    std::int64_t left = 0, right = w;
+    if (part == kRightHalf && cx > 0) left = std::min<std::int64_t>(cx, w);
+    if (part == kLeftHalf && cx < w) right = std::max<std::int64_t>(cx, 0);
+
+    gRowHalf = 0;
+    gPrevRowHalf = 0;
+    bool visible;
+    if (gOuter.IsWide()) {
+        EllipseWalk<WideInt> walk;
+        StartWalk(walk, gOuter, cy);
+        visible = EmitWalkRows(walk, cx, cy, left, right, part);
+    } else {
+        EllipseWalk<std::int64_t> walk;
+        StartWalk(walk, gOuter, cy);
+        visible = EmitWalkRows(walk, cx, cy, left, right, part);
+    }
+    if (!visible) return;
+
+    gPrevRowHalf = gRowHalf;
+    gRowHalf = rx;
+    if (cx - rx > right || cx + rx < left || cy < 0 || cy > h) return;
+    gSpanSink(cy, static_cast<std::int32_t>(std::max(cx - rx, left)),
+              static_cast<std::int32_t>(std::min(cx + rx, right)));
+}
+
+void CutSpanAroundHole(std::int32_t y, std::int32_t x1, std::int32_t x2, std::int32_t h) {
+    const std::int64_t inner = std::int64_t(gHoleCentre.x) - h;  // last pixel kept on the left
+    const std::int64_t outer = std::int64_t(gHoleCentre.x) + h;  // first pixel kept on the right
+    if (h < 1 || x2 <= inner || outer <= x1) {
+        gBaseSpanSink(y, x1, x2);
+        return;
+    }
+    if (x1 <= inner) gBaseSpanSink(y, x1, static_cast<std::int32_t>(inner));
+    if (outer <= x2) gBaseSpanSink(y, static_cast<std::int32_t>(outer), x2);
+}
+
+void NoHoleStage(std::int32_t y, std::int32_t x1, std::int32_t x2) { gHoleSpanFilter(y, x1, x2, -1); }
+
+void HoleWalkStage(std::int32_t y, std::int32_t x1, std::int32_t x2) {
+    gHoleSpanFilter(y, x1, x2, HoleWalkH(gHoleWalk, y));
+}
+
+void WideHoleWalkStage(std::int32_t y, std::int32_t x1, std::int32_t x2) {
+    gHoleSpanFilter(y, x1, x2, HoleWalkH(gWideHoleWalk, y));
+}
+
+void RingOutlineStage(std::int32_t y, std::int32_t x1, std::int32_t x2) {
+    const std::int64_t h = gPrevRowHalf == 0 ? 0 : std::min(gPrevRowHalf + 1, gRowHalf);
+    gHoleSpanFilter(y, x1, x2, static_cast<std::int32_t>(h));
+}
+
+engine::Point HoleCentre() { return gHoleCentre; }
+
+engine::Point EllipseRadii() { return {gOuter.rx, gOuter.ry}; }
+
+void ResetRoundShapeState() {
+    gOuter = {};
+    gHole = {};
+    gHoleWalk = {};
+    gWideHoleWalk = {};
+    gHoleHalf = 0;
+    gHoleCentre = {};
+    gRowHalf = 0;
+    gPrevRowHalf = 0;
+    gHoleSpanFilter = CutSpanAroundHole;
+}
+
+}  // namespace display
