@@ -83,11 +83,23 @@ void SetDefinitionUnit(DefinitionUnit unit) {
 
 DefinitionUnit CurrentDefinitionUnit() { return gDefinitionUnit; }
 
-int32_t DefinitionLength(double value) {
+void UseReaderFileUnit() {
+    SetDefinitionUnit((gReaderFormat.format.flags & kMetricFormat) != 0 ? DefinitionUnit::Millimetre
+                                                                        : DefinitionUnit::Inch);
+}
+
+bool TryDefinitionLength(double value, int32_t* out) {
     const double inFileSystem = gDefinitionUnit == DefinitionUnit::Millimetre ? value * 0.1 : value;
     const double internal = inFileSystem * 1000000.0 / gUnitScale.factor;
-    if (!(std::fabs(internal) <= static_cast<double>(kCoordinateLimit))) FailShape(24);
-    return FromFileUnits(inFileSystem);
+    if (!(std::fabs(internal) <= static_cast<double>(kCoordinateLimit))) return false;
+    *out = FromFileUnits(inFileSystem);
+    return true;
+}
+
+int32_t DefinitionLength(double value) {
+    int32_t out = 0;
+    if (!TryDefinitionLength(value, &out)) FailShape(24);
+    return out;
 }
 
 // ---- Defining -------------------------------------------------------------------
@@ -107,7 +119,6 @@ void BeginCustomDefinition(uint32_t creatorCode, uint8_t sourceKind) {
 
 void AddDefinitionPrimitive(CustomPrimitive primitive) {
     if (gDefinitionBuilder != nullptr && !gDefinitionBuilder->Add(primitive, gPrimitivePolarity).IsNull()) return;
-    if (gDefinitionMode == kSelectionApertureInOperation) AbortTo<gAbortJump>(-1);
     AbortDefinitionQuietly();
 }
 

@@ -94,6 +94,11 @@ enum class DefinitionUnit : uint8_t { Inch, Millimetre, Centimetre };
 // between the job and the file's system.
 void SetDefinitionUnit(DefinitionUnit unit);
 DefinitionUnit CurrentDefinitionUnit();
+// Inches, or millimetres when the format in use is metric.
+void UseReaderFileUnit();
+// A length or coordinate in the definition unit rounded to internal units;
+// false when it lies beyond the coordinate range.
+bool TryDefinitionLength(double value, int32_t* out);
 // A length or coordinate in the definition unit, rounded to internal units;
 // a value beyond the coordinate range fails the definition with error 24.
 int32_t DefinitionLength(double value);
@@ -108,9 +113,8 @@ void DefineTargetShape(const engine::ApertureShape& shape);
 // Opens gDefinitionBuilder for a custom aperture of the creator code, source
 // kind and gDefinitionName; primitives are painted by default.
 void BeginCustomDefinition(uint32_t creatorCode, uint8_t sourceKind);
-// Adds a primitive with gPrimitivePolarity. In mode 4 a failure leaves through
-// gAbortJump, otherwise through the definition guard (quietly; the builder
-// has reported the memory error).
+// Adds a primitive with gPrimitivePolarity; a failure leaves the definition
+// quietly (the builder has reported the memory error).
 void AddDefinitionPrimitive(engine::CustomPrimitive primitive);
 void AddDefinitionPrimitive(engine::PrimitiveRecord& record);
 // Ends a custom aperture read from a macro or a file: an empty builder asks

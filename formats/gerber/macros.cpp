@@ -9,10 +9,9 @@
 #include "engine/apertures/shape_primitives.h"
 #include "engine/apertures/thermal.h"
 #include "engine/core/program_options.h"
-#include "engine/geometry/cross_segment.h"
-#include "engine/geometry/polygon_node.h"
 #include "engine/geometry/transform.h"
 #include "formats/gerber/aperture_definition.h"
+#include "formats/gerber/definition_primitives.h"
 #include "formats/gerber/keywords.h"
 #include "formats/gerber/macro_expression.h"
 #include "formats/gerber/primitive_offset.h"
@@ -92,12 +91,6 @@ bool IsOctagonAngle(double degrees) {
     return std::fabs(std::fabs(std::fmod(degrees, 45.0)) - 22.5) < 1e-9;
 }
 
-void RotateAboutOrigin(Point& p, double degrees) {
-    if (degrees == 0.0) return;
-    ElementTransform{degrees, MirrorAxis::None}.Apply(p);
-    if (!p.IsInRange()) FailShape(24);
-}
-
 // The values of one primitive item, read one expression at a time.
 class PrimitiveValues {
 public:
@@ -175,21 +168,7 @@ private:
 };
 
 void MacroInterpreter::Line(uint8_t type, int32_t width, Point a, Point b) {
-    if (a == b || width <= 0) return;
-    const Segment line{a.x, a.y, b.x, b.y};
-    const int32_t length = line.Length();
-    if (type == kSquareLinePrimitive && width > length) {
-        // The same rectangle as a line across this one, through its middle.
-        Segment cross;
-        CrossSegmentOfLine(&cross, width, line);
-        const Point mid = MidpointOf(a, b);
-        a = mid + cross.Start();
-        b = mid + cross.End();
-        width = length;
-        if (!a.IsInRange() || !b.IsInRange()) FailShape(24);
-        if (a == b) return;
-    }
-    Add(MakeLine(type, gPrimitivePolarity, width, a, b));
+    if (AddLinePrimitive(type, width, a, b)) gave_ = true;
 }
 
 void MacroInterpreter::Rectangle(PrimitiveValues& values, bool lowerLeft) {
@@ -218,14 +197,9 @@ void MacroInterpreter::Outline(PrimitiveValues& values) {
     points.reserve(static_cast<std::size_t>(n) + 1);
     for (int i = 0; i <= n; ++i) points.push_back(values.Coordinates());
     const double rotation = values.Rotation();
-    PolygonNode node;
     // The closing point repeats the first one and is dropped.
-    if (!node.SetVertices(points.data(), static_cast<uint32_t>(n)) || !node.Normalize(0)) return;
-    if (node.orientation == 0) node.Reverse();
-    std::vector<Point> vertices(node.vertices, node.vertices + node.vertexCount);
-    for (Point& v : vertices) RotateAboutOrigin(v, rotation);
-    const uint8_t type = node.convex != 0 ? kPolygonPrimitive : kOutlinePolygonPrimitive;
-    Add(MakePolygon(gPrimitivePolarity, vertices, type));
+    points.pop_back();
+    if (AddOutlinePrimitive(points, rotation)) gave_ = true;
 }
 
 void MacroInterpreter::RegularPolygon(PrimitiveValues& values) {
