@@ -1,0 +1,113 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/program_options.h"
+#include "engine/core/units.h"
+#include "formats/channel/block_scanner.h"
+#include "formats/channel/coded_channel.h"
+#include "formats/gerber/number_format.h"
+#include "tests/platform/temp_folder.h"
+
+namespace {
+
+using namespace formats;
+
+class NumberFormatTest : public ::testing::Test {
+protected:
+    void SetUp() override { Reset(); }
+    void TearDown() override { Reset(); }
+    static void Reset() {
+        ResetCodedChannelState();
+        ResetNumberFormatState();
+        engine::ResetProgramOptionsState();
+        engine::ResetUnitsState();
+    }
+
+    // Reads one coordinate from text in the format.
+    CoordinateRead Read(const NumberFormat& format, const std::string& text, int64_t* value) {
+        gReaderFormat.usesProgramFormat = false;
+        ApplyReaderFormat(format);
+        const std::string path = folder.Write("n.txt", text);
+        EXPECT_TRUE(OpenCodedChannel(path.c_str(), "rb", kAsciiCode, false));
+        return ReadCoordinateDigits(value);
+    }
+
+    testsupport::TempFolder folder;
+};
+
+constexpr NumberFormat kTrailing24{kAbsoluteFormat, 2, 4};
+constexpr NumberFormat kLeading24{kLeadingZerosOmitted | kAbsoluteFormat, 2, 4};
+
+TEST_F(NumberFormatTest, CoordinatesInEveryForm) {
+    struct Case {
+        NumberFormat format;
+        const char* text;
+        int64_t value;
+        int next;  // the character left pushed back
+    };
+    const std::vector<Case> cases = {
+        {kTrailing24, "15*", 150000, '*'},     // omitted trailing zeros: 15 inch
+        {kLeading24, "15*", 15, '*'},
+        {kTrailing24, "-000015Y", -15, 'Y'},
+        {kLeading24, "+2500D", 2500, 'D'},
+        {kLeading24, "1.5*", 15000, '*'},      // decimal point: 4 decimals
+        {kLeading24, "1.23456*", 12346, '*'},  // excess digits rounded
+        {kLeading24, "1.23455*", 12346, '*'},  // halves away from zero
+        {kLeading24, "-1.23455*", -12346, '*'},
+        {kLeading24, "1.23454999*", 12345, '*'},
+        {kTrailing24, ".5*", 5000, '*'},
+        {kLeading24, "0.000100000000000000000000000000009*", 1, '*'},
+    };
+    for (const Case& c : cases) {
+        int64_t value = 0;
+        ASSERT_EQ(Read(c.format, c.text, &value), CoordinateRead::Value) << c.text;
+        EXPECT_EQ(value, c.value) << c.text;
+        EXPECT_EQ(TakeChar(), c.next) << c.text;
+    }
+}
+
+TEST_F(NumberFormatTest, NumbersBeyondACoordinateSaturateAsTooLarge) {
+    int64_t value = 0;
+    const std::string huge = std::string(10000, '9') + "Y1*";
+    EXPECT_EQ(Read(kLeading24, huge, &value), CoordinateRead::TooLarge);
+    EXPECT_EQ(TakeChar(), 'Y');  // every digit was consumed
+    EXPECT_EQ(Read(kTrailing24, "1234567*", &value), CoordinateRead::TooLarge);
+    EXPECT_EQ(Read(kLeading24, "999999999999*", &value), CoordinateRead::TooLarge);
+    EXPECT_EQ(Read(kLeading24, "2147483647*", &value), CoordinateRead::Value);
+    EXPECT_EQ(value, 2147483647);
+    EXPECT_EQ(Read(NumberFormat{0x02, 6, 6}, "1*", &value), CoordinateRead::TooLarge);  // 10^11
+    EXPECT_EQ(Read(kLeading24, "-*", &value), CoordinateRead::NoDigits);
+}
+
+TEST_F(NumberFormatTest, ScaleFollowsDecimalsAndUnitSystems) {
+    gReaderFormat.usesProgramFormat = false;
+    ApplyReaderFormat(NumberFormat{0x02, 2, 4});
+    EXPECT_DOUBLE_EQ(gReaderFormat.scale, 100.0);  // 0.0001 inch = 100 micro-inches
+    ApplyReaderFormat(NumberFormat{0x06, 3, 3});
+    EXPECT_NEAR(gReaderFormat.scale, 39.370078740157477, 1e-9);  // 0.001 mm in micro-inches
+    engine::gOptions.gUnitIndex() = 3;
+    engine::ApplyUnitSystem();
+    UpdateReaderScale();
+    EXPECT_DOUBLE_EQ(gReaderFormat.scale, 100.0);  // 0.001 mm = 100 x 10 nm
+    SetReaderMetric(false);
+    EXPECT_DOUBLE_EQ(gReaderFormat.scale, 2540.0);
+    gReaderFormat.baseScale = 2.0;
+    UpdateReaderScale();
+    EXPECT_DOUBLE_EQ(gReaderFormat.scale, 5080.0);
+    EXPECT_EQ(ScaleRawValue(3), 15240);
+}
+
+TEST_F(NumberFormatTest, TheProgramsFormatTakesChangesWhenInUse) {
+    gReaderFormat.usesProgramFormat = true;
+    ApplyReaderFormat(NumberFormat{0x05, 3, 3});
+    EXPECT_EQ(ProgramGerberFormat(), (NumberFormat{0x05, 3, 3}));
+    gReaderFormat.usesProgramFormat = false;
+    ApplyReaderFormat(NumberFormat{0x02, 2, 4});
+    EXPECT_EQ(ProgramGerberFormat(), (NumberFormat{0x05, 3, 3}));
+    EXPECT_TRUE(gReaderFormat.padRight);
+    EXPECT_EQ(gReaderFormat.maxDigits, 6);
+}
+
+}  // namespace
