@@ -1,0 +1,44 @@
+// The drawing area: the size of the masks and of the client area they cover,
+// and the allocation of the two masks for a screen.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/core/hook.h"
+#include "display/mask_buffer.h"
+#include "engine/geometry/point.h"
+
+namespace display {
+
+// (screen width rounded up to 32 x screen height + 32) / 8.
+extern std::uint32_t gScreenMaskBytes;
+// Width and height last given to ResizeDrawingArea.
+extern engine::Point gDrawingAreaSize;
+
+// The screen's size in pixels. Default: 1024 x 768 (the masks grow when a
+// larger area is painted).
+extern engine::Hook<engine::Point()> ScreenPixelSizeHook;
+
+// Computes gScreenMaskBytes and allocates both masks with room for a
+// screen-sized drawing area. False (message 101 shown) when memory ran out;
+// the caller ends the program.
+bool AllocateScreenMasks();
+// Allocates the layer mask, then the stamp mask, with n bytes each.
+bool AllocateMasks(std::uint32_t n);
+// Sizes the layer mask for a w x h area; with a memory limit in MB (0 none)
+// an area whose mask would pass it becomes a square of side
+// rint(sqrt(limit x 8) x 1024). A mask that outgrows its allocation is
+// allocated again; when that fails, the area keeps the rows that fit. Then
+// gDrawingAreaSize, gClientSize = the area and gClientCentre = its centre.
+void ResizeDrawingArea(std::int32_t w, std::int32_t h, std::int32_t limitMb);
+// ResizeDrawingArea, gViewCentre = (cx, cy), UpdateVisibleWindow.
+void SetDrawingArea(std::int32_t w, std::int32_t h, std::int32_t cx, std::int32_t cy, std::int32_t limitMb);
+// Makes sure the mask's size fits its allocation, allocating it again when
+// not. False when memory ran out (message 101 shown).
+bool EnsureMaskFits(MaskBuffer& mask);
+
+// Frees both masks and returns every state of the mask, blit, stamp, span
+// and drawing-context modules to its start value.
+void ResetMaskState();
+
+}  // namespace display

@@ -1,0 +1,41 @@
+// Frame-corner marking: the frame (gFrame) follows the cursor by one corner,
+// as a whole, or as the rectangle from an anchor to the cursor.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/geometry/point.h"
+#include "engine/geometry/segment.h"
+
+namespace display {
+
+enum FrameMarkMode : std::uint8_t {
+    kFrameMarkOff = 0,
+    kFrameMarkSecondCorner = 1,  // the frame's second corner follows the cursor
+    kFrameMarkRectangle = 2,     // the frame spans from the anchor to the cursor
+    kFrameMarkWhole = 255,       // the whole frame follows the cursor with its first corner
+};
+
+extern std::uint8_t gFrameMarkMode;
+extern engine::Point gFrameAnchor;  // the anchor of the rectangle mode
+
+// x1 and y1 raised to -1,000,000,000 and x2 and y2 lowered to 1,000,000,000 where beyond.
+void ClampToRange(engine::Segment& s);
+// ClampToRange (gFrame); then where x2 < x1, x1 = x2; where y2 < y1, y1 = y2.
+void NormalizeFrame();
+// Hides the cross; the mode becomes 0 when it already is mode, else mode.
+void SetFrameMarkMode(std::uint8_t mode);
+// SetFrameMarkMode (0), then the cross shown.
+void EndFrameMarking();
+// SetFrameMarkMode (255 when moveWhole, else 1), then FollowFrameMark (true).
+void GrabFrameCorner(bool moveWhole);
+// The frame follows the cursor by the mode (nothing in mode 0); with redraw
+// the outline is erased before and drawn after.
+void FollowFrameMark(bool redraw);
+// Not end: the overlays hidden, the anchor = the cursor, rectangle mode, the
+// frame = the cursor point, the overlays shown. End: marking ends.
+void StartFrameRectangle(bool end);
+
+void ResetFrameMarkingState();
+
+}  // namespace display

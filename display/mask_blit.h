@@ -1,0 +1,66 @@
+// Transfer of the layer mask onto the view in the layer's colour, the drawing
+// colour, the negative finish and the clear-polarity pass.
+//
+// A one-bit mask is mapped to colour the way a monochrome blit is: set bits
+// take the context's background colour (the layer colour, SetDrawColor), clear
+// bits its text colour (the view's background, BeginViewPaint). So
+// SourcePaint ORs the layer colour onto the view where the mask is set,
+// SourceInvert XORs it (overlapping layers mix reversibly) and SourceErase
+// (0x220326) removes the layer colour's bits.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/geometry/point.h"
+#include "platform/core/surface.h"
+
+namespace display {
+
+// 1: each layer's mask is transferred to gViewDC when its colour changes or
+// the layer ends (screen, colour printing); 0: the mask accumulates all layers
+// and the printing code transfers it (monochrome printing).
+extern std::uint8_t gDirectBlit;
+// The colour of the mask content not yet transferred.
+extern platform::Colour gDrawColor;
+// Device position at which mask pixel (0, 0) lands.
+extern engine::Point gBlitOrigin;
+// Sum of rowsUsed of all masks transferred since it was last reset.
+extern std::uint32_t gBlitRowCount;
+// A clear-polarity (scratch) layer is being painted.
+extern std::uint8_t gClearPolarity;
+// The layer painter is painting the selected bank.
+extern std::uint8_t gPaintingSelection;
+// Setup > Advanced > Draw Layer Colors With XOR.
+extern std::uint8_t gXorLayerColors;
+
+// When the colour differs from gDrawColor: FlushLayerMask, and when that
+// transferred, EnsureViewDC and the context's background colour = colour;
+// then gDrawColor = colour.
+void SetDrawColor(platform::Colour colour);
+// False without doing anything when gDirectBlit is 0; else BlitLayerMask
+// with ChooseRasterOp (a failure ends the paint: FailPaintingOutOfMemory); true.
+bool FlushLayerMask();
+// SourceErase in a clear-polarity pass; SourcePaint while the selection is
+// painted; SourceInvert with XOR layer colours; SourcePaint otherwise.
+platform::RasterOp ChooseRasterOp();
+// The used rows of the layer mask onto gViewDC at gBlitOrigin with the
+// operation (width = the mask's width), gBlitRowCount += rowsUsed, the mask
+// cleared. Nothing when no row is used. False when the mask has no data.
+bool BlitLayerMask(platform::RasterOp op);
+// Both colour words 0: nothing. Direct mode: PatInvertArea (pad colours);
+// otherwise the layer mask inverted.
+void ApplyNegativeFill(platform::Colour padColours, platform::Colour traceColours);
+// The rectangle of the layer mask's width and height at gBlitOrigin XORed
+// with a solid brush of the colour.
+void PatInvertArea(platform::Colour colour);
+// Enters or leaves a clear-polarity pass (nothing when already so): the mask
+// is flushed first; in direct mode only the flag changes; in accumulating
+// mode the layer mask is put aside and a clean one of its size takes its
+// place, and on leaving every pixel set in it is cleared from the one put
+// aside, which becomes the layer mask again.
+void SetClearPolarity(bool on);
+
+// Error 43 "Insufficient memory", then the jump to gPaintAbortJump.
+[[noreturn]] void FailPaintingOutOfMemory();
+
+}  // namespace display

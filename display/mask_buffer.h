@@ -1,0 +1,91 @@
+// One-bit masks: every layer is rasterised into a mask the size of the
+// drawing area, then transferred onto the view in the layer's colour.
+//
+// Layout: rows top to bottom, bytesPerRow bytes each; pixel x of row y is bit
+// 7 - x % 8 of byte y * bytesPerRow + x / 8 (most significant bit first, the
+// layout of a one-bit device bitmap). Rows are a whole number of 32-bit words
+// and every row carries 32 bits of slack beyond width.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/core/surface.h"
+
+namespace display {
+
+// Bit-edge tables, indexed by x % 8.
+// Set masks: bits from x to the end of its byte / from the byte's start through x.
+inline constexpr std::uint8_t kLeftEdgeSet[8] = {0xFF, 0x7F, 0x3F, 0x1F, 0x0F, 0x07, 0x03, 0x01};
+inline constexpr std::uint8_t kRightEdgeSet[8] = {0x80, 0xC0, 0xE0, 0xF0, 0xF8, 0xFC, 0xFE, 0xFF};
+// Their complements, for clearing.
+inline constexpr std::uint8_t kLeftEdgeClear[8] = {0x00, 0x80, 0xC0, 0xE0, 0xF0, 0xF8, 0xFC, 0xFE};
+inline constexpr std::uint8_t kRightEdgeClear[8] = {0x7F, 0x3F, 0x1F, 0x0F, 0x07, 0x03, 0x01, 0x00};
+
+// The largest width or height SetSize accepts; larger requests are cut to it
+// so that every byte count fits 32 bits.
+inline constexpr std::int32_t kMaxMaskSide = 65535;
+
+struct MaskBuffer {
+    std::uint32_t width = 0;        // pixels per row: requested width + 1, rounded up to a multiple of 32
+    std::uint32_t height = 0;       // rows: requested height + 1
+    std::uint32_t capacity = 0;     // bytes allocated for data
+    std::uint32_t bytesPerRow = 0;  // (width + 32) / 8
+    std::uint32_t size = 0;         // bytesPerRow x height: bytes in use
+    std::uint32_t rowsUsed = 0;     // rows up to and including the last row with a set bit (Trim)
+    std::uint8_t* data = nullptr;
+
+    MaskBuffer() = default;
+    ~MaskBuffer() { Free(); }
+    MaskBuffer(const MaskBuffer&) = delete;
+    MaskBuffer& operator=(const MaskBuffer&) = delete;
+    MaskBuffer(MaskBuffer&& other) noexcept;
+    MaskBuffer& operator=(MaskBuffer&& other) noexcept;
+    void Swap(MaskBuffer& other) noexcept;
+
+    // capacity = n + 1 and a new zeroed array of that many bytes (the old one
+    // is freed). Out of memory: message 101 "Insufficient memory. Trying to
+    // allocate %s" with the byte count, data null, false.
+    bool Allocate(std::uint32_t n);
+    // size and capacity 0, the array freed, data null.
+    void Free();
+    // width = w + 1 rounded up to a multiple of 32; height = h + 1;
+    // bytesPerRow = (width + 32) / 8; size = bytesPerRow x height. The data
+    // is untouched. Sizes below -1 count as -1, above kMaxMaskSide as it.
+    void SetSize(std::int32_t w, std::int32_t h);
+    // size fits the allocation.
+    bool Fits() const { return data != nullptr && size <= capacity; }
+    // Zeroes the size bytes.
+    void Clear();
+    // Complements every one of the size bytes.
+    void Invert();
+    // rowsUsed = 1 + the row of the last non-zero byte among the size bytes,
+    // 0 when all are zero; returns it.
+    std::uint32_t Trim();
+    // The rowsUsed rows as a one-bit picture bytesPerRow x 8 pixels wide (Trim
+    // first). True with an empty picture when no row is used; false when the
+    // mask has no data for its size.
+    bool MakeBitmap(platform::MonoBitmap& out);
+
+    std::uint8_t* Row(std::uint32_t y) { return data + static_cast<std::size_t>(y) * bytesPerRow; }
+    const std::uint8_t* Row(std::uint32_t y) const { return data + static_cast<std::size_t>(y) * bytesPerRow; }
+    // Row y lies inside the mask and inside the allocation.
+    bool RowInBuffer(std::int32_t y) const;
+    // Pixel (x, y); false outside the mask.
+    bool Pixel(std::int32_t x, std::int32_t y) const;
+
+    // Pixels x1..x2 of row y set (or cleared) through the bit-edge tables.
+    // Nothing when x1 > x2; the span is cut to the row and a row outside the
+    // mask is ignored, so a writer can never reach past the array.
+    void SetSpan(std::int32_t y, std::int32_t x1, std::int32_t x2);
+    void ClearSpan(std::int32_t y, std::int32_t x1, std::int32_t x2);
+    void SetPixel(std::int32_t x, std::int32_t y);
+};
+
+// The layer mask (elements of the layer being painted), the stamp mask (one
+// complex pad rasterised once, then ORed at every pad position), and the layer
+// mask put aside during a clear-polarity pass in accumulating mode.
+extern MaskBuffer gLayerMask;
+extern MaskBuffer gStampMask;
+extern MaskBuffer gSavedLayerMask;
+
+}  // namespace display

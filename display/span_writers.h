@@ -1,0 +1,35 @@
+// The final span writers and the direct pixel writers of the layer mask.
+#pragma once
+
+#include <cstdint>
+
+#include "display/span_sink.h"
+
+namespace display {
+
+// Writers: the layer mask's set writer, the stamp mask's set and clear
+// writers, and the direct line writer of the overlays (a line with the
+// current pen on the view's drawing context).
+void LayerMaskSpan(std::int32_t y, std::int32_t x1, std::int32_t x2);
+void StampSetSpan(std::int32_t y, std::int32_t x1, std::int32_t x2);
+void StampClearSpan(std::int32_t y, std::int32_t x1, std::int32_t x2);
+void DirectLineSpan(std::int32_t y, std::int32_t x1, std::int32_t x2);
+
+// The stamp's set writer (true) or clear writer (false).
+SpanSink StampSpanWriter(bool set);
+// EnsureViewDC; both span pointers = the layer-mask writer (before layers are painted).
+void UseLayerMaskSpans();
+// Both span pointers = the direct line writer (before overlays are drawn).
+void UseDirectSpans();
+
+// Pixel (x, y) of the layer mask.
+void SetPixelInMask(std::int32_t x, std::int32_t y);
+// Pixel x in rows y through y + n (n + 1 pixels).
+void SetColumnInMask(std::int32_t x, std::int32_t y, std::int32_t n);
+// n + 1 pixels, one per row from row y downwards: an error term starts at
+// a - n; after each pixel, when the term is >= 0 it grows by b and x moves by
+// step, else it grows by a. a = 0 is the column (x, y, n).
+void SteepLineInMask(std::int32_t x, std::int32_t y, std::int32_t a, std::int32_t n, std::int32_t b,
+                     std::int32_t step);
+
+}  // namespace display

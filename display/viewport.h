@@ -1,0 +1,100 @@
+// The geometry of the view: the scales of the two axes, world to screen and
+// back (world y grows upwards, screen y downwards: every conversion flips y
+// about the view centre), the visible window, the base scale and the zoom, the
+// cursor's pixel and steps, and the clipping of a thin line to the client
+// area. The shared values (gViewCentre, gZoom, gClientSize, gVisibleWindow,
+// gCursorPos, gPixelsPerMm) live in engine/core/view_state.h.
+#pragma once
+
+#include <cstdint>
+
+#include "display/view_scale.h"
+#include "engine/geometry/point.h"
+#include "engine/geometry/segment.h"
+
+namespace display {
+
+// Pixel coordinates and lengths are kept within +-kPixelLimit so that sums
+// of a few of them (a pad's corner, a pen's width) cannot overflow 32 bits.
+inline constexpr std::int32_t kPixelLimit = 1 << 28;
+
+// ---- Module state ------------------------------------------------------------------
+
+extern engine::PointD gBaseScale;      // pixels per internal unit at zoom 1 (0 until computed)
+extern double gZoomLimit;              // the largest zoom allowed (0 until the base scale is known)
+extern ViewScale gViewScaleX;
+extern ViewScale gViewScaleY;
+extern engine::Point gClientCentre;    // (W / 2, H / 2): the pixel of gViewCentre
+extern engine::Point gCursorPixel;     // the client pixel of gCursorPos
+extern engine::Point gCursorSteps[2];  // world sizes of 14 pixels and of 1 pixel, each coordinate >= 1
+extern std::uint8_t gCursorCrossShown; // bit 0: the XOR cross is on screen
+extern double gReferenceZoom;          // View > Zoom > Set Reference (7.6)
+extern double gPreviousZoom;           // the zoom before the last jump to the reference (1.0)
+// The thin line being drawn, in client pixels (clipped in place by ClipSegmentToScreen).
+extern engine::Segment gLinePixels;
+
+// ---- World and screen ----------------------------------------------------------------
+
+// cx + scale(x - centre.x); cy - scale(y - centre.y). 64-bit throughout.
+std::int32_t WorldToScreenX(std::int32_t x);
+std::int32_t WorldToScreenY(std::int32_t y);
+engine::Point WorldToScreen(std::int32_t x, std::int32_t y);
+inline engine::Point WorldToScreen(const engine::Point& p) { return WorldToScreen(p.x, p.y); }
+// A signed length in pixels: no origin, no flip.
+std::int32_t WorldLengthToPixelsX(std::int32_t length);
+std::int32_t WorldLengthToPixelsY(std::int32_t length);
+// Both lengths in pixels; WorldDeltaToPixels in place.
+engine::Point WorldToScreenDelta(std::int32_t dx, std::int32_t dy);
+void WorldDeltaToPixels(engine::Point& d);
+// In place: (round(px x units per pixel X), round(py x units per pixel Y));
+// ScreenDeltaToWorld on a copy.
+void ScreenToWorldDelta(engine::Point& p);
+engine::Point ScreenDeltaToWorld(engine::Point p);
+// ScreenToWorldDelta of (x - cx, cy - y) plus gViewCentre (limited to 32 bits).
+engine::Point ScreenToWorld(std::int32_t x, std::int32_t y);
+void PointToScreen(engine::Point& p);
+void SegmentToScreen(engine::Segment& s);
+void CurrentLineToScreen();
+
+// 0 <= x <= W and 0 <= y <= H.
+bool IsPixelInClient(std::int32_t x, std::int32_t y);
+bool IsPointOnScreen(const engine::Point& p);
+// gCursorPixel = WorldToScreen(gCursorPos).
+void UpdateCursorPixel();
+// The pixel rectangle (-cx, cy - H, W - cx, cy) in world units around
+// gViewCentre, kept within +-1,000,000,000.
+void UpdateVisibleWindow();
+
+// ---- Scale and zoom --------------------------------------------------------------------
+
+// gViewScaleX and gViewScaleY for the pixels per unit of each axis.
+void SetViewScales(double pixelsPerUnitX, double pixelsPerUnitY);
+// gBaseScale from gPixelsPerMm and the internal units per mm; the zoom limit
+// (2 pixels per unit on the denser axis); SetZoom (min (gZoom, limit)).
+void UpdateBaseScale();
+// UpdateBaseScale while gBaseScale x is still 0 (then EnsureViewDC).
+void EnsureBaseScale();
+// A new zoom sets gRedrawPending; then the scales, the visible window and
+// the cursor steps follow the zoom.
+void SetZoom(double zoom);
+// SetZoom when the zoom differs from gZoom; true when it did.
+bool SetZoomIfChanged(double zoom);
+// 0.001 <= zoom <= gZoomLimit.
+bool IsZoomAllowed(double zoom);
+// A centre within +-1,000,000,000 and an allowed zoom: a new centre sets
+// gRedrawPending; the zoom is set (or the visible window updated); true.
+// Otherwise a warning beep and false.
+bool SetZoomAndCentre(double zoom, std::int32_t x, std::int32_t y);
+// gCursorSteps from the world sizes of 14 and 1 pixels; the grid step when
+// the grid is displayed.
+void UpdateCursorSteps();
+
+// ---- Clipping ----------------------------------------------------------------------------
+
+// Clips gLinePixels to the client rectangle (0, 0, W, H) by outcodes; false
+// when nothing of it is visible.
+bool ClipSegmentToScreen();
+
+void ResetViewportState();
+
+}  // namespace display
