@@ -5,9 +5,9 @@
 #include "engine/apertures/aperture_table.h"
 #include "engine/apertures/custom_aperture.h"
 #include "engine/apertures/shape_recognition.h"
+#include "engine/apertures/transcoding.h"
 #include "engine/core/program_options.h"
 #include "engine/core/units.h"
-#include "formats/gerber/definition_target.h"
 #include "formats/gerber/block_reader.h"
 
 namespace formats {
@@ -105,8 +105,8 @@ int32_t DefinitionLength(double value) {
 // ---- Defining -------------------------------------------------------------------
 
 void DefineTargetShape(const ApertureShape& shape) {
-    const bool autoTranscode = gDefinitionFromFile && (gOptions.gToolOptions() & 0x08) != 0;
-    if (!DefineTargetWithTranscode(shape, autoTranscode)) AbortDefinitionQuietly();
+    const bool autoTranscode = gDefinitionFromFile && IsAutoTranscodeOn();
+    if (!DefineTargetDCodeWithTranscode(&shape, autoTranscode)) AbortDefinitionQuietly();
 }
 
 void BeginCustomDefinition(uint32_t creatorCode, uint8_t sourceKind) {

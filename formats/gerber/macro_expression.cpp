@@ -17,6 +17,14 @@ constexpr int kMaxNesting = 64;
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
+// No digit other than 0 before the point: a value too small for a double is 0.
+bool IsFraction(const char* first, const char* last) {
+    for (const char* p = first; p != last && *p != '.'; ++p) {
+        if (*p != '0') return false;
+    }
+    return true;
+}
+
 ExpressionResult Fail(ExpressionStatus status) { return {status, 0.0}; }
 
 ExpressionResult Checked(double v) {
@@ -148,6 +156,9 @@ ExpressionResult ExpressionReader::Operand(int depth) {
         const char* first = text_.data() + start;
         const char* last = text_.data() + pos_;
         const auto [ptr, ec] = std::from_chars(first, last, v, std::chars_format::fixed);
+        if (ec == std::errc::result_out_of_range && ptr == last && IsFraction(first, last)) {
+            return {ExpressionStatus::Value, 0.0};
+        }
         if (ec != std::errc() || ptr != last) return Fail(ExpressionStatus::BadNumber);
         return Checked(v);
     }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/apertures/transcoding.h"
 #include "engine/core/messages.h"
 #include "engine/job/layer_table.h"
 #include "engine/job/step_repeat.h"
@@ -16,7 +17,6 @@
 #include "formats/gerber/aperture_definition.h"
 #include "formats/gerber/aperture_parameter.h"
 #include "formats/gerber/block_reader.h"
-#include "formats/gerber/definition_target.h"
 #include "formats/gerber/include_files.h"
 #include "formats/gerber/keywords.h"
 #include "formats/gerber/macros.h"
@@ -223,7 +223,7 @@ bool ReadApertureDefinitions(int mode) {
 void FinishRead(int error) {
     CloseCodedChannel();
     if (PopIncludeEntry(error != 0) && gPendingInputOffset != 0) return;
-    CompleteReadTranscoding();
+    CompleteTranscoding();
     CloseGerberArea();
     ClearStepRepeatStack();
     FreeMacroList();
