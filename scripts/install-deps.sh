@@ -10,6 +10,9 @@ packages=(
   hershey-fonts-data
   xvfb xauth
   locales
+  # The benchmark and the comparisons with other tools: a reference Gerber
+  # renderer, SVG rasterising, peak-memory measurement, the data generator.
+  gerbv librsvg2-bin time python3
 )
 
 missing=()
