@@ -48,16 +48,39 @@ uint32_t MaxAbsDistance(const Point& p, const Point& q) {
 uint32_t EuclideanDistance(const Point& p, const Point& q) { return static_cast<uint32_t>(Distance(p, q)); }
 
 ProximityTree::ProximityTree(const Segment& box, bool maxXY)
-    : distance_(maxXY ? MaxAbsDistance : EuclideanDistance), root_(new ProximityNode), rootBox_(box) {}
+    : distance_(maxXY ? MaxAbsDistance : EuclideanDistance), root_(nullptr), rootBox_(box) {
+    root_ = NewNode(nullptr);
+}
 
-ProximityTree::~ProximityTree() { Free(root_); }
+ProximityTree::~ProximityTree() = default;
+
+ProximityNode* ProximityTree::NewNode(ProximityNode* parent) {
+    ProximityNode* node = freeNodes_;
+    if (node != nullptr) {
+        freeNodes_ = node->parent;
+    } else {
+        if (nodesLeftInBlock_ == 0) {
+            nodeBlocks_.push_back(std::make_unique<ProximityNode[]>(kItemChunk));
+            nodesLeftInBlock_ = kItemChunk;
+        }
+        node = &nodeBlocks_.back()[kItemChunk - nodesLeftInBlock_--];
+    }
+    *node = ProximityNode{};
+    node->parent = parent;
+    return node;
+}
+
+void ProximityTree::DeleteNode(ProximityNode* node) {
+    node->parent = freeNodes_;
+    freeNodes_ = node;
+}
 
 void ProximityTree::Free(ProximityNode* node) {
     if (node == nullptr) return;
     for (ProximityEntry* entry : node->slots) {
         if (entry != nullptr && entry->kind == ProximityEntry::kNode) Free(AsNode(entry));
     }
-    delete node;
+    DeleteNode(node);
 }
 
 ProximityItem* ProximityTree::NewItem() {
@@ -129,8 +152,7 @@ int ProximityTree::Insert(ProximityItem* item) {
             node->slots[slot] = item;
             return slot;
         }
-        auto* split = new ProximityNode;
-        split->parent = node;
+        ProximityNode* const split = NewNode(node);
         node->slots[slot] = split;
         cell = child;
         node = split;
@@ -200,7 +222,7 @@ bool ProximityTree::RemoveCurrent() {
         for (ProximityEntry*& entry : up->slots) {
             if (entry == node) entry = nullptr;
         }
-        delete node;
+        DeleteNode(node);
         node = up;
     }
 }

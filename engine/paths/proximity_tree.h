@@ -78,8 +78,9 @@ public:
     // current = the nearest item to query within bestDistance (inclusive; of
     // equal distances the last found).
     void NearestFrom(const Point& query, uint32_t bestDistance);
-    // Deletes the node with every internal node below it (items are not owned).
-    static void Free(ProximityNode* node);
+    // Releases the node with every internal node below it (items are not
+    // touched); the storage goes back with the tree.
+    void Free(ProximityNode* node);
 
     // The greedy tour from the start item; traces keep their ends together.
     // Returns the items in tour order and sets the new length.
@@ -95,6 +96,8 @@ public:
 
 private:
     ProximityItem* NewItem();
+    ProximityNode* NewNode(ProximityNode* parent);
+    void DeleteNode(ProximityNode* node);
     void Search(ProximityNode* node, const Segment& cell);
     uint32_t CellBound(const Segment& cell) const;
 
@@ -114,9 +117,13 @@ private:
     Point query_;
     uint32_t best_ = 0;
 
-    // Items stay allocated until the tree is destroyed (the order array holds them).
+    // Items stay allocated until the tree is destroyed (the order array holds
+    // them); internal nodes come from chunks too, and emptied nodes are reused.
     std::vector<std::unique_ptr<ProximityItem[]>> itemBlocks_;
     std::size_t itemsLeftInBlock_ = 0;
+    std::vector<std::unique_ptr<ProximityNode[]>> nodeBlocks_;
+    std::size_t nodesLeftInBlock_ = 0;
+    ProximityNode* freeNodes_ = nullptr;  // linked through parent
     std::vector<ProximityItem*> order_;
 };
 
