@@ -75,8 +75,8 @@ const std::string* StepArgs::Option(const std::string& name) const {
     return value;
 }
 
-const std::vector<StepSpec>& StepTable() {
-    static const std::vector<StepSpec> table = {
+const std::vector<StepEntry>& StepTable() {
+    static const std::vector<StepEntry> table = {
         {"load", 1, -1, {"--layer"}, RunLoad, "load FILE... [--layer N]"},
         {"report", 1, 1, {}, RunReport, "report FILE"},
         {"dump", 0, 0, {}, RunDump, "dump"},
@@ -85,9 +85,9 @@ const std::vector<StepSpec>& StepTable() {
     return table;
 }
 
-const StepSpec* FindStep(const std::string& word) {
-    for (const StepSpec& spec : StepTable()) {
-        if (word == spec.name) return &spec;
+const StepEntry* FindStep(const std::string& word) {
+    for (const StepEntry& entry : StepTable()) {
+        if (word == entry.name) return &entry;
     }
     return nullptr;
 }

@@ -37,7 +37,7 @@ struct StepContext {
 // Runs a step; false when it failed (the run goes on with the next step).
 using StepFunction = bool (*)(const StepArgs& args, StepContext& context);
 
-struct StepSpec {
+struct StepEntry {
     const char* name;
     int minOperands;
     int maxOperands;  // -1: any number
@@ -46,9 +46,9 @@ struct StepSpec {
     const char* usage;
 };
 
-const std::vector<StepSpec>& StepTable();
+const std::vector<StepEntry>& StepTable();
 // The row of that word; null when there is none.
-const StepSpec* FindStep(const std::string& word);
+const StepEntry* FindStep(const std::string& word);
 
 // An integer in lo..hi written in full; false otherwise.
 bool ParseInteger(const std::string& text, long lo, long hi, long& out);

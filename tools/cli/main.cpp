@@ -26,7 +26,7 @@
 namespace {
 
 struct StepCall {
-    const cli::StepSpec* spec = nullptr;
+    const cli::StepEntry* entry = nullptr;
     cli::StepArgs args;
 };
 
@@ -38,7 +38,7 @@ struct CommandLine {
 
 void PrintUsage(std::FILE* out) {
     std::fprintf(out, "usage: orbisect-cli [--units inch|mil|cm|mm] [--answer yes|no|cancel] STEP...\nsteps:\n");
-    for (const cli::StepSpec& spec : cli::StepTable()) std::fprintf(out, "  %s\n", spec.usage);
+    for (const cli::StepEntry& entry : cli::StepTable()) std::fprintf(out, "  %s\n", entry.usage);
 }
 
 bool Fail(const char* fmt, const std::string& what) {
@@ -48,8 +48,8 @@ bool Fail(const char* fmt, const std::string& what) {
     return false;
 }
 
-bool IsOptionOf(const cli::StepSpec& spec, const std::string& word) {
-    for (const char* option : spec.options) {
+bool IsOptionOf(const cli::StepEntry& entry, const std::string& word) {
+    for (const char* option : entry.options) {
         if (word == option) return true;
     }
     return false;
@@ -76,15 +76,15 @@ bool ParseCommandLine(int argc, char** argv, CommandLine& line) {
     if (i >= argc) return Fail("%s", "no step given");
     for (; i < argc; ++i) {
         const std::string word = argv[i];
-        const cli::StepSpec* spec = cli::FindStep(word);
-        if (spec != nullptr) {
-            line.steps.push_back(StepCall{spec, {}});
+        const cli::StepEntry* entry = cli::FindStep(word);
+        if (entry != nullptr) {
+            line.steps.push_back(StepCall{entry, {}});
             continue;
         }
         if (line.steps.empty()) return Fail("unknown step '%s'", word);
         StepCall& call = line.steps.back();
         if (word.rfind("--", 0) == 0) {
-            if (!IsOptionOf(*call.spec, word)) return Fail("unknown option %s", std::string(call.spec->name) + " " + word);
+            if (!IsOptionOf(*call.entry, word)) return Fail("unknown option %s", std::string(call.entry->name) + " " + word);
             if (i + 1 >= argc) return Fail("%s needs a value", word);
             call.args.options.emplace_back(word, argv[++i]);
         } else {
@@ -93,8 +93,8 @@ bool ParseCommandLine(int argc, char** argv, CommandLine& line) {
     }
     for (const StepCall& call : line.steps) {
         const int n = static_cast<int>(call.args.operands.size());
-        if (n < call.spec->minOperands || (call.spec->maxOperands >= 0 && n > call.spec->maxOperands)) {
-            return Fail("usage: %s", call.spec->usage);
+        if (n < call.entry->minOperands || (call.entry->maxOperands >= 0 && n > call.entry->maxOperands)) {
+            return Fail("usage: %s", call.entry->usage);
         }
     }
     return true;
@@ -133,11 +133,11 @@ int main(int argc, char** argv) {
     bool allSucceeded = true;
     for (const StepCall& call : line.steps) {
         const auto start = std::chrono::steady_clock::now();
-        const bool ok = call.spec->run(call.args, context);
+        const bool ok = call.entry->run(call.args, context);
         const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-        if (std::strcmp(call.spec->name, "time") != 0) context.times.push_back({call.spec->name, elapsed.count()});
+        if (std::strcmp(call.entry->name, "time") != 0) context.times.push_back({call.entry->name, elapsed.count()});
         if (!ok) {
-            std::fprintf(stderr, "orbisect-cli: step %s failed\n", call.spec->name);
+            std::fprintf(stderr, "orbisect-cli: step %s failed\n", call.entry->name);
             allSucceeded = false;
         }
     }
