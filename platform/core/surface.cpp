@@ -101,6 +101,13 @@ void MonoRow(Colour* d, const std::uint8_t* row, std::int32_t sx, std::int32_t n
         if (b == (sx >> 3)) bits &= 0xFFu >> (sx & 7);
         if (b == bLast) bits &= (0xFF00u >> ((last & 7) + 1)) & 0xFFu;
         const std::int32_t base = (b << 3) - sx;
+        if (bits == 0xFFu) {
+            // A full byte: eight pixels in a row.
+            Colour* px = d + base;
+            for (int k = 0; k < 8; ++k) px[k] = Op::Apply(px[k], one);
+            ++b;
+            continue;
+        }
         while (bits != 0) {
             const int lead = std::countl_zero(static_cast<std::uint8_t>(bits));
             Colour& px = d[base + lead];
