@@ -18,6 +18,10 @@ namespace display {
 // of a few of them (a pad's corner, a pen's width) cannot overflow 32 bits.
 inline constexpr std::int32_t kPixelLimit = 1 << 28;
 
+// The pixel density of a screen of 96 pixels per inch, for runs without a
+// display (the batch driver's pictures).
+inline constexpr double kDefaultPixelsPerMm = 96.0 / 25.4;
+
 // ---- Module state ------------------------------------------------------------------
 
 extern engine::PointD gBaseScale;      // pixels per internal unit at zoom 1 (0 until computed)

@@ -182,6 +182,43 @@ TEST_F(MaskBlitTest, WithoutAContextTransfersOnlyEmptyTheMask) {
     EXPECT_EQ(gBlitRowCount, 3u);
 }
 
+TEST_F(MaskBlitTest, DirectDrawingTakesTheViewsContextWithoutErasing) {
+    platform::Surface view(40, 20, 0x000000);
+    view.SetPixel(1, 1, 0x123456);
+    platform::DrawingContext viewDc(view);
+    ASSERT_TRUE(AllocateMasks(64));
+    GridDot(2, 2);  // no view: nothing happens
+    EXPECT_EQ(gViewDC, nullptr);
+    testsupport::ScopedHook hook(ViewContextHook, [&] { return &viewDc; });
+    GridDot(3, 4);
+    EXPECT_EQ(gViewDC, &viewDc);
+    EXPECT_EQ(view.Pixel(1, 1), 0x123456u);  // not erased
+    EXPECT_EQ(view.Pixel(3, 4), kGridDotColour);
+    EXPECT_EQ(gClientSize, (Point{40, 20}));
+
+    // Cross lines and thin lines use the XOR pen: drawing twice erases.
+    CrossLines(10, 5, Segment{8, 3, 12, 7});
+    EXPECT_EQ(view.Pixel(8, 5), kCrossPenColours[0]);
+    EXPECT_EQ(view.Pixel(12, 5), kCrossPenColours[0]);
+    EXPECT_EQ(view.Pixel(10, 3), kCrossPenColours[0]);
+    EXPECT_EQ(view.Pixel(10, 5), 0u);  // the centre is crossed twice
+    CrossLines(10, 5, Segment{8, 3, 12, 7});
+    EXPECT_EQ(view.Pixel(8, 5), 0u);
+    gLinePixels = Segment{-10, 15, 10, 15};
+    DrawClippedCurrentLine();
+    EXPECT_EQ(gLinePixels, (Segment{0, 15, 10, 15}));
+    EXPECT_EQ(view.Pixel(0, 15), kCrossPenColours[0]);
+    EXPECT_EQ(view.Pixel(9, 15), kCrossPenColours[0]);
+    EXPECT_EQ(view.Pixel(10, 15), 0u);
+    // The direct span writer of the overlays.
+    UseDirectSpans();
+    gSpanSink(18, 2, 4);
+    EXPECT_EQ(view.Pixel(4, 18), kCrossPenColours[0]);
+    EXPECT_EQ(view.Pixel(5, 18), 0u);
+    ReleaseViewDC();
+    EXPECT_EQ(gViewDC, nullptr);
+}
+
 TEST_F(MaskBlitTest, OutOfMemoryInPaintingReportsAndLeavesThroughThePaintingGuard) {
     const int code = RunGuarded<gPaintAbortJump>([] { display::FailPaintingOutOfMemory(); });
     EXPECT_EQ(code, 43);
