@@ -142,6 +142,7 @@ void PolygonPrimitives() {
 // Runs one element's part; an error of the definition stops the walk.
 ApplyAction Guarded(void (*part)()) {
     try {
+        LoadCurrentElementFromCursor();
         part();
         return ApplyAction::Keep;
     } catch (const JumpSignal<gDefinitionAbortJump>& signal) {
