@@ -108,9 +108,11 @@ bool ReadEntryFiles(int index, LoadEntry& entry) {
                 ReadGerberFile(nullptr, LoaderEndOfProgram);
                 break;
         }
-        if (gPendingInputOffset == 0) EndOutlineCapture();
         FinishRead(engine::gLastError);
-        if (gPendingInputFile.empty()) return true;
+        if (gPendingInputFile.empty()) {
+            EndOutlineCapture();
+            return true;
+        }
     }
 }
 

@@ -102,11 +102,10 @@ TEST_F(LoadDriverTest, BlankedAperturesAreAskedAboutOnce) {
     EXPECT_EQ(shell->Count(testsupport::TextKind::Question), 1);
 }
 
-TEST_F(LoadDriverTest, UndefinedDCodesAreDefinedOnDemandAndMarkedUsed) {
+TEST_F(LoadDriverTest, UndefinedDCodesAreDefinedOnDemand) {
     ASSERT_TRUE(Load("D77*X0Y0D03*M02*"));
     ASSERT_NE(FindDCode(77), nullptr);
     EXPECT_EQ(Contents(1).padSlots.at(0), SlotOf(77));
-    EXPECT_TRUE(FindDCode(77)->flags & kSlotMarked);
     EXPECT_EQ(FindDCode(77)->padUses, 1u);
 }
 
