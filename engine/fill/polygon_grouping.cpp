@@ -134,8 +134,10 @@ PolygonNode* SplitNodeAt(PolygonNode* node, uint32_t i, uint32_t j, bool& keep) 
             PushChild(node, c);
         }
     }
+    const int nesting = part->InPolygon(*node, true);
+    if (nesting == 2) return nullptr;  // the ring ran round the same outline twice
     PolygonNode* const split = part.release();
-    if (split->InPolygon(*node, true) == 1) {
+    if (nesting == 1) {
         NestPair(node, split);
         return nullptr;  // already placed
     }

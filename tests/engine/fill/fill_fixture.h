@@ -1,0 +1,172 @@
+#pragma once
+// A clean job for the fill, polygon search and F-trace suites: every module
+// reset, the recording shell installed, and helpers that define apertures,
+// draw traces and arcs, and read elements back.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <tuple>
+#include <vector>
+
+#include "engine/apertures/aperture_service.h"
+#include "engine/apertures/aperture_table.h"
+#include "engine/core/abort.h"
+#include "engine/core/messages.h"
+#include "engine/core/program_options.h"
+#include "engine/core/shell_services.h"
+#include "engine/core/units.h"
+#include "engine/core/view_state.h"
+#include "engine/fill/f_traces.h"
+#include "engine/fill/fill_engine.h"
+#include "engine/fill/fill_state.h"
+#include "engine/fill/outline_area.h"
+#include "engine/fill/outline_points.h"
+#include "engine/fill/traces_to_polygons.h"
+#include "engine/geometry/transform.h"
+#include "engine/job/apply_walker.h"
+#include "engine/job/element_database.h"
+#include "engine/job/layer_operations.h"
+#include "engine/job/layer_set.h"
+#include "engine/job/layer_table.h"
+#include "engine/job/staging_banks.h"
+#include "engine/job/step_repeat.h"
+#include "engine/job/undo.h"
+#include "engine/paths/quadtree.h"
+#include "tests/support/recording_shell.h"
+
+namespace filltest {
+
+using namespace engine;
+
+inline void ResetFillModules() {
+    ResetProgramOptionsState();
+    ResetUnitsState();
+    ResetMessagesState();
+    ResetWorkState();
+    ResetShellServicesState();
+    ResetViewState();
+    ResetGeometryState();
+    ResetUndoState();
+    ResetApplyWalkerState();
+    ResetElementDatabaseState();
+    ResetStagingState();
+    ResetStepRepeatState();
+    ResetLayerTableState();
+    ResetLayerSetState();
+    ResetLayerOperationsState();
+    ResetApertureTableState();
+    ResetApertureServiceState();
+    ResetFillEngineState();
+    ResetTracesToPolygonsState();
+    ResetFTracesState();
+    ResetQuadtreeState();
+}
+
+class FillTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetFillModules();
+        InstallLayerSetHooks();
+    }
+    void TearDown() override { ResetFillModules(); }
+
+    static int DefineRound(int dcode, int32_t diameter) {
+        ApertureShape shape;
+        shape.SetRound(diameter);
+        EXPECT_TRUE(DefineDCodeShape(dcode, shape));
+        return DCodeSlotIndex(dcode);
+    }
+    // A polygon-outline aperture: size X the polygon ID, size Y the polarity.
+    static int DefineOutline(int dcode, int32_t id, int32_t polarity) {
+        ApertureShape shape;
+        shape.SetUndefined();
+        shape.type = kPolygonOutlineShape;
+        shape.savedType = kPolygonOutlineShape;
+        shape.sizeX = id;
+        shape.sizeY = polarity;
+        EXPECT_TRUE(DefineDCodeShape(dcode, shape));
+        return DCodeSlotIndex(dcode);
+    }
+
+    static void AddTrace(int bank, int layer, int slot, const Segment& s) {
+        gInsertionBank = static_cast<int8_t>(bank);
+        gCurrentElement.Reset();
+        gCurrentElement.layer = static_cast<uint32_t>(layer);
+        gCurrentElement.aperture = static_cast<uint32_t>(slot);
+        gCurrentElement.kind = kTraceKind;
+        gCurrentElement.segment = s;
+        ASSERT_TRUE(InsertCurrentElement());
+    }
+    static void AddPad(int bank, int layer, int slot, const Point& p) {
+        gInsertionBank = static_cast<int8_t>(bank);
+        gCurrentElement.Reset();
+        gCurrentElement.layer = static_cast<uint32_t>(layer);
+        gCurrentElement.aperture = static_cast<uint32_t>(slot);
+        gCurrentElement.kind = kPadKind;
+        gCurrentElement.segment = Segment{p.x, p.y, p.x, p.y};
+        ASSERT_TRUE(InsertCurrentElement());
+    }
+    static void AddArc(int bank, int layer, int slot, const ArcRecord& arc) {
+        gInsertionBank = static_cast<int8_t>(bank);
+        gCurrentElement.Reset();
+        gCurrentElement.layer = static_cast<uint32_t>(layer);
+        gCurrentElement.aperture = static_cast<uint32_t>(slot);
+        gCurrentElement.kind = kArcKind;
+        gCurrentElement.arc = arc;
+        ASSERT_TRUE(InsertCurrentElement());
+    }
+    // A closed ring of traces through the points.
+    static void AddRing(int bank, int layer, int slot, const std::vector<Point>& points) {
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            const Point& a = points[i];
+            const Point& b = points[(i + 1) % points.size()];
+            AddTrace(bank, layer, slot, Segment{a.x, a.y, b.x, b.y});
+        }
+    }
+    static std::vector<Point> Square(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+        return {{x1, y1}, {x2, y1}, {x2, y2}, {x1, y2}};
+    }
+
+    static std::vector<Segment> Traces(int bank, int layer) {
+        std::vector<Segment> out;
+        for (const ElementBlock* b = gBanks[bank][layer]; b != nullptr; b = b->next) {
+            if (b->kind != kTraceKind) continue;
+            for (const TraceNode* n = b->First<TraceNode>(); n != nullptr; n = n->next) out.push_back(n->segment);
+        }
+        std::sort(out.begin(), out.end(), [](const Segment& p, const Segment& q) {
+            return std::tie(p.y1, p.x1, p.y2, p.x2) < std::tie(q.y1, q.x1, q.y2, q.x2);
+        });
+        return out;
+    }
+    static std::vector<const Polygon*> Polygons(int bank, int layer) {
+        std::vector<const Polygon*> out;
+        for (const ElementBlock* b = gBanks[bank][layer]; b != nullptr; b = b->next) {
+            if (b->kind != kPolygonKind) continue;
+            for (const Polygon* p = b->First<Polygon>(); p != nullptr; p = p->next) out.push_back(p);
+        }
+        return out;
+    }
+    static int Count(int bank, int layer, int kind) {
+        int n = 0;
+        for (const ElementBlock* b = gBanks[bank][layer]; b != nullptr; b = b->next) {
+            if (b->kind == kind) n += static_cast<int>(CountBlockElements(b));
+        }
+        return n;
+    }
+    static double TotalPolygonArea(int bank, int layer) {
+        double area = 0;
+        for (const Polygon* p : Polygons(bank, layer)) area += PolygonArea(*p);
+        return area;
+    }
+    static uint32_t NodeCount(const PolygonNode* list) {
+        uint32_t n = 0;
+        for (; list != nullptr; list = list->next) n += 1 + NodeCount(list->firstChild);
+        return n;
+    }
+
+    testsupport::RecordingShell shell;
+};
+
+}  // namespace filltest
