@@ -18,6 +18,7 @@
 #include "engine/job/rectangle_fill.h"
 #include "engine/job/step_repeat.h"
 #include "formats/channel/coded_channel.h"
+#include "formats/drill/drill_frame.h"
 #include "formats/gerber/block_reader.h"
 #include "formats/gerber/parameters.h"
 #include "formats/loader_callbacks.h"
@@ -316,6 +317,7 @@ void LoaderEndOfProgram(bool endOfProgram) {
 void InstallLoadDriverHooks() {
     engine::InstallApertureServiceHooks();
     engine::ForgetLoaderAperturesHook.Set([] { ForgetLoaderApertures(); });
+    InstallDrillHooks();
 }
 
 void ResetLoadDriverState() {

@@ -106,7 +106,8 @@ void LoaderEndOfProgram(bool endOfProgram);
 
 // Sets the hooks through which the aperture table, the work guard and the
 // step-and-repeat code reach this library (ForgetLoaderApertures, the
-// aperture description, the flag clearing). Called at start-up.
+// aperture description, the flag clearing), and the readers' hooks of this
+// library (the NC drill reader). Called at start-up.
 void InstallLoadDriverHooks();
 
 void ResetLoadDriverState();

@@ -1,0 +1,173 @@
+// The Excellon program: the characters of each line in order.
+#include "formats/drill/excellon.h"
+
+#include <cctype>
+
+#include "engine/core/shell_services.h"
+#include "formats/drill/drill_frame.h"
+#include "formats/reader_abort.h"
+
+namespace formats {
+
+bool gExcellonHeaderSeen = false;
+
+namespace {
+
+constexpr int32_t kHolesPerAbortPoll = 4096;
+
+bool StartsWithNoCase(const std::string& text, std::size_t at, const char* word) {
+    for (std::size_t i = 0; word[i] != '\0'; ++i) {
+        if (at + i >= text.size() ||
+            std::toupper(static_cast<unsigned char>(text[at + i])) != static_cast<unsigned char>(word[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// 'T': a tool; with X or Y after it the line goes on, otherwise the rest of
+// the line may give the tool's diameter after a 'C'. False when the line is done.
+bool ReadToolSelection() {
+    if (SelectDrillTool(ReadDrillInt(3)) == 0) return false;
+    if (AtDrillCoordinate()) return true;
+    const std::size_t c = gDrillLine.find('C', gDrillScan);
+    if (c != std::string::npos) {
+        gDrillScan = c + 1;
+        SetCurrentToolDiameter(ReadDrillNumber());
+    }
+    return false;
+}
+
+// 'R': a count, then an M code that runs with it or a step of repeated holes.
+bool ReadRepeat() {
+    const int32_t count = ReadDrillInt(4);
+    if (PeekDrillChar() == 'M') {
+        TakeDrillChar();
+        int32_t code = 0;
+        if (!ReadDrillCode(2, &code)) {
+            DrillWarning(kExcellonMCodeWarning, kDrillLineError);
+            return false;
+        }
+        return !RunExcellonMCode(code, count);
+    }
+    if (AtDrillCoordinate()) {
+        DrillRepeatedHoles(count, ReadDrillOffset());
+        return true;
+    }
+    DrillWarning(kExcellonRepeatWarning, kDrillLineError);
+    return false;
+}
+
+// X or Y: a position, then a slot (G85), a drilled circle (G84), repeated
+// holes (R) or a hole.
+void ReadPosition() {
+    const std::size_t mark = gDrillScan;
+    const engine::Point modal = gDrillModal;
+    const engine::Point p = ReadDrillPoint();
+    SkipDrillSpaces();
+    if (StartsWithNoCase(gDrillLine, gDrillScan, "G85")) {
+        gDrillScan += 3;
+        gDrillPosition = p;
+        const engine::Point q = ReadDrillPoint();
+        if (q == p) {
+            DrillHoleAt(q);
+        } else {
+            DrillSlot(p, q);
+        }
+    } else if (StartsWithNoCase(gDrillLine, gDrillScan, "G84")) {
+        gDrillScan += 3;
+        TakeDrillChar();
+        const int64_t ring = static_cast<int64_t>(ReadDrillNumber()) - CurrentToolDiameter();
+        gDrillPosition = p;
+        if (ring < 2) {
+            DrillWarning(kDrilledCircleWarning, kDrillLineError);
+        } else {
+            DrillCircle(p, static_cast<int32_t>(ring / 2));
+        }
+    } else if (PeekDrillChar() == 'R') {
+        TakeDrillChar();
+        const int32_t count = ReadDrillInt(4);
+        const std::size_t end = gDrillScan;
+        // The X and Y of the line are the step.
+        gDrillScan = mark;
+        gDrillModal = modal;
+        const engine::Point step = ReadDrillOffset();
+        gDrillScan = end;
+        DrillRepeatedHoles(count, step);
+    } else {
+        DrillHoleAt(p);
+    }
+}
+
+void ParseLine() {
+    for (;;) {
+        const char c = TakeDrillChar();
+        switch (c) {
+            case '\0':
+            case ';': return;
+            case ' ': break;
+            case '%': BeginDrillPattern(); return;
+            case '/':
+                if (gBlockDelete) return;
+                break;
+            case 'G': {
+                int32_t code = -1;
+                ReadDrillCode(2, &code);
+                RunExcellonGCode(code);
+                return;
+            }
+            case 'M': {
+                int32_t code = 0;
+                if (!ReadDrillCode(2, &code)) {
+                    DrillWarning(kExcellonMCodeWarning, kDrillLineError);
+                    return;
+                }
+                if (RunExcellonMCode(code, 1)) return;
+                break;
+            }
+            case 'N': ReadDrillInt(0); break;
+            case 'R':
+                if (!ReadRepeat()) return;
+                break;
+            case 'T':
+                if (!ReadToolSelection()) return;
+                break;
+            case 'X':
+            case 'Y':
+                --gDrillScan;
+                ReadPosition();
+                break;
+            default:
+                --gDrillScan;
+                DrillWarning(kDrilledCircleWarning, kDrillLineError);
+                return;
+        }
+    }
+}
+
+}  // namespace
+
+void ReadExcellon() {
+    while (ReadDrillLine()) {
+        if (!gExcellonHeaderSeen && IsExcellonKeywordLine()) {
+            ReadExcellonHeaderLine();
+        } else {
+            ParseLine();
+        }
+    }
+}
+
+void DrillRepeatedHoles(int32_t count, const engine::Point& step) {
+    const engine::Point mirrored = MirrorDrillPoint(step, gDrillMirror);
+    for (int32_t i = 0; i < count; ++i) {
+        if (i % kHolesPerAbortPoll == kHolesPerAbortPoll - 1 && engine::PollUserAbort()) AbortOperationQuietly();
+        DrillHoleAt(AddDrillPoints(gDrillPosition, mirrored));
+    }
+    const engine::Point fromOrigin =
+        AddDrillPoints(gDrillPosition, engine::Point{engine::NegateInt32(gDrillOrigin.x), engine::NegateInt32(gDrillOrigin.y)});
+    gDrillModal = UnmirrorDrillPoint(fromOrigin, gDrillMirror);
+}
+
+void ResetExcellonState() { gExcellonHeaderSeen = false; }
+
+}  // namespace formats

@@ -1,0 +1,45 @@
+// The Excellon dialect of the NC drill reader: the program (tools, holes,
+// slots, drilled circles, repeats, patterns, G82 footprints, canned text) and
+// the M48 header.
+//
+// Header lines are recognised by their keywords, inside the header and ahead
+// of it (some CAD programs write "INCH,TZ" before M48): METRIC and INCH with
+// their zero and digit fields, M71 and M72, ICI, BLKD, tool definitions, the
+// Z origin; '%' or M95 ends the header.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/geometry/point.h"
+
+namespace formats {
+
+// The program read to the end of the file.
+void ReadExcellon();
+
+// Set once the file's M48 was met; until then lines that start with a word
+// are header lines.
+extern bool gExcellonHeaderSeen;
+
+// The header after M48, up to '%', M95 or the end of the file.
+void ReadExcellonHeader();
+// One header line; false when it ends the header.
+bool ReadExcellonHeaderLine();
+// The line starts with a word of two letters or more (METRIC, INCH, ICI, ...).
+bool IsExcellonKeywordLine();
+
+// A G code of the program (the rest of its line is the code's).
+void RunExcellonGCode(int32_t code);
+// An M code of the program with its repeat count (1 without R); true when
+// the rest of the line is done with.
+bool RunExcellonMCode(int32_t code, int32_t count);
+// M02 and M26.
+void RepeatExcellonPattern(int32_t count);
+// M97 and M98; false without the "," (the rest of the line is parsed).
+bool DrawExcellonCannedText(bool rotated);
+// count holes from the last position, each one mirrored step further.
+void DrillRepeatedHoles(int32_t count, const engine::Point& step);
+
+void ResetExcellonState();
+
+}  // namespace formats

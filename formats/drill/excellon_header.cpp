@@ -1,0 +1,140 @@
+// The Excellon header (after M48, and lines with header keywords ahead of it).
+#include <cctype>
+#include <string>
+#include <vector>
+
+#include "formats/drill/drill_frame.h"
+#include "formats/drill/excellon.h"
+
+namespace formats {
+
+namespace {
+
+inline bool IsLetter(char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; }
+inline bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+std::string Upper(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+}
+
+// The comma-separated fields of the line, without surrounding spaces.
+std::vector<std::string> Fields(const std::string& line) {
+    std::vector<std::string> fields;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t comma = line.find(',', start);
+        std::string field = line.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        const std::size_t first = field.find_first_not_of(' ');
+        const std::size_t last = field.find_last_not_of(' ');
+        fields.push_back(first == std::string::npos ? std::string() : field.substr(first, last - first + 1));
+        if (comma == std::string::npos) return fields;
+        start = comma + 1;
+    }
+}
+
+// A digits field such as "000.000" or "00.0000": the zeros before and after the point.
+bool ReadDigitsField(const std::string& field, NumberFormat& f) {
+    const std::size_t point = field.find('.');
+    if (point == std::string::npos || field.find_first_not_of("0.") != std::string::npos ||
+        field.find('.', point + 1) != std::string::npos) {
+        return false;
+    }
+    const std::size_t integers = point;
+    const std::size_t decimals = field.size() - point - 1;
+    if (integers > 9 || decimals > 9 || integers + decimals == 0) return false;
+    f.integerDigits = static_cast<uint8_t>(integers);
+    f.decimalDigits = static_cast<uint8_t>(decimals);
+    return true;
+}
+
+// METRIC or INCH with their fields: LZ (leading zeros kept: trailing zeros
+// are omitted), TZ (leading zeros omitted), a digits field, or the codes 1
+// (3.2), 2 (4.2) and 3 (3.3).
+void ReadUnitLine(bool metric, const std::vector<std::string>& fields) {
+    NumberFormat f = gDrillFormat;
+    f.flags = static_cast<uint8_t>(metric ? (f.flags | kMetricFormat) : (f.flags & ~kMetricFormat));
+    for (std::size_t i = 1; i < fields.size(); ++i) {
+        const std::string& field = fields[i];
+        if (field.empty() || ReadDigitsField(field, f)) continue;
+        switch (std::toupper(static_cast<unsigned char>(field[0]))) {
+            case 'L': f.flags &= static_cast<uint8_t>(~kLeadingZerosOmitted); break;
+            case 'T': f.flags |= kLeadingZerosOmitted; break;
+            case '1': f.integerDigits = 3, f.decimalDigits = 2; break;
+            case '2': f.integerDigits = 4, f.decimalDigits = 2; break;
+            case '3': f.integerDigits = 3, f.decimalDigits = 3; break;
+            default: break;
+        }
+    }
+    SetDrillNumberFormat(f);
+}
+
+// ICI (or ICI,ON): incremental coordinates; ICI,OFF: absolute.
+void ReadIncrementalLine(const std::vector<std::string>& fields) {
+    const bool off = fields.size() > 1 && Upper(fields[1]) == "OFF";
+    NumberFormat f = gDrillFormat;
+    f.flags = static_cast<uint8_t>(off ? (f.flags | kAbsoluteFormat) : (f.flags & ~kAbsoluteFormat));
+    SetDrillNumberFormat(f);
+}
+
+void ReadToolLine() {
+    gDrillScan = 1;
+    if (SelectDrillTool(ReadDrillInt(3)) == 0) return;
+    const std::size_t c = gDrillLine.find('C', gDrillScan);
+    if (c == std::string::npos) return;
+    gDrillScan = c + 1;
+    SetCurrentToolDiameter(ReadDrillNumber());
+}
+
+}  // namespace
+
+bool IsExcellonKeywordLine() {
+    const std::size_t i = gDrillLine.find_first_not_of(' ');
+    return i != std::string::npos && i + 1 < gDrillLine.size() && IsLetter(gDrillLine[i]) && IsLetter(gDrillLine[i + 1]);
+}
+
+void ReadExcellonHeader() {
+    gExcellonHeaderSeen = true;
+    while (ReadDrillLine()) {
+        if (!ReadExcellonHeaderLine()) return;
+    }
+}
+
+bool ReadExcellonHeaderLine() {
+    const std::size_t first = gDrillLine.find_first_not_of(' ');
+    if (first == std::string::npos) return true;
+    if (first > 0) gDrillLine.erase(0, first);
+    gDrillScan = 0;
+    const char c = static_cast<char>(std::toupper(static_cast<unsigned char>(gDrillLine[0])));
+    if (c == '%') return false;
+    const std::vector<std::string> fields = Fields(gDrillLine);
+    const std::string word = Upper(fields[0]);
+    if (c == 'M' && gDrillLine.size() > 1 && IsDigit(gDrillLine[1])) {
+        gDrillScan = 1;
+        const int32_t code = ReadDrillInt(2);
+        if (code == 95) return false;
+        if (code == 71) SetDrillMetric(true);
+        if (code == 70 || code == 72) SetDrillMetric(false);
+        return true;
+    }
+    if (word == "METRIC" || word == "INCH") {
+        ReadUnitLine(word == "METRIC", fields);
+    } else if (word == "ICI") {
+        ReadIncrementalLine(fields);
+    } else if (c == 'B') {
+        // BLKD,ON: a '/' skips the rest of its line.
+        if (fields.size() > 1 && fields[1].size() > 1 && std::toupper(static_cast<unsigned char>(fields[1][1])) == 'N') {
+            gBlockDelete = true;
+        }
+    } else if (c == 'T' && gDrillLine.size() > 1 && IsDigit(gDrillLine[1])) {
+        ReadToolLine();
+    } else if ((word == "ZC" || word == "Z") && gDrillLine.size() > word.size() && gDrillLine[word.size()] == ',') {
+        // Z,X..Y..: the origin; ZC,X..Y..: moves it.
+        gDrillScan = word.size() + 1;
+        const engine::Point offset = ReadDrillOffset();
+        SetDrillOrigin(word == "ZC" ? AddDrillPoints(gDrillOrigin, offset) : offset);
+    }
+    return true;
+}
+
+}  // namespace formats
