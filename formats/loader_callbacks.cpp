@@ -60,6 +60,8 @@ void FinishCapture() {
     if (engine::gLastError == 0 && !TracesToPolygonsHook(LoaderPolygon)) {
         engine::MoveBankElementsNoUndo(engine::gInsertionBank, engine::gInsertionBank + 2);
     }
+    // The cursor may point into a staged block; it must not outlive it.
+    engine::gCursor = engine::ElementLocator{};
     engine::DiscardStagingBanks();
     ForgetLoaderApertures();
 }
