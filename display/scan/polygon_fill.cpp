@@ -30,7 +30,9 @@ struct EdgeShape {
 
 struct ScanVertex {
     std::int32_t x = 0, y = 0;
-    EdgeShape edge;
+    EdgeShape edge;           // the edge leaving the vertex
+    std::uint32_t next = 0;   // neighbours in the outline (set by PrepareSweep)
+    std::uint32_t prev = 0;
 };
 
 // An edge crossing the rows between its ends.
@@ -57,23 +59,30 @@ struct ScanEdge {
     }
 };
 
-// One outline's vertices (a range of gVertices), sorted by y in gOrder, and
-// the cursor of the sweep.
+// One outline's vertices: a range of gVertices.
 struct OutlineScanTable {
     std::uint32_t begin = 0;
     std::uint32_t count = 0;
-    std::uint32_t cursor = 0;
+};
+
+// An active edge (its start vertex; its ScanEdge is gEdges[id]) with its
+// crossing on the current row.
+struct ActiveEdge {
+    std::int32_t x = 0;
+    std::uint32_t id = 0;
 };
 
 // Work arrays of one fill, kept between fills so that a paint allocates only
-// when a polygon needs more room than any before it.
+// when a polygon needs more room than any before it. The vertices of all
+// outlines are swept in one order by y, so a polygon with many holes costs
+// per row only its active edges.
 std::vector<ScanVertex> gVertices;
-std::vector<std::uint32_t> gOrder;
+std::vector<std::uint64_t> gOrder;       // every vertex as (y, index), sorted
 std::vector<OutlineScanTable> gTables;
-std::vector<ScanEdge> gActive;            // active edges
-std::vector<std::uint32_t> gActiveId;     // the edge (its start vertex) of each active slot
-std::vector<std::int32_t> gSlotOfEdge;    // per edge: its active slot, or -1
-std::vector<std::int32_t> gCrossings;
+std::vector<ScanEdge> gEdges;            // per edge, built when it becomes active
+std::vector<ActiveEdge> gActive;         // sorted by crossing after each row
+std::vector<std::int32_t> gSlotOfEdge;   // per edge: its slot in gActive, or -1
+std::uint32_t gCursor = 0;               // the first vertex of gOrder not yet passed
 
 std::int32_t gScanRowStep = 1;
 ScanHitCallback gScanCallback = nullptr;
@@ -83,7 +92,7 @@ void BeginScan() {
     gTables.clear();
 }
 
-void BeginTable() { gTables.push_back({static_cast<std::uint32_t>(gVertices.size()), 0, 0}); }
+void BeginTable() { gTables.push_back({static_cast<std::uint32_t>(gVertices.size()), 0}); }
 
 void EndTable() {
     OutlineScanTable& t = gTables.back();
@@ -174,18 +183,23 @@ void AddRing(const PolygonVertex* ring) {
     EndTable();
 }
 
-// Sorts every table's vertices by y and clears the active edges.
-void PrepareTables() {
+// Links every outline's vertices, sorts all vertices by y and clears the
+// active edges.
+void PrepareSweep() {
+    for (const OutlineScanTable& t : gTables)
+        for (std::uint32_t k = 0; k < t.count; ++k) {
+            ScanVertex& v = gVertices[t.begin + k];
+            v.next = t.begin + (k + 1 < t.count ? k + 1 : 0);
+            v.prev = t.begin + (k > 0 ? k - 1 : t.count - 1);
+        }
     gOrder.resize(gVertices.size());
+    for (std::uint32_t i = 0; i < gOrder.size(); ++i)
+        gOrder[i] = (std::uint64_t(std::uint32_t(gVertices[i].y) ^ 0x80000000u) << 32) | i;
+    std::sort(gOrder.begin(), gOrder.end());
     gSlotOfEdge.assign(gVertices.size(), -1);
+    gEdges.resize(gVertices.size());
     gActive.clear();
-    gActiveId.clear();
-    for (OutlineScanTable& t : gTables) {
-        for (std::uint32_t k = 0; k < t.count; ++k) gOrder[t.begin + k] = t.begin + k;
-        std::sort(gOrder.begin() + t.begin, gOrder.begin() + t.begin + t.count,
-                  [](std::uint32_t a, std::uint32_t b) { return gVertices[a].y < gVertices[b].y; });
-        t.cursor = 0;
-    }
+    gCursor = 0;
 }
 
 ScanEdge MakeScanEdge(const ScanVertex& from, const ScanVertex& to, const ScanVertex& upper,
@@ -209,74 +223,78 @@ ScanEdge MakeScanEdge(const ScanVertex& from, const ScanVertex& to, const ScanVe
     return e;
 }
 
-void Activate(std::uint32_t edge, const OutlineScanTable& t, const ScanVertex& upper) {
-    if (gSlotOfEdge[edge] >= 0) return;
-    const std::uint32_t nextIndex = edge + 1 < t.begin + t.count ? edge + 1 : t.begin;
-    const ScanVertex& from = gVertices[edge];
-    const ScanVertex& to = gVertices[nextIndex];
-    const ScanVertex& lower = &upper == &from ? to : from;
-    gSlotOfEdge[edge] = static_cast<std::int32_t>(gActive.size());
-    gActive.push_back(MakeScanEdge(from, to, upper, lower));
-    gActiveId.push_back(edge);
+// The edge leaving vertex id becomes active at its upper end.
+void Activate(std::uint32_t id, bool upperIsStart) {
+    if (gSlotOfEdge[id] >= 0) return;
+    const ScanVertex& from = gVertices[id];
+    const ScanVertex& to = gVertices[from.next];
+    gSlotOfEdge[id] = static_cast<std::int32_t>(gActive.size());
+    gEdges[id] = upperIsStart ? MakeScanEdge(from, to, from, to) : MakeScanEdge(from, to, to, from);
+    gActive.push_back({0, id});
 }
 
-void Deactivate(std::uint32_t edge) {
-    const std::int32_t slot = gSlotOfEdge[edge];
+void Deactivate(std::uint32_t id) {
+    const std::int32_t slot = gSlotOfEdge[id];
     if (slot < 0) return;
-    const std::uint32_t lastEdge = gActiveId.back();
     gActive[slot] = gActive.back();
-    gActiveId[slot] = lastEdge;
-    gSlotOfEdge[lastEdge] = slot;
+    gSlotOfEdge[gActive[slot].id] = slot;
     gActive.pop_back();
-    gActiveId.pop_back();
-    gSlotOfEdge[edge] = -1;
+    gSlotOfEdge[id] = -1;
 }
 
 // Passes every vertex at or above the row: each of its two edges becomes
 // active when its other end lies below the row and inactive when it lies
 // above; horizontal edges never become active.
-void AdvanceTables(std::int64_t row) {
-    for (OutlineScanTable& t : gTables) {
-        while (t.cursor < t.count && gVertices[gOrder[t.begin + t.cursor]].y <= row) {
-            const std::uint32_t v = gOrder[t.begin + t.cursor++];
-            const std::uint32_t next = v + 1 < t.begin + t.count ? v + 1 : t.begin;
-            const std::uint32_t prev = v > t.begin ? v - 1 : t.begin + t.count - 1;
-            // The edge leaving v (to next), and the edge arriving at v (from prev).
-            const std::int64_t nextY = gVertices[next].y, prevY = gVertices[prev].y;
-            if (nextY > row)
-                Activate(v, t, gVertices[v]);
-            else if (nextY < row)
-                Deactivate(v);
-            if (prevY > row)
-                Activate(prev, t, gVertices[v]);
-            else if (prevY < row)
-                Deactivate(prev);
-        }
+void AdvanceVertices(std::int64_t row) {
+    while (gCursor < gOrder.size() && gVertices[std::uint32_t(gOrder[gCursor])].y <= row) {
+        const auto v = static_cast<std::uint32_t>(gOrder[gCursor++]);
+        const ScanVertex& vertex = gVertices[v];
+        const std::int64_t nextY = gVertices[vertex.next].y, prevY = gVertices[vertex.prev].y;
+        if (nextY > row)
+            Activate(v, true);
+        else if (nextY < row)
+            Deactivate(v);
+        if (prevY > row)
+            Activate(vertex.prev, false);
+        else if (prevY < row)
+            Deactivate(vertex.prev);
     }
 }
 
-// The sorted crossings of the row, closed by the sentinel.
-void CollectCrossings(std::int64_t row) {
-    gCrossings.clear();
-    for (const ScanEdge& e : gActive) gCrossings.push_back(e.CrossingAt(row));
-    std::sort(gCrossings.begin(), gCrossings.end());
-    gCrossings.push_back(kCrossingSentinel);
+// Every active edge's crossing with the row, the edges sorted by it. From
+// row to row the order barely changes, so an insertion sort is linear.
+void UpdateCrossings(std::int64_t row) {
+    for (ActiveEdge& a : gActive) a.x = gEdges[a.id].CrossingAt(row);
+    for (std::size_t i = 1; i < gActive.size(); ++i) {
+        if (gActive[i - 1].x <= gActive[i].x) continue;
+        ActiveEdge moving = gActive[i];
+        std::size_t j = i;
+        for (; j > 0 && gActive[j - 1].x > moving.x; --j) {
+            gActive[j] = gActive[j - 1];
+            gSlotOfEdge[gActive[j].id] = static_cast<std::int32_t>(j);
+        }
+        gActive[j] = moving;
+        gSlotOfEdge[moving.id] = static_cast<std::int32_t>(j);
+    }
 }
 
 // The sweep over rows first..last (step rows apart): emit(row, x1, x2) per
-// span of the even-odd rule while the span starts at or left of maxStart;
-// emit returns true to stop. Returns whether it stopped.
+// span of the even-odd rule (an odd last crossing pairs with the sentinel
+// 0x7FFFFFFF) while the span starts at or left of maxStart; emit returns true
+// to stop. Returns whether it stopped.
 template <typename Emit>
 bool SweepRows(std::int64_t first, std::int64_t last, std::int64_t step, std::int64_t maxStart, Emit&& emit) {
-    PrepareTables();
+    PrepareSweep();
     for (std::int64_t row = first; row <= last; row += step) {
-        AdvanceTables(row);
+        AdvanceVertices(row);
         if (gActive.empty()) continue;
-        CollectCrossings(row);
-        const std::size_t pairs = gCrossings.size() - 1;  // the crossings before the sentinel
-        for (std::size_t i = 0; i < pairs; i += 2) {
-            if (gCrossings[i] > maxStart) break;
-            if (emit(static_cast<std::int32_t>(row), gCrossings[i], gCrossings[i + 1])) return true;
+        UpdateCrossings(row);
+        const std::size_t n = gActive.size();
+        for (std::size_t i = 0; i < n; i += 2) {
+            const std::int32_t x1 = gActive[i].x;
+            if (x1 > maxStart) break;
+            const std::int32_t x2 = i + 1 < n ? gActive[i + 1].x : kCrossingSentinel;
+            if (emit(static_cast<std::int32_t>(row), x1, x2)) return true;
         }
     }
     return false;
@@ -356,12 +374,12 @@ bool ScanPolygonForHit(const engine::Polygon& polygon, const engine::Segment& wi
 
 void ResetPolygonFillState() {
     std::vector<ScanVertex>().swap(gVertices);
-    std::vector<std::uint32_t>().swap(gOrder);
+    std::vector<std::uint64_t>().swap(gOrder);
     std::vector<OutlineScanTable>().swap(gTables);
-    std::vector<ScanEdge>().swap(gActive);
-    std::vector<std::uint32_t>().swap(gActiveId);
+    std::vector<ScanEdge>().swap(gEdges);
+    std::vector<ActiveEdge>().swap(gActive);
     std::vector<std::int32_t>().swap(gSlotOfEdge);
-    std::vector<std::int32_t>().swap(gCrossings);
+    gCursor = 0;
     gScanRowStep = 1;
     gScanCallback = nullptr;
 }
