@@ -7,6 +7,7 @@
 #include <string>
 
 #include "formats/gerber/include_files.h"
+#include "formats/gerber/keywords.h"
 #include "formats/gerber/macros.h"
 #include "tests/formats/gerber/gerber_definition_fixture.h"
 
@@ -213,6 +214,22 @@ TEST_F(ParametersTest, DamagedInputNeverCrashes) {
         Load(input);
         for (const std::string& m : Messages()) EXPECT_THAT(m, ::testing::StartsWith("Error ")) << m;
     }
+}
+
+TEST(KeywordTest, PrefixesIgnoreCase) {
+    EXPECT_TRUE(IsPrefixNoCase("eop.", "EOP."));
+    EXPECT_TRUE(IsPrefixNoCase("", "anything"));
+    EXPECT_FALSE(IsPrefixNoCase("PAR.", nullptr));
+    EXPECT_FALSE(IsPrefixNoCase("APRX", "APR"));
+    const char* const table[] = {"MODE", "MIRR", "UNIT", nullptr};
+    // An abbreviation finds the first entry it begins.
+    EXPECT_EQ(FindKeywordByPrefix("mi", table), 1);
+    EXPECT_EQ(FindKeywordByPrefix("M", table), 0);
+    EXPECT_EQ(FindKeywordByPrefix("", table), -1);
+    EXPECT_EQ(FindKeywordByPrefix("X", table), -1);
+    // The second form finds the entry that begins the text, counted from 1.
+    EXPECT_EQ(FindKeywordPrefixOf("UNIT=M", table), 3);
+    EXPECT_EQ(FindKeywordPrefixOf("UNI", table), 0);
 }
 
 }  // namespace
