@@ -16,6 +16,7 @@
 #include "engine/job/undo.h"
 #include "engine/paths/chain_search.h"
 #include "tests/engine/job/apply_fixture.h"
+#include "tests/engine/paths/chain_tool.h"
 
 namespace chaintest {
 
@@ -31,17 +32,6 @@ protected:
     void TearDown() override {
         ResetChainSearchState();
         applytest::JobTest::TearDown();
-    }
-
-    // What the Select > Chain tool does around the search.
-    static void RunChainTool(int bank, bool branching) {
-        BracketUndoStep(true);
-        BeginWork();
-        gApplyLayerHook = SetTargetLayer;
-        SelectChainAtCursor(bank, branching);
-        PaintAndMergeStagingBanks(true, true);
-        EndWork(0);
-        BracketUndoStep(false);
     }
 
     void AddArcElement(int bank, int layer, const ArcRecord& arc) {
