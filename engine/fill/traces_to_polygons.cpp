@@ -166,19 +166,30 @@ struct BySizeDescending {
     }
 };
 
+// fn on every item whose box lies inside `box`: only the nodes whose cell
+// meets the box are visited.
 template <typename Fn>
-void ForEachItemBelow(OutlineBoxTree::Node* node, Fn&& fn) {
+void ForEachItemInside(OutlineBoxTree& tree, OutlineBoxTree::Node* node, const Segment& box, Fn&& fn) {
     if (node == nullptr) return;
     if (node->items != nullptr) {
-        for (const OutlineBoxItem& item : *node->items) fn(item);
+        for (const OutlineBoxItem& item : *node->items) {
+            if (item.box.IsInside(box)) fn(item);
+        }
     }
-    if (node->children != nullptr) {
-        for (OutlineBoxTree::Node* child : *node->children) ForEachItemBelow(child, fn);
+    if (node->children == nullptr) return;
+    const Segment cell = tree.cursor.cell;
+    for (int q = 0; q < 4; ++q) {
+        OutlineBoxTree::Node* child = (*node->children)[q];
+        if (child == nullptr) continue;
+        tree.cursor.SetCell(cell);
+        tree.cursor.Descend(q);
+        if (tree.cursor.cell.Overlaps(box)) ForEachItemInside(tree, child, box, fn);
     }
+    tree.cursor.SetCell(cell);
 }
 
 // The node below which every box inside `box` is stored: the descent follows
-// the child that holds both corners.
+// the child that holds both corners. The cursor's cell is left at its cell.
 OutlineBoxTree::Node* NodeHolding(OutlineBoxTree& tree, const Segment& box) {
     tree.cursor.SetCell(tree.cursor.rootBox);
     OutlineBoxTree::Node* node = tree.root;
@@ -217,8 +228,9 @@ std::vector<std::size_t> FindHolesInside(OutlineBoxTree& tree, const Outline& bo
                                          const std::unordered_map<const Outline*, std::size_t>& indexOf,
                                          const std::vector<std::unique_ptr<Outline>>& outlines) {
     std::vector<std::size_t> candidates;
-    ForEachItemBelow(NodeHolding(tree, boundary.box), [&](const OutlineBoxItem& item) {
-        if (OutlineClass(*item.outline) == 2 || !item.box.IsInside(boundary.box)) return;
+    OutlineBoxTree::Node* const start = NodeHolding(tree, boundary.box);
+    ForEachItemInside(tree, start, boundary.box, [&](const OutlineBoxItem& item) {
+        if (OutlineClass(*item.outline) == 2) return;
         if (item.outline->LiesInside(boundary)) candidates.push_back(indexOf.at(item.outline));
     });
     std::vector<std::size_t> holes;
