@@ -517,8 +517,9 @@ uint32_t UncountBlockList(ElementBlock* list, bool saveForUndo) {
 uint32_t DeleteLayerElements(int bank, int layer, bool saveForUndo) {
     if (!IsBankNumber(bank) || !IsDataLayer(layer)) return 0;
     const uint32_t n = UncountBlockList(gBanks[bank][layer], saveForUndo);
-    FreeBlockList(&gBanks[bank][layer]);
+    // The cursor may point into the list about to be freed: drop it first.
     if (gCursor.bank == bank && gCursor.block && gCursor.block->layer == layer) gCursor = {};
+    FreeBlockList(&gBanks[bank][layer]);
     return n;
 }
 
