@@ -20,6 +20,8 @@ bool gFillRotated = false;
 
 namespace {
 
+constexpr double kMaximumRows = 1000000;
+
 // x of the edge v -> w at row y (y within its y range, the edge not horizontal).
 int32_t CrossingX(const Point& v, const Point& w, int32_t y) {
     if (y == v.y) return v.x;
@@ -124,7 +126,9 @@ void EmitFillTrace(int32_t x1, int32_t x2, int32_t y) { EmitFillSegment(Segment{
 void FillRows(const PolygonNode& node, const Segment& frame, const FillObstacles* obstacles, int pass) {
     std::vector<FillSpanEvent> events;
     std::vector<FillSpan> spans;
-    const double pitch = gFill.rowPitch > 0 ? gFill.rowPitch : 1;
+    // A polygon gets at most kMaximumRows rows, whatever pitch a file asked for.
+    const double height = static_cast<double>(frame.y2) - frame.y1;
+    const double pitch = std::max({static_cast<double>(gFill.rowPitch), 1.0, std::ceil(height / kMaximumRows)});
     double yd = frame.y1;
     int32_t y = frame.y1;
     bool first = true;

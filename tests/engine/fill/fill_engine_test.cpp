@@ -167,6 +167,12 @@ TEST_F(FillEngineTest, RowsKeepClearOfPadsByHalfTheFillWidth) {
     EXPECT_EQ(Count(kUnselectedBank, 2, kPadKind), 1);
 }
 
+TEST_F(FillEngineTest, ATinySpacingFromAFileIsRaisedToAHundredthOfThePenWidth) {
+    CollectOutline(Square(0, 0, 10000, 10000));
+    FillCollectedOutlines(10, 1, 0.0, 0.0, 0);  // rows of the 10000-unit pen every 100 units
+    EXPECT_EQ(Count(kUnselectedBank, 1, kTraceKind), 101);
+}
+
 TEST_F(FillEngineTest, UnusedEngineOperations) {
     EXPECT_EQ(DecimalScale(4), 1);
     EXPECT_EQ(DecimalScale(2), 100);
