@@ -47,8 +47,24 @@ uint32_t MaxAbsDistance(const Point& p, const Point& q) {
 
 uint32_t EuclideanDistance(const Point& p, const Point& q) { return static_cast<uint32_t>(Distance(p, q)); }
 
-ProximityTree::ProximityTree(const Segment& box, bool maxXY)
-    : distance_(maxXY ? MaxAbsDistance : EuclideanDistance), root_(nullptr), rootBox_(box) {
+void ProximityTree::Init(const Segment& box, bool maxXY) {
+    distance_ = maxXY ? MaxAbsDistance : EuclideanDistance;
+    rootBox_ = box;
+    hasPrevious_ = false;
+    previous_ = Point{0x7FFFFFFF, 0};
+    count_ = 0;
+    start_ = nullptr;
+    current_ = nullptr;
+    currentSlot_ = 0;
+    oldLength_ = 0.0;
+    newLength_ = 0.0;
+    traces_ = false;
+    order_.clear();
+    itemBlocks_.clear();
+    itemsLeftInBlock_ = 0;
+    nodeBlocks_.clear();
+    nodesLeftInBlock_ = 0;
+    freeNodes_ = nullptr;
     root_ = NewNode(nullptr);
 }
 

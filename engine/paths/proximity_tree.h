@@ -55,13 +55,16 @@ using ProximityDistanceFn = uint32_t (*)(const Point& p, const Point& q);
 
 class ProximityTree {
 public:
-    // Init: root box = box, empty root, no previous point, old length 0, no
-    // start item. maxXY chooses MaxAbsDistance, otherwise EuclideanDistance.
-    ProximityTree(const Segment& box, bool maxXY);
+    // Init(box, maxXY).
+    ProximityTree(const Segment& box, bool maxXY) { Init(box, maxXY); }
     ~ProximityTree();
     ProximityTree(const ProximityTree&) = delete;
     ProximityTree& operator=(const ProximityTree&) = delete;
 
+    // Root box = box, empty root, no previous point, count and old length 0,
+    // no start item; the items and nodes of an earlier use are given back.
+    // maxXY chooses MaxAbsDistance, otherwise EuclideanDistance.
+    void Init(const Segment& box, bool maxXY);
     // One item per pad, or the two end items of each trace, in the block's list
     // order. Blocks of other kinds add nothing.
     void AddBlock(const ElementBlock& block);
@@ -101,8 +104,8 @@ private:
     void Search(ProximityNode* node, const Segment& cell);
     uint32_t CellBound(const Segment& cell) const;
 
-    ProximityDistanceFn distance_;
-    ProximityNode* root_;
+    ProximityDistanceFn distance_ = EuclideanDistance;
+    ProximityNode* root_ = nullptr;
     Segment rootBox_;
     Point previous_{0x7FFFFFFF, 0};
     bool hasPrevious_ = false;

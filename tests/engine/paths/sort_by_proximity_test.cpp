@@ -186,6 +186,30 @@ TEST_F(SortByProximityTest, AUserAbortKeepsTheFinishedBlocksAndTheOneUnderWay) {
     EXPECT_TRUE(shell.DocumentModified());
 }
 
+TEST(ProximityTreeTest, InitStartsAgainFromNothing) {
+    PadNode pads[3];
+    pads[0] = {&pads[1], 50, 0};
+    pads[1] = {&pads[2], 0, 0};
+    pads[2] = {nullptr, 20, 0};
+    ElementBlock block(kPadKind, 1);
+    block.first = &pads[0];
+    ProximityTree tree(Segment{0, 0, 50, 0}, false);
+    tree.AddBlock(block);
+    EXPECT_EQ(tree.OldLength(), 70.0);
+    ASSERT_EQ(tree.Tour().size(), 3u);
+    EXPECT_EQ(tree.NewLength(), 50.0);
+
+    block.first = &pads[1];  // (0,0), (20,0)
+    tree.Init(Segment{0, 0, 20, 0}, true);
+    EXPECT_EQ(tree.Count(), 0u);
+    tree.AddBlock(block);
+    EXPECT_EQ(tree.Count(), 2u);
+    EXPECT_EQ(tree.StartItem()->point, (Point{0, 0}));
+    EXPECT_EQ(tree.Tour().size(), 2u);
+    EXPECT_EQ(tree.NewLength(), 20.0);
+    block.first = nullptr;
+}
+
 // Every step of the tour goes to a nearest remaining point (traces: from the
 // end the tour left at to a nearest free end).
 TEST(ProximityTreeTest, EveryTourStepGoesToANearestRemainingEnd) {
