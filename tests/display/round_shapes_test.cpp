@@ -34,6 +34,7 @@ TEST_F(RoundShapesTest, SmallEllipsesGiveTheirSpansInOrder) {
         {2, 2, {{8, 19, 21}, {12, 19, 21}, {9, 18, 22}, {11, 18, 22}, {10, 18, 22}}},
         {0, 2, {{8, 20, 20}, {12, 20, 20}, {9, 20, 20}, {11, 20, 20}, {10, 20, 20}}},
         {3, 0, {{10, 17, 23}}},
+        {3, 1, {{9, 18, 22}, {11, 18, 22}, {10, 17, 23}}},  // an elliptic pad (non-square pixels)
     };
     for (const EllipseCase& c : cases) {
         Clear();
