@@ -119,7 +119,7 @@ bool AtDrillLineEnd() { return gDrillScan >= gDrillLine.size(); }
 std::string DrillLineRest() { return gDrillScan < gDrillLine.size() ? gDrillLine.substr(gDrillScan) : std::string(); }
 
 std::string FaultyDrillLine() {
-    if (gDrillScan == 0 || gDrillScan > gDrillLine.size()) return gDrillLine;
+    if (gDrillScan > gDrillLine.size()) return gDrillLine + "?";
     return gDrillLine.substr(0, gDrillScan) + "?" + gDrillLine.substr(gDrillScan);
 }
 
