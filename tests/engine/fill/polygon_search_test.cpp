@@ -86,6 +86,27 @@ TEST_F(PolygonSearchTest, AGapClosesWithTheToleranceAndIsReportedWithout) {
     EXPECT_NE(warning.find("Open polygon found at "), std::string::npos) << shell.Transcript();
 }
 
+TEST_F(PolygonSearchTest, ASpurAtACornerIsDroppedAndTheSquareKept) {
+    AddRing(kUnselectedBank, 1, outline, Square(0, 0, 40000, 40000));
+    AddTrace(kUnselectedBank, 1, outline, Segment{40000, 0, 80000, 0});  // straight on from the bottom side
+    Search();
+    ASSERT_EQ(NodeCount(gPolygonList), 1u);
+    EXPECT_EQ(gPolygonList->vertexCount, 4u);
+    EXPECT_EQ(gPolygonList->box, (Segment{0, 0, 40000, 40000}));
+    EXPECT_NE(shell.LastWarningBox().find("Open polygon found at "), std::string::npos);
+}
+
+TEST_F(PolygonSearchTest, TwoSquaresTouchingAtACornerGiveTwoPolygons) {
+    // The corner is a junction of four edges: whichever way the trace goes
+    // there, the result is the two squares.
+    AddRing(kUnselectedBank, 1, outline, Square(0, 0, 20000, 20000));
+    AddRing(kUnselectedBank, 1, outline, Square(20000, 20000, 40000, 40000));
+    Search();
+    ASSERT_EQ(NodeCount(gPolygonList), 2u);
+    for (const PolygonNode* n = gPolygonList; n != nullptr; n = n->next) EXPECT_EQ(n->vertexCount, 4u);
+    EXPECT_EQ(shell.Count(testsupport::TextKind::WarningBox), 0);
+}
+
 TEST_F(PolygonSearchTest, OnlyElementsInsideTheWindowAreSearched) {
     AddRing(kUnselectedBank, 1, outline, Square(10000, 10000, 50000, 50000));
     const Segment window{0, 0, 30000, 30000};
