@@ -283,8 +283,8 @@ bool RunSiebMeyerBody(int count) {
         }
         if (callCodes > 0 && !(openingLine && callCodes == count)) {
             // A subroutine opens here: it is read from this line as a level of its own.
-            SeekDrillLine(gDrillLineStart, gDrillLineNumber - 1);
             PushDrillPatternLevel();
+            SeekDrillLine(gDrillLineStart, gDrillLineNumber - 1);
             ReadSiebMeyerBlock(callCodes);
             --gDrillPatternLevel;
             gDrillOrigin = l.origin;
