@@ -114,6 +114,22 @@ TEST_F(FillEngineTest, HatchRunsAtTheAngleOfTheRead) {
     EXPECT_EQ(gPointTransform, &IdentityTransform);  // the rotation is put back
 }
 
+TEST_F(FillEngineTest, HatchAtFortyFiveDegreesStaysInsideThePolygon) {
+    CollectOutline(Square(0, 0, 100000, 100000));
+    FillCollectedOutlines(10, 20000, 45.0, 0.0, 0);
+    const std::vector<Segment> traces = Traces(kUnselectedBank, 1);
+    ASSERT_GE(traces.size(), 5u);
+    for (const Segment& s : traces) {
+        EXPECT_NEAR(s.x2 - s.x1, s.y2 - s.y1, 2) << s.x1 << "," << s.y1 << " " << s.x2 << "," << s.y2;
+        for (const Point& p : {s.Start(), s.End()}) {
+            EXPECT_GE(p.x, -2);
+            EXPECT_LE(p.x, 100002);
+            EXPECT_GE(p.y, -2);
+            EXPECT_LE(p.y, 100002);
+        }
+    }
+}
+
 TEST_F(FillEngineTest, CrossHatchAddsAPassAtTheSecondAngleWithoutTouchingTheSettings) {
     const double settingFirst = gOptions.gFillFirstAngle();
     const double settingSecond = gOptions.gFillSecondAngle();
@@ -171,6 +187,25 @@ TEST_F(FillEngineTest, ATinySpacingFromAFileIsRaisedToAHundredthOfThePenWidth) {
     CollectOutline(Square(0, 0, 10000, 10000));
     FillCollectedOutlines(10, 1, 0.0, 0.0, 0);  // rows of the 10000-unit pen every 100 units
     EXPECT_EQ(Count(kUnselectedBank, 1, kTraceKind), 101);
+}
+
+TEST_F(FillEngineTest, AnAbortLeavesTheWorkSectionWithTheEngineStateRestored) {
+    CollectOutline(Square(0, 0, 100000, 100000));
+    gTargetDCode = 10;
+    gFillRowSpacing = 20000;
+    gFillHatchAngle = 90.0;
+    gInsertionBank = kSelectedBank;
+    shell.AbortAfterPolls(9);  // past the grouping, into the rows
+    const int code = GuardWork([] { RunFillEngine(kFillModeHpgl, kFillNoObstacles, 0); });
+    EXPECT_EQ(code, -1);
+    EXPECT_EQ(gDrawingSuspend, 0);
+    EXPECT_EQ(gInsertionBank, kSelectedBank);
+    EXPECT_EQ(gPointTransform, &IdentityTransform);
+    // What was filled waits in the staging bank for the guard's owner.
+    EXPECT_GT(Count(kStagingBank, 1, kTraceKind), 0);
+    EXPECT_LT(Count(kStagingBank, 1, kTraceKind), 6);
+    EXPECT_EQ(Count(kUnselectedBank, 1, kTraceKind), 0);
+    DiscardStagingBanks();
 }
 
 TEST_F(FillEngineTest, UnusedEngineOperations) {
