@@ -37,7 +37,7 @@ int32_t CrossingX(const Point& v, const Point& w, int32_t y) {
 }
 
 void AddNodeEvents(const PolygonNode& node, int32_t y, std::vector<FillSpanEvent>& events, int32_t& owner) {
-    if (y < node.box.y1 || y > node.box.y2) return;
+    if (node.vertexCount < 3 || y < node.box.y1 || y > node.box.y2) return;
     for (uint32_t i = 0; i < node.vertexCount; ++i) {
         const Point& v = node.vertices[i];
         const Point& w = node.vertices[i + 1];  // the guard after the last vertex is the first
