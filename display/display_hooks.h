@@ -6,7 +6,11 @@ namespace display {
 
 // Sets formats::ZoomToShowAllHook (ZoomToShowAll at the end of a load) and
 // engine::DrawingLockReleasedHook (the stamp's objects released when the
-// drawing lock drops to zero).
+// drawing lock drops to zero) and engine::GoToCoordinatesHook.
 void InstallDisplayHooks();
+
+// Start-up of everything below the window: the engine's and the formats'
+// start-up, then the display's hooks. False when the engine cannot start.
+bool StartDisplay();
 
 }  // namespace display

@@ -5,20 +5,17 @@
 //
 // Exit status: 0 when every step succeeded, 2 when a step failed (the steps
 // after it still run), 1 for a command line that cannot be run.
-#include <cfenv>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "display/display_hooks.h"
 #include "engine/apertures/aperture_table.h"
 #include "engine/core/program_options.h"
 #include "engine/core/units.h"
-#include "engine/job/layer_set.h"
 #include "engine/job/layer_table.h"
-#include "engine/job/staging_banks.h"
-#include "formats/load_driver.h"
 #include "formats/report_file.h"
 #include "tools/cli/cli_shell.h"
 #include "tools/cli/cli_steps.h"
@@ -100,17 +97,15 @@ bool ParseCommandLine(int argc, char** argv, CommandLine& line) {
     return true;
 }
 
-// What the program does at start-up for the engine and the readers.
-void StartEngine(int unitIndex) {
-    std::fesetround(FE_TONEAREST);
+// What the program does at start-up below the window, then the job the
+// command line asks for.
+bool StartEngine(int unitIndex) {
+    if (!display::StartDisplay()) return false;
     if (unitIndex >= 0) engine::gOptions.gUnitIndex() = static_cast<int8_t>(unitIndex);
     engine::ApplyUnitSystem();
     engine::ResetLayerTableState();
     engine::ResetApertureTable();
-    engine::InstallLayerSetHooks();
-    engine::InstallStagingBankHooks();
-    formats::InstallLoadDriverHooks();
-    formats::InstallReportFileHooks();
+    return true;
 }
 
 }  // namespace
@@ -127,7 +122,10 @@ int main(int argc, char** argv) {
     }
     cli::CliShell shell;
     shell.SetAnswer(line.answer);
-    StartEngine(line.unitIndex);
+    if (!StartEngine(line.unitIndex)) {
+        std::fprintf(stderr, "orbisect-cli: the floating-point rounding mode cannot be set\n");
+        return 1;
+    }
 
     cli::StepContext context{shell, {}};
     bool allSucceeded = true;

@@ -1,0 +1,18 @@
+#include "formats/startup.h"
+
+#include "engine/startup.h"
+#include "formats/load_driver.h"
+#include "formats/outline_polygons.h"
+#include "formats/report_file.h"
+
+namespace formats {
+
+bool StartFormats() {
+    if (!engine::StartEngine()) return false;
+    InstallLoadDriverHooks();
+    InstallReportFileHooks();
+    InstallOutlinePolygonHook();
+    return true;
+}
+
+}  // namespace formats
