@@ -8,6 +8,7 @@
 #include "engine/job/layer_table.h"
 #include "formats/load_driver.h"
 #include "formats/report_file.h"
+#include "tools/cli/cli_render.h"
 #include "tools/cli/job_dump.h"
 
 namespace cli {
@@ -81,6 +82,9 @@ const std::vector<StepEntry>& StepTable() {
         {"report", 1, 1, {}, RunReport, "report FILE"},
         {"dump", 0, 0, {}, RunDump, "dump"},
         {"time", 0, 0, {}, RunTime, "time"},
+        {"render", 1, 1, {"--size", "--window", "--background", "--pixels-per-mm"}, RunRender,
+         "render OUT.png --size WxH [--window X1,Y1,X2,Y2 | --fit] [--background 0xBBGGRR] [--pixels-per-mm F]",
+         {"--fit"}},
     };
     return table;
 }

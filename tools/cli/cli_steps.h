@@ -44,6 +44,7 @@ struct StepEntry {
     std::vector<const char*> options;  // each takes one value
     StepFunction run;
     const char* usage;
+    std::vector<const char*> flags = {};  // options without a value
 };
 
 const std::vector<StepEntry>& StepTable();

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "display/display_hooks.h"
+#include "display/layer_painter.h"
 #include "engine/apertures/aperture_table.h"
 #include "engine/core/program_options.h"
 #include "engine/core/units.h"
@@ -52,6 +53,13 @@ bool IsOptionOf(const cli::StepEntry& entry, const std::string& word) {
     return false;
 }
 
+bool IsFlagOf(const cli::StepEntry& entry, const std::string& word) {
+    for (const char* flag : entry.flags) {
+        if (word == flag) return true;
+    }
+    return false;
+}
+
 bool ParseCommandLine(int argc, char** argv, CommandLine& line) {
     int i = 1;
     for (; i < argc && std::strncmp(argv[i], "--", 2) == 0; ++i) {
@@ -80,7 +88,9 @@ bool ParseCommandLine(int argc, char** argv, CommandLine& line) {
         }
         if (line.steps.empty()) return Fail("unknown step '%s'", word);
         StepCall& call = line.steps.back();
-        if (word.rfind("--", 0) == 0) {
+        if (IsFlagOf(*call.entry, word)) {
+            call.args.options.emplace_back(word, "");
+        } else if (word.rfind("--", 0) == 0) {
             if (!IsOptionOf(*call.entry, word)) return Fail("unknown option %s", std::string(call.entry->name) + " " + word);
             if (i + 1 >= argc) return Fail("%s needs a value", word);
             call.args.options.emplace_back(word, argv[++i]);
@@ -101,6 +111,7 @@ bool ParseCommandLine(int argc, char** argv, CommandLine& line) {
 // command line asks for.
 bool StartEngine(int unitIndex) {
     if (!display::StartDisplay()) return false;
+    display::InstallLayerPainterHooks();
     if (unitIndex >= 0) engine::gOptions.gUnitIndex() = static_cast<int8_t>(unitIndex);
     engine::ApplyUnitSystem();
     engine::ResetLayerTableState();

@@ -1,0 +1,119 @@
+#include "tools/cli/cli_render.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "display/drawing_area.h"
+#include "display/mask_buffer.h"
+#include "display/view_picture.h"
+#include "display/viewport.h"
+#include "display/zoom.h"
+#include "engine/core/program_options.h"
+#include "engine/core/view_state.h"
+#include "platform/core/drawing_context.h"
+#include "platform/core/numbers.h"
+#include "platform/core/surface.h"
+
+namespace cli {
+
+namespace {
+
+// The largest picture side the step paints.
+constexpr long kMaxPictureSide = 16384;
+
+bool Fail(const char* fmt, const std::string& what) {
+    std::fprintf(stderr, "render: ");
+    std::fprintf(stderr, fmt, what.c_str());
+    std::fprintf(stderr, "\n");
+    return false;
+}
+
+// "WxH", each 1..kMaxPictureSide.
+bool ParseSize(const std::string& text, long& w, long& h) {
+    const std::size_t x = text.find('x');
+    if (x == std::string::npos) return false;
+    return ParseInteger(text.substr(0, x), 1, kMaxPictureSide, w) &&
+           ParseInteger(text.substr(x + 1), 1, kMaxPictureSide, h);
+}
+
+// Four comma-separated integers X1,Y1,X2,Y2 with X1 < X2 and Y1 < Y2.
+bool ParseWindow(const std::string& text, engine::Segment& out) {
+    std::vector<std::int32_t> values;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t comma = text.find(',', start);
+        const std::string part = text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        std::int32_t v = 0;
+        if (!platform::ParseInt(part, v)) return false;
+        values.push_back(v);
+        if (comma == std::string::npos) break;
+        start = comma + 1;
+    }
+    if (values.size() != 4 || values[0] >= values[2] || values[1] >= values[3]) return false;
+    out = engine::Segment{values[0], values[1], values[2], values[3]};
+    return true;
+}
+
+// 0xBBGGRR or BBGGRR in hexadecimal, at most 0xFFFFFF.
+bool ParseColour(const std::string& text, platform::Colour& out) {
+    std::string_view digits = text;
+    if (digits.size() > 2 && digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X')) digits.remove_prefix(2);
+    unsigned long value = 0;
+    const auto [ptr, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value, 16);
+    if (digits.empty() || ec != std::errc() || ptr != digits.data() + digits.size() || value > 0xFFFFFF) return false;
+    out = static_cast<platform::Colour>(value);
+    return true;
+}
+
+}  // namespace
+
+bool RunRender(const StepArgs& args, StepContext&) {
+    const std::string& path = args.operands.front();
+    const std::string* sizeText = args.Option("--size");
+    long w = 0;
+    long h = 0;
+    if (sizeText == nullptr || !ParseSize(*sizeText, w, h)) {
+        return Fail("--size takes WxH, each 1..16384, not '%s'", sizeText ? *sizeText : std::string());
+    }
+    const std::string* windowText = args.Option("--window");
+    const bool fit = args.Option("--fit") != nullptr;
+    if (windowText != nullptr && fit) return Fail("%s", "--window and --fit exclude each other");
+    engine::Segment window;
+    if (windowText != nullptr && !ParseWindow(*windowText, window)) {
+        return Fail("--window takes X1,Y1,X2,Y2 with X1 < X2 and Y1 < Y2, not '%s'", *windowText);
+    }
+    double pixelsPerMm = display::kDefaultPixelsPerMm;
+    if (const std::string* ppm = args.Option("--pixels-per-mm")) {
+        if (!platform::ParseDouble(*ppm, pixelsPerMm) || !(pixelsPerMm > 0.0) || !std::isfinite(pixelsPerMm)) {
+            return Fail("--pixels-per-mm takes a positive number, not '%s'", *ppm);
+        }
+    }
+    if (const std::string* background = args.Option("--background")) {
+        platform::Colour colour = 0;
+        if (!ParseColour(*background, colour)) return Fail("--background takes 0xBBGGRR, not '%s'", *background);
+        engine::gOptions.gColorPalette()[0] = colour;
+    }
+
+    if (display::gLayerMask.data == nullptr && !display::AllocateScreenMasks()) return Fail("%s", "out of memory");
+    engine::gPixelsPerMm = engine::PointD{pixelsPerMm, pixelsPerMm};
+    display::ResizeDrawingArea(static_cast<std::int32_t>(w), static_cast<std::int32_t>(h), 0);
+    display::UpdateBaseScale();
+    display::UpdateVisibleWindow();
+    if (fit) display::ZoomToShowAll();
+    if (windowText != nullptr && !display::ShowWorldWindow(window)) {
+        return Fail("the window '%s' cannot be shown at this size", *windowText);
+    }
+
+    platform::Surface picture(static_cast<std::int32_t>(w), static_cast<std::int32_t>(h),
+                              engine::gOptions.gColorPalette()[0]);
+    platform::DrawingContext dc(picture);
+    display::PaintViewPicture(dc);
+    if (!picture.WritePng(path)) return Fail("cannot write '%s'", path);
+    return true;
+}
+
+}  // namespace cli

@@ -1,0 +1,13 @@
+// The render step of the batch driver: the job painted as the view paints it
+// and written as a PNG picture.
+#pragma once
+
+#include "tools/cli/cli_steps.h"
+
+namespace cli {
+
+// render OUT.png --size WxH [--window X1,Y1,X2,Y2 | --fit] [--background 0xBBGGRR]
+//                [--pixels-per-mm F]
+bool RunRender(const StepArgs& args, StepContext& context);
+
+}  // namespace cli
