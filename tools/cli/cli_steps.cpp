@@ -6,8 +6,10 @@
 #include "engine/core/files.h"
 #include "engine/job/layer_set.h"
 #include "engine/job/layer_table.h"
+#include "formats/drill/drill_file_names.h"
 #include "formats/load_driver.h"
 #include "formats/report_file.h"
+#include "tools/cli/cli_drill_options.h"
 #include "tools/cli/cli_render.h"
 #include "tools/cli/job_dump.h"
 
@@ -15,10 +17,48 @@ namespace cli {
 
 namespace {
 
-// load FILE... [--layer N]: the files into consecutive layers from the current
-// layer (or layer N), as the import command reads them: one file through layer
-// entry 0, several through named and marked layers.
+// The reader of a file for the load step's --kind: gerber (the default),
+// drill, or auto (drill for the usual drill extensions, else Gerber, whose
+// reader turns to HPGL at a ';'); -1 for a kind not known.
+int ReaderKindOf(const std::string& kind, const std::string& path) {
+    if (kind == "gerber") return formats::kGerberReader;
+    if (kind == "drill") return formats::kDrillReader;
+    if (kind == "auto") {
+        return formats::HasUsualDrillExtension(path.c_str()) ? formats::kDrillReader : formats::kGerberReader;
+    }
+    return -1;
+}
+
+// --option KEY=VALUE: the settings the readers take.
+bool ApplyLoadOptions(const StepArgs& args) {
+    for (const auto& [name, option] : args.options) {
+        if (name != "--option") continue;
+        const std::size_t eq = option.find('=');
+        std::string error;
+        if (eq == std::string::npos || !ApplyDrillOption(option.substr(0, eq), option.substr(eq + 1), &error)) {
+            std::fprintf(stderr, "load: unknown option '%s'\n", option.c_str());
+            return false;
+        }
+        if (!error.empty()) {
+            std::fprintf(stderr, "load: %s\n", error.c_str());
+            return false;
+        }
+    }
+    return true;
+}
+
+// load FILE... [--layer N] [--kind K] [--option KEY=VALUE]...: the files into
+// consecutive layers from the current layer (or layer N), as the import
+// command reads them: one file through layer entry 0, several through named
+// and marked layers (drill files in layers marked as drill layers).
 bool RunLoad(const StepArgs& args, StepContext&) {
+    if (!ApplyLoadOptions(args)) return false;
+    const std::string* kindOption = args.Option("--kind");
+    const std::string kind = kindOption != nullptr ? *kindOption : "gerber";
+    if (ReaderKindOf(kind, "") < 0) {
+        std::fprintf(stderr, "load: --kind takes gerber, drill or auto, not '%s'\n", kind.c_str());
+        return false;
+    }
     if (const std::string* layer = args.Option("--layer")) {
         long n = 0;
         if (!ParseInteger(*layer, 1, engine::kLayerSetLastLayer, n)) {
@@ -27,9 +67,10 @@ bool RunLoad(const StepArgs& args, StepContext&) {
         }
         engine::SetCurrentLayer(static_cast<int32_t>(n));
     }
-    formats::gReaderKind = formats::kGerberReader;
+    formats::gReaderKind = static_cast<uint8_t>(kind == "auto" ? formats::kGerberReader : ReaderKindOf(kind, ""));
     if (args.operands.size() == 1) {
         engine::gLayerTable[0].name = args.operands.front();
+        formats::gReaderKind = static_cast<uint8_t>(ReaderKindOf(kind, args.operands.front()));
         return formats::LoadFilesIntoLayers(1, 0);
     }
     engine::ClearLayerMarks();
@@ -41,6 +82,7 @@ bool RunLoad(const StepArgs& args, StepContext&) {
             break;
         }
         engine::SetLayerName(engine::gLayerTable[layer], path.c_str());
+        if (ReaderKindOf(kind, path) == formats::kDrillReader) engine::MarkLayerAsDrill(layer);
         engine::MarkLayer(layer);
         ++count;
     }
@@ -78,7 +120,8 @@ const std::string* StepArgs::Option(const std::string& name) const {
 
 const std::vector<StepEntry>& StepTable() {
     static const std::vector<StepEntry> table = {
-        {"load", 1, -1, {"--layer"}, RunLoad, "load FILE... [--layer N]"},
+        {"load", 1, -1, {"--layer", "--kind", "--option"}, RunLoad,
+         "load FILE... [--layer N] [--kind gerber|drill|auto] [--option KEY=VALUE]..."},
         {"report", 1, 1, {}, RunReport, "report FILE"},
         {"dump", 0, 0, {}, RunDump, "dump"},
         {"time", 0, 0, {}, RunTime, "time"},
