@@ -1,11 +1,10 @@
 // Sieb & Meyer levels: the scan of a level for its end and its first repeat
 // line, the copies its repeat lines give, and the body that drills.
+#include "engine/core/messages.h"
 #include "formats/channel/coded_channel.h"
 #include "formats/drill/drill_frame.h"
-#include "formats/drill/excellon.h"
 #include "formats/drill/sieb_meyer.h"
 #include "formats/reader_abort.h"
-#include "engine/core/messages.h"
 
 namespace formats {
 
@@ -29,7 +28,8 @@ bool ReadLineBefore(int64_t end) {
     return true;
 }
 
-int32_t ReadMCode() {
+// A G or M code of at most two digits; -1 without one.
+int32_t ReadCodeNumber() {
     int32_t code = -1;
     ReadDrillCode(2, &code);
     return code;
@@ -56,7 +56,7 @@ bool ScanLevel(int level, int count, int64_t enclosingEnd) {
         firstLine = false;
         while (!AtDrillLineEnd() && PeekDrillChar() != '(') {
             if (TakeDrillChar() != 'M') continue;
-            const int32_t code = ReadMCode();
+            const int32_t code = ReadCodeNumber();
             if (code == 30) {
                 if (depth == level) {
                     l.endOffset = CodedChannelOffset();
@@ -111,7 +111,7 @@ bool ReadRepeatLine(const DrillPatternLevel& l, RepeatLine* out) {
         }
         TakeDrillChar();
         if (c == 'M') {
-            const int32_t code = ReadMCode();
+            const int32_t code = ReadCodeNumber();
             out->codes |= SiebMeyerMirrorCodeBit(code);
             if (code == 30) out->closing = true;
         } else if (c == 'V') {
@@ -246,7 +246,7 @@ bool RunSiebMeyerBody(int count) {
                     break;
                 }
                 case 'G': {
-                    const int32_t code = ReadMCode();
+                    const int32_t code = ReadCodeNumber();
                     if (code == 90 || code == 91) {
                         SetDrillAbsolute(code == 90);
                     } else if (code != 0) {
@@ -255,7 +255,7 @@ bool RunSiebMeyerBody(int count) {
                     break;
                 }
                 case 'M': {
-                    const int32_t code = ReadMCode();
+                    const int32_t code = ReadCodeNumber();
                     if (code == 31) {
                         ++callCodes;
                     } else if (code != 30) {
