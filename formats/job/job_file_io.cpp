@@ -18,6 +18,7 @@ namespace formats {
 std::FILE* gJobFile = nullptr;
 int8_t gJobFileVersion = 0;
 uint8_t gJobFileWriting = 0;
+std::string gJobFilePath;
 
 namespace {
 
@@ -84,6 +85,7 @@ void CloseReadFile() {
 void ResetJobFileIoState() {
     AbandonJobFile();
     gJobFileVersion = 0;
+    gJobFilePath.clear();
 }
 
 // ---- Opening and closing -------------------------------------------------------------
@@ -95,6 +97,7 @@ bool BeginJobFile(bool read, const char* path, int version) {
         engine::ReportCantAccess(read ? "read" : "write", path ? path : "");
         return false;
     }
+    gJobFilePath = path;
     if (read) {
         gJobFile = engine::OpenFileOrComplain(path, "rb");
         if (gJobFile == nullptr) return false;

@@ -16,6 +16,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 namespace formats {
 
@@ -33,6 +34,7 @@ inline constexpr std::size_t kJobFileBufferSize = 65536;
 extern std::FILE* gJobFile;      // the open job file, null when none is open
 extern int8_t gJobFileVersion;   // the version read or written
 extern uint8_t gJobFileWriting;  // the open file is being written
+extern std::string gJobFilePath; // the path it was opened with
 
 void ResetJobFileIoState();
 
