@@ -19,6 +19,7 @@
 #include "engine/job/step_repeat.h"
 #include "formats/channel/coded_channel.h"
 #include "formats/drill/drill_frame.h"
+#include "formats/environment/env_file.h"
 #include "formats/gerber/block_reader.h"
 #include "formats/gerber/parameters.h"
 #include "formats/loader_callbacks.h"
@@ -318,6 +319,7 @@ void InstallLoadDriverHooks() {
     engine::InstallApertureServiceHooks();
     engine::ForgetLoaderAperturesHook.Set([] { ForgetLoaderApertures(); });
     InstallDrillHooks();
+    InstallEnvironmentHooks();
 }
 
 void ResetLoadDriverState() {

@@ -10,6 +10,7 @@
 #include "formats/load_driver.h"
 #include "formats/report_file.h"
 #include "tools/cli/cli_drill_options.h"
+#include "tools/cli/cli_exchange.h"
 #include "tools/cli/cli_render.h"
 #include "tools/cli/job_dump.h"
 
@@ -128,6 +129,10 @@ const std::vector<StepEntry>& StepTable() {
         {"render", 1, 1, {"--size", "--window", "--background", "--pixels-per-mm"}, RunRender,
          "render OUT.png --size WxH [--window X1,Y1,X2,Y2 | --fit] [--background 0xBBGGRR] [--pixels-per-mm F]",
          {"--fit"}},
+        {"env-load", 1, 1, {}, RunEnvLoad, "env-load FILE"},
+        {"env-save", 1, 1, {"--version"}, RunEnvSave, "env-save FILE [--version 2|3|4]"},
+        {"write-gerber", 1, 1, {"--layer", "--origin"}, RunWriteGerber,
+         "write-gerber FILE [--layer N] [--extended] [--origin X,Y]", {"--extended"}},
     };
     return table;
 }

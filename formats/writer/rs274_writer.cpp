@@ -1,0 +1,294 @@
+#include "formats/writer/rs274_writer.h"
+
+#include <string>
+
+#include "engine/apertures/aperture_table.h"
+#include "engine/core/abort.h"
+#include "engine/core/files.h"
+#include "engine/core/messages.h"
+#include "engine/core/program_options.h"
+#include "engine/core/units.h"
+#include "engine/core/view_state.h"
+#include "engine/job/apply_walker.h"
+#include "engine/job/element_callbacks.h"
+#include "engine/job/element_register.h"
+#include "engine/job/layer_set.h"
+#include "engine/job/layer_table.h"
+#include "engine/polygons/polygon.h"
+#include "formats/channel/coded_channel.h"
+#include "platform/core/text_file.h"
+
+namespace formats {
+
+namespace {
+
+using namespace engine;
+
+constexpr Point kNoPosition{0x7FFFFFFF, 0x7FFFFFFF};
+
+enum Operation : uint8_t { kNoOperation = 0, kDraw = 1, kMove = 2, kFlash = 3 };
+
+// The state of one write.
+struct WriterState {
+    bool extended = false;
+    Point origin;
+    int dcode = 0;             // the D code of the block being written
+    uint8_t lastOperation = kNoOperation;
+    Point last = kNoPosition;  // the last position written (absolute)
+    bool g75Pending = true;
+    bool clearPolarity = false;
+    uint32_t pads = 0;
+    uint32_t traces = 0;  // arcs included
+    uint32_t arcs = 0;
+    uint32_t polygons = 0;
+    uint32_t polygonsLeftOut = 0;
+};
+
+WriterState gWriter;
+
+void Put(const std::string& text) { PutCodedString(text.c_str()); }
+
+std::string X(const Point& p) { return "X" + std::to_string(int64_t{p.x} - gWriter.origin.x); }
+std::string Y(const Point& p) { return "Y" + std::to_string(int64_t{p.y} - gWriter.origin.y); }
+
+// The coordinates that changed (all of them after a block change); true when
+// any was written. withAperture writes the D code first after a block change.
+bool Position(const Point& p, bool withAperture) {
+    WriterState& w = gWriter;
+    std::string text;
+    if (w.lastOperation == kNoOperation) {
+        if (withAperture) text = "D" + std::to_string(w.dcode) + "*";
+        text += X(p) + Y(p);
+    } else {
+        if (p.x != w.last.x) text += X(p);
+        if (p.y != w.last.y) text += Y(p);
+    }
+    w.last = p;
+    const bool moved = text.find_first_of("XY") != std::string::npos;
+    Put(text);
+    return moved;
+}
+
+// A draw or move after its position: a repeated operation ends the block
+// with '*' alone, a different one writes its code; nothing when the position
+// did not change.
+void Operate(uint8_t operation, bool moved) {
+    WriterState& w = gWriter;
+    if (moved) Put(operation == w.lastOperation ? "*" : "D" + std::to_string(operation) + "*");
+    w.lastOperation = operation;
+}
+
+void DrawTo(const Point& p, bool withAperture) { Operate(kDraw, Position(p, withAperture)); }
+void MoveTo(const Point& p, bool withAperture) { Operate(kMove, Position(p, withAperture)); }
+
+void MultiQuadrantOnce() {
+    if (!gWriter.g75Pending) return;
+    gWriter.g75Pending = false;
+    Put("G75*");
+}
+
+// An arc from the current position (its start) to end about the centre.
+void ArcTo(const Point& end, const Point& centre, bool counterClockwise) {
+    WriterState& w = gWriter;
+    const Point start = w.last;
+    std::string text = counterClockwise ? "G3" : "G2";
+    if (end.x != start.x) text += X(end);
+    if (end.y != start.y) text += Y(end);
+    text += "I" + std::to_string(int64_t{centre.x} - start.x) + "J" + std::to_string(int64_t{centre.y} - start.y) +
+            "D1*G1*";
+    Put(text);
+    w.last = end;
+    w.lastOperation = kDraw;
+}
+
+// ---- Element writers ----------------------------------------------------------------------
+
+ApplyAction WritePad() {
+    const auto* node = static_cast<const PadNode*>(gCursor.node);
+    Position(Point{node->x, node->y}, true);
+    Put("D3*");
+    gWriter.lastOperation = kFlash;
+    ++gWriter.pads;
+    return ApplyAction::Keep;
+}
+
+ApplyAction WriteTrace() {
+    const Segment& s = static_cast<const TraceNode*>(gCursor.node)->segment;
+    if (!s.HasLength()) return ApplyAction::Keep;
+    const Point start = s.Start();
+    const Point end = s.End();
+    if (end == gWriter.last) {
+        DrawTo(start, true);
+    } else if (start == gWriter.last) {
+        DrawTo(end, true);
+    } else {
+        MoveTo(start, true);
+        DrawTo(end, true);
+    }
+    ++gWriter.traces;
+    return ApplyAction::Keep;
+}
+
+ApplyAction WriteArc() {
+    const ArcRecord& arc = static_cast<const ArcNode*>(gCursor.node)->arc;
+    MultiQuadrantOnce();
+    const Point start = arc.centre + arc.start;
+    const Point end = arc.centre + arc.end;
+    MoveTo(start, true);
+    ArcTo(end, arc.centre, false);
+    ++gWriter.traces;
+    ++gWriter.arcs;
+    return ApplyAction::Keep;
+}
+
+// One outline as a contour: a move to its first vertex, then its edges.
+void WriteContour(const Outline& outline) {
+    if (outline.VertexCount() < 2) return;
+    const Point first = outline.PointAt(0);
+    if (gWriter.last != first || gWriter.lastOperation == kNoOperation) MoveTo(first, false);
+    uint32_t index = 0;
+    OutlineEdgeElement edge;
+    for (;;) {
+        const bool counterClockwise = outline.NextEdgeAsElement(edge, index);
+        if (edge.kind == kArcKind) {
+            MultiQuadrantOnce();
+            const Point a = edge.arc.centre + edge.arc.start;
+            const Point b = edge.arc.centre + edge.arc.end;
+            ArcTo(counterClockwise ? a : b, edge.arc.centre, counterClockwise);
+        } else {
+            DrawTo(edge.segment.End(), false);
+        }
+        if (index == 0) break;
+    }
+    if (gWriter.last != first) DrawTo(first, false);
+}
+
+// A region: the boundary, then each hole joined to the boundary's first
+// vertex by a cut-in, so that one contour holds them all.
+ApplyAction WritePolygon() {
+    const auto* polygon = static_cast<const Polygon*>(gCursor.node);
+    if (!gWriter.extended) {
+        ++gWriter.polygonsLeftOut;
+        return ApplyAction::Keep;
+    }
+    if (polygon->first == nullptr) return ApplyAction::Keep;
+    Put("G36*");
+    gWriter.lastOperation = kNoOperation;
+    WriteContour(*polygon->first);
+    const Point start = polygon->first->PointAt(0);
+    for (const Outline* hole = polygon->first->next; hole != nullptr; hole = hole->next) {
+        if (hole->VertexCount() < 2) continue;
+        DrawTo(hole->PointAt(0), false);
+        WriteContour(*hole);
+        DrawTo(start, false);
+    }
+    Put("G37*");
+    gWriter.lastOperation = kNoOperation;
+    ++gWriter.polygons;
+    return ApplyAction::Keep;
+}
+
+// The block's aperture becomes the current D code; the next position is
+// written in full.
+bool SelectBlock(ElementBlock* block) {
+    const ApertureSlot* slot = IsApertureSlot(block->aperture) ? ApertureSlotOf(block->aperture) : nullptr;
+    gWriter.dcode = slot != nullptr ? slot->dcode : 0;
+    gWriter.lastOperation = kNoOperation;
+    return true;
+}
+
+// Extended output: a scratch layer is written with clear polarity.
+bool EnterLayer(int32_t layer, int phase) {
+    if (phase != 0 || !gWriter.extended) return true;
+    const bool clear = IsLayerScratch(layer);
+    if (clear != gWriter.clearPolarity) {
+        Put(clear ? "%LPC*%" : "%LPD*%");
+        gWriter.clearPolarity = clear;
+        gWriter.lastOperation = kNoOperation;
+    }
+    return true;
+}
+
+// The output file: a temporary file in the target's folder, written through
+// the character channel and renamed over the target on Commit.
+class GerberOutput {
+public:
+    bool Open(const std::string& target) {
+        if (!replacement_.Open(target, "wb")) return false;
+        if (!OpenCodedChannel(replacement_.TemporaryPath().c_str(), "ab", gOptions.gGerberInputCharCode(), false)) {
+            replacement_.Abandon();
+            return false;
+        }
+        return true;
+    }
+    bool Close() { return CloseCodedChannel(); }
+    bool Commit() { return replacement_.Commit(); }
+    void Abandon() {
+        CloseCodedChannel();
+        replacement_.Abandon();
+    }
+
+private:
+    platform::ReplaceFile replacement_;
+};
+
+}  // namespace
+
+NumberFormat GerberOutputFormat() {
+    return gMetricUnits ? NumberFormat{0x0F, 5, 5} : NumberFormat{0x0B, 4, 6};
+}
+
+void ResetRS274WriterState() {
+    gWriter = WriterState{};
+    gRoundLineAnswer = 0;
+}
+
+bool WriteGerberFile(bool interactive, const std::string& path, bool extended) {
+    gLastError = 0;
+    if (path.empty()) return false;
+    const std::string target = MakeAbsolutePath(path.c_str());
+    if (interactive && FileExists(target.c_str())) {
+        gOverwriteAll = 0;
+        if (!ConfirmOverwrite(path.c_str())) return false;
+    }
+    GerberOutput output;
+    if (!output.Open(target)) return ReportCantWrite(path.c_str());
+    if (interactive) ShowStatus("Writing to '%s'", path.c_str());
+
+    gWriter = WriterState{};
+    gWriter.extended = extended;
+    gWriter.origin = gCursorPos;
+    UpdateApplyRange();
+    const NumberFormat format = GerberOutputFormat();
+    if (extended && !WriteRS274XHeader(&format, interactive)) {
+        output.Abandon();
+        return false;
+    }
+    gApplyLayerHook = EnterLayer;
+    const ElementCallbacks callbacks{{WritePad, WriteTrace, WriteArc, WritePolygon}};
+    const bool walked = ApplyToVisibleElementsFiltered(true, callbacks, SelectBlock);
+    if (!walked) {
+        output.Abandon();
+        return false;
+    }
+    if (gWriter.clearPolarity) Put("%LPD*%");
+    Put("M02*");
+    if (!output.Close()) {
+        output.Abandon();
+        return ReportError(5);
+    }
+    const WriterState w = gWriter;
+    if (w.pads + w.traces + w.polygons == 0) {
+        output.Abandon();
+        if (w.polygonsLeftOut != 0) ShowWarning("%u polygons left out: RS-274-D cannot hold them", w.polygonsLeftOut);
+        return ReportError(21);
+    }
+    if (!output.Commit()) return ReportError(5);
+    if (w.polygonsLeftOut != 0) ShowWarning("%u polygons left out: RS-274-D cannot hold them", w.polygonsLeftOut);
+    if (interactive) {
+        ShowResult("%u traces (%u arcs) and %u pads written to '%s'", w.traces, w.arcs, w.pads, path.c_str());
+    }
+    return true;
+}
+
+}  // namespace formats
