@@ -200,7 +200,7 @@ engine::ElementHandler PreparePadStamp() {
 void RasteriseThickLinePrimitive(const CustomPrimitive& p) {
     const std::int32_t width = p.Word(0);
     const Point a = p.PointAt(1);
-    const Point b = p.PointAt(2);
+    const Point b = p.PointAt(3);
     SetPenPixels(width, width);
     const Point& h = gPenHalfPixels;
     const Point pa = ToPadPixel(a);
@@ -249,6 +249,25 @@ void RasteriseThickLinePrimitive(const CustomPrimitive& p) {
     }
 }
 
+// Every turn of the ring goes the same way and each row meets it in one run.
+bool IsConvexRing(const PolygonVertex* ring) {
+    int sense = 0;
+    const PolygonVertex* v = ring;
+    do {
+        const PolygonVertex* a = v->next;
+        const PolygonVertex* b = a->next;
+        const std::int64_t cross = (std::int64_t{a->x} - v->x) * (std::int64_t{b->y} - a->y) -
+                                   (std::int64_t{a->y} - v->y) * (std::int64_t{b->x} - a->x);
+        const int s = cross > 0 ? 1 : cross < 0 ? -1 : 0;
+        if (s != 0) {
+            if (sense != 0 && s != sense) return false;
+            sense = s;
+        }
+        v = a;
+    } while (v != ring);
+    return IsRowMonotoneRing(ring);
+}
+
 void RasterisePolygonPrimitive(const CustomPrimitive& p) {
     const int n = p.VertexCount();
     if (gPrimitiveVertices.size() < static_cast<std::size_t>(n)) gPrimitiveVertices.resize(static_cast<std::size_t>(n));
@@ -261,7 +280,9 @@ void RasterisePolygonPrimitive(const CustomPrimitive& p) {
         if (n != 0) PlotPixelClipped(gPadPixel.x, gPadPixel.y);
         return;
     }
-    if (p.Type() == engine::kPolygonPrimitive) {
+    // Polygon primitives are convex by their definition, but one from a file
+    // or an edit may not be: such a ring is filled like an outline primitive.
+    if (p.Type() == engine::kPolygonPrimitive && IsConvexRing(ring)) {
         ClipAndFillRing(ring);
         return;
     }
