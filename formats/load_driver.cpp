@@ -22,6 +22,7 @@
 #include "formats/environment/env_file.h"
 #include "formats/gerber/block_reader.h"
 #include "formats/gerber/parameters.h"
+#include "formats/hpgl/hpgl_reader.h"
 #include "formats/loader_callbacks.h"
 #include "formats/reader_abort.h"
 #include "formats/reader_hooks.h"
@@ -319,6 +320,7 @@ void InstallLoadDriverHooks() {
     engine::InstallApertureServiceHooks();
     engine::ForgetLoaderAperturesHook.Set([] { ForgetLoaderApertures(); });
     InstallDrillHooks();
+    InstallHpglHooks();
     InstallEnvironmentHooks();
 }
 
