@@ -1,11 +1,14 @@
 // The display's start-up.
 #include "display/display_hooks.h"
 
+#include "display/layer_painter.h"
 #include "display/pan.h"
 #include "display/stamp.h"
+#include "display/viewport.h"
 #include "display/zoom.h"
 #include "engine/core/view_state.h"
 #include "engine/fill/view_hooks.h"
+#include "formats/job/job_file_hooks.h"
 #include "formats/reader_hooks.h"
 #include "formats/startup.h"
 
@@ -15,6 +18,11 @@ void InstallDisplayHooks() {
     formats::ZoomToShowAllHook.Set([] { ZoomToShowAll(); });
     engine::DrawingLockReleasedHook.Set([] { ReleaseStampObjects(); });
     engine::GoToCoordinatesHook.Set([](const engine::Point& p) { GoToCoordinates(p.x, p.y); });
+    formats::EnsureBaseScaleHook.Set([] { EnsureBaseScale(); });
+    formats::UpdateBaseScaleHook.Set([] { UpdateBaseScale(); });
+    formats::SetZoomAndCentreHook.Set([](double zoom, std::int32_t x, std::int32_t y) { return SetZoomAndCentre(zoom, x, y); });
+    formats::GoToCoordinatesHook.Set([](std::int32_t x, std::int32_t y) { GoToCoordinates(x, y); });
+    formats::ShowCursorOverlaysHook.Set([](bool show) { ShowCursorOverlays(show); });
 }
 
 bool StartDisplay() {

@@ -6,7 +6,8 @@ namespace display {
 
 // Sets formats::ZoomToShowAllHook (ZoomToShowAll at the end of a load) and
 // engine::DrawingLockReleasedHook (the stamp's objects released when the
-// drawing lock drops to zero) and engine::GoToCoordinatesHook.
+// drawing lock drops to zero) and engine::GoToCoordinatesHook, and the view
+// hooks of the job file (base scale, zoom and centre, cursor, overlays).
 void InstallDisplayHooks();
 
 // Start-up of everything below the window: the engine's and the formats'

@@ -1,6 +1,7 @@
 #include "formats/startup.h"
 
 #include "engine/startup.h"
+#include "formats/job/job_file_hooks.h"
 #include "formats/load_driver.h"
 #include "formats/outline_polygons.h"
 #include "formats/report_file.h"
@@ -12,6 +13,7 @@ bool StartFormats() {
     InstallLoadDriverHooks();
     InstallReportFileHooks();
     InstallOutlinePolygonHook();
+    InstallJobFileHooks();
     return true;
 }
 

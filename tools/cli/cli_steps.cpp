@@ -11,6 +11,7 @@
 #include "formats/report_file.h"
 #include "tools/cli/cli_drill_options.h"
 #include "tools/cli/cli_exchange.h"
+#include "tools/cli/cli_job.h"
 #include "tools/cli/cli_render.h"
 #include "tools/cli/job_dump.h"
 
@@ -129,6 +130,8 @@ const std::vector<StepEntry>& StepTable() {
         {"render", 1, 1, {"--size", "--window", "--background", "--pixels-per-mm"}, RunRender,
          "render OUT.png --size WxH [--window X1,Y1,X2,Y2 | --fit] [--background 0xBBGGRR] [--pixels-per-mm F]",
          {"--fit"}},
+        {"job-load", 1, 1, {}, RunJobLoad, "job-load FILE"},
+        {"job-save", 1, 1, {"--flags"}, RunJobSave, "job-save FILE [--flags N]"},
         {"env-load", 1, 1, {}, RunEnvLoad, "env-load FILE"},
         {"env-save", 1, 1, {"--version"}, RunEnvSave, "env-save FILE [--version 2|3|4]"},
         {"write-gerber", 1, 1, {"--layer", "--origin"}, RunWriteGerber,
