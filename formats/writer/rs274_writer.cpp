@@ -1,6 +1,7 @@
 #include "formats/writer/rs274_writer.h"
 
 #include <string>
+#include <vector>
 
 #include "engine/apertures/aperture_table.h"
 #include "engine/core/abort.h"
@@ -103,18 +104,16 @@ void ArcTo(const Point& end, const Point& centre, bool counterClockwise) {
 
 // ---- Element writers ----------------------------------------------------------------------
 
-ApplyAction WritePad() {
-    const auto* node = static_cast<const PadNode*>(gCursor.node);
+void WritePad(const PadNode* node) {
     Position(Point{node->x, node->y}, true);
     Put("D3*");
     gWriter.lastOperation = kFlash;
     ++gWriter.pads;
-    return ApplyAction::Keep;
 }
 
-ApplyAction WriteTrace() {
-    const Segment& s = static_cast<const TraceNode*>(gCursor.node)->segment;
-    if (!s.HasLength()) return ApplyAction::Keep;
+void WriteTrace(const TraceNode* node) {
+    const Segment& s = node->segment;
+    if (!s.HasLength()) return;
     const Point start = s.Start();
     const Point end = s.End();
     if (end == gWriter.last) {
@@ -126,11 +125,10 @@ ApplyAction WriteTrace() {
         DrawTo(end, true);
     }
     ++gWriter.traces;
-    return ApplyAction::Keep;
 }
 
-ApplyAction WriteArc() {
-    const ArcRecord& arc = static_cast<const ArcNode*>(gCursor.node)->arc;
+void WriteArc(const ArcNode* node) {
+    const ArcRecord& arc = node->arc;
     MultiQuadrantOnce();
     const Point start = arc.centre + arc.start;
     const Point end = arc.centre + arc.end;
@@ -138,7 +136,6 @@ ApplyAction WriteArc() {
     ArcTo(end, arc.centre, false);
     ++gWriter.traces;
     ++gWriter.arcs;
-    return ApplyAction::Keep;
 }
 
 // One outline as a contour: a move to its first vertex, then its edges.
@@ -165,13 +162,12 @@ void WriteContour(const Outline& outline) {
 
 // A region: the boundary, then each hole joined to the boundary's first
 // vertex by a cut-in, so that one contour holds them all.
-ApplyAction WritePolygon() {
-    const auto* polygon = static_cast<const Polygon*>(gCursor.node);
+void WritePolygon(const Polygon* polygon) {
     if (!gWriter.extended) {
         ++gWriter.polygonsLeftOut;
-        return ApplyAction::Keep;
+        return;
     }
-    if (polygon->first == nullptr) return ApplyAction::Keep;
+    if (polygon->first == nullptr) return;
     Put("G36*");
     gWriter.lastOperation = kNoOperation;
     WriteContour(*polygon->first);
@@ -185,26 +181,59 @@ ApplyAction WritePolygon() {
     Put("G37*");
     gWriter.lastOperation = kNoOperation;
     ++gWriter.polygons;
-    return ApplyAction::Keep;
 }
 
 // The block's aperture becomes the current D code; the next position is
 // written in full.
-bool SelectBlock(ElementBlock* block) {
+void SelectBlock(const ElementBlock* block) {
     const ApertureSlot* slot = IsApertureSlot(block->aperture) ? ApertureSlotOf(block->aperture) : nullptr;
     gWriter.dcode = slot != nullptr ? slot->dcode : 0;
     gWriter.lastOperation = kNoOperation;
-    return true;
 }
 
-// Extended output: a scratch layer is written with clear polarity.
-bool EnterLayer(int32_t layer, int phase) {
-    if (phase != 0 || !gWriter.extended) return true;
-    const bool clear = IsLayerScratch(layer);
-    if (clear != gWriter.clearPolarity) {
-        Put(clear ? "%LPC*%" : "%LPD*%");
-        gWriter.clearPolarity = clear;
+// The elements of one layer are collected as the walker visits them (each
+// block's newest first) and written oldest first, so that a reader, which
+// puts every new element in front, holds them in the order they are here.
+struct VisitedElement {
+    const ElementBlock* block;
+    const void* node;
+};
+std::vector<VisitedElement> gLayerElements;
+
+ApplyAction CollectElement() {
+    gLayerElements.push_back(VisitedElement{gCursor.block, gCursor.node});
+    return ApplyAction::Keep;
+}
+
+void WriteLayerElements(int32_t layer) {
+    if (gWriter.extended && IsLayerScratch(layer) != gWriter.clearPolarity) {
+        gWriter.clearPolarity = !gWriter.clearPolarity;
+        Put(gWriter.clearPolarity ? "%LPC*%" : "%LPD*%");
         gWriter.lastOperation = kNoOperation;
+    }
+    const ElementBlock* current = nullptr;
+    for (auto it = gLayerElements.rbegin(); it != gLayerElements.rend(); ++it) {
+        if (it->block != current) {
+            current = it->block;
+            SelectBlock(current);
+        }
+        switch (current->kind) {
+            case kPadKind: WritePad(static_cast<const PadNode*>(it->node)); break;
+            case kTraceKind: WriteTrace(static_cast<const TraceNode*>(it->node)); break;
+            case kArcKind: WriteArc(static_cast<const ArcNode*>(it->node)); break;
+            case kPolygonKind: WritePolygon(static_cast<const Polygon*>(it->node)); break;
+            default: break;
+        }
+    }
+    gLayerElements.clear();
+}
+
+// Before a layer its collection is emptied; after it the layer is written.
+bool LayerPhase(int32_t layer, int phase) {
+    if (phase == 0) {
+        gLayerElements.clear();
+    } else {
+        WriteLayerElements(layer);
     }
     return true;
 }
@@ -264,9 +293,11 @@ bool WriteGerberFile(bool interactive, const std::string& path, bool extended) {
         output.Abandon();
         return false;
     }
-    gApplyLayerHook = EnterLayer;
-    const ElementCallbacks callbacks{{WritePad, WriteTrace, WriteArc, WritePolygon}};
-    const bool walked = ApplyToVisibleElementsFiltered(true, callbacks, SelectBlock);
+    gApplyLayerHook = LayerPhase;
+    const ElementCallbacks callbacks{{CollectElement, CollectElement, CollectElement, CollectElement}};
+    const bool walked = ApplyToVisibleElements(true, callbacks);
+    gLayerElements.clear();
+    gLayerElements.shrink_to_fit();
     if (!walked) {
         output.Abandon();
         return false;
