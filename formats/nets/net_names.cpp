@@ -25,6 +25,12 @@ constexpr const char* kReservedNames[kReservedNetNames] = {"?", "several", "N/C"
 
 bool IsCarriedId(NetId id) { return id >= kLowestNetId && id < 0; }
 
+// The stored form needs more than the limit (the bytes left in its record):
+// a record that ends with the file is truncated, one inside it invalid.
+[[noreturn]] void PassedLimit(uint64_t limit) {
+    AbortOperation(limit >= JobBytesLeft() ? kJobTruncatedError : kJobInvalidError);
+}
+
 }  // namespace
 
 // ---- The table -----------------------------------------------------------------------
@@ -140,32 +146,20 @@ uint32_t CNetNameMap::Write(bool countOnly) const {
 
 void CNetNameMap::Read(uint64_t limit) {
     Empty();
-    if (limit < 4) {
-        RequireJobBytes(4);
-        AbortOperation(kJobInvalidError);
-    }
+    if (limit < 4) PassedLimit(limit);
     const uint32_t count = ReadJobU32();
     limit -= 4;
     // Each name takes at least its length word and its id.
-    if (count > limit / 8) {
-        RequireJobBytes(uint64_t{count} * 8);
-        AbortOperation(kJobInvalidError);
-    }
+    if (count > limit / 8) PassedLimit(limit);
     RequireJobBytes(uint64_t{count} * 8);
     const std::size_t buckets = static_cast<std::size_t>(std::lround(count * 1.2));
     index_.reserve(buckets);
     byId_.reserve(buckets);
     std::string name;
     for (uint32_t i = 0; i < count; ++i) {
-        if (limit < 8) {
-            RequireJobBytes(8);
-            AbortOperation(kJobInvalidError);
-        }
+        if (limit < 8) PassedLimit(limit);
         const uint32_t length = ReadJobU32();
-        if (length > limit - 8) {
-            RequireJobBytes(uint64_t{length} + 4);
-            AbortOperation(kJobInvalidError);
-        }
+        if (length > limit - 8) PassedLimit(limit - 4);
         RequireJobBytes(uint64_t{length} + 4);
         name.resize(length);
         ReadJobBytes(name.data(), length);
