@@ -17,6 +17,7 @@
 #include "platform/core/drawing_context.h"
 #include "platform/core/numbers.h"
 #include "platform/core/surface.h"
+#include "tools/cli/cli_picture.h"
 
 namespace cli {
 
@@ -112,7 +113,7 @@ bool RunRender(const StepArgs& args, StepContext&) {
                               engine::gOptions.gColorPalette()[0]);
     platform::DrawingContext dc(picture);
     display::PaintViewPicture(dc);
-    if (!picture.WritePng(path)) return Fail("cannot write '%s'", path);
+    if (!WritePicturePng(picture, path)) return Fail("cannot write '%s'", path);
     return true;
 }
 
