@@ -93,7 +93,6 @@ TEST_F(JobImportTest, InchToMetricAndBackKeepsCoordinatesWithinRounding) {
     DefineRound(10, 10000);
     AddPad(1, 10, 1234567, -7654321);
     AddTrace(1, 10, Segment{0, 0, 1000000, 0});
-    AddTrace(1, 10, Segment{0, 0, 0, 1});  // 1 micro-inch: gone after two roundings
     gCursorPos = Point{1000000, 0};
     gOptions.gUnitIndex() = 3;
     ConvertExistingData(false);
@@ -101,6 +100,7 @@ TEST_F(JobImportTest, InchToMetricAndBackKeepsCoordinatesWithinRounding) {
     EXPECT_EQ(loadtest::Contents(1).pads, (std::vector<Point>{{3135800, -19441975}}));
     EXPECT_EQ(gCursorPos, (Point{2540000, 0}));
     EXPECT_EQ(FindDCode(10)->shape.sizeX, 25400);
+    AddTrace(1, 10, Segment{0, 0, 0, 1});  // 10 nm: a point in micro-inches
     gOptions.gUnitIndex() = 1;
     ConvertExistingData(false);
     EXPECT_EQ(gMetricUnits, 0);
