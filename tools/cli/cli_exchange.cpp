@@ -5,6 +5,7 @@
 #include "engine/core/view_state.h"
 #include "engine/job/layer_set.h"
 #include "formats/environment/env_file.h"
+#include "formats/ipc/netlist_reader.h"
 #include "formats/writer/rs274_writer.h"
 
 namespace cli {
@@ -75,6 +76,14 @@ bool RunWriteGerber(const StepArgs& args, StepContext&) {
     engine::SetCurrentLayer(savedLayer);
     engine::gFrame = savedFrame;
     engine::gCursorPos = savedCursor;
+    return ok;
+}
+
+bool RunLoadNetlists(const StepArgs& args) {
+    bool ok = true;
+    for (const std::string& path : args.operands) {
+        ok = formats::ImportNetlist(path.c_str(), path.c_str(), true, engine::gCurrentLayer, false) && ok;
+    }
     return ok;
 }
 

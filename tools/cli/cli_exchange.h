@@ -17,5 +17,8 @@ bool RunEnvSave(const StepArgs& args, StepContext& context);
 // the whole coordinate range for the step and the origin (internal units)
 // is the cursor position, (0, 0) when not given.
 bool RunWriteGerber(const StepArgs& args, StepContext& context);
+// load FILE... --kind ipc [--layer N]: each IPC-D-356 netlist read into layers,
+// access side 0 into the current layer (or layer N).
+bool RunLoadNetlists(const StepArgs& args);
 
 }  // namespace cli

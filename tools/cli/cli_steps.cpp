@@ -57,8 +57,8 @@ bool RunLoad(const StepArgs& args, StepContext&) {
     if (!ApplyLoadOptions(args)) return false;
     const std::string* kindOption = args.Option("--kind");
     const std::string kind = kindOption != nullptr ? *kindOption : "gerber";
-    if (ReaderKindOf(kind, "") < 0) {
-        std::fprintf(stderr, "load: --kind takes gerber, drill or auto, not '%s'\n", kind.c_str());
+    if (kind != "ipc" && ReaderKindOf(kind, "") < 0) {
+        std::fprintf(stderr, "load: --kind takes gerber, drill, ipc or auto, not '%s'\n", kind.c_str());
         return false;
     }
     if (const std::string* layer = args.Option("--layer")) {
@@ -69,6 +69,7 @@ bool RunLoad(const StepArgs& args, StepContext&) {
         }
         engine::SetCurrentLayer(static_cast<int32_t>(n));
     }
+    if (kind == "ipc") return RunLoadNetlists(args);
     formats::gReaderKind = static_cast<uint8_t>(kind == "auto" ? formats::kGerberReader : ReaderKindOf(kind, ""));
     if (args.operands.size() == 1) {
         engine::gLayerTable[0].name = args.operands.front();
@@ -123,7 +124,7 @@ const std::string* StepArgs::Option(const std::string& name) const {
 const std::vector<StepEntry>& StepTable() {
     static const std::vector<StepEntry> table = {
         {"load", 1, -1, {"--layer", "--kind", "--option"}, RunLoad,
-         "load FILE... [--layer N] [--kind gerber|drill|auto] [--option KEY=VALUE]..."},
+         "load FILE... [--layer N] [--kind gerber|drill|ipc|auto] [--option KEY=VALUE]..."},
         {"report", 1, 1, {}, RunReport, "report FILE"},
         {"dump", 0, 0, {}, RunDump, "dump"},
         {"time", 0, 0, {}, RunTime, "time"},
