@@ -67,6 +67,15 @@ void StorePenPoint(engine::Point& out) {
     if (TextPointToInternal(0, 0, p)) out = p;
 }
 
+// The pen at the line start moved down by the line feeds so far (turned with
+// the text); returns that point.
+engine::PointD MoveToLineStart(const engine::PointD& lineStart, int64_t linesDown) {
+    gTextState.origin = lineStart;
+    gTextState.penX = 0;
+    gTextState.penY = linesDown;
+    return TextPointToInternalD(0, 0);
+}
+
 bool InsertStroke(const engine::Segment& stroke) {
     engine::gCurrentElement.segment = stroke;
     engine::gCurrentElement.kind = engine::kTraceKind;
@@ -95,19 +104,15 @@ bool RenderTextRecordWith(TextRecord* record, const StrokeSink& sink) {
         const std::string_view piece = text.substr(start, cr == std::string_view::npos ? cr : cr - start);
         // The piece's origin: the position, or the line start below the lines so far.
         gTextState.sink = nullptr;
-        gTextState.origin = first ? ToD(record->position) : lineStart;
+        const engine::PointD origin = first ? ToD(record->position) : MoveToLineStart(lineStart, linesDown);
+        gTextState.origin = origin;
         gTextState.penX = 0;
-        gTextState.penY = first ? 0 : linesDown;
-        if (!first) {
-            gTextState.origin = TextPointToInternalD(0, 0);
-            gTextState.penY = 0;
-        }
+        gTextState.penY = 0;
         if (record->labelOriginMode > 1) {
-            const engine::PointD base = gTextState.origin;
             DrawTextRun(piece);
             const engine::PointD offset =
                 LabelOriginOffset(record->labelOriginMode, gTextState.penX, gTextState.penY);
-            gTextState.origin = {base.x - offset.x * gTextState.scaleX, base.y - offset.y * gTextState.scaleY};
+            gTextState.origin = {origin.x - offset.x * gTextState.scaleX, origin.y - offset.y * gTextState.scaleY};
             gTextState.penX = 0;
             gTextState.penY = 0;
         }
@@ -121,9 +126,7 @@ bool RenderTextRecordWith(TextRecord* record, const StrokeSink& sink) {
         first = false;
     }
     // The line start of the last line.
-    gTextState.origin = lineStart;
-    gTextState.penX = 0;
-    gTextState.penY = linesDown;
+    MoveToLineStart(lineStart, linesDown);
     StorePenPoint(record->lineStart);
     return true;
 }

@@ -516,11 +516,12 @@ void SkipEscapeSequence() {
     constexpr const char* kDeviceControls = "@HIMNPQST";
     int c = HpglNextChar();
     if (c == '.') {
+        // Device controls with parameters run to ':'; the others are two characters.
         c = HpglNextChar();
         if (c > 0 && std::strchr(kDeviceControls, c) != nullptr) {
             while (c != ':' && c != -1) c = HpglNextChar();
-            return;
         }
+        return;
     }
     while (c != -1 && !(c >= '@' && c <= '^')) c = HpglNextChar();
 }

@@ -8,7 +8,8 @@ namespace formats {
 // the second are upper-cased; commands the table does not hold are skipped
 // with their parameters, and so is everything but AA, AR, CI, PA, PD, PR, PU,
 // PM and IN in polygon mode. Escape sequences are skipped: ESC '.' and one of
-// '@', H, I, M, N, P, Q, S, T up to ':', others up to their final character.
+// '@', H, I, M, N, P, Q, S, T up to ':', ESC '.' and any other character as
+// those two, other sequences up to their final character ('@' to '^').
 void RunHpglCommands();
 
 }  // namespace formats

@@ -18,7 +18,7 @@ bool IsNumberChar(int c, bool real) { return (c >= '0' && c <= '9') || c == '+' 
 
 void NoteCommandChar(int c) {
     std::string& text = gHpglInput.commandText;
-    if (c >= 32 && c < 127 && text.size() < kCommandTextLimit) text.push_back(static_cast<char>(c));
+    if (c >= 32 && c < 127 && c != ';' && text.size() < kCommandTextLimit) text.push_back(static_cast<char>(c));
 }
 
 // The characters of one number; error 74 when it is longer than 80 or does not parse.

@@ -122,6 +122,7 @@ TEST_F(LoadDriverTest, DrillEntriesGoToTheDrillReader) {
 }
 
 TEST_F(LoadDriverTest, ReadersOfOtherKindsSayTheyAreMissing) {
+    ReadHpglFileHook.Reset();  // the default, as before the HPGL reader is installed
     gReaderKind = kHpglReader;
     EXPECT_TRUE(Load("IN;PU0,0;", "plot.hpg"));
     EXPECT_THAT(shell->LastErrorBox(), HasSubstr("HPGL files cannot be read"));
