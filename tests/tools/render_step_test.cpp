@@ -1,0 +1,122 @@
+// The render step of the batch driver: the picture's size, the world window,
+// fitting the data, the background colour, the pixel density and the
+// refused options.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/core/surface.h"
+#include "tests/platform/temp_folder.h"
+#include "tests/tools/run_program.h"
+
+namespace {
+
+using tooltest::RunProgram;
+using tooltest::RunResult;
+
+// A pad below one pixel at (0.255, 0.745) inch and, far away, nothing else.
+constexpr const char* kDotLayer = "%FSLAX24Y24*%%MOIN*%%ADD10C,0.004*%D10*X2550Y7450D03*M02*";
+// A 0.2 inch round pad at the origin.
+constexpr const char* kPadLayer = "%FSLAX24Y24*%%MOIN*%%ADD10C,0.2*%D10*X0Y0D03*M02*";
+
+class RenderStepTest : public ::testing::Test {
+protected:
+    RunResult Run(std::vector<std::string> args) {
+        args.insert(args.begin(), tooltest::CliPath());
+        RunResult r = RunProgram(args, folder.Path(), 60);
+        EXPECT_TRUE(r.started);
+        EXPECT_FALSE(r.timedOut);
+        return r;
+    }
+    platform::Surface Picture(const std::string& name) {
+        platform::Surface s;
+        EXPECT_TRUE(platform::ReadPng(folder / name, s)) << name;
+        return s;
+    }
+    static std::vector<std::pair<int, int>> InkedPixels(const platform::Surface& s, platform::Colour background) {
+        std::vector<std::pair<int, int>> out;
+        for (int y = 0; y < s.Height(); ++y) {
+            for (int x = 0; x < s.Width(); ++x) {
+                if (s.Pixel(x, y) != background) out.emplace_back(x, y);
+            }
+        }
+        return out;
+    }
+
+    testsupport::TempFolder folder;
+};
+
+TEST_F(RenderStepTest, TheWindowFillsThePicture) {
+    folder.Write("dot.gbr", kDotLayer);
+    // 1 x 1 inch in 100 x 100 pixels: pixel (i, j) shows (i + 0.5, 99.5 - j) hundredths.
+    const RunResult r = Run({"load", "dot.gbr", "render", "a.png", "--size", "100x100", "--window", "0,0,1000000,1000000"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const platform::Surface s = Picture("a.png");
+    EXPECT_EQ(s.Width(), 100);
+    EXPECT_EQ(s.Height(), 100);
+    EXPECT_EQ(InkedPixels(s, 0), (std::vector<std::pair<int, int>>{{25, 25}}));
+    // The same window in a picture twice as large: the pad is 0.8 pixels, one
+    // pixel wide after rounding, so a rectangle of 2 x 2 pixels from the
+    // pixel of its centre (50.5 rounds to 51).
+    ASSERT_EQ(Run({"load", "dot.gbr", "render", "b.png", "--size", "200x200", "--window", "0,0,1000000,1000000"}).exitCode, 0);
+    EXPECT_EQ(InkedPixels(Picture("b.png"), 0), (std::vector<std::pair<int, int>>{{51, 51}, {52, 51}, {51, 52}, {52, 52}}));
+    // A window of another shape than the picture is centred in it.
+    ASSERT_EQ(Run({"load", "dot.gbr", "render", "c.png", "--size", "200x100", "--window", "0,0,1000000,1000000"}).exitCode, 0);
+    EXPECT_EQ(InkedPixels(Picture("c.png"), 0), (std::vector<std::pair<int, int>>{{75, 25}}));
+}
+
+TEST_F(RenderStepTest, FitShowsAllDataAndTheBackgroundIsTheOptionsColour) {
+    folder.Write("pad.gbr", kPadLayer);
+    const RunResult r = Run({"load", "pad.gbr", "render", "fit.png", "--size", "64x48", "--fit", "--background", "0x102030"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const platform::Surface s = Picture("fit.png");
+    ASSERT_EQ(s.Width(), 64);
+    EXPECT_EQ(s.Pixel(0, 0), 0x102030u);
+    const std::vector<std::pair<int, int>> ink = InkedPixels(s, 0x102030);
+    ASSERT_FALSE(ink.empty());
+    // The pad fills 90 % of the height, centred.
+    int top = 48;
+    int bottom = -1;
+    for (const auto& [x, y] : ink) {
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+    }
+    EXPECT_NEAR(bottom - top + 1, 43, 2);
+    EXPECT_NEAR((top + bottom) / 2.0, 24, 1.5);
+}
+
+TEST_F(RenderStepTest, ThePixelDensityScalesTheViewAtZoomOne) {
+    folder.Write("pad.gbr", kPadLayer);
+    // 100 pixels per inch: the 0.2 inch pad is 21 pixels across its centre row.
+    const RunResult r = Run({"load", "pad.gbr", "render", "d.png", "--size", "60x40", "--pixels-per-mm", "3.937007874"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const platform::Surface s = Picture("d.png");
+    int across = 0;
+    for (int x = 0; x < s.Width(); ++x) across += s.Pixel(x, 20) != 0 ? 1 : 0;
+    EXPECT_EQ(across, 21);
+}
+
+TEST_F(RenderStepTest, BadOptionsAreRefusedAndTheRunGoesOn) {
+    folder.Write("pad.gbr", kPadLayer);
+    const std::vector<std::vector<std::string>> bad = {
+        {"--size", "0x10"},
+        {"--size", "64"},
+        {"--size", "64x48", "--window", "1,2,3"},
+        {"--size", "64x48", "--window", "5,0,1,10"},
+        {"--size", "64x48", "--window", "0,0,10,10", "--fit"},
+        {"--size", "64x48", "--background", "0x1000000"},
+        {"--size", "64x48", "--pixels-per-mm", "-2"},
+    };
+    for (const std::vector<std::string>& options : bad) {
+        std::vector<std::string> args = {"load", "pad.gbr", "render", "x.png"};
+        args.insert(args.end(), options.begin(), options.end());
+        args.push_back("dump");
+        const RunResult r = Run(args);
+        EXPECT_EQ(r.exitCode, 2) << options[1];
+        EXPECT_NE(r.err.find("render: "), std::string::npos) << r.err;
+        EXPECT_NE(r.out.find("pad 1 D10 0 0"), std::string::npos) << "the dump after it still runs";
+    }
+}
+
+}  // namespace
