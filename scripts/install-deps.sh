@@ -13,6 +13,8 @@ packages=(
   # The benchmark and the comparisons with other tools: a reference Gerber
   # renderer, SVG rasterising, peak-memory measurement, the data generator.
   gerbv librsvg2-bin time python3
+  # The fuzz harnesses of the readers: clang with libFuzzer.
+  clang libclang-rt-14-dev
 )
 
 missing=()
