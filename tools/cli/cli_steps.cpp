@@ -20,13 +20,19 @@ namespace cli {
 namespace {
 
 // The reader of a file for the load step's --kind: gerber (the default),
-// drill, or auto (drill for the usual drill extensions, else Gerber, whose
-// reader turns to HPGL at a ';'); -1 for a kind not known.
+// drill, hpgl, or auto (drill for the usual drill extensions, HPGL for .plt,
+// .hpgl and .hpg, else Gerber, whose reader turns to HPGL at a ';'); -1 for a
+// kind not known.
 int ReaderKindOf(const std::string& kind, const std::string& path) {
     if (kind == "gerber") return formats::kGerberReader;
     if (kind == "drill") return formats::kDrillReader;
+    if (kind == "hpgl") return formats::kHpglReader;
     if (kind == "auto") {
-        return formats::HasUsualDrillExtension(path.c_str()) ? formats::kDrillReader : formats::kGerberReader;
+        if (formats::HasUsualDrillExtension(path.c_str())) return formats::kDrillReader;
+        for (const char* ext : {"plt", "hpgl", "hpg"}) {
+            if (engine::HasExtension(path.c_str(), ext)) return formats::kHpglReader;
+        }
+        return formats::kGerberReader;
     }
     return -1;
 }
@@ -58,7 +64,7 @@ bool RunLoad(const StepArgs& args, StepContext&) {
     const std::string* kindOption = args.Option("--kind");
     const std::string kind = kindOption != nullptr ? *kindOption : "gerber";
     if (kind != "ipc" && ReaderKindOf(kind, "") < 0) {
-        std::fprintf(stderr, "load: --kind takes gerber, drill, ipc or auto, not '%s'\n", kind.c_str());
+        std::fprintf(stderr, "load: --kind takes gerber, drill, hpgl, ipc or auto, not '%s'\n", kind.c_str());
         return false;
     }
     if (const std::string* layer = args.Option("--layer")) {
@@ -124,7 +130,7 @@ const std::string* StepArgs::Option(const std::string& name) const {
 const std::vector<StepEntry>& StepTable() {
     static const std::vector<StepEntry> table = {
         {"load", 1, -1, {"--layer", "--kind", "--option"}, RunLoad,
-         "load FILE... [--layer N] [--kind gerber|drill|ipc|auto] [--option KEY=VALUE]..."},
+         "load FILE... [--layer N] [--kind gerber|drill|hpgl|ipc|auto] [--option KEY=VALUE]..."},
         {"report", 1, 1, {}, RunReport, "report FILE"},
         {"dump", 0, 0, {}, RunDump, "dump"},
         {"time", 0, 0, {}, RunTime, "time"},
