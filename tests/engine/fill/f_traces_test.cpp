@@ -53,7 +53,7 @@ TEST_F(FTracesTest, AGapOfOneHundredUnitsIsOpenAtToleranceZeroAndClosedAtTwoHund
     ASSERT_EQ(Status().substr(0, prefix.size()), prefix);
     EXPECT_TRUE(seen == (Point{0, 0}) || seen == (Point{0, 100})) << seen.x << "," << seen.y;
     EXPECT_EQ(Status(), prefix + FormatPointXY(seen));
-    EXPECT_EQ(Count(kSelectedBank, 1, kTraceKind), 4);
+    EXPECT_EQ(CountNodes(kSelectedBank, 1, kTraceKind), 4);
     EXPECT_TRUE(Polygons(kSelectedBank, 1).empty());
     ASSERT_FALSE(shell.Beeps().empty());
     EXPECT_EQ(shell.Beeps().back(), BeepKind::Exclamation);
@@ -61,7 +61,7 @@ TEST_F(FTracesTest, AGapOfOneHundredUnitsIsOpenAtToleranceZeroAndClosedAtTwoHund
     gPolygonTolerance = 200;
     ConvertSelectionPolygons(kFTracesToPolygons);
     EXPECT_EQ(Status(), "4 traces converted to 1 polygons");
-    EXPECT_EQ(Count(kSelectedBank, 1, kTraceKind), 0);
+    EXPECT_EQ(CountNodes(kSelectedBank, 1, kTraceKind), 0);
     const auto polygons = Polygons(kSelectedBank, 1);
     ASSERT_EQ(polygons.size(), 1u);
     // The gap is bridged by a straight edge along the last side.
@@ -112,12 +112,12 @@ TEST_F(FTracesTest, ToPolygonsAndBackKeepsTheArea) {
 
         ConvertSelectionPolygons(kPolygonsToFTraces);
         EXPECT_TRUE(Polygons(kSelectedBank, 1).empty());
-        const int traces = Count(kSelectedBank, 1, kTraceKind);
+        const int traces = CountNodes(kSelectedBank, 1, kTraceKind);
         EXPECT_GT(traces, 0);
         EXPECT_EQ(Status(), FormatText("1 polygons converted to %d traces", traces));
 
         ConvertSelectionPolygons(kFTracesToPolygons);
-        EXPECT_EQ(Count(kSelectedBank, 1, kTraceKind), 0);
+        EXPECT_EQ(CountNodes(kSelectedBank, 1, kTraceKind), 0);
         const auto polygons = Polygons(kSelectedBank, 1);
         ASSERT_EQ(polygons.size(), 1u);
         EXPECT_EQ(polygons[0]->OutlineCount(), c.rings.size());
@@ -134,7 +134,7 @@ TEST_F(FTracesTest, PoinOutlinesAreOnlyHolesAndPoexOnlyBoundaries) {
     AddRing(kSelectedBank, 1, poex, Square(40000, 40000, 60000, 60000));  // POEX inside the hole
     ConvertSelectionPolygons(kFTracesToPolygons);
     EXPECT_EQ(Status(), "16 traces converted to 2 polygons");
-    EXPECT_EQ(Count(kSelectedBank, 1, kTraceKind), 0);  // the lone POIN outline's traces go too
+    EXPECT_EQ(CountNodes(kSelectedBank, 1, kTraceKind), 0);  // the lone POIN outline's traces go too
     std::vector<uint32_t> outlines;
     for (const Polygon* p : Polygons(kSelectedBank, 1)) outlines.push_back(p->OutlineCount());
     std::sort(outlines.begin(), outlines.end());
@@ -152,8 +152,8 @@ TEST_F(FTracesTest, AFullCircleBecomesACircularPolygon) {
     EXPECT_EQ(polygons[0]->first->VertexCount(), 4u);
     EXPECT_NE(polygons[0]->first->flags & kOutlineHasArcs, 0u);
     EXPECT_NEAR(PolygonArea(*polygons[0]), 3.141592653589793 * 20000.0 * 20000.0, 1e3);
-    EXPECT_EQ(Count(kSelectedBank, 1, kArcKind), 0);
-    EXPECT_EQ(Count(kSelectedBank, 1, kTraceKind), 1);
+    EXPECT_EQ(CountNodes(kSelectedBank, 1, kArcKind), 0);
+    EXPECT_EQ(CountNodes(kSelectedBank, 1, kTraceKind), 1);
 }
 
 TEST_F(FTracesTest, ATraceDrawnTwiceIsNoPolygon) {
@@ -161,7 +161,7 @@ TEST_F(FTracesTest, ATraceDrawnTwiceIsNoPolygon) {
     AddTrace(kSelectedBank, 1, outline, Segment{50000, 0, 0, 0});
     ConvertSelectionPolygons(kFTracesToPolygons);
     EXPECT_EQ(Status().substr(0, 33), "0 traces converted to 0 polygons.");
-    EXPECT_EQ(Count(kSelectedBank, 1, kTraceKind), 2);
+    EXPECT_EQ(CountNodes(kSelectedBank, 1, kTraceKind), 2);
 }
 
 TEST_F(FTracesTest, UndoBringsTheTracesBack) {
@@ -170,7 +170,7 @@ TEST_F(FTracesTest, UndoBringsTheTracesBack) {
     ASSERT_EQ(Polygons(kSelectedBank, 1).size(), 1u);
     UndoLastStep();
     EXPECT_TRUE(Polygons(kSelectedBank, 1).empty());
-    EXPECT_EQ(Count(kSelectedBank, 1, kTraceKind) + Count(kUnselectedBank, 1, kTraceKind), 4);
+    EXPECT_EQ(CountNodes(kSelectedBank, 1, kTraceKind) + CountNodes(kUnselectedBank, 1, kTraceKind), 4);
 }
 
 TEST_F(FTracesTest, APolygonWhoseHoleApertureCannotBeMadeStaysWholeAndAlone) {
@@ -186,8 +186,8 @@ TEST_F(FTracesTest, APolygonWhoseHoleApertureCannotBeMadeStaysWholeAndAlone) {
     }
     ConvertSelectionPolygons(kPolygonsToFTraces);
     EXPECT_EQ(Polygons(kSelectedBank, 1).size(), 1u);
-    EXPECT_EQ(Count(kSelectedBank, 1, kTraceKind), 0);
-    EXPECT_EQ(Count(kSelectedBank, 1, kArcKind), 0);
+    EXPECT_EQ(CountNodes(kSelectedBank, 1, kTraceKind), 0);
+    EXPECT_EQ(CountNodes(kSelectedBank, 1, kArcKind), 0);
     EXPECT_EQ(gHighestLayer[kSelectedStagingBank], 0);
     EXPECT_EQ(Status(), "No polygons in selection");
 }

@@ -80,7 +80,7 @@ TEST_F(FillEngineTest, AnApertureWithoutWidthCannotFill) {
         shell.ClearRecord();
         FillCollectedOutlines(11, 1000, 0.0, 0.0, 0);
         EXPECT_EQ(shell.LastErrorBox(), "Error 11: Can't fill with D Code 11") << size;
-        EXPECT_EQ(Count(kUnselectedBank, 1, kTraceKind), 0);
+        EXPECT_EQ(CountNodes(kUnselectedBank, 1, kTraceKind), 0);
     }
 }
 
@@ -180,13 +180,13 @@ TEST_F(FillEngineTest, RowsKeepClearOfPadsByHalfTheFillWidth) {
         }
     }
     EXPECT_GT(splitRows, 0);
-    EXPECT_EQ(Count(kUnselectedBank, 2, kPadKind), 1);
+    EXPECT_EQ(CountNodes(kUnselectedBank, 2, kPadKind), 1);
 }
 
 TEST_F(FillEngineTest, ATinySpacingFromAFileIsRaisedToAHundredthOfThePenWidth) {
     CollectOutline(Square(0, 0, 10000, 10000));
     FillCollectedOutlines(10, 1, 0.0, 0.0, 0);  // rows of the 10000-unit pen every 100 units
-    EXPECT_EQ(Count(kUnselectedBank, 1, kTraceKind), 101);
+    EXPECT_EQ(CountNodes(kUnselectedBank, 1, kTraceKind), 101);
 }
 
 TEST_F(FillEngineTest, AnAbortLeavesTheWorkSectionWithTheEngineStateRestored) {
@@ -202,9 +202,9 @@ TEST_F(FillEngineTest, AnAbortLeavesTheWorkSectionWithTheEngineStateRestored) {
     EXPECT_EQ(gInsertionBank, kSelectedBank);
     EXPECT_EQ(gPointTransform, &IdentityTransform);
     // What was filled waits in the staging bank for the guard's owner.
-    EXPECT_GT(Count(kStagingBank, 1, kTraceKind), 0);
-    EXPECT_LT(Count(kStagingBank, 1, kTraceKind), 6);
-    EXPECT_EQ(Count(kUnselectedBank, 1, kTraceKind), 0);
+    EXPECT_GT(CountNodes(kStagingBank, 1, kTraceKind), 0);
+    EXPECT_LT(CountNodes(kStagingBank, 1, kTraceKind), 6);
+    EXPECT_EQ(CountNodes(kUnselectedBank, 1, kTraceKind), 0);
     DiscardStagingBanks();
 }
 

@@ -1,7 +1,7 @@
 #pragma once
-// A clean job for the fill, polygon search and F-trace suites: every module
-// reset, the recording shell installed, and helpers that define apertures,
-// draw traces and arcs, and read elements back.
+// A clean job for the fill, polygon search and F-trace suites: every engine
+// module reset, the recording shell installed, the job builder's helpers, and
+// helpers that define outline apertures, draw rings and read polygons back.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -34,50 +34,22 @@
 #include "engine/job/step_repeat.h"
 #include "engine/job/undo.h"
 #include "engine/paths/quadtree.h"
+#include "tests/support/engine_reset.h"
+#include "tests/support/job_builder.h"
 #include "tests/support/recording_shell.h"
 
 namespace filltest {
 
 using namespace engine;
 
-inline void ResetFillModules() {
-    ResetProgramOptionsState();
-    ResetUnitsState();
-    ResetMessagesState();
-    ResetWorkState();
-    ResetShellServicesState();
-    ResetViewState();
-    ResetGeometryState();
-    ResetUndoState();
-    ResetApplyWalkerState();
-    ResetElementDatabaseState();
-    ResetStagingState();
-    ResetStepRepeatState();
-    ResetLayerTableState();
-    ResetLayerSetState();
-    ResetLayerOperationsState();
-    ResetApertureTableState();
-    ResetApertureServiceState();
-    ResetFillEngineState();
-    ResetTracesToPolygonsState();
-    ResetFTracesState();
-    ResetQuadtreeState();
-}
-
-class FillTest : public ::testing::Test {
+class FillTest : public ::testing::Test, protected testsupport::JobBuilder {
 protected:
     void SetUp() override {
-        ResetFillModules();
+        testsupport::ResetEngineModules();
         InstallLayerSetHooks();
     }
-    void TearDown() override { ResetFillModules(); }
+    void TearDown() override { testsupport::ResetEngineModules(); }
 
-    static int DefineRound(int dcode, int32_t diameter) {
-        ApertureShape shape;
-        shape.SetRound(diameter);
-        EXPECT_TRUE(DefineDCodeShape(dcode, shape));
-        return DCodeSlotIndex(dcode);
-    }
     // A polygon-outline aperture: size X the polygon ID, size Y the polarity.
     static int DefineOutline(int dcode, int32_t id, int32_t polarity) {
         ApertureShape shape;
@@ -90,33 +62,6 @@ protected:
         return DCodeSlotIndex(dcode);
     }
 
-    static void AddTrace(int bank, int layer, int slot, const Segment& s) {
-        gInsertionBank = static_cast<int8_t>(bank);
-        gCurrentElement.Reset();
-        gCurrentElement.layer = static_cast<uint32_t>(layer);
-        gCurrentElement.aperture = static_cast<uint32_t>(slot);
-        gCurrentElement.kind = kTraceKind;
-        gCurrentElement.segment = s;
-        ASSERT_TRUE(InsertCurrentElement());
-    }
-    static void AddPad(int bank, int layer, int slot, const Point& p) {
-        gInsertionBank = static_cast<int8_t>(bank);
-        gCurrentElement.Reset();
-        gCurrentElement.layer = static_cast<uint32_t>(layer);
-        gCurrentElement.aperture = static_cast<uint32_t>(slot);
-        gCurrentElement.kind = kPadKind;
-        gCurrentElement.segment = Segment{p.x, p.y, p.x, p.y};
-        ASSERT_TRUE(InsertCurrentElement());
-    }
-    static void AddArc(int bank, int layer, int slot, const ArcRecord& arc) {
-        gInsertionBank = static_cast<int8_t>(bank);
-        gCurrentElement.Reset();
-        gCurrentElement.layer = static_cast<uint32_t>(layer);
-        gCurrentElement.aperture = static_cast<uint32_t>(slot);
-        gCurrentElement.kind = kArcKind;
-        gCurrentElement.arc = arc;
-        ASSERT_TRUE(InsertCurrentElement());
-    }
     // A closed ring of traces through the points.
     static void AddRing(int bank, int layer, int slot, const std::vector<Point>& points) {
         for (std::size_t i = 0; i < points.size(); ++i) {
@@ -129,12 +74,9 @@ protected:
         return {{x1, y1}, {x2, y1}, {x2, y2}, {x1, y2}};
     }
 
+    // The traces of one list, bottom row first.
     static std::vector<Segment> Traces(int bank, int layer) {
-        std::vector<Segment> out;
-        for (const ElementBlock* b = gBanks[bank][layer]; b != nullptr; b = b->next) {
-            if (b->kind != kTraceKind) continue;
-            for (const TraceNode* n = b->First<TraceNode>(); n != nullptr; n = n->next) out.push_back(n->segment);
-        }
+        std::vector<Segment> out = TraceSegments(bank, layer);
         std::sort(out.begin(), out.end(), [](const Segment& p, const Segment& q) {
             return std::tie(p.y1, p.x1, p.y2, p.x2) < std::tie(q.y1, q.x1, q.y2, q.x2);
         });
@@ -147,13 +89,6 @@ protected:
             for (const Polygon* p = b->First<Polygon>(); p != nullptr; p = p->next) out.push_back(p);
         }
         return out;
-    }
-    static int Count(int bank, int layer, int kind) {
-        int n = 0;
-        for (const ElementBlock* b = gBanks[bank][layer]; b != nullptr; b = b->next) {
-            if (b->kind == kind) n += static_cast<int>(CountBlockElements(b));
-        }
-        return n;
     }
     static double TotalPolygonArea(int bank, int layer) {
         double area = 0;

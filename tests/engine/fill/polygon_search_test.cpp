@@ -121,8 +121,8 @@ TEST_F(PolygonSearchTest, FoundSourcesMoveToTheSelectionWithFlag64) {
     AddTrace(kUnselectedBank, 1, outline, Segment{60000, 0, 70000, 0});  // an open piece
     Search(kFillSelectSources);
     EXPECT_EQ(NodeCount(gPolygonList), 1u);
-    EXPECT_EQ(Count(kSelectedBank, 1, kTraceKind), 4);
-    EXPECT_EQ(Count(kUnselectedBank, 1, kTraceKind), 1);
+    EXPECT_EQ(CountNodes(kSelectedBank, 1, kTraceKind), 4);
+    EXPECT_EQ(CountNodes(kUnselectedBank, 1, kTraceKind), 1);
 }
 
 TEST_F(PolygonSearchTest, AFigureEightBoundaryIsSplitAtItsCrossing) {

@@ -1,6 +1,6 @@
 #pragma once
-// A clean job for the database suites: the modules reset and the two round
-// apertures of the walker fixture, plus helpers that build arcs, polygons and
+// A clean job for the database suites: the walker fixture's job (every module
+// reset, two round apertures), plus helpers that build arcs, polygons and
 // step-and-repeat groups and read the counters back.
 #include <gtest/gtest.h>
 
@@ -18,15 +18,6 @@ using namespace engine;
 
 class DatabaseTest : public applytest::JobTest {
 protected:
-    void SetUp() override {
-        ResetEnumeratorState();
-        applytest::JobTest::SetUp();
-    }
-    void TearDown() override {
-        applytest::JobTest::TearDown();
-        ResetEnumeratorState();
-    }
-
     // A square outline with its low corner at (x, y).
     static Polygon* SquarePolygon(int32_t x, int32_t y, int32_t side) {
         OutlineBuilder builder({x, y});
@@ -41,16 +32,6 @@ protected:
         return polygon;
     }
 
-    static void AddPolygon(int bank, int layer, Polygon* polygon, uint32_t aperture = 0) {
-        gInsertionBank = static_cast<int8_t>(bank);
-        gCurrentElement.Reset();
-        gCurrentElement.layer = static_cast<uint32_t>(layer);
-        gCurrentElement.aperture = aperture;
-        gCurrentElement.kind = kPolygonKind;
-        gCurrentElement.polygon = polygon;
-        ASSERT_TRUE(InsertCurrentElement());
-    }
-
     // A quarter circle of radius r about (cx, cy), from (r, 0) clockwise to (0, -r).
     static ArcRecord QuarterArc(int32_t cx, int32_t cy, int32_t r) {
         ArcRecord arc;
@@ -59,16 +40,6 @@ protected:
         arc.end = {0, -r};
         EXPECT_TRUE(arc.Fit(false, false));
         return arc;
-    }
-
-    static void AddArc(int bank, int layer, int slot, const ArcRecord& arc) {
-        gInsertionBank = static_cast<int8_t>(bank);
-        gCurrentElement.Reset();
-        gCurrentElement.layer = static_cast<uint32_t>(layer);
-        gCurrentElement.aperture = static_cast<uint32_t>(slot);
-        gCurrentElement.kind = kArcKind;
-        gCurrentElement.arc = arc;
-        ASSERT_TRUE(InsertCurrentElement());
     }
 
     static uint32_t LayerCount(int layer) {

@@ -11,6 +11,8 @@
 #include "engine/job/element_register.h"
 #include "engine/job/layer_table.h"
 #include "engine/job/staging_banks.h"
+#include "tests/support/engine_reset.h"
+#include "tests/support/job_builder.h"
 #include "tests/support/recording_shell.h"
 
 using namespace engine;
@@ -23,25 +25,13 @@ protected:
     void TearDown() override { ResetAll(); }
 
     static void ResetAll() {
-        ResetElementDatabaseState();
-        ResetStagingState();
-        ResetApertureTableState();
+        testsupport::ResetEngineModules();
         ResetApertureTable();
-        ResetLayerTableState();
-        ResetLayerSetState();
-        ResetMessagesState();
-        ResetWorkState();
     }
 
     // One pad of D10 on the layer, in the bank.
     static void AddPad(int32_t layer, int bank = 0, int32_t x = 0) {
-        gInsertionBank = static_cast<int8_t>(bank);
-        gCurrentElement.Reset();
-        gCurrentElement.kind = kPadKind;
-        gCurrentElement.layer = static_cast<uint32_t>(layer);
-        gCurrentElement.aperture = static_cast<uint32_t>(DCodeSlotIndex(10));
-        gCurrentElement.segment = Segment{x, 0, x, 0};
-        ASSERT_TRUE(InsertCurrentElement());
+        testsupport::JobBuilder::AddPad(bank, layer, DCodeSlotIndex(10), x, 0);
         gInsertionBank = 0;
     }
     static void ShowOnly(std::initializer_list<int32_t> layers) {

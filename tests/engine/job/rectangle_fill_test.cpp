@@ -13,23 +13,8 @@ using namespace engine;
 
 class RectangleFillTest : public applytest::JobTest {
 protected:
-    void SetUp() override {
-        JobTest::SetUp();
-        ResetApertureServiceState();
-        ResetRectangleFillState();
-    }
-    void TearDown() override {
-        ResetRectangleFillState();
-        ResetApertureServiceState();
-        JobTest::TearDown();
-    }
-
     static std::vector<Segment> Traces(int layer) {
-        std::vector<Segment> traces;
-        for (const ElementBlock* b = gBanks[kUnselectedBank][layer]; b != nullptr; b = b->next) {
-            if (b->kind != kTraceKind) continue;
-            for (const TraceNode* t = b->First<TraceNode>(); t != nullptr; t = t->next) traces.push_back(t->segment);
-        }
+        std::vector<Segment> traces = TraceSegments(kUnselectedBank, layer);
         std::sort(traces.begin(), traces.end(), [](const Segment& a, const Segment& b) {
             return std::tie(a.x1, a.y1, a.x2, a.y2) < std::tie(b.x1, b.y1, b.x2, b.y2);
         });

@@ -25,25 +25,6 @@ using testsupport::TextKind;
 
 class ChainSearchTest : public applytest::JobTest {
 protected:
-    void SetUp() override {
-        applytest::JobTest::SetUp();
-        ResetChainSearchState();
-    }
-    void TearDown() override {
-        ResetChainSearchState();
-        applytest::JobTest::TearDown();
-    }
-
-    void AddArcElement(int bank, int layer, const ArcRecord& arc) {
-        gInsertionBank = static_cast<int8_t>(bank);
-        gCurrentElement.Reset();
-        gCurrentElement.layer = static_cast<uint32_t>(layer);
-        gCurrentElement.aperture = static_cast<uint32_t>(slot10);
-        gCurrentElement.kind = kArcKind;
-        gCurrentElement.arc = arc;
-        ASSERT_TRUE(InsertCurrentElement());
-    }
-
     // Half circle of radius r about c, clockwise from (c.x + r, c.y) below the
     // centre when lower, else from (c.x - r, c.y) above it.
     static ArcRecord HalfCircle(const Point& c, int32_t r, bool lower) {
@@ -74,7 +55,7 @@ TEST_F(ChainSearchTest, ForkedPathWithAndWithoutBranching) {
     };
     for (const Case& c : {Case{false, "Chain length = 0.1 inch (1 traces)", 1},
                           Case{true, "Chain length = 0.4 inch (4 traces)", 4}}) {
-        applytest::ResetJobModules();
+        testsupport::ResetEngineModules();
         slot10 = DefineRound(10, 10000);
         InstallLayerSetHooks();
         AddForkedPath();
@@ -158,10 +139,10 @@ TEST_F(ChainSearchTest, AClosedLoopIsWalkedBackToItsStart) {
 TEST_F(ChainSearchTest, ElementsThatShareBothEndsAreBothTaken) {
     // A D shape: a trace and a half circle between the same two points.
     AddTrace(0, 1, slot10, Segment{-10000, 0, 10000, 0});
-    AddArcElement(0, 1, HalfCircle({0, 0}, 10000, true));
+    AddArc(0, 1, slot10, HalfCircle({0, 0}, 10000, true));
     // A circle made of two half circles further right.
-    AddArcElement(0, 1, HalfCircle({50000, 0}, 10000, true));
-    AddArcElement(0, 1, HalfCircle({50000, 0}, 10000, false));
+    AddArc(0, 1, slot10, HalfCircle({50000, 0}, 10000, true));
+    AddArc(0, 1, slot10, HalfCircle({50000, 0}, 10000, false));
     gCursorPos = {-10000, 0};
     RunChainTool(0, true);
     EXPECT_EQ(shell.LastStatus(), "Chain length = 0.051416 inch (2 traces)");
@@ -190,7 +171,7 @@ TEST_F(ChainSearchTest, IdenticalTracesCountOnceAndTheHigherNodeIsSelected) {
 TEST_F(ChainSearchTest, AFullCircleIsNeverPartOfAChain) {
     ArcRecord circle;
     circle.SetCircle({10000, 0}, 10000);
-    AddArcElement(0, 1, circle);
+    AddArc(0, 1, slot10, circle);
     AddTrace(0, 1, slot10, Segment{0, 0, 20000, 0});
     gCursorPos = {20000, 0};
     RunChainTool(0, true);

@@ -23,15 +23,6 @@ using testsupport::TextKind;
 
 class SortByProximityTest : public applytest::JobTest {
 protected:
-    static std::vector<Segment> TraceSegments(int bank, int layer) {
-        std::vector<Segment> segments;
-        for (const ElementBlock* b = gBanks[bank][layer]; b != nullptr; b = b->next) {
-            if (b->kind != kTraceKind) continue;
-            for (const TraceNode* t = b->First<TraceNode>(); t != nullptr; t = t->next) segments.push_back(t->segment);
-        }
-        return segments;
-    }
-
     std::vector<std::string> Results() const { return shell.Texts(TextKind::InfoBox); }
 };
 
@@ -90,7 +81,7 @@ TEST_F(SortByProximityTest, TheTwoMeasuresChooseDifferentNeighbours) {
     // From (0,0): (25,0) is nearer by distance (25 < 28.3), (20,20) by Max( X, Y ) (20 < 25).
     for (const Case& c : {Case{false, {{0, 0}, {25, 0}, {20, 20}, {1000, 1000}}, "Path lengths: Old=0.002832, New=0.001432 inch (-49%)"},
                           Case{true, {{0, 0}, {20, 20}, {25, 0}, {1000, 1000}}, "Path lengths: Old=0.00202, New=0.00104 inch (-49%)"}}) {
-        applytest::ResetJobModules();
+        testsupport::ResetEngineModules();
         slot10 = DefineRound(10, 1000);
         AddPad(0, 1, slot10, 20, 20);
         AddPad(0, 1, slot10, 25, 0);

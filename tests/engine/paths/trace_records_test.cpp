@@ -110,15 +110,6 @@ TEST_F(TraceRecordsTest, SpanSidesCountAnEndAsBeyondIt) {
 
 class TraceJoinTest : public applytest::JobTest {
 protected:
-    void SetUp() override {
-        applytest::JobTest::SetUp();
-        ResetTraceRecordsState();
-    }
-    void TearDown() override {
-        ResetTraceRecordsState();
-        applytest::JobTest::TearDown();
-    }
-
     static bool WalkUnselected(ElementCallback callback, int, int) {
         ElementCallbacks callbacks;
         callbacks.byKind[kTraceKind] = callback;
@@ -136,11 +127,7 @@ protected:
     }
 
     static std::vector<Segment> Traces(int layer, int bank = kUnselectedBank) {
-        std::vector<Segment> out;
-        for (const ElementBlock* b = gBanks[bank][layer]; b != nullptr; b = b->next) {
-            if (b->kind != kTraceKind) continue;
-            for (const TraceNode* t = b->First<TraceNode>(); t != nullptr; t = t->next) out.push_back(t->segment);
-        }
+        std::vector<Segment> out = TraceSegments(bank, layer);
         std::sort(out.begin(), out.end(), [](const Segment& a, const Segment& b) { return CompareSegments(a, b) < 0; });
         return out;
     }
@@ -172,7 +159,7 @@ TEST_F(TraceJoinTest, BendsKeepPiecesApart) {
                           Case{{1000, 0, 2000, 5}, true, false},     // any bend at all
                           Case{{1000, 0, 2000, 30}, false, false},   // 1.7 degrees
                           Case{{1000, 0, 3000, 0}, true, true}}) {
-        applytest::ResetJobModules();
+        testsupport::ResetEngineModules();
         slot10 = DefineRound(10, 1000);
         InstallLayerSetHooks();
         AddTrace(0, 1, slot10, Segment{0, 0, 1000, 0});
