@@ -1,10 +1,13 @@
 // A clean aperture table (D10 only, tools reset), inch units, no element
-// transform, and a recording shell, for every aperture test.
+// transform, every other engine module reset, and a recording shell, for every
+// aperture test; with builders of thermal and custom shapes.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "engine/apertures/aperture_table.h"
 #include "engine/apertures/primitive_builder.h"
@@ -14,6 +17,7 @@
 #include "engine/core/program_options.h"
 #include "engine/core/units.h"
 #include "engine/geometry/transform.h"
+#include "tests/support/engine_reset.h"
 #include "tests/support/recording_shell.h"
 
 namespace testsupport {
@@ -22,22 +26,12 @@ class ApertureTest : public ::testing::Test {
 protected:
     void SetUp() override {
         shell = std::make_unique<RecordingShell>();
-        ResetAll();
+        ResetEngineModules();
         engine::ResetApertureTable();
     }
     void TearDown() override {
-        ResetAll();
+        ResetEngineModules();
         shell.reset();
-    }
-    static void ResetAll() {
-        engine::ResetProgramOptionsState();
-        engine::ResetUnitsState();
-        engine::ResetMessagesState();
-        engine::ResetGeometryState();
-        engine::ResetApertureTableState();
-        engine::ResetThermalState();
-        engine::ResetShapePrimitivesState();
-        engine::ResetPrimitiveBuilderState();
     }
     static void UseUnit(int unit) {
         engine::gOptions.gUnitIndex() = static_cast<std::int8_t>(unit);
@@ -51,6 +45,24 @@ protected:
         s.sizeY = y;
         s.extra = extra;
         return s;
+    }
+    // A thermal of the sizes, as its parameters make it.
+    static engine::ApertureShape ThermalShape(int32_t outer, int32_t gap, int32_t inner, int cuts, double angle) {
+        engine::ThermalParams p{outer, inner, gap, angle, cuts};
+        engine::ApertureShape s;
+        EXPECT_TRUE(p.ToShape(s));
+        return s;
+    }
+    // A custom shape of the records, built as the readers build one from a macro.
+    static engine::ApertureShape Custom(std::vector<engine::PrimitiveRecord> records) {
+        engine::PrimitiveBuilder builder;
+        EXPECT_TRUE(builder.Init());
+        builder.Header().InitHeader(engine::kCreatorMacro, 0, "MACRO");
+        for (engine::PrimitiveRecord& r : records) builder.Add(r, r.View().Polarity());
+        engine::ApertureShape shape;
+        EXPECT_TRUE(engine::SetCustomShape(&shape, builder.Finish()));
+        builder.Free();
+        return shape;
     }
 
     std::unique_ptr<RecordingShell> shell;

@@ -34,23 +34,6 @@ protected:
         for (int i = 0; i < p.VertexCount(); ++i) out.push_back(p.Vertex(i));
         return out;
     }
-    // A custom shape of the records, built as the readers build one.
-    static ApertureShape Custom(std::vector<PrimitiveRecord> records) {
-        PrimitiveBuilder builder;
-        EXPECT_TRUE(builder.Init());
-        builder.Header().InitHeader(kCreatorMacro, 0, "TEST");
-        for (PrimitiveRecord& r : records) builder.Add(r, r.View().Polarity());
-        ApertureShape shape;
-        EXPECT_TRUE(SetCustomShape(&shape, builder.Finish()));
-        builder.Free();
-        return shape;
-    }
-    static ApertureShape ThermalShape(int32_t outer, int32_t gap, int32_t inner, int cuts, double angle) {
-        ThermalParams p{outer, inner, gap, angle, cuts};
-        ApertureShape s;
-        EXPECT_TRUE(p.ToShape(s));
-        return s;
-    }
 };
 
 // ---- Thermals ------------------------------------------------------------------------

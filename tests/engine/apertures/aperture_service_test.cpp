@@ -13,12 +13,7 @@ using namespace engine;
 
 class ApertureServiceTest : public testsupport::ApertureTest {
 protected:
-    void SetUp() override {
-        ApertureTest::SetUp();
-        ResetApertureServiceState();
-    }
     void TearDown() override {
-        ResetApertureServiceState();
         DescribeApertureHook.Reset();
         ApertureTest::TearDown();
     }

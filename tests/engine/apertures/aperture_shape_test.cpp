@@ -16,20 +16,7 @@ using testsupport::ApertureTest;
 
 namespace {
 
-class ApertureShapeTest : public ApertureTest {
-protected:
-    static ApertureShape Thermal(int32_t outer, int32_t gap, int32_t inner, int cuts, double angle) {
-        ThermalParams p;
-        p.outer = outer;
-        p.gap = gap;
-        p.inner = inner;
-        p.cuts = cuts;
-        p.angle = angle;
-        ApertureShape s;
-        EXPECT_TRUE(p.ToShape(s));
-        return s;
-    }
-};
+class ApertureShapeTest : public ApertureTest {};
 
 TEST_F(ApertureShapeTest, PolygonOutlinesMatchAnyIdButNotAnotherPolarity) {
     EXPECT_TRUE(Shape(kPolygonOutlineShape, -1, 1).Equals(Shape(kPolygonOutlineShape, 7, 1)));
@@ -45,9 +32,9 @@ TEST_F(ApertureShapeTest, EqualityByType) {
     EXPECT_TRUE(Shape(kRoundedRectangleShape, 100, 50, 9).Equals(Shape(kRoundedRectangleShape, 100, 50, 9)));
     EXPECT_FALSE(Shape(kRoundedRectangleShape, 100, 50, 9).Equals(Shape(kRoundedRectangleShape, 100, 50, 8)));
 
-    ApertureShape a = Thermal(40000, 5000, 20000, 4, 0);
-    ApertureShape b = Thermal(40000, 5000, 20000, 4, 0);
-    ApertureShape c = Thermal(40000, 5000, 20000, 4, 30);
+    ApertureShape a = ThermalShape(40000, 5000, 20000, 4, 0);
+    ApertureShape b = ThermalShape(40000, 5000, 20000, 4, 0);
+    ApertureShape c = ThermalShape(40000, 5000, 20000, 4, 30);
     EXPECT_TRUE(a.Equals(b));
     EXPECT_FALSE(a.Equals(c));
     for (ApertureShape* s : {&a, &b, &c}) ReleaseShapeData(s);
@@ -152,7 +139,7 @@ TEST_F(ApertureShapeTest, RoundingToTheStep) {
 }
 
 TEST_F(ApertureShapeTest, AssignGivesTheCopyItsOwnBlocks) {
-    ApertureShape original = Thermal(40000, 5000, 20000, 4, 10);
+    ApertureShape original = ThermalShape(40000, 5000, 20000, 4, 10);
     ApertureShape copy;
     ASSERT_TRUE(copy.Assign(original, false));
     ASSERT_NE(copy.thermal, nullptr);
@@ -206,7 +193,7 @@ TEST_F(ApertureShapeTest, AssignFixUpsByType) {
 }
 
 TEST_F(ApertureShapeTest, BlankedShapesKeepTheirRealTypesData) {
-    ApertureShape thermal = Thermal(40000, 5000, 20000, 6, 0);
+    ApertureShape thermal = ThermalShape(40000, 5000, 20000, 6, 0);
     thermal.savedType = thermal.type;
     thermal.type = kBlankedShape;
     ApertureShape copy;
@@ -272,7 +259,7 @@ TEST_F(ApertureShapeTest, ThermalAnglesFollowTheExactTransform) {
         } else {
             SetMirror(c.mirror);
         }
-        ApertureShape t = Thermal(40000, 5000, 20000, 3, 10);
+        ApertureShape t = ThermalShape(40000, 5000, 20000, 3, 10);
         EXPECT_TRUE(t.Transform());
         EXPECT_NEAR(t.thermal->angle, c.expected, 1e-9) << c.rotation << " " << int(c.mirror);
         ReleaseShapeData(&t);
@@ -314,7 +301,7 @@ TEST_F(ApertureShapeTest, RecordRoundTrip) {
     EXPECT_EQ(extraSize, 0u);
     EXPECT_TRUE(back.Equals(Shape(kRoundedRectangleShape, 30000, 20000, 4000)));
 
-    ApertureShape thermal = Thermal(40000, 5000, 20000, 4, 0);
+    ApertureShape thermal = ThermalShape(40000, 5000, 20000, 4, 0);
     EncodeShapeRecord(thermal, bytes);
     EXPECT_EQ(LoadUint32(bytes), 16u);  // the extra data that follows
     ASSERT_TRUE(DecodeShapeRecord(bytes, &back, &extraSize));

@@ -20,16 +20,6 @@ constexpr int32_t kMil = 1000;
 
 class ShapeRecognitionTest : public ApertureTest {
 protected:
-    static ApertureShape Custom(std::vector<PrimitiveRecord> records) {
-        PrimitiveBuilder builder;
-        EXPECT_TRUE(builder.Init());
-        builder.Header().InitHeader(kCreatorMacro, 0, "MACRO");
-        for (PrimitiveRecord& r : records) builder.Add(r, r.View().Polarity());
-        ApertureShape shape;
-        EXPECT_TRUE(SetCustomShape(&shape, builder.Finish()));
-        builder.Free();
-        return shape;
-    }
     // Recognises the primitives; the result owns its data until released.
     static ApertureShape Recognise(std::vector<PrimitiveRecord> records) {
         ApertureShape s = Custom(std::move(records));

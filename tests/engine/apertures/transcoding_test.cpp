@@ -18,13 +18,7 @@ class TranscodingTest : public testsupport::ApertureTest {
 protected:
     void SetUp() override {
         ApertureTest::SetUp();
-        ResetApertureServiceState();
-        ResetTranscodingState();
         gOptions.gToolOptions() |= kAutoTranscodeOption;
-    }
-    void TearDown() override {
-        ResetTranscodingState();
-        ApertureTest::TearDown();
     }
 
     // A D code defined with the shape and given uses, as a job that holds data.
