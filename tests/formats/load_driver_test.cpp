@@ -145,9 +145,10 @@ TEST_F(LoadDriverTest, EnvironmentFilesMarkTheLayersToLoad) {
         EXPECT_EQ(gHighestLayerShown, 0);
     }
 
+    // The environment-file reader is installed: a file that ends early is a partial read.
     ResetLoadModules();
     EXPECT_FALSE(Load("[<4]\n", "none.env"));
-    EXPECT_THAT(shell->LastErrorBox(), HasSubstr("Environment files cannot be read"));
+    EXPECT_THAT(shell->LastStatus(), HasSubstr("Partial environment loaded from"));
 }
 
 TEST_F(LoadDriverTest, LayerPolarityMakesTheNextLayerScratch) {
