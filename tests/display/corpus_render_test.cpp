@@ -60,6 +60,15 @@ const KnownDifference kKnownDifferences[] = {
     {"gerbers/step-repeats/multi-polarity-over-self.gbr",
      "each polarity is a layer of its own: the clear layer clears every copy of the dark layer, not only the "
      "copies before it"},
+    {"boards/8bit-mixtape/mixtape.txt",
+     "the drill reader reads the coordinates, which the header gives no format for, with another number of "
+     "decimals than gerbv: the board comes out ten times larger"},
+    {"boards/usbvil/pic18f14k50.txt",
+     "the drill reader and gerbv read the coordinates of varying length of INCH,LZ differently: some holes land "
+     "elsewhere"},
+    {"boards/clockblock/clockblock.drl",
+     "most of the layer is holes of 0.015 inch, which gerbv draws as squares of 4 x 4 pixels at this resolution "
+     "and the painter as round pads of 5 pixels"},
     {"gerbers/pads/circle-with-rect-hole.gbr", "the reader gives the aperture a round hole in place of the rectangular one"},
     {"gerbers/pads/polygon-with-rect-hole.gbr", "the reader gives the aperture a round hole in place of the rectangular one"},
 };
@@ -91,6 +100,10 @@ std::vector<std::string> FeatureFiles() {
     return files;
 }
 
+// The layers of the boards' manifests, Gerber and drill (the drill files in
+// gDrillLayers).
+std::vector<std::string> gDrillLayers;
+
 std::vector<std::string> BoardLayers() {
     std::vector<std::string> files;
     std::error_code ec;
@@ -98,7 +111,9 @@ std::vector<std::string> BoardLayers() {
     for (const auto& board : fs::directory_iterator(kCorpus / "boards", ec)) {
         const std::string manifest = ReadText(board.path() / "manifest.json");
         for (std::sregex_iterator it(manifest.begin(), manifest.end(), entry), end; it != end; ++it) {
-            if ((*it)[2] == "gerber") files.push_back((fs::path("boards") / board.path().filename() / (*it)[1].str()).string());
+            if ((*it)[2] != "gerber" && (*it)[2] != "drill") continue;
+            files.push_back((fs::path("boards") / board.path().filename() / (*it)[1].str()).string());
+            if ((*it)[2] == "drill") gDrillLayers.push_back(files.back());
         }
     }
     std::sort(files.begin(), files.end());
@@ -215,6 +230,9 @@ TEST_P(GerbvCompareTest, MatchesGerbv) {
     const std::string& relative = GetParam();
     if (!HasTool("gerbv")) GTEST_SKIP() << "gerbv is not installed";
     const fs::path file = kCorpus / relative;
+    if (std::find(gDrillLayers.begin(), gDrillLayers.end(), relative) != gDrillLayers.end()) {
+        formats::gReaderKind = formats::kDrillReader;
+    }
     ASSERT_TRUE(LoadPath(file.string()));
     const Segment box = DataExtent();
     ASSERT_FALSE(box.IsEmpty());
