@@ -51,15 +51,17 @@ void SetTraceBodyVertex(int i, std::int64_t x, std::int64_t y) {
     gTraceBody[i].y = static_cast<std::int32_t>(std::clamp<std::int64_t>(y, -kPixelLimit, kPixelLimit));
 }
 
-bool InsideViewBox(const Segment& box) {
-    return box.x1 >= 0 && box.y1 >= 0 && box.x2 <= engine::gClientSize.x && box.y2 <= engine::gClientSize.y;
-}
+}  // namespace
 
-bool MissesViewBox(const Segment& box) {
+// ---- The view box ---------------------------------------------------------------------------
+
+bool BoxMissesView(const Segment& box) {
     return box.x2 < 0 || box.y2 < 0 || box.x1 > engine::gClientSize.x || box.y1 > engine::gClientSize.y;
 }
 
-}  // namespace
+bool BoxInsideView(const Segment& box) {
+    return box.x1 >= 0 && box.y1 >= 0 && box.x2 <= engine::gClientSize.x && box.y2 <= engine::gClientSize.y;
+}
 
 // ---- Colour ---------------------------------------------------------------------------------
 
@@ -172,7 +174,7 @@ bool FillTraceBody(const Segment& s, std::int32_t offX, std::int32_t offY) {
     box.AssignNormalized(s);
     Segment grown = box;
     grown.Grow(offX - hx, offY - hy);
-    if (MissesViewBox(grown)) return false;
+    if (BoxMissesView(grown)) return false;
     const bool horizontal = s.y1 == s.y2;
     const bool vertical = s.x1 == s.x2;
     const std::int32_t relevant = horizontal ? offY : vertical ? offX : (offX | offY);
@@ -197,7 +199,7 @@ bool FillTraceBody(const Segment& s, std::int32_t offX, std::int32_t offY) {
     SetTraceBodyVertex(2, bx, by);
     SetTraceBodyVertex(3, ax, ay);
     PolygonVertex* ring = LinkTraceBody();
-    if (InsideViewBox(grown)) {
+    if (BoxInsideView(grown)) {
         FillConvexRing(ring);
     } else {
         ClipAndFillRing(ring);

@@ -143,6 +143,13 @@ void DrawHorizontalEdges(const engine::Outline& outline);
 // as pen-less arcs.
 void OutlinePolygonRing(const engine::Outline& outline);
 
+// ---- The view box (columns 0..W, rows 0..H) ---------------------------------------------------------
+
+// The box lies wholly outside the view box.
+bool BoxMissesView(const engine::Segment& box);
+// The box lies wholly inside the view box.
+bool BoxInsideView(const engine::Segment& box);
+
 // Every state of the rasteriser back to its start value.
 void ResetElementRasteriserState();
 

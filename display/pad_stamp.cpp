@@ -70,14 +70,6 @@ Point ToPadPixel(Point p) {
     return {p.x + gPadPixel.x, p.y + gPadPixel.y};
 }
 
-bool BoxMissesView(const Segment& box) {
-    return box.x2 < 0 || box.y2 < 0 || box.x1 > engine::gClientSize.x || box.y1 > engine::gClientSize.y;
-}
-
-bool BoxInsideView(const Segment& box) {
-    return box.x1 >= 0 && box.y1 >= 0 && box.x2 <= engine::gClientSize.x && box.y2 <= engine::gClientSize.y;
-}
-
 // fn on each primitive of gPadPrimitives, by the count and never past the
 // length. A primitive of an unknown type still reaches fn, which reports it.
 template <typename Fn>

@@ -25,15 +25,11 @@ namespace {
 // The box is a vertical or horizontal line (or a point).
 bool IsLineBox(const Segment& box) { return box.x1 == box.x2 || box.y1 == box.y2; }
 
-bool OverlapsViewBox(const Segment& box) {
-    return box.x2 >= 0 && box.y2 >= 0 && box.x1 <= engine::gClientSize.x && box.y1 <= engine::gClientSize.y;
-}
-
 // The hole's box in pixels; true, with the hole moved to pixels, when it can
 // show and is not a line.
 bool PrepareHoleRing(Outline& hole) {
     hole.box.TransformBox();
-    if (!OverlapsViewBox(hole.box) || IsLineBox(hole.box)) return false;
+    if (BoxMissesView(hole.box) || IsLineBox(hole.box)) return false;
     hole.TransformAndClean();
     return true;
 }
