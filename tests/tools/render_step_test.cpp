@@ -102,6 +102,7 @@ TEST_F(RenderStepTest, BadOptionsAreRefusedAndTheRunGoesOn) {
     const std::vector<std::vector<std::string>> bad = {
         {"--size", "0x10"},
         {"--size", "64"},
+        {"--size", "16384x16384"},
         {"--size", "64x48", "--window", "1,2,3"},
         {"--size", "64x48", "--window", "5,0,1,10"},
         {"--size", "64x48", "--window", "0,0,10,10", "--fit"},

@@ -23,8 +23,9 @@ namespace cli {
 
 namespace {
 
-// The largest picture side the step paints.
+// The largest picture side, and the most pixels, the step paints.
 constexpr long kMaxPictureSide = 16384;
+constexpr long kMaxPicturePixels = 64L * 1024 * 1024;
 
 bool Fail(const char* fmt, const std::string& what) {
     std::fprintf(stderr, "render: ");
@@ -38,7 +39,7 @@ bool ParseSize(const std::string& text, long& w, long& h) {
     const std::size_t x = text.find('x');
     if (x == std::string::npos) return false;
     return ParseInteger(text.substr(0, x), 1, kMaxPictureSide, w) &&
-           ParseInteger(text.substr(x + 1), 1, kMaxPictureSide, h);
+           ParseInteger(text.substr(x + 1), 1, kMaxPictureSide, h) && w * h <= kMaxPicturePixels;
 }
 
 // Four comma-separated integers X1,Y1,X2,Y2 with X1 < X2 and Y1 < Y2.
@@ -78,7 +79,7 @@ bool RunRender(const StepArgs& args, StepContext&) {
     long w = 0;
     long h = 0;
     if (sizeText == nullptr || !ParseSize(*sizeText, w, h)) {
-        return Fail("--size takes WxH, each 1..16384, not '%s'", sizeText ? *sizeText : std::string());
+        return Fail("--size takes WxH, each 1..16384 and at most 64 Mi pixels, not '%s'", sizeText ? *sizeText : std::string());
     }
     const std::string* windowText = args.Option("--window");
     const bool fit = args.Option("--fit") != nullptr;
