@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <numeric>
+#include <utility>
 #include <vector>
 
 #include "engine/fill/fill_state.h"
@@ -74,6 +75,17 @@ bool FindTouchingPair(const PolygonNode& node, uint32_t& i, uint32_t& j, uint32_
     return false;
 }
 
+// Exchanges the rings of two nodes (vertices and what is derived from them);
+// ids, boundary flags and links stay.
+void SwapRings(PolygonNode& a, PolygonNode& b) {
+    std::swap(a.block, b.block);
+    std::swap(a.vertices, b.vertices);
+    std::swap(a.vertexCount, b.vertexCount);
+    std::swap(a.box, b.box);
+    std::swap(a.orientation, b.orientation);
+    std::swap(a.convex, b.convex);
+}
+
 // Moves the node (with its subtree) under parent with its boundary flags toggled.
 void NestPair(PolygonNode* parent, PolygonNode* child) {
     PushChild(parent, child);
@@ -98,26 +110,14 @@ PolygonNode* SplitNodeAt(PolygonNode* node, uint32_t i, uint32_t j, bool& keep) 
     if (!keep) {
         // The loop takes the place of the node that did not survive.
         if (!partOk) return nullptr;
-        std::swap(node->block, part->block);
-        std::swap(node->vertices, part->vertices);
-        std::swap(node->vertexCount, part->vertexCount);
-        std::swap(node->box, part->box);
-        std::swap(node->orientation, part->orientation);
-        std::swap(node->convex, part->convex);
+        SwapRings(*node, *part);
         keep = true;
         partOk = false;
     }
     if (!partOk) return nullptr;
 
     // The outer of the two parts keeps the node's place.
-    if (node->InPolygon(*part, true) == 1) {
-        std::swap(node->block, part->block);
-        std::swap(node->vertices, part->vertices);
-        std::swap(node->vertexCount, part->vertexCount);
-        std::swap(node->box, part->box);
-        std::swap(node->orientation, part->orientation);
-        std::swap(node->convex, part->convex);
-    }
+    if (node->InPolygon(*part, true) == 1) SwapRings(*node, *part);
     // Children go to whichever part contains them; a child equal to a part is dropped.
     PolygonNode* children = node->firstChild;
     node->firstChild = nullptr;
