@@ -183,42 +183,34 @@ double LeadingDouble(const std::string& text) {
     return v;
 }
 
+// The option's leading number into out when accept takes it; false (out
+// untouched) without a value or when accept refuses it.
+template <typename T, typename Accept>
+bool ReadNumberOption(const std::string& item, T& out, T (*leading)(const std::string&), Accept accept) {
+    std::string value;
+    if (!OptionValue(item, value)) return false;
+    const T v = leading(value);
+    if (!accept(v)) return false;
+    out = v;
+    return true;
+}
+
 }  // namespace
 
 bool ReadIntOption(const std::string& item, int& out, bool (*validator)(int)) {
-    std::string value;
-    if (!OptionValue(item, value)) return false;
-    int v = LeadingInt(value);
-    if (validator && !validator(v)) return false;
-    out = v;
-    return true;
+    return ReadNumberOption(item, out, LeadingInt, [validator](int v) { return !validator || validator(v); });
 }
 
 bool ReadIntOptionInRange(const std::string& item, int& out, int min, int max) {
-    std::string value;
-    if (!OptionValue(item, value)) return false;
-    int v = LeadingInt(value);
-    if (v < min || v > max) return false;
-    out = v;
-    return true;
+    return ReadNumberOption(item, out, LeadingInt, [min, max](int v) { return v >= min && v <= max; });
 }
 
 bool ReadDoubleOption(const std::string& item, double& out, bool (*validator)(double)) {
-    std::string value;
-    if (!OptionValue(item, value)) return false;
-    double v = LeadingDouble(value);
-    if (validator && !validator(v)) return false;
-    out = v;
-    return true;
+    return ReadNumberOption(item, out, LeadingDouble, [validator](double v) { return !validator || validator(v); });
 }
 
 bool ReadDoubleOptionInRange(const std::string& item, double& out, double min, double max) {
-    std::string value;
-    if (!OptionValue(item, value)) return false;
-    double v = LeadingDouble(value);
-    if (!(v >= min && v <= max)) return false;
-    out = v;
-    return true;
+    return ReadNumberOption(item, out, LeadingDouble, [min, max](double v) { return v >= min && v <= max; });
 }
 
 bool ReadBoolOption(std::string& item, bool& out) {
