@@ -154,13 +154,22 @@ PrimitiveRecord MakeCircle(uint8_t polarity, int32_t diameter, const Point& cent
     return r;
 }
 
-PrimitiveRecord MakeRectangle(uint8_t polarity, int32_t width, int32_t height, const Point& centre) {
-    PrimitiveRecord r(kRectanglePrimitive, polarity);
+namespace {
+
+// A record of two sizes followed by its centre (rectangle, ring).
+PrimitiveRecord MakeTwoSizes(uint8_t type, uint8_t polarity, int32_t first, int32_t second, const Point& centre) {
+    PrimitiveRecord r(type, polarity);
     CustomPrimitive p = r.View();
-    p.SetWord(0, width);
-    p.SetWord(1, height);
+    p.SetWord(0, first);
+    p.SetWord(1, second);
     p.SetPointAt(2, centre);
     return r;
+}
+
+}  // namespace
+
+PrimitiveRecord MakeRectangle(uint8_t polarity, int32_t width, int32_t height, const Point& centre) {
+    return MakeTwoSizes(kRectanglePrimitive, polarity, width, height, centre);
 }
 
 PrimitiveRecord MakeLine(uint8_t type, uint8_t polarity, int32_t width, const Point& a, const Point& b) {
@@ -173,12 +182,7 @@ PrimitiveRecord MakeLine(uint8_t type, uint8_t polarity, int32_t width, const Po
 }
 
 PrimitiveRecord MakeRing(uint8_t polarity, int32_t outer, int32_t inner, const Point& centre) {
-    PrimitiveRecord r(kRingPrimitive, polarity);
-    CustomPrimitive p = r.View();
-    p.SetWord(0, outer);
-    p.SetWord(1, inner);
-    p.SetPointAt(2, centre);
-    return r;
+    return MakeTwoSizes(kRingPrimitive, polarity, outer, inner, centre);
 }
 
 PrimitiveRecord MakePolygon(uint8_t polarity, const std::vector<Point>& vertices, uint8_t type) {

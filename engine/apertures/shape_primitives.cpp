@@ -40,6 +40,14 @@ void AddCross(PrimitiveListBuffer& list, const TemplateScale& s, uint8_t type, u
     list.Append(MakeLine(type, polarity, s(width), s(Point{0, -halfLength}), s(Point{0, halfLength})));
 }
 
+// Two square-ended painted lines corner to corner of the square of half side reach.
+void AddDiagonalCross(PrimitiveListBuffer& list, const TemplateScale& s, int32_t width, int32_t reach) {
+    list.Append(MakeLine(kSquareLinePrimitive, kPaintPolarity, s(width), s(Point{-reach, -reach}),
+                         s(Point{reach, reach})));
+    list.Append(MakeLine(kSquareLinePrimitive, kPaintPolarity, s(width), s(Point{-reach, reach}),
+                         s(Point{reach, -reach})));
+}
+
 // Kinds 2 to 5: a circle with two scratch squares in opposite quadrants
 // (first and third for the even kinds), with a ring arc for 2 and 3.
 void AddQuadrantTarget(PrimitiveListBuffer& list, int kind, int32_t size) {
@@ -119,17 +127,9 @@ void BuildTarget(PrimitiveListBuffer& list, int kind, int32_t size) {
             break;
         case 9:
             list.Append(MakeRing(kPaintPolarity, s(10000), s(8750), kCentre));
-            list.Append(MakeLine(kSquareLinePrimitive, kPaintPolarity, s(500), s(Point{-3313, -3313}),
-                                 s(Point{3313, 3313})));
-            list.Append(MakeLine(kSquareLinePrimitive, kPaintPolarity, s(500), s(Point{-3313, 3313}),
-                                 s(Point{3313, -3313})));
+            AddDiagonalCross(list, s, 500, 3313);
             break;
-        case 10:
-            list.Append(MakeLine(kSquareLinePrimitive, kPaintPolarity, s(500), s(Point{-4823, -4823}),
-                                 s(Point{4823, 4823})));
-            list.Append(MakeLine(kSquareLinePrimitive, kPaintPolarity, s(500), s(Point{-4823, 4823}),
-                                 s(Point{4823, -4823})));
-            break;
+        case 10: AddDiagonalCross(list, s, 500, 4823); break;
         case 11:
         case 12:
         case 13:
