@@ -7,7 +7,6 @@
 #include "display/viewport.h"
 #include "display/zoom.h"
 #include "engine/core/view_state.h"
-#include "engine/fill/view_hooks.h"
 #include "formats/job/job_file_hooks.h"
 #include "formats/reader_hooks.h"
 #include "formats/startup.h"
@@ -21,13 +20,13 @@ void InstallDisplayHooks() {
     formats::EnsureBaseScaleHook.Set([] { EnsureBaseScale(); });
     formats::UpdateBaseScaleHook.Set([] { UpdateBaseScale(); });
     formats::SetZoomAndCentreHook.Set([](double zoom, std::int32_t x, std::int32_t y) { return SetZoomAndCentre(zoom, x, y); });
-    formats::GoToCoordinatesHook.Set([](std::int32_t x, std::int32_t y) { GoToCoordinates(x, y); });
     formats::ShowCursorOverlaysHook.Set([](bool show) { ShowCursorOverlays(show); });
 }
 
 bool StartDisplay() {
     if (!formats::StartFormats()) return false;
     InstallDisplayHooks();
+    InstallLayerPainterHooks();
     return true;
 }
 

@@ -54,6 +54,10 @@ extern uint8_t gDrawingSuspend;
 // focus. Default: nothing.
 extern Hook<void()> DrawingLockReleasedHook;
 
+// Moves the cursor to the point, centring the view on it when it is off
+// screen. Default: the cursor position alone is moved (no view to scroll).
+extern Hook<void(const Point& p)> GoToCoordinatesHook;
+
 // Takes (true) or releases (false) the drawing lock. When the last holder
 // releases it, DrawingLockReleasedHook runs and a pending redraw is served. The
 // counter neither wraps below 0 nor above 255: an unpaired release is ignored.

@@ -14,7 +14,7 @@
 #include "engine/core/shell_services.h"
 #include "engine/core/units.h"
 #include "engine/fill/traces_to_polygons.h"
-#include "engine/fill/view_hooks.h"
+#include "engine/core/view_state.h"
 #include "engine/job/apply_selection.h"
 #include "engine/job/apply_walker.h"
 #include "engine/job/element_database.h"

@@ -15,7 +15,7 @@
 #include "engine/fill/f_traces.h"
 #include "engine/fill/fill_state.h"
 #include "engine/fill/outline_points.h"
-#include "engine/fill/view_hooks.h"
+#include "engine/core/view_state.h"
 #include "engine/geometry/line.h"
 #include "engine/geometry/pseudo_angle.h"
 #include "engine/job/apply_walker.h"

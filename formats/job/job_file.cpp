@@ -31,7 +31,7 @@ void RestoreJobView() {
     EnsureBaseScaleHook();
     if (gSavedJobView.read &&
         SetZoomAndCentreHook(gSavedJobView.zoom, gSavedJobView.centre.x, gSavedJobView.centre.y)) {
-        GoToCoordinatesHook(gSavedJobView.cursor.x, gSavedJobView.cursor.y);
+        engine::GoToCoordinatesHook(gSavedJobView.cursor);
         return;
     }
     ZoomToShowAllHook();

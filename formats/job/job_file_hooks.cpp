@@ -19,8 +19,6 @@ engine::Hook<bool(double, int32_t, int32_t)> SetZoomAndCentreHook(
         engine::gViewCentre = engine::Point{x, y};
         return true;
     });
-engine::Hook<void(int32_t, int32_t)> GoToCoordinatesHook("GoToCoordinates",
-                                                         [](int32_t x, int32_t y) { engine::gCursorPos = {x, y}; });
 engine::Hook<void(bool)> ShowCursorOverlaysHook("ShowCursorOverlays", [](bool) {});
 engine::Hook<void()> ConvertToolPointsHook("ConvertToolPoints", [] {});
 engine::Hook<void()> ConvertDialogLengthsHook("ConvertDialogLengths", [] {});

@@ -19,8 +19,6 @@ extern engine::Hook<void()> UpdateBaseScaleHook;
 // finite zoom above 0 and a centre within the coordinate limit are stored in
 // gZoom and gViewCentre, true; otherwise false.
 extern engine::Hook<bool(double zoom, int32_t x, int32_t y)> SetZoomAndCentreHook;
-// The cursor to a point. Default: gCursorPos = the point.
-extern engine::Hook<void(int32_t x, int32_t y)> GoToCoordinatesHook;
 // The XOR overlays hidden (false) or shown again (true) around a change of
 // the unit system. Default: nothing (nothing is drawn).
 extern engine::Hook<void(bool show)> ShowCursorOverlaysHook;

@@ -1,5 +1,5 @@
 // F To Polygons, Polygons To F and Swell on the selection.
-#include "engine/fill/view_hooks.h"
+#include "engine/core/view_state.h"
 #include "tests/engine/fill/fill_fixture.h"
 #include "tests/support/hook_test_helpers.h"
 

@@ -2,7 +2,7 @@
 // the polygon list into boundaries, holes and islands.
 #include "engine/fill/polygon_grouping.h"
 #include "engine/fill/polygon_search.h"
-#include "engine/fill/view_hooks.h"
+#include "engine/core/view_state.h"
 #include "tests/engine/fill/fill_fixture.h"
 #include "tests/support/hook_test_helpers.h"
 
