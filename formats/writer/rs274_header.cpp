@@ -17,6 +17,7 @@
 #include "engine/job/element_register.h"
 #include "formats/channel/coded_channel.h"
 #include "formats/gerber/macros.h"
+#include "formats/writer/rs274_repeat_copies.h"
 #include "formats/writer/rs274_writer.h"
 #include "platform/core/numbers.h"
 
@@ -49,6 +50,19 @@ ApplyAction NoteUsedAperture() {
         }
     }
     return ApplyAction::Keep;
+}
+
+constexpr ElementCallbacks kUsedApertureCallbacks{{NoteUsedAperture, NoteUsedAperture, NoteUsedAperture, nullptr}};
+
+// After each layer: the apertures of the step-and-repeat copies inside the
+// frame, which the walker passes by.
+bool NoteRepeatedApertures(int32_t layer, int phase) {
+    if (phase != 0) {
+        ForEachWalkedBlock(layer, [](const ElementBlock& block) {
+            if (block.IsStepRepeat()) VisitRepeatCopiesInWindow(block, kUsedApertureCallbacks);
+        });
+    }
+    return true;
 }
 
 // "%.10g", a number with a decimal point cut to 6 decimals, one without
@@ -272,8 +286,8 @@ bool WriteRS274XHeader(const NumberFormat* format, bool interactive) {
 
     ClearAllApertureFlags();
     gUsedSlots.clear();
-    const ElementCallbacks callbacks{{NoteUsedAperture, NoteUsedAperture, NoteUsedAperture, nullptr}};
-    if (!ApplyToVisibleElements(true, callbacks)) return false;
+    gApplyLayerHook = NoteRepeatedApertures;
+    if (!ApplyToVisibleElements(true, kUsedApertureCallbacks)) return false;
     HeaderWriter writer(interactive);
     try {
         for (int slot : gUsedSlots) writer.Aperture(gApertureSlots[static_cast<std::size_t>(slot)]);

@@ -12,11 +12,13 @@
 #include "engine/core/view_state.h"
 #include "engine/job/apply_walker.h"
 #include "engine/job/element_callbacks.h"
+#include "engine/job/element_enumerator.h"
 #include "engine/job/element_register.h"
 #include "engine/job/layer_set.h"
 #include "engine/job/layer_table.h"
 #include "engine/polygons/polygon.h"
 #include "formats/channel/coded_channel.h"
+#include "formats/writer/rs274_repeat_copies.h"
 #include "platform/core/text_file.h"
 
 namespace formats {
@@ -104,15 +106,14 @@ void ArcTo(const Point& end, const Point& centre, bool counterClockwise) {
 
 // ---- Element writers ----------------------------------------------------------------------
 
-void WritePad(const PadNode* node) {
-    Position(Point{node->x, node->y}, true);
+void WritePad(const Point& at) {
+    Position(at, true);
     Put("D3*");
     gWriter.lastOperation = kFlash;
     ++gWriter.pads;
 }
 
-void WriteTrace(const TraceNode* node) {
-    const Segment& s = node->segment;
+void WriteTrace(const Segment& s) {
     if (!s.HasLength()) return;
     const Point start = s.Start();
     const Point end = s.End();
@@ -127,8 +128,7 @@ void WriteTrace(const TraceNode* node) {
     ++gWriter.traces;
 }
 
-void WriteArc(const ArcNode* node) {
-    const ArcRecord& arc = node->arc;
+void WriteArc(const ArcRecord& arc) {
     MultiQuadrantOnce();
     const Point start = arc.centre + arc.start;
     const Point end = arc.centre + arc.end;
@@ -194,15 +194,74 @@ void SelectBlock(const ElementBlock* block) {
 // The elements of one layer are collected as the walker visits them (each
 // block's newest first) and written oldest first, so that a reader, which
 // puts every new element in front, holds them in the order they are here.
+// The walker passes step-and-repeat blocks by: their elements are written
+// once per copy, moved by the copy's offset, where the block stands in the
+// layer's list.
 struct VisitedElement {
     const ElementBlock* block;
     const void* node;
+    Point offset;  // of the step-and-repeat copy; (0, 0) for a stored element
 };
-std::vector<VisitedElement> gLayerElements;
+std::vector<VisitedElement> gLayerElements;  // as the walker visited them
+std::vector<VisitedElement> gLayerOrder;     // in list order, the copies in place of their blocks
 
 ApplyAction CollectElement() {
-    gLayerElements.push_back(VisitedElement{gCursor.block, gCursor.node});
+    gLayerElements.push_back(VisitedElement{gCursor.block, gCursor.node, Point{}});
     return ApplyAction::Keep;
+}
+
+ApplyAction CollectCopy() {
+    gLayerOrder.push_back(VisitedElement{gCursor.block, gCursor.node, Point{gRepeatCopy.offsetX, gRepeatCopy.offsetY}});
+    return ApplyAction::Keep;
+}
+
+// gLayerOrder: the walker's elements block by block as the lists hold them,
+// each step-and-repeat block replaced by the copies inside the frame.
+void OrderLayerElements(int32_t layer) {
+    gLayerOrder.clear();
+    std::size_t next = 0;
+    const ElementCallbacks copies = ElementCallbacks::AllKinds(CollectCopy);
+    ForEachWalkedBlock(layer, [&](const ElementBlock& block) {
+        if (block.IsStepRepeat()) {
+            VisitRepeatCopiesInWindow(block, copies);
+            return;
+        }
+        while (next < gLayerElements.size() && gLayerElements[next].block == &block) {
+            gLayerOrder.push_back(gLayerElements[next++]);
+        }
+    });
+    gLayerOrder.insert(gLayerOrder.end(), gLayerElements.begin() + static_cast<std::ptrdiff_t>(next),
+                       gLayerElements.end());
+    gLayerElements.clear();
+}
+
+void WriteElement(uint8_t kind, const VisitedElement& e) {
+    switch (kind) {
+        case kPadKind: {
+            const auto* pad = static_cast<const PadNode*>(e.node);
+            WritePad(Point{pad->x, pad->y} + e.offset);
+            break;
+        }
+        case kTraceKind: WriteTrace(static_cast<const TraceNode*>(e.node)->segment.Translated(e.offset)); break;
+        case kArcKind: {
+            ArcRecord arc = static_cast<const ArcNode*>(e.node)->arc;
+            arc.centre = arc.centre + e.offset;
+            WriteArc(arc);
+            break;
+        }
+        case kPolygonKind: {
+            const auto* polygon = static_cast<const Polygon*>(e.node);
+            if (e.offset == Point{}) {
+                WritePolygon(polygon);
+            } else {
+                Polygon moved(*polygon);
+                moved.Translate(e.offset);
+                WritePolygon(&moved);
+            }
+            break;
+        }
+        default: break;
+    }
 }
 
 void WriteLayerElements(int32_t layer) {
@@ -211,21 +270,16 @@ void WriteLayerElements(int32_t layer) {
         Put(gWriter.clearPolarity ? "%LPC*%" : "%LPD*%");
         gWriter.lastOperation = kNoOperation;
     }
+    OrderLayerElements(layer);
     const ElementBlock* current = nullptr;
-    for (auto it = gLayerElements.rbegin(); it != gLayerElements.rend(); ++it) {
+    for (auto it = gLayerOrder.rbegin(); it != gLayerOrder.rend(); ++it) {
         if (it->block != current) {
             current = it->block;
             SelectBlock(current);
         }
-        switch (current->kind) {
-            case kPadKind: WritePad(static_cast<const PadNode*>(it->node)); break;
-            case kTraceKind: WriteTrace(static_cast<const TraceNode*>(it->node)); break;
-            case kArcKind: WriteArc(static_cast<const ArcNode*>(it->node)); break;
-            case kPolygonKind: WritePolygon(static_cast<const Polygon*>(it->node)); break;
-            default: break;
-        }
+        WriteElement(current->kind, *it);
     }
-    gLayerElements.clear();
+    gLayerOrder.clear();
 }
 
 // Before a layer its collection is emptied; after it the layer is written.
@@ -298,6 +352,8 @@ bool WriteGerberFile(bool interactive, const std::string& path, bool extended) {
     const bool walked = ApplyToVisibleElements(true, callbacks);
     gLayerElements.clear();
     gLayerElements.shrink_to_fit();
+    gLayerOrder.clear();
+    gLayerOrder.shrink_to_fit();
     if (!walked) {
         output.Abandon();
         return false;

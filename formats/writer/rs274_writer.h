@@ -6,8 +6,9 @@
 // The output format follows the job's unit system so that one file unit is
 // one internal unit: inch jobs 4.6 digits, metric jobs 5.5 digits, leading
 // zeros omitted, absolute, multi-quadrant. Coordinates are written relative
-// to the cursor position. The file replaces the old one only when it was
-// written whole.
+// to the cursor position. Elements of step-and-repeat blocks are written
+// flat, once per copy inside the frame, moved by the copy's offset. The file
+// replaces the old one only when it was written whole.
 #pragma once
 
 #include <cstdint>

@@ -1,7 +1,9 @@
 // The RS-274 writer: element blocks, header, macros and tagged comments,
-// regions, clear polarity, and the old file kept when a write fails.
+// regions, clear polarity, step-and-repeat copies written flat, and the old
+// file kept when a write fails.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -284,6 +286,112 @@ TEST_F(WriterTest, InteractiveWriteAsksBeforeOverwriting) {
     ASSERT_TRUE(WriteGerberFile(true, path, false));
     EXPECT_EQ(testsupport::TempFolder::Read(path), "D10*X10Y10D2*X100D1*M02*");
     EXPECT_EQ(shell->LastInfoBox(), "1 traces (0 arcs) and 0 pads written to '" + path + "'");
+}
+
+// A 3 x 2 grid stepped 0.1 x 0.2 inch of two pads 0.05 inch apart, D11.
+constexpr const char* kRepeatedPads =
+    "%FSLAX24Y24*%%MOIN*%%ADD11C,0.02*%%SRX3Y2I0.1J0.2*%D11*X0Y0D03*X500Y0D03*%SR*%M02*";
+
+// The pads of copies i in [firstColumn, lastColumn] of kRepeatedPads, sorted.
+std::vector<Point> RepeatedPads(int firstColumn, int lastColumn) {
+    std::vector<Point> out;
+    for (int i = firstColumn; i <= lastColumn; ++i) {
+        for (int j = 0; j < 2; ++j) {
+            for (int32_t x : {0, 50000}) out.push_back(Point{x + 100000 * i, 200000 * j});
+        }
+    }
+    std::sort(out.begin(), out.end(), [](const Point& a, const Point& b) { return std::tie(a.x, a.y) < std::tie(b.x, b.y); });
+    return out;
+}
+
+std::vector<Point> SortedPads(int layer) {
+    std::vector<Point> pads = Contents(layer).pads;
+    std::sort(pads.begin(), pads.end(), [](const Point& a, const Point& b) { return std::tie(a.x, a.y) < std::tie(b.x, b.y); });
+    return pads;
+}
+
+bool HoldsStepRepeat(int layer) {
+    for (const ElementBlock* b = gBanks[kUnselectedBank][layer]; b != nullptr; b = b->next) {
+        if (b->IsStepRepeat()) return true;
+    }
+    return false;
+}
+
+TEST_F(WriterTest, StepAndRepeatCopiesAreWrittenOncePerCopy) {
+    ASSERT_TRUE(Load(kRepeatedPads, "panel.gbr")) << shell->Transcript();
+    ASSERT_TRUE(HoldsStepRepeat(1));
+    ASSERT_EQ(Contents(1).pads.size(), 2u);  // stored once
+    shell->ClearRecord();
+    ASSERT_TRUE(WriteGerberFile(true, folder / "out.gbr", true));
+    EXPECT_EQ(shell->LastInfoBox(), "0 traces (0 arcs) and 12 pads written to '" + (folder / "out.gbr") + "'");
+    const std::string text = testsupport::TempFolder::Read(folder / "out.gbr");
+    EXPECT_NE(text.find("%ADD11C,0.02*%\r\n"), std::string::npos) << text;
+    // Copy (0, 0) first, each copy's pads in the order they were read.
+    EXPECT_EQ(Body(text).rfind("D11*X0Y0D3*X50000D3*X0Y200000D3*X50000D3*X100000Y0D3*", 0), 0u) << text;
+
+    ResetLoadModules();
+    ASSERT_TRUE(LoadPath(folder / "out.gbr")) << shell->Transcript() << text;
+    EXPECT_FALSE(HoldsStepRepeat(1));
+    EXPECT_EQ(SortedPads(1), RepeatedPads(0, 2));
+    const ApertureSlot* d11 = FindDCode(11);
+    ASSERT_NE(d11, nullptr);
+    EXPECT_EQ(d11->shape.type, kRoundShape);
+    EXPECT_EQ(d11->shape.sizeX, 20000);
+    for (int slot : Contents(1).padSlots) EXPECT_EQ(slot, SlotOf(11));
+}
+
+TEST_F(WriterTest, EachCopyPassesTheFrameTestAtItsOwnPlace) {
+    ASSERT_TRUE(Load(kRepeatedPads, "panel.gbr")) << shell->Transcript();
+    // The stored copy lies left of the frame; only the middle column is inside.
+    gFrame = Segment{100000, 0, 150000, 1000000};
+    ASSERT_TRUE(WriteGerberFile(false, folder / "out.gbr", true)) << shell->Transcript();
+    const std::string text = testsupport::TempFolder::Read(folder / "out.gbr");
+    EXPECT_NE(text.find("%ADD11C,0.02*%"), std::string::npos) << text;
+    ResetLoadModules();
+    ASSERT_TRUE(LoadPath(folder / "out.gbr")) << shell->Transcript() << text;
+    EXPECT_EQ(SortedPads(1), RepeatedPads(1, 1));
+}
+
+TEST_F(WriterTest, CopiesOutsideTheFrameNeitherWriteNorDefineTheirAperture) {
+    ASSERT_TRUE(Load(kRepeatedPads, "panel.gbr")) << shell->Transcript();
+    Pad(10, 350000, 500000);
+    gFrame = Segment{300000, 0, 400000, 1000000};
+    const std::string text = WriteAndRead(true);
+    EXPECT_NE(text.find("%ADD10C,0.01*%"), std::string::npos) << text;
+    EXPECT_EQ(text.find("%ADD11"), std::string::npos) << text;
+    EXPECT_EQ(Body(text), "D10*X350000Y500000D3*M02*");
+
+    gFrame = Segment{300000, 0, 340000, 1000000};
+    const std::string path = Write("keep.gbr", "old\n");
+    EXPECT_FALSE(WriteGerberFile(false, path, true));
+    EXPECT_EQ(shell->LastErrorBox(), "Error 21: Nothing selected by frame");
+    EXPECT_EQ(testsupport::TempFolder::Read(path), "old\n");
+}
+
+TEST_F(WriterTest, TracesArcsAndRegionsOfARepeatAreMovedToEachCopy) {
+    ASSERT_TRUE(Load("%FSLAX24Y24*%%MOIN*%%ADD10C,0.01*%%SRX2Y1I0.5J0*%D10*X0Y0D02*X1000Y0D01*"
+                     "X4000Y0D02*G75*G03X3000Y1000I-1000J0D01*G01*"
+                     "G36*X0Y2000D02*X1000Y2000D01*X1000Y3000D01*X0Y3000D01*X0Y2000D01*G37*%SR*%M02*",
+                     "panel.gbr"))
+        << shell->Transcript();
+    ASSERT_TRUE(HoldsStepRepeat(1));
+    const std::string text = WriteAndRead(true);
+    ResetLoadModules();
+    ASSERT_TRUE(LoadPath(folder / "out.gbr")) << shell->Transcript() << text;
+    const LayerContents layer = Contents(1);
+    EXPECT_TRUE(SameSegments(layer.traces, {{0, 0, 100000, 0}, {500000, 0, 600000, 0}})) << text;
+    ASSERT_EQ(layer.arcs.size(), 2u) << text;
+    std::vector<Point> centres;
+    for (const ArcRecord& arc : layer.arcs) {
+        centres.push_back(arc.centre);
+        EXPECT_EQ(arc.radius, 100000);
+    }
+    std::sort(centres.begin(), centres.end(), [](const Point& a, const Point& b) { return a.x < b.x; });
+    EXPECT_EQ(centres, (std::vector<Point>{{300000, 0}, {800000, 0}}));
+    ASSERT_EQ(layer.polygons.size(), 2u) << text;
+    std::vector<Segment> bounds;
+    for (const Polygon* polygon : layer.polygons) bounds.push_back(*polygon->Bounds());
+    EXPECT_TRUE(SameSegments(bounds, {{0, 200000, 100000, 300000}, {500000, 200000, 600000, 300000}}));
 }
 
 }  // namespace
