@@ -1,6 +1,8 @@
 #include "formats/startup.h"
 
+#include "engine/job/dcode_range.h"
 #include "engine/startup.h"
+#include "formats/gerber/keywords.h"
 #include "formats/job/job_file_hooks.h"
 #include "formats/load_driver.h"
 #include "formats/outline_polygons.h"
@@ -14,6 +16,8 @@ bool StartFormats() {
     InstallReportFileHooks();
     InstallOutlinePolygonHook();
     InstallJobFileHooks();
+    engine::FindKeywordByPrefixHook.Set(
+        [](const char* text, const char* const* table) { return FindKeywordByPrefix(text, table); });
     return true;
 }
 

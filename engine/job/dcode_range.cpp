@@ -20,7 +20,6 @@ Hook<int(const char*, const char* const*)> FindKeywordByPrefixHook(
 
 void ResetDCodeRangeState() {
     gSetupDCodeRanges.Clear();
-    FindKeywordByPrefixHook.Reset();
 }
 
 // ---- NumberRange text ----------------------------------------------------------
