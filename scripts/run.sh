@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and starts the program on the sample job.
+# Installs what is missing, builds, and runs the program on the sample job.
+# Until the program's window exists, the batch driver opens the job, paints it
+# into build/sample.png and prints the job.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 "$here/scripts/install-deps.sh"
@@ -8,9 +10,7 @@ build_dir=${BUILD_DIR:-$here/build}
 sample="$here/samples/sample.bin"
 if [ -x "$build_dir/bin/orbisect" ]; then
   exec "$build_dir/bin/orbisect" "$sample" "$@"
-elif [ -x "$build_dir/bin/orbisect-cli" ]; then
-  exec "$build_dir/bin/orbisect-cli" load "$here/samples/sample.gbr" dump "$@"
-else
-  echo "The program is not built yet; running the engine's test suites instead."
-  exec ctest --test-dir "$build_dir" --output-on-failure --parallel "$(nproc)"
 fi
+picture="$build_dir/sample.png"
+"$build_dir/bin/orbisect-cli" job-load "$sample" render "$picture" --size 1024x768 --fit dump "$@"
+echo "The sample job is painted in $picture"
