@@ -187,6 +187,11 @@ public:
     // vertex, one arc vertex per quadrant piece; run backwards with flag bit 1
     // when its start is not the pending vertex.
     void AddArc(const ArcRecord& arc);
+    // Adds the full circle as clockwise pieces that leave from and return to
+    // its start point (arc.start + centre), with a straight edge to that point
+    // first when it is not the pending vertex. A contour that runs into a
+    // circle and out again keeps its path this way.
+    void AddCircleFromStart(const ArcRecord& arc);
     // Writes an arc header followed by the pending vertex; p becomes pending.
     void AddArcVertex(const Point& centre, int32_t radius, uint32_t arcFlags, const Point& p);
     // Installs the words in target (flags ORed, repeats removed); false when

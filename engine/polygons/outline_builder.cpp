@@ -141,6 +141,28 @@ void OutlineBuilder::AddArc(const ArcRecord& arc) {
     }
 }
 
+void OutlineBuilder::AddCircleFromStart(const ArcRecord& arc) {
+    flags |= kOutlineHasArcs;
+    const Point& c = arc.centre;
+    const Point s = arc.start;
+    if (s + c != pending) AddVertex(s + c);
+    // The first axis point met going clockwise from the start (axis points in
+    // clockwise order: +x, -y, -x, +y).
+    int q = 0;
+    if (s.y > 0)
+        q = s.x < 0 ? 3 : 0;
+    else if (s.y < 0)
+        q = s.x > 0 ? 1 : 2;
+    else
+        q = s.x > 0 ? 1 : 3;
+    constexpr uint32_t kPiece = kArcFlagArc | kArcFlagPiece;
+    for (int k = 0; k < 4; ++k, q = (q + 1) % 4) {
+        const Point axis = AxisPoint(q, arc.radius);
+        if (axis != s) AddArcVertex(c, arc.radius, kPiece, axis + c);
+    }
+    AddArcVertex(c, arc.radius, kPiece | kArcFlagLastPiece, s + c);
+}
+
 bool OutlineBuilder::Finish(Outline& target) {
     target.AdoptWords(std::move(words_), vertexCount_);
     words_ = {};

@@ -57,15 +57,15 @@ void ContourTrace(const Segment& s) {
     b.AddVertex(s.Start() == b.pending ? s.End() : s.Start());
 }
 
+// A full circle is part of the contour's one path: a contour that comes in
+// along a cut-in line, goes round the circle and back out encloses the circle
+// as a hole under the even-odd fill.
 void ContourArc(const ArcRecord& arc) {
-    if (!arc.IsFullCircle()) {
+    if (arc.IsFullCircle()) {
+        gGerber.contour.AddCircleFromStart(arc);
+    } else {
         gGerber.contour.AddArc(arc);
-        return;
     }
-    // A full circle inside an area is a polygon of its own.
-    engine::OutlineBuilder circle(arc.centre + engine::AxisPoint(0, arc.radius));
-    circle.AddArc(arc);
-    SendOutline(circle);
 }
 
 // While a contour is open its builder takes the traces and arcs in place of

@@ -55,8 +55,6 @@ const KnownDifference kKnownDifferences[] = {
      "the SVG draws the arcs with a radius of 0.4717 inch; the file's centre offsets give 0.6500 inch"},
     {"gerbers/arc-strokes/single-quadrant-IV-to-I.gbr",
      "the SVG draws the arcs with a radius of 0.4717 inch; the file's centre offsets give 0.5590 inch"},
-    {"gerbers/regions/region-with-arc-cut-in.gbr",
-     "the reader makes the circle inside the cut-in a polygon of its own, painted, not a hole of the region"},
     {"gerbers/step-repeats/multi-polarity-over-self.gbr",
      "each polarity is a layer of its own: the clear layer clears every copy of the dark layer, not only the "
      "copies before it"},

@@ -169,6 +169,66 @@ TEST_F(GerberReaderTest, AreasBecomePolygons) {
     EXPECT_EQ(layer.polygons[1]->first->box, (Segment{200000, 0, 300000, 100000}));
 }
 
+// The full circles of a contour stay on its path: one outline whose even-odd
+// fill leaves the circle clear when the contour comes in along a cut-in line
+// and goes out the same way, and the circle itself when it is the whole contour.
+struct CircleContourCase {
+    const char* name;
+    const char* blocks;
+    uint32_t vertices;
+    Segment box;
+    bool centreFilled;
+};
+
+class GerberCircleContourTest : public GerberReaderTest, public ::testing::WithParamInterface<CircleContourCase> {};
+
+TEST_P(GerberCircleContourTest, FullCircleStaysInTheContour) {
+    const CircleContourCase& c = GetParam();
+    ASSERT_TRUE(Load(std::string("G75*G36*") + c.blocks + "G37*M02*"));
+    const LayerContents layer = Contents(1);
+    ASSERT_EQ(layer.polygons.size(), 1u);
+    const Outline* outline = layer.polygons[0]->first;
+    ASSERT_NE(outline, nullptr);
+    EXPECT_EQ(outline->next, nullptr);
+    EXPECT_EQ(outline->VertexCount(), c.vertices);
+    EXPECT_EQ(outline->box, c.box);
+    EXPECT_TRUE(outline->IsWellFormed());
+    EXPECT_EQ(outline->Contains(Point{500000, 500000}), c.centreFilled);
+    // The circle's pieces read back as one full circle about (0.5, 0.5) inch.
+    int circles = 0;
+    uint32_t index = 0;
+    for (uint32_t k = 0; k < outline->VertexCount(); ++k) {
+        OutlineEdgeElement e;
+        outline->NextEdgeAsElement(e, index);
+        if (e.kind == 2) {
+            ++circles;
+            EXPECT_TRUE(e.arc.IsFullCircle());
+            EXPECT_EQ(e.arc.centre, (Point{500000, 500000}));
+            EXPECT_EQ(e.arc.radius, 300000);
+        }
+        if (index == 0) break;
+    }
+    EXPECT_EQ(circles, 1);
+    EXPECT_TRUE(Messages().empty()) << shell->Transcript();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Contours, GerberCircleContourTest,
+    ::testing::Values(
+        // Square frame, in along y = 0.5 to the circle's -x point, round, back out.
+        CircleContourCase{"CutInOnAxis",
+                          "X0Y10000D02*X10000D01*Y0D01*X0D01*Y5000D01*X2000D01*"
+                          "G03X2000Y5000I3000J0D01*G01X0D01*Y10000D01*",
+                          11, Segment{0, 0, 1000000, 1000000}, false},
+        // The same entered at a point of the circle off its axes: five pieces.
+        CircleContourCase{"CutInOffAxis",
+                          "X0Y10000D02*X10000D01*Y0D01*X0D01*Y5000D01*X2600Y3200D01*"
+                          "G02X2600Y3200I2400J1800D01*G01X0Y5000D01*Y10000D01*",
+                          12, Segment{0, 0, 1000000, 1000000}, false},
+        CircleContourCase{"CircleAlone", "X8000Y5000D02*G02X8000Y5000I-3000J0D01*", 4,
+                          Segment{200000, 200000, 800000, 800000}, true}),
+    [](const ::testing::TestParamInfo<CircleContourCase>& info) { return std::string(info.param.name); });
+
 TEST_F(GerberReaderTest, MidFileEndOfProgramStartsTheNextLayer) {
     ASSERT_TRUE(Load("D11*X0Y0D03*M02*X100Y0D03*M02*"));
     EXPECT_EQ(Contents(1).pads.size(), 1u);

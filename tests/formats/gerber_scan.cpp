@@ -189,9 +189,14 @@ private:
             const bool circular = interpolation_ != 1;
             if (interpolation_ != 1 && !(previous != current_) && !rawMoved) {
                 // No length and no movement: a full circle in multi-quadrant
-                // mode (in a region a polygon of its own); nothing in single-quadrant mode.
+                // mode (in a region one more piece of the contour); nothing in
+                // single-quadrant mode.
                 if (multiQuadrant_) {
-                    Count(region_ == 2 ? out_.polygons : out_.strokes);
+                    if (region_ == 2) {
+                        ++contourDraws_;
+                    } else {
+                        Count(out_.strokes);
+                    }
                     out_.hasArcs = true;
                     Add(current_);
                 }
