@@ -43,6 +43,7 @@
 #include "formats/reader_hooks.h"
 #include "platform/core/paths.h"
 #include "tests/platform/temp_folder.h"
+#include "tests/support/engine_reset.h"
 #include "tests/support/recording_shell.h"
 
 namespace loadtest {
@@ -50,28 +51,11 @@ namespace loadtest {
 using namespace engine;
 using namespace formats;
 
+// The shared engine reset, then the aperture table's defaults, the readers'
+// state and the loading hooks.
 inline void ResetLoadModules() {
-    ResetProgramOptionsState();
-    ResetUnitsState();
-    ResetMessagesState();
-    ResetWorkState();
-    ResetShellServicesState();
-    ResetViewState();
-    ResetGeometryState();
-    ResetUndoState();
-    ResetApplyWalkerState();
-    ResetElementDatabaseState();
-    ResetStagingState();
-    ResetStepRepeatState();
-    ResetLayerTableState();
-    ResetLayerSetState();
-    ResetLayerOperationsState();
-    ResetApertureTableState();
+    testsupport::ResetEngineModules();
     ResetApertureTable();
-    ResetApertureServiceState();
-    ResetTranscodingState();
-    ResetRectangleFillState();
-    ResetFilesState();
     ResetCodedChannelState();
     ResetNumberFormatState();
     ResetGerberReaderState();
