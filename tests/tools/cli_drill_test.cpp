@@ -7,33 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "tests/platform/temp_folder.h"
-#include "tests/tools/run_program.h"
+#include "tests/tools/cli_fixture.h"
 
 namespace {
 
-using tooltest::RunProgram;
 using tooltest::RunResult;
 
-class CliDrillTest : public ::testing::Test {
-protected:
-    RunResult Run(std::vector<std::string> args, const std::string& program = tooltest::CliPath()) {
-        args.insert(args.begin(), program);
-        RunResult r = RunProgram(args, folder.Path(), 60, {"ASAN_OPTIONS=detect_leaks=0:exitcode=86"});
-        EXPECT_TRUE(r.started);
-        EXPECT_FALSE(r.timedOut);
-        return r;
-    }
-    static std::vector<std::string> LinesStarting(const RunResult& r, const std::string& prefix) {
-        std::vector<std::string> lines;
-        for (const std::string& line : r.OutLines()) {
-            if (line.rfind(prefix, 0) == 0) lines.push_back(line);
-        }
-        return lines;
-    }
-
-    testsupport::TempFolder folder;
-};
+class CliDrillTest : public tooltest::CliFixture {};
 
 // Tools in the header and holes whose zeros the file does not declare.
 constexpr const char* kUndeclared = "%\nM48\nM72\nT01C0.0197\n%\nT01\nX7003Y2682\nX11403Y4082\nM30\n";

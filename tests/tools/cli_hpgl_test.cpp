@@ -6,33 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "tests/platform/temp_folder.h"
-#include "tests/tools/run_program.h"
+#include "tests/tools/cli_fixture.h"
 
 namespace {
 
-using tooltest::RunProgram;
 using tooltest::RunResult;
 
-class CliHpglTest : public ::testing::Test {
-protected:
-    RunResult Run(std::vector<std::string> args, const std::string& program = tooltest::CliPath()) {
-        args.insert(args.begin(), program);
-        RunResult r = RunProgram(args, folder.Path(), 60, {"ASAN_OPTIONS=detect_leaks=0:exitcode=86"});
-        EXPECT_TRUE(r.started);
-        EXPECT_FALSE(r.timedOut);
-        return r;
-    }
-    static std::vector<std::string> LinesStarting(const RunResult& r, const std::string& prefix) {
-        std::vector<std::string> lines;
-        for (const std::string& line : r.OutLines()) {
-            if (line.rfind(prefix, 0) == 0) lines.push_back(line);
-        }
-        return lines;
-    }
-
-    testsupport::TempFolder folder;
-};
+class CliHpglTest : public tooltest::CliFixture {};
 
 TEST_F(CliHpglTest, AMetricPlotIsOneTraceOfThePensAperture) {
     folder.Write("plot.txt", "IN;SP1;PU0,0;PD400,0;");
