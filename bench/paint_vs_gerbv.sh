@@ -21,51 +21,16 @@ repaint="$build_dir/bin/repaint_bench"
 generator=${GEN_GERBER:-$here/../shared/bench/gen_gerber.py}
 runs=${RUNS:-3}
 
-for tool in /usr/bin/time gerbv python3; do
-  command -v "$tool" >/dev/null || { echo "missing $tool (scripts/install-deps.sh installs it)" >&2; exit 1; }
-done
+# shellcheck source=bench/gnu_time.sh
+source "$here/bench/gnu_time.sh"
+check_tools
 for program in "$cli" "$repaint"; do
   [ -x "$program" ] || { echo "build it first: $program" >&2; exit 1; }
 done
-[ -f "$generator" ] || { echo "no generator at $generator" >&2; exit 1; }
+prepare_layer "$@"
 
-work=$(mktemp -d)
-keep=""
-if [ "${1:-}" = "--keep" ] && [ -n "${2:-}" ]; then keep=$2; fi
-cleanup() { if [ -n "$keep" ]; then mkdir -p "$keep" && cp "$work"/* "$keep"/; fi; rm -rf "$work"; }
-trap cleanup EXIT
-
-layer="$work/bench.gbr"
-python3 "$generator" "$layer"
-echo "layer: $(stat -c %s "$layer") bytes"
-
-# Wall time of one run under GNU time, in seconds.
-measure() {
-  local report="$work/time.txt"
-  if ! /usr/bin/time -v "$@" >/dev/null 2>"$report"; then
-    echo "failed: $*" >&2
-    tail -n 30 "$report" >&2
-    exit 1
-  fi
-  awk -F': ' '/Elapsed \(wall clock\) time/ {
-      n = split($2, part, ":"); s = 0
-      for (i = 1; i <= n; i++) s = s * 60 + part[i]
-      printf "%.3f\n", s
-    }' "$report"
-}
-
-# Fastest of RUNS runs.
-best_of() {
-  local best="" s
-  for _ in $(seq "$runs"); do
-    s=$(measure "$@")
-    if [ -z "$best" ] || awk -v a="$s" -v b="$best" 'BEGIN { exit !(a < b) }'; then best=$s; fi
-  done
-  echo "$best"
-}
-
-cli_s=$(best_of "$cli" load "$layer" render "$work/orbisect.png" --size 1920x1080 --fit)
-gerbv_s=$(best_of gerbv -x png -w 1920x1080 -o "$work/gerbv.png" "$layer")
+read -r cli_s _ < <(best_of "$cli" load "$layer" render "$work/orbisect.png" --size 1920x1080 --fit)
+read -r gerbv_s _ < <(best_of gerbv -x png -w 1920x1080 -o "$work/gerbv.png" "$layer")
 
 # Mean real time of the repaint in milliseconds, from Google Benchmark's CSV.
 repaint_ms=$(ORBISECT_BENCH_LAYER="$layer" "$repaint" --benchmark_filter=BM_RepaintShowAll \
