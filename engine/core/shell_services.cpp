@@ -14,11 +14,9 @@ uint8_t gUserAbort = 0;
 namespace {
 
 // Texts go to standard error; questions take their default button (Yes, OK);
-// dialogs are cancelled except the version choice, which keeps its preset.
-class ConsoleShellServices final : public ShellServices {
+// the rest is headless.
+class ConsoleShellServices final : public HeadlessShellServices {
 public:
-    void SetStatusPaneText(const char*) override {}
-    void ShowToolPrompt(int) override {}
     void ShowMessageBox(MessageBoxKind kind, const std::string& text) override {
         const char* prefix = kind == MessageBoxKind::Stop ? "error: " : "";
         std::fprintf(stderr, "%s%s\n", prefix, text.c_str());
@@ -31,22 +29,6 @@ public:
         std::fprintf(stderr, "%s [ok]\n", text.c_str());
         return true;
     }
-    void MessageBeep(BeepKind) override {}
-    bool PumpAbortKeys() override { return false; }
-    bool IsShiftKeyDown() override { return false; }
-    bool IsCtrlKeyDown() override { return false; }
-    void SetWaitCursor(bool) override {}
-    void InvalidateView() override {}
-    void MarkDocumentModified() override {}
-    void RefreshLayerList() override {}
-    void SelectCurrentLayerInBars(int) override {}
-    void EnableMainWindow(bool) override {}
-    std::string DocumentPath() override { return std::string(); }
-    void SendFrameCommand(int) override {}
-    void PostFrameCommand(int) override {}
-    bool AutoConvertApertureFile(const char*, int) override { return false; }
-    bool AskUndoMemoryLimit(bool) override { return false; }
-    bool AskEnvFileVersion(int&) override { return true; }
 };
 
 ShellServices* gInstalled = nullptr;

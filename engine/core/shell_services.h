@@ -80,6 +80,36 @@ public:
     virtual bool AskEnvFileVersion(int& versionIndex) = 0;
 };
 
+// Services with no window behind them, the base of the console and of the
+// batch driver: nothing is shown, questions take their default button (Yes,
+// OK), dialogs are cancelled except the version choice, which keeps its
+// preset, no key is down and no abort key is pressed. Implementations override
+// what they show or answer otherwise.
+class HeadlessShellServices : public ShellServices {
+public:
+    void SetStatusPaneText(const char*) override {}
+    void ShowToolPrompt(int) override {}
+    void ShowMessageBox(MessageBoxKind, const std::string&) override {}
+    bool AskYesNo(const std::string&) override { return true; }
+    bool AskOkCancel(const std::string&) override { return true; }
+    void MessageBeep(BeepKind) override {}
+    bool PumpAbortKeys() override { return false; }
+    bool IsShiftKeyDown() override { return false; }
+    bool IsCtrlKeyDown() override { return false; }
+    void SetWaitCursor(bool) override {}
+    void InvalidateView() override {}
+    void MarkDocumentModified() override {}
+    void RefreshLayerList() override {}
+    void SelectCurrentLayerInBars(int) override {}
+    void EnableMainWindow(bool) override {}
+    std::string DocumentPath() override { return std::string(); }
+    void SendFrameCommand(int) override {}
+    void PostFrameCommand(int) override {}
+    bool AutoConvertApertureFile(const char*, int) override { return false; }
+    bool AskUndoMemoryLimit(bool) override { return false; }
+    bool AskEnvFileVersion(int&) override { return true; }
+};
+
 // The installed services (never null).
 ShellServices& Shell();
 // Installs services; null installs the console implementation. Returns the

@@ -1,5 +1,5 @@
-// What the file-reader fuzz harnesses share: a quiet shell that answers every
-// question with yes and aborts on an error box its reader cannot give, the
+// What the file-reader fuzz harnesses share: a headless shell that answers
+// every question with yes and aborts on an error box its reader cannot give, the
 // start-up of the readers with per-process scratch file names, and writing
 // one input to its file into a cleared job.
 #pragma once
@@ -17,7 +17,7 @@
 
 namespace fuzzing {
 
-class FuzzShell : public engine::ShellServices {
+class FuzzShell : public engine::HeadlessShellServices {
 public:
     // `what` names the file kind in the abort message; `expected` accepts the
     // Stop boxes its reader may show; `envVersionAnswer` is the answer to the
@@ -25,30 +25,11 @@ public:
     FuzzShell(const char* what, bool (*expected)(const std::string&), bool envVersionAnswer)
         : what_(what), expected_(expected), envVersionAnswer_(envVersionAnswer) {}
 
-    void SetStatusPaneText(const char*) override {}
-    void ShowToolPrompt(int) override {}
     void ShowMessageBox(engine::MessageBoxKind kind, const std::string& text) override {
         if (kind != engine::MessageBoxKind::Stop || expected_(text)) return;
         std::fprintf(stderr, "unexpected message from %s: %s\n", what_, text.c_str());
         std::abort();
     }
-    bool AskYesNo(const std::string&) override { return true; }
-    bool AskOkCancel(const std::string&) override { return true; }
-    void MessageBeep(engine::BeepKind) override {}
-    bool PumpAbortKeys() override { return false; }
-    bool IsShiftKeyDown() override { return false; }
-    bool IsCtrlKeyDown() override { return false; }
-    void SetWaitCursor(bool) override {}
-    void InvalidateView() override {}
-    void MarkDocumentModified() override {}
-    void RefreshLayerList() override {}
-    void SelectCurrentLayerInBars(int) override {}
-    void EnableMainWindow(bool) override {}
-    std::string DocumentPath() override { return {}; }
-    void SendFrameCommand(int) override {}
-    void PostFrameCommand(int) override {}
-    bool AutoConvertApertureFile(const char*, int) override { return false; }
-    bool AskUndoMemoryLimit(bool) override { return false; }
     bool AskEnvFileVersion(int&) override { return envVersionAnswer_; }
 
 private:

@@ -1,7 +1,7 @@
 // The batch driver's shell services: every question is answered with the
 // answer given on the command line, every box and question is recorded (and
 // echoed on standard error as it is shown), status texts only go to the
-// status pane, and no abort key is ever pressed.
+// status pane; the rest is headless (no abort key is ever pressed).
 #pragma once
 
 #include <string>
@@ -16,7 +16,7 @@ enum class Answer { Yes, No, Cancel };
 // "yes", "no", "cancel"; false for anything else.
 bool ParseAnswer(const std::string& text, Answer& out);
 
-class CliShell final : public engine::ShellServices {
+class CliShell final : public engine::HeadlessShellServices {
 public:
     // Installs itself; the services installed before come back when it goes.
     CliShell();
@@ -30,25 +30,11 @@ public:
     const std::string& StatusPane() const { return status_; }
 
     void SetStatusPaneText(const char* text) override { status_ = text ? text : ""; }
-    void ShowToolPrompt(int) override {}
     void ShowMessageBox(engine::MessageBoxKind kind, const std::string& text) override;
     bool AskYesNo(const std::string& text) override;
     bool AskOkCancel(const std::string& text) override;
-    void MessageBeep(engine::BeepKind) override {}
-    bool PumpAbortKeys() override { return false; }
-    bool IsShiftKeyDown() override { return false; }
-    bool IsCtrlKeyDown() override { return false; }
-    void SetWaitCursor(bool) override {}
-    void InvalidateView() override {}
-    void MarkDocumentModified() override {}
-    void RefreshLayerList() override {}
-    void SelectCurrentLayerInBars(int) override {}
-    void EnableMainWindow(bool) override {}
-    std::string DocumentPath() override { return std::string(); }
-    void SendFrameCommand(int) override {}
-    void PostFrameCommand(int) override {}
-    // The conversion library is not part of the driver: it refuses.
-    bool AutoConvertApertureFile(const char*, int) override { return false; }
+    // The conversion library is not part of the driver: the headless refusal
+    // of AutoConvertApertureFile stands.
     bool AskUndoMemoryLimit(bool exceeded) override;
     bool AskEnvFileVersion(int& versionIndex) override;
 
