@@ -1,10 +1,12 @@
 #pragma once
 // A fixture for the suites that run the batch driver: a temporary folder to
-// run it in, a run with the sanitizer build's options (leaks not reported, a
-// fault ends with exit code 86), and a filter of the dump's lines.
+// run it in, a run with the sanitizer build's options unless told otherwise
+// (leaks not reported, a fault ends with exit code 86), and a filter of the
+// dump's lines.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/platform/temp_folder.h"
@@ -14,10 +16,14 @@ namespace tooltest {
 
 class CliFixture : public ::testing::Test {
 protected:
+    // `environment` ("NAME=value" entries) is added to every run.
+    explicit CliFixture(std::vector<std::string> environment = {"ASAN_OPTIONS=detect_leaks=0:exitcode=86"})
+        : environment_(std::move(environment)) {}
+
     // Runs `program` (the batch driver unless told) with `args` in the folder.
     RunResult Run(std::vector<std::string> args, const std::string& program = CliPath()) {
         args.insert(args.begin(), program);
-        RunResult r = RunProgram(args, folder.Path(), 60, {"ASAN_OPTIONS=detect_leaks=0:exitcode=86"});
+        RunResult r = RunProgram(args, folder.Path(), 60, environment_);
         EXPECT_TRUE(r.started);
         EXPECT_FALSE(r.timedOut);
         return r;
@@ -32,6 +38,9 @@ protected:
     }
 
     testsupport::TempFolder folder;
+
+private:
+    std::vector<std::string> environment_;
 };
 
 }  // namespace tooltest

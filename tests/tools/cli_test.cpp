@@ -5,36 +5,21 @@
 #include <vector>
 
 #include "engine/job/layer_table.h"
-#include "tests/platform/temp_folder.h"
-#include "tests/tools/run_program.h"
+#include "tests/tools/cli_fixture.h"
 
 namespace {
 
-using tooltest::RunProgram;
 using tooltest::RunResult;
 
-class CliTest : public ::testing::Test {
+// Runs the batch driver with no environment added.
+class CliTest : public tooltest::CliFixture {
 protected:
-    RunResult Run(std::vector<std::string> args) {
-        args.insert(args.begin(), tooltest::CliPath());
-        RunResult r = RunProgram(args, folder.Path(), 60);
-        EXPECT_TRUE(r.started);
-        EXPECT_FALSE(r.timedOut);
-        return r;
-    }
-    static std::vector<std::string> LinesStarting(const RunResult& r, const std::string& prefix) {
-        std::vector<std::string> lines;
-        for (const std::string& line : r.OutLines()) {
-            if (line.rfind(prefix, 0) == 0) lines.push_back(line);
-        }
-        return lines;
-    }
+    CliTest() : CliFixture({}) {}
+
     static bool HasLine(const RunResult& r, const std::string& line) {
         const auto lines = r.OutLines();
         return std::find(lines.begin(), lines.end(), line) != lines.end();
     }
-
-    testsupport::TempFolder folder;
 };
 
 constexpr const char* kFirstLayer =
