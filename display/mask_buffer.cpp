@@ -128,13 +128,18 @@ bool MaskBuffer::Pixel(std::int32_t x, std::int32_t y) const {
     return ((Row(static_cast<std::uint32_t>(y))[x >> 3] >> (7 - (x & 7))) & 1) != 0;
 }
 
-void MaskBuffer::SetSpan(std::int32_t y, std::int32_t x1, std::int32_t x2) {
-    if (!RowInBuffer(y)) return;
+std::uint8_t* MaskBuffer::ClipSpan(std::int32_t y, std::int32_t& x1, std::int32_t& x2) {
+    if (!RowInBuffer(y)) return nullptr;
     if (x1 < 0) x1 = 0;
     const std::int32_t lastBit = static_cast<std::int32_t>(bytesPerRow * 8) - 1;
     if (x2 > lastBit) x2 = lastBit;
-    if (x1 > x2) return;
-    std::uint8_t* row = Row(static_cast<std::uint32_t>(y));
+    if (x1 > x2) return nullptr;
+    return Row(static_cast<std::uint32_t>(y));
+}
+
+void MaskBuffer::SetSpan(std::int32_t y, std::int32_t x1, std::int32_t x2) {
+    std::uint8_t* row = ClipSpan(y, x1, x2);
+    if (row == nullptr) return;
     const std::int32_t b1 = x1 >> 3;
     const std::int32_t b2 = x2 >> 3;
     if (b1 == b2) {
@@ -147,12 +152,8 @@ void MaskBuffer::SetSpan(std::int32_t y, std::int32_t x1, std::int32_t x2) {
 }
 
 void MaskBuffer::ClearSpan(std::int32_t y, std::int32_t x1, std::int32_t x2) {
-    if (!RowInBuffer(y)) return;
-    if (x1 < 0) x1 = 0;
-    const std::int32_t lastBit = static_cast<std::int32_t>(bytesPerRow * 8) - 1;
-    if (x2 > lastBit) x2 = lastBit;
-    if (x1 > x2) return;
-    std::uint8_t* row = Row(static_cast<std::uint32_t>(y));
+    std::uint8_t* row = ClipSpan(y, x1, x2);
+    if (row == nullptr) return;
     const std::int32_t b1 = x1 >> 3;
     const std::int32_t b2 = x2 >> 3;
     if (b1 == b2) {

@@ -79,6 +79,10 @@ struct MaskBuffer {
     void SetSpan(std::int32_t y, std::int32_t x1, std::int32_t x2);
     void ClearSpan(std::int32_t y, std::int32_t x1, std::int32_t x2);
     void SetPixel(std::int32_t x, std::int32_t y);
+
+private:
+    // Cuts x1..x2 to row y; the row, or null when nothing of the span is left.
+    std::uint8_t* ClipSpan(std::int32_t y, std::int32_t& x1, std::int32_t& x2);
 };
 
 // The layer mask (elements of the layer being painted), the stamp mask (one

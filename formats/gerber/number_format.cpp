@@ -72,42 +72,51 @@ void UpdateReaderScale() {
     r.scale = scale;
 }
 
-bool ReadFieldInteger(int maxDigits, int64_t* value) {
-    int c = TakeChar();
-    bool negative = false;
-    if (c == '+' || c == '-') {
-        negative = c == '-';
-        c = TakeChar();
-    }
+namespace {
+
+// An optional sign and at most maxDigits digits; next is the first character
+// not taken (not pushed back).
+struct DigitRun {
+    int64_t value = 0;
     int digits = 0;
-    int64_t v = 0;
-    while (digits < maxDigits && IsDigit(c)) {
-        v = v * 10 + (c - '0');
-        ++digits;
+    bool negative = false;
+    int next = 0;
+};
+
+DigitRun ReadSignedDigits(int maxDigits) {
+    DigitRun run;
+    int c = TakeChar();
+    if (c == '+' || c == '-') {
+        run.negative = c == '-';
         c = TakeChar();
     }
-    PushBackChar(c);
-    *value = negative ? -v : v;
-    return digits > 0;
+    while (run.digits < maxDigits && IsDigit(c)) {
+        run.value = run.value * 10 + (c - '0');
+        ++run.digits;
+        c = TakeChar();
+    }
+    run.next = c;
+    return run;
+}
+
+}  // namespace
+
+bool ReadFieldInteger(int maxDigits, int64_t* value) {
+    const DigitRun run = ReadSignedDigits(maxDigits);
+    PushBackChar(run.next);
+    *value = run.negative ? -run.value : run.value;
+    return run.digits > 0;
 }
 
 CoordinateRead ReadCoordinateDigits(int64_t* value, int maxDigits, bool forcePadRight) {
     const ReaderFormat& r = gReaderFormat;
     if (maxDigits < 0) maxDigits = r.maxDigits;
     maxDigits = std::clamp(maxDigits, 0, kMaxIntegerPartDigits);
-    int c = TakeChar();
-    bool negative = false;
-    if (c == '+' || c == '-') {
-        negative = c == '-';
-        c = TakeChar();
-    }
-    int digits = 0;
-    int64_t v = 0;
-    while (digits < maxDigits && IsDigit(c)) {
-        v = v * 10 + (c - '0');
-        ++digits;
-        c = TakeChar();
-    }
+    const DigitRun run = ReadSignedDigits(maxDigits);
+    const bool negative = run.negative;
+    int digits = run.digits;
+    int64_t v = run.value;
+    int c = run.next;
     if (IsDigit(c)) {
         SkipNumberRest(c);
         return CoordinateRead::TooLarge;
