@@ -1,14 +1,14 @@
 #include "app/options_file.h"
 
-#include "platform/core/paths.h"
-#include "platform/core/settings.h"
-#include "platform/core/text_file.h"
-
 #include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string_view>
 #include <system_error>
+
+#include "platform/core/paths.h"
+#include "platform/core/settings.h"
+#include "platform/core/text_file.h"
 
 namespace app {
 
@@ -38,7 +38,8 @@ bool ReadOptionsFile(const std::string& path, engine::ProgramOptions& options) {
     if (std::fread(header, 1, sizeof header, file.get()) != sizeof header) return false;
     if (LoadLittleEndian<std::uint32_t>(header + option_offset::Magic1) != kProgramOptionsMagic1 ||
         LoadLittleEndian<std::uint32_t>(header + option_offset::Magic2) != kProgramOptionsMagic2 ||
-        LoadLittleEndian<std::uint32_t>(header + option_offset::Version) != kProgramOptionsVersion) {
+        LoadLittleEndian<std::uint32_t>(header + option_offset::Version) !=
+            kProgramOptionsVersion) {
         return false;
     }
 
@@ -73,20 +74,20 @@ bool WriteOptionsFile(const std::string& path, const engine::ProgramOptions& opt
 void TransferOptionsFile(int mode) {
     if (gOptionsFileLocked) return;
     switch (mode) {
-    case kOptionsFileRead:
-        ReadOptionsFile(OptionsFilePath(), engine::gOptions);
-        break;
-    case kOptionsFileWrite:
-        WriteOptionsFile(OptionsFilePath(), engine::gOptions);
-        break;
-    case kOptionsFileDelete: {
-        std::error_code ec;
-        std::filesystem::remove(OptionsFilePath(), ec);
-        gOptionsFileLocked = true;
-        break;
-    }
-    default:
-        break;
+        case kOptionsFileRead:
+            ReadOptionsFile(OptionsFilePath(), engine::gOptions);
+            break;
+        case kOptionsFileWrite:
+            WriteOptionsFile(OptionsFilePath(), engine::gOptions);
+            break;
+        case kOptionsFileDelete: {
+            std::error_code ec;
+            std::filesystem::remove(OptionsFilePath(), ec);
+            gOptionsFileLocked = true;
+            break;
+        }
+        default:
+            break;
     }
 }
 

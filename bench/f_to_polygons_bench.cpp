@@ -57,7 +57,7 @@ std::vector<Segment> OutlineTraces(int64_t n) {
 }
 
 class OutlineLayer {
-public:
+  public:
     explicit OutlineLayer(int64_t n) : traces_(OutlineTraces(n)) {
         ResetProgramOptionsState();
         ResetUnitsState();
@@ -92,7 +92,7 @@ public:
         for (const Segment& s : traces_) AddTraceNode(s);
     }
 
-private:
+  private:
     std::vector<Segment> traces_;
     int slot_ = 0;
 };
@@ -109,6 +109,10 @@ void BM_FTracesToPolygons(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
-BENCHMARK(BM_FTracesToPolygons)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oNLogN);
+BENCHMARK(BM_FTracesToPolygons)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oNLogN);
 
 }  // namespace

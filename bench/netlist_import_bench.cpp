@@ -27,7 +27,8 @@ namespace {
 using namespace engine;
 
 std::string Column(std::string line, int column, const std::string& text) {
-    if (line.size() < static_cast<std::size_t>(column - 1) + text.size()) line.resize(column - 1 + text.size(), ' ');
+    if (line.size() < static_cast<std::size_t>(column - 1) + text.size())
+        line.resize(column - 1 + text.size(), ' ');
     line.replace(static_cast<std::size_t>(column - 1), text.size(), text);
     return line;
 }
@@ -52,15 +53,18 @@ std::string GenerateNetlist(int records) {
             line = Column(line, 19, "L01");
             std::string path = "X0080";
             for (int k = 0; k < 3; ++k) {
-                path += " " + std::string("X") + std::to_string(position(random)) + "Y" + std::to_string(position(random));
+                path += " " + std::string("X") + std::to_string(position(random)) + "Y" +
+                        std::to_string(position(random));
             }
             line = Column(line, 23, path);
         } else {
             line = Column(line, 21, "U" + std::to_string(i % 97) + "   -" + std::to_string(i % 13));
             if (i % 4 == 0) line = Column(line, 33, "D0032P");
             line = Column(line, 39, i % 4 == 0 ? "A00" : (i % 4 == 1 ? "A01" : "A02"));
-            line = Column(line, 42, Coordinate('X', position(random)) + Coordinate('Y', position(random)));
-            if (i % 4 != 0) line = Column(line, 58, i % 8 == 1 ? "X0060Y0060R000" : "X0060Y0030R090");
+            line = Column(line, 42,
+                          Coordinate('X', position(random)) + Coordinate('Y', position(random)));
+            if (i % 4 != 0)
+                line = Column(line, 58, i % 8 == 1 ? "X0060Y0060R000" : "X0060Y0030R090");
         }
         text += line + "\n";
     }
@@ -86,7 +90,8 @@ void ResetJob() {
 }
 
 void BM_ImportNetlist(benchmark::State& state) {
-    const std::string path = (std::filesystem::temp_directory_path() / "orbisect-bench-netlist.ipc").string();
+    const std::string path =
+        (std::filesystem::temp_directory_path() / "orbisect-bench-netlist.ipc").string();
     {
         std::FILE* f = std::fopen(path.c_str(), "wb");
         const std::string text = GenerateNetlist(static_cast<int>(state.range(0)));

@@ -6,7 +6,6 @@
 //
 //   ORBISECT_BENCH_LAYER=bench.gbr build/bin/repaint_bench
 #include <benchmark/benchmark.h>
-
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -41,7 +40,8 @@ namespace fs = std::filesystem;
 // Writes the default benchmark layer with the generator; "" on failure.
 std::string GenerateLayer() {
     // This file is bench/repaint_bench.cpp of the tree; the generator lies beside the tree.
-    const fs::path generator = fs::path(__FILE__).parent_path() / ".." / ".." / "shared" / "bench" / "gen_gerber.py";
+    const fs::path generator =
+        fs::path(__FILE__).parent_path() / ".." / ".." / "shared" / "bench" / "gen_gerber.py";
     const fs::path out = fs::temp_directory_path() / "orbisect-repaint-bench.gbr";
     if (fs::exists(out)) return out.string();
     std::vector<std::string> args = {"python3", generator.string(), out.string()};
@@ -49,9 +49,11 @@ std::string GenerateLayer() {
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
     pid_t pid = 0;
-    if (posix_spawnp(&pid, "python3", nullptr, nullptr, argv.data(), environ) != 0) return std::string();
+    if (posix_spawnp(&pid, "python3", nullptr, nullptr, argv.data(), environ) != 0)
+        return std::string();
     int status = 0;
-    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::string();
+    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return std::string();
     return out.string();
 }
 
@@ -59,7 +61,8 @@ std::string GenerateLayer() {
 bool LoadLayerOnce() {
     static const bool loaded = [] {
         const char* named = std::getenv("ORBISECT_BENCH_LAYER");
-        const std::string path = named != nullptr && *named != 0 ? std::string(named) : GenerateLayer();
+        const std::string path =
+            named != nullptr && *named != 0 ? std::string(named) : GenerateLayer();
         if (path.empty() || !fs::exists(path)) return false;
         if (!display::StartDisplay()) return false;
         display::InstallLayerPainterHooks();
@@ -79,12 +82,14 @@ struct View {
 
     explicit View(double zoomFactor) {
         if (display::gLayerMask.data == nullptr) display::AllocateScreenMasks();
-        engine::gPixelsPerMm = engine::PointD{display::kDefaultPixelsPerMm, display::kDefaultPixelsPerMm};
+        engine::gPixelsPerMm =
+            engine::PointD{display::kDefaultPixelsPerMm, display::kDefaultPixelsPerMm};
         display::ResizeDrawingArea(1920, 1080, 0);
         display::UpdateBaseScale();
         display::ZoomToShowAll();
         if (zoomFactor != 1.0) {
-            display::SetZoomAndCentre(engine::gZoom * zoomFactor, engine::gViewCentre.x, engine::gViewCentre.y);
+            display::SetZoomAndCentre(engine::gZoom * zoomFactor, engine::gViewCentre.x,
+                                      engine::gViewCentre.y);
         }
     }
 };

@@ -22,7 +22,7 @@ using namespace engine;
 
 // A job with n elements of one kind on layer 1, and their order to restore.
 class RandomLayer {
-public:
+  public:
     RandomLayer(int64_t n, uint8_t kind) : kind_(kind) {
         ResetProgramOptionsState();
         ResetUnitsState();
@@ -68,7 +68,7 @@ public:
         }
     }
 
-private:
+  private:
     uint8_t kind_;
     ElementBlock* block_ = nullptr;
     std::vector<void*> nodes_;
@@ -90,7 +90,15 @@ void SortLayer(benchmark::State& state, uint8_t kind) {
 void BM_SortTracesByProximity(benchmark::State& state) { SortLayer(state, kTraceKind); }
 void BM_SortPadsByProximity(benchmark::State& state) { SortLayer(state, kPadKind); }
 
-BENCHMARK(BM_SortTracesByProximity)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oNLogN);
-BENCHMARK(BM_SortPadsByProximity)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oNLogN);
+BENCHMARK(BM_SortTracesByProximity)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oNLogN);
+BENCHMARK(BM_SortPadsByProximity)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oNLogN);
 
 }  // namespace

@@ -19,7 +19,8 @@ void InstallDisplayHooks() {
     engine::GoToCoordinatesHook.Set([](const engine::Point& p) { GoToCoordinates(p.x, p.y); });
     formats::EnsureBaseScaleHook.Set([] { EnsureBaseScale(); });
     formats::UpdateBaseScaleHook.Set([] { UpdateBaseScale(); });
-    formats::SetZoomAndCentreHook.Set([](double zoom, std::int32_t x, std::int32_t y) { return SetZoomAndCentre(zoom, x, y); });
+    formats::SetZoomAndCentreHook.Set(
+        [](double zoom, std::int32_t x, std::int32_t y) { return SetZoomAndCentre(zoom, x, y); });
     formats::ShowCursorOverlaysHook.Set([](bool show) { ShowCursorOverlays(show); });
 }
 

@@ -19,7 +19,9 @@ namespace display {
 std::uint32_t gScreenMaskBytes = 0;
 engine::Point gDrawingAreaSize;
 
-engine::Hook<engine::Point()> ScreenPixelSizeHook("ScreenPixelSize", [] { return engine::Point{1024, 768}; });
+engine::Hook<engine::Point()> ScreenPixelSizeHook("ScreenPixelSize", [] {
+    return engine::Point{1024, 768};
+});
 
 bool AllocateMasks(std::uint32_t n) { return gLayerMask.Allocate(n) && gStampMask.Allocate(n); }
 
@@ -47,7 +49,8 @@ void ResizeDrawingArea(std::int32_t w, std::int32_t h, std::int32_t limitMb) {
     w = std::clamp(w, 0, kMaxMaskSide);
     h = std::clamp(h, 0, kMaxMaskSide);
     gLayerMask.SetSize(w, h);
-    if (limitMb > 0 && std::uint64_t{gLayerMask.size} > std::uint64_t{static_cast<std::uint32_t>(limitMb)} * 1048576u) {
+    if (limitMb > 0 && std::uint64_t{gLayerMask.size} >
+                           std::uint64_t{static_cast<std::uint32_t>(limitMb)} * 1048576u) {
         const double side = std::rint(std::sqrt(static_cast<double>(limitMb) * 8.0) * 1024.0);
         w = h = static_cast<std::int32_t>(std::min<double>(side, kMaxMaskSide));
         gLayerMask.SetSize(w, h);
@@ -55,7 +58,8 @@ void ResizeDrawingArea(std::int32_t w, std::int32_t h, std::int32_t limitMb) {
     // The area grew past what the array was made for: a larger array, or,
     // when memory runs out, only the rows the old one holds.
     if (!gLayerMask.Fits() && !EnsureMaskFits(gLayerMask)) {
-        const std::uint32_t rows = gLayerMask.bytesPerRow != 0 ? gLayerMask.capacity / gLayerMask.bytesPerRow : 0;
+        const std::uint32_t rows =
+            gLayerMask.bytesPerRow != 0 ? gLayerMask.capacity / gLayerMask.bytesPerRow : 0;
         h = rows >= 1 ? static_cast<std::int32_t>(rows) - 1 : 0;
         if (gLayerMask.data == nullptr) w = h = 0;
         gLayerMask.SetSize(w, h);
@@ -65,7 +69,8 @@ void ResizeDrawingArea(std::int32_t w, std::int32_t h, std::int32_t limitMb) {
     gClientCentre = engine::Point{w / 2, h / 2};
 }
 
-void SetDrawingArea(std::int32_t w, std::int32_t h, std::int32_t cx, std::int32_t cy, std::int32_t limitMb) {
+void SetDrawingArea(std::int32_t w, std::int32_t h, std::int32_t cx, std::int32_t cy,
+                    std::int32_t limitMb) {
     ResizeDrawingArea(w, h, limitMb);
     engine::gViewCentre = engine::Point{cx, cy};
     UpdateVisibleWindow();

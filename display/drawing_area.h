@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "engine/core/hook.h"
 #include "display/mask_buffer.h"
+#include "engine/core/hook.h"
 #include "engine/geometry/point.h"
 
 namespace display {
@@ -32,7 +32,8 @@ bool AllocateMasks(std::uint32_t n);
 // gDrawingAreaSize, gClientSize = the area and gClientCentre = its centre.
 void ResizeDrawingArea(std::int32_t w, std::int32_t h, std::int32_t limitMb);
 // ResizeDrawingArea, gViewCentre = (cx, cy), UpdateVisibleWindow.
-void SetDrawingArea(std::int32_t w, std::int32_t h, std::int32_t cx, std::int32_t cy, std::int32_t limitMb);
+void SetDrawingArea(std::int32_t w, std::int32_t h, std::int32_t cx, std::int32_t cy,
+                    std::int32_t limitMb);
 // Makes sure the mask's size fits its allocation, allocating it again when
 // not. False when memory ran out (message 101 shown).
 bool EnsureMaskFits(MaskBuffer& mask);

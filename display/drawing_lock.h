@@ -8,7 +8,7 @@
 namespace display {
 
 class DrawingLock {
-public:
+  public:
     DrawingLock() { engine::SuspendDrawing(true); }
     ~DrawingLock() { engine::SuspendDrawing(false); }
     DrawingLock(const DrawingLock&) = delete;

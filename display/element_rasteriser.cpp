@@ -47,8 +47,10 @@ PolygonVertex* LinkTraceBody() {
 }
 
 void SetTraceBodyVertex(int i, std::int64_t x, std::int64_t y) {
-    gTraceBody[i].x = static_cast<std::int32_t>(std::clamp<std::int64_t>(x, -kPixelLimit, kPixelLimit));
-    gTraceBody[i].y = static_cast<std::int32_t>(std::clamp<std::int64_t>(y, -kPixelLimit, kPixelLimit));
+    gTraceBody[i].x =
+        static_cast<std::int32_t>(std::clamp<std::int64_t>(x, -kPixelLimit, kPixelLimit));
+    gTraceBody[i].y =
+        static_cast<std::int32_t>(std::clamp<std::int64_t>(y, -kPixelLimit, kPixelLimit));
 }
 
 }  // namespace
@@ -56,11 +58,13 @@ void SetTraceBodyVertex(int i, std::int64_t x, std::int64_t y) {
 // ---- The view box ---------------------------------------------------------------------------
 
 bool BoxMissesView(const Segment& box) {
-    return box.x2 < 0 || box.y2 < 0 || box.x1 > engine::gClientSize.x || box.y1 > engine::gClientSize.y;
+    return box.x2 < 0 || box.y2 < 0 || box.x1 > engine::gClientSize.x ||
+           box.y1 > engine::gClientSize.y;
 }
 
 bool BoxInsideView(const Segment& box) {
-    return box.x1 >= 0 && box.y1 >= 0 && box.x2 <= engine::gClientSize.x && box.y2 <= engine::gClientSize.y;
+    return box.x1 >= 0 && box.y1 >= 0 && box.x2 <= engine::gClientSize.x &&
+           box.y2 <= engine::gClientSize.y;
 }
 
 // ---- Colour ---------------------------------------------------------------------------------
@@ -73,7 +77,8 @@ bool BeginBlockColour(int index) {
     return true;
 }
 
-// ---- Pens, sizes and holes ------------------------------------------------------------------------
+// ---- Pens, sizes and holes
+// ------------------------------------------------------------------------
 
 void SetPenPixels(std::int32_t width, std::int32_t height) {
     gPenPixels = {WorldLengthToPixelsX(width), WorldLengthToPixelsY(height)};
@@ -101,7 +106,8 @@ void EndHole() {
     gHoleActive = 0;
 }
 
-// ---- Pixel helpers ----------------------------------------------------------------------------------
+// ---- Pixel helpers
+// ----------------------------------------------------------------------------------
 
 void FillRectPixels(std::int32_t x1, std::int32_t x2, std::int32_t y1, std::int32_t y2) {
     const std::int32_t w = engine::gClientSize.x;
@@ -207,7 +213,8 @@ bool FillTraceBody(const Segment& s, std::int32_t offX, std::int32_t offY) {
     return true;
 }
 
-// ---- State -------------------------------------------------------------------------------------------
+// ---- State
+// -------------------------------------------------------------------------------------------
 
 void ResetElementRasteriserState() {
     gPenPixels = {};

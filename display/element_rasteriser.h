@@ -34,14 +34,14 @@ namespace display {
 
 extern engine::Point gPenPixels;      // pixel size (w, h) of the current extent or pen
 extern engine::Point gPenHalfPixels;  // (hw, hh): gPenPixels shifted right by one
-extern engine::Point gPadPixel;       // client pixel of the pad; the stamp origin while a stamp is made
-extern engine::Point gTraceDelta;     // world direction (x2 - x1, y2 - y1) of the trace being drawn
-extern PolygonVertex gTraceBody[4];   // closed ring of four vertices: trace bodies, steep thin lines
+extern engine::Point gPadPixel;  // client pixel of the pad; the stamp origin while a stamp is made
+extern engine::Point gTraceDelta;    // world direction (x2 - x1, y2 - y1) of the trace being drawn
+extern PolygonVertex gTraceBody[4];  // closed ring of four vertices: trace bodies, steep thin lines
 // [0] pads and polygons, [1] traces and arcs; set by the layer painter.
 extern platform::Colour gPaintColours[2];
-extern std::uint8_t gColourPending;   // the next block sets the drawing colour
-extern std::uint8_t gOutlinePads;     // pads of the current layer are drawn as outlines
-extern std::uint8_t gHoleActive;      // a round hole is being cut out of the spans
+extern std::uint8_t gColourPending;  // the next block sets the drawing colour
+extern std::uint8_t gOutlinePads;    // pads of the current layer are drawn as outlines
+extern std::uint8_t gHoleActive;     // a round hole is being cut out of the spans
 // 1: primitives go into the stamp being prepared; -1: primitives of a
 // mixed-polarity pad go into a full-size stamp; 0: straight through gSpanSink.
 extern std::int8_t gStampMode;
@@ -89,7 +89,8 @@ void BeginHole(std::int32_t diameter);
 // When a hole is active: gSpanSink back to gBaseSpanSink, gHoleActive = 0.
 void EndHole();
 
-// ---- Drawing operations used by other parts of the display ------------------------------------------
+// ---- Drawing operations used by other parts of the display
+// ------------------------------------------
 
 // ThickArc of gCurrentElement (its ends and centre in pixels) at the view
 // scales of the radius; gSpanSink restored; round caps when a pen is set.
@@ -114,7 +115,8 @@ void DrawThinLineSpans();
 // visible or was drawn as a thin line.
 bool FillTraceBody(const engine::Segment& s, std::int32_t offX, std::int32_t offY);
 
-// ---- Complex pads (pad_stamp.cpp) --------------------------------------------------------------------
+// ---- Complex pads (pad_stamp.cpp)
+// --------------------------------------------------------------------
 
 // The per-pad function of a complex shape: its primitives copied and turned
 // into pixel offsets, then a stamp when it fits in the drawing area.
@@ -134,7 +136,8 @@ void FreePadPrimitives();
 // span sinks and gStampMode (nothing when no stamp is being prepared).
 void AbandonStampPreparation();
 
-// ---- Polygons (polygon_rasteriser.cpp) ---------------------------------------------------------------
+// ---- Polygons (polygon_rasteriser.cpp)
+// ---------------------------------------------------------------
 
 // Every straight chord of the outline (pixels) that lies on one row 0..H,
 // through FillSpanClipped.
@@ -143,7 +146,8 @@ void DrawHorizontalEdges(const engine::Outline& outline);
 // as pen-less arcs.
 void OutlinePolygonRing(const engine::Outline& outline);
 
-// ---- The view box (columns 0..W, rows 0..H) ---------------------------------------------------------
+// ---- The view box (columns 0..W, rows 0..H)
+// ---------------------------------------------------------
 
 // The box lies wholly outside the view box.
 bool BoxMissesView(const engine::Segment& box);

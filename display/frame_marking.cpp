@@ -56,8 +56,10 @@ void FollowFrameMark(bool redraw) {
             const std::int64_t h = std::int64_t{f.y2} - f.y1;
             f.x1 = c.x;
             f.y1 = c.y;
-            f.x2 = static_cast<std::int32_t>(std::clamp<std::int64_t>(c.x + w, INT32_MIN, INT32_MAX));
-            f.y2 = static_cast<std::int32_t>(std::clamp<std::int64_t>(c.y + h, INT32_MIN, INT32_MAX));
+            f.x2 =
+                static_cast<std::int32_t>(std::clamp<std::int64_t>(c.x + w, INT32_MIN, INT32_MAX));
+            f.y2 =
+                static_cast<std::int32_t>(std::clamp<std::int64_t>(c.y + h, INT32_MIN, INT32_MAX));
             NormalizeFrame();
             break;
         }
@@ -69,7 +71,8 @@ void FollowFrameMark(bool redraw) {
             f = Segment{gFrameAnchor.x, gFrameAnchor.y, c.x, c.y};
             f.Normalize();
             break;
-        default: break;
+        default:
+            break;
     }
     if (redraw) DrawFrameOutlineHook();
 }

@@ -40,8 +40,11 @@ bool IsGridDisplayed() { return (GridOptions() & kGridDisplayed) != 0; }
 void ComputeGridStep() {
     const bool variable = (GridOptions() & kGridVariable) != 0;
     engine::gGridTooDense = 0;
-    const double spacing = (variable ? 275000.0 : 100000.0) * (engine::gMetricUnits != 0 ? 2.54 : 1.0) / engine::gZoom;
-    const std::int64_t m = std::isfinite(spacing) ? static_cast<std::int64_t>(std::nearbyint(std::min(spacing, 4e18))) : INT64_MAX;
+    const double spacing =
+        (variable ? 275000.0 : 100000.0) * (engine::gMetricUnits != 0 ? 2.54 : 1.0) / engine::gZoom;
+    const std::int64_t m = std::isfinite(spacing)
+                               ? static_cast<std::int64_t>(std::nearbyint(std::min(spacing, 4e18)))
+                               : INT64_MAX;
     auto stepFor = [&](std::int32_t units) -> std::int32_t {
         const std::int64_t c = std::max<std::int32_t>(units, 1);
         if (!variable) {
@@ -85,8 +88,10 @@ void SnapCursorToGrid() {
         bool found = false;
         for (int i = -1; i <= 1 && !found; ++i) {
             for (int j = -1; j <= 1 && !found; ++j) {
-                const Point q{static_cast<std::int32_t>(std::clamp<std::int64_t>(centre.x + std::int64_t{i} * step.x, INT32_MIN, INT32_MAX)),
-                              static_cast<std::int32_t>(std::clamp<std::int64_t>(centre.y + std::int64_t{j} * step.y, INT32_MIN, INT32_MAX))};
+                const Point q{static_cast<std::int32_t>(std::clamp<std::int64_t>(
+                                  centre.x + std::int64_t{i} * step.x, INT32_MIN, INT32_MAX)),
+                              static_cast<std::int32_t>(std::clamp<std::int64_t>(
+                                  centre.y + std::int64_t{j} * step.y, INT32_MIN, INT32_MAX))};
                 if (IsPointOnScreen(q)) {
                     p = q;
                     found = true;
@@ -112,8 +117,14 @@ void DrawGrid(bool moveOrigin) {
     SnapToGrid(start);
     std::int64_t x0 = start.x;
     std::int64_t y0 = start.y;
-    auto pixelX = [](std::int64_t x) { return WorldToScreenX(static_cast<std::int32_t>(std::clamp<std::int64_t>(x, INT32_MIN, INT32_MAX))); };
-    auto pixelY = [](std::int64_t y) { return WorldToScreenY(static_cast<std::int32_t>(std::clamp<std::int64_t>(y, INT32_MIN, INT32_MAX))); };
+    auto pixelX = [](std::int64_t x) {
+        return WorldToScreenX(
+            static_cast<std::int32_t>(std::clamp<std::int64_t>(x, INT32_MIN, INT32_MAX)));
+    };
+    auto pixelY = [](std::int64_t y) {
+        return WorldToScreenY(
+            static_cast<std::int32_t>(std::clamp<std::int64_t>(y, INT32_MIN, INT32_MAX)));
+    };
     while (pixelX(x0) < 0 && x0 <= visible.x2) x0 += step.x;
     while (pixelY(y0) < 0 && y0 >= visible.y1) y0 -= step.y;
     for (std::int64_t x = x0; x <= visible.x2; x += step.x) {
@@ -159,7 +170,8 @@ void ToggleGridOption(int which) {
                 DrawGrid(true);
             }
             break;
-        default: break;
+        default:
+            break;
     }
 }
 

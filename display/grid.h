@@ -9,12 +9,12 @@ namespace display {
 
 // Bits of the options' grid byte (gGridOptions).
 enum GridOptionBits : std::uint8_t {
-    kGridDisplayed = 0x01,       // Display Grid
-    kGridVariable = 0x02,        // Variable (clear: Fixed)
-    kGridDraggedBit = 0x04,      // Dragged (clear: Anchored)
+    kGridDisplayed = 0x01,   // Display Grid
+    kGridVariable = 0x02,    // Variable (clear: Fixed)
+    kGridDraggedBit = 0x04,  // Dragged (clear: Anchored)
     kFullScreenCursor = 0x10,
-    kSwapCursorSteps = 0x20,     // swaps the normal and the fine cursor step
-    kArrowsMoveCursor = 0x40,    // arrow keys move the cursor (clear: they move the view)
+    kSwapCursorSteps = 0x20,   // swaps the normal and the fine cursor step
+    kArrowsMoveCursor = 0x40,  // arrow keys move the cursor (clear: they move the view)
     kPanAtViewMargins = 0x80,
 };
 

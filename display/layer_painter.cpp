@@ -69,7 +69,9 @@ bool HasVisibleScratchLayerAbove(std::int32_t layer) {
 }
 
 // Bank 2 goes to the selected bank when selectNew, bank 3 when not.
-bool GoesToSelection(bool selectNew, std::int32_t bank) { return (bank == engine::kStagingBank) == selectNew; }
+bool GoesToSelection(bool selectNew, std::int32_t bank) {
+    return (bank == engine::kStagingBank) == selectNew;
+}
 
 bool CanPaintStagedLayer(bool selectNew, std::int32_t bank, std::int32_t layer) {
     if (IsLayerNegativeOrScratch(layer)) return false;
@@ -87,7 +89,8 @@ bool CanPaintStagedLayer(bool selectNew, std::int32_t bank, std::int32_t layer) 
 bool PaintStagedLayer(bool selectNew, std::int32_t bank, std::int32_t layer) {
     const bool asSelection = GoesToSelection(selectNew, bank);
     // Data bound for a hidden bank does not show after the merge either.
-    if (!engine::IsBankShown(asSelection ? engine::kSelectedBank : engine::kUnselectedBank)) return true;
+    if (!engine::IsBankShown(asSelection ? engine::kSelectedBank : engine::kUnselectedBank))
+        return true;
     if (asSelection) {
         SelectionPaintColours(layer);
         gPaintingSelection = 1;
@@ -110,7 +113,8 @@ bool ForEachStagedLayer(bool selectNew, Fn&& fn) {
 
 }  // namespace
 
-// ---- Colours ---------------------------------------------------------------------------------------
+// ---- Colours
+// ---------------------------------------------------------------------------------------
 
 Colour LayerColor(std::int32_t layer) {
     if (!IsDataLayerIndex(layer)) return engine::gOptions.gColorPalette()[0];
@@ -155,23 +159,25 @@ std::uint64_t SelectionPaintColours(std::int32_t layer) {
     return ColourWords();
 }
 
-// ---- Layer tests --------------------------------------------------------------------------------------
+// ---- Layer tests
+// --------------------------------------------------------------------------------------
 
 bool IsVisibleNegativeLayer(std::int32_t layer) {
     return IsDataLayerIndex(layer) && (engine::gLayerTable[layer].flags & 3) == 3;
 }
 
 bool IsLayerNegativeOrScratch(std::int32_t layer) {
-    return IsDataLayerIndex(layer) &&
-           (engine::gLayerTable[layer].flags & (engine::kLayerNegative | engine::kLayerScratch)) != 0;
+    return IsDataLayerIndex(layer) && (engine::gLayerTable[layer].flags &
+                                       (engine::kLayerNegative | engine::kLayerScratch)) != 0;
 }
 
 bool IsLayerShownWithData(std::int32_t bank, std::int32_t layer) {
-    return engine::IsBankNumber(bank) && IsDataLayerIndex(layer) && engine::gBanks[bank][layer] != nullptr &&
-           engine::IsLayerVisible(layer);
+    return engine::IsBankNumber(bank) && IsDataLayerIndex(layer) &&
+           engine::gBanks[bank][layer] != nullptr && engine::IsLayerVisible(layer);
 }
 
-// ---- Painting ------------------------------------------------------------------------------------------
+// ---- Painting
+// ------------------------------------------------------------------------------------------
 
 void PaintLayerElements(std::int32_t bank, std::int32_t layer) {
     const std::uint8_t shown = engine::gVisibilityMask;
@@ -185,7 +191,8 @@ void PaintLayerElements(std::int32_t bank, std::int32_t layer) {
         engine::EnumerateElements(bank, layer, engine::kPadKind, BeginPadBlock);
         EndHole();
     }
-    if (engine::gElementCounts[layer][engine::kPolygonKind] != 0 && (shown & engine::kShowPolygons) != 0) {
+    if (engine::gElementCounts[layer][engine::kPolygonKind] != 0 &&
+        (shown & engine::kShowPolygons) != 0) {
         ResetPen();
         gColourPending = 1;
         engine::EnumerateElements(bank, layer, engine::kPolygonKind, BeginPolygonBlock);
@@ -211,19 +218,23 @@ std::uint64_t PaintAllLayers() {
             for (std::int32_t layer = 1; layer <= engine::gHighestLayerShown; ++layer) {
                 if (!IsVisibleNegativeLayer(layer) || !engine::LayerHasElements(layer)) continue;
                 used |= LayerPaintColours(layer);
-                if (engine::gBanks[engine::kUnselectedBank][layer] != nullptr) PaintLayerBank(engine::kUnselectedBank, layer);
+                if (engine::gBanks[engine::kUnselectedBank][layer] != nullptr)
+                    PaintLayerBank(engine::kUnselectedBank, layer);
             }
             ApplyNegativeFill(static_cast<Colour>(used), static_cast<Colour>(used >> 32));
-            for (std::int32_t layer = 1; layer <= engine::gHighestLayer[engine::kUnselectedBank]; ++layer) {
+            for (std::int32_t layer = 1; layer <= engine::gHighestLayer[engine::kUnselectedBank];
+                 ++layer) {
                 if ((engine::gLayerTable[layer].flags & 3) != 1) continue;
                 if (engine::gBanks[engine::kUnselectedBank][layer] == nullptr) continue;
                 used |= LayerPaintColours(layer);
                 PaintLayerBank(engine::kUnselectedBank, layer);
             }
         }
-        if (engine::IsBankShown(engine::kSelectedBank) && engine::gHighestLayer[engine::kSelectedBank] != 0) {
+        if (engine::IsBankShown(engine::kSelectedBank) &&
+            engine::gHighestLayer[engine::kSelectedBank] != 0) {
             gPaintingSelection = 1;
-            for (std::int32_t layer = engine::gHighestLayer[engine::kSelectedBank]; layer >= 1; --layer) {
+            for (std::int32_t layer = engine::gHighestLayer[engine::kSelectedBank]; layer >= 1;
+                 --layer) {
                 if (!IsLayerShownWithData(engine::kSelectedBank, layer)) continue;
                 used |= SelectionPaintColours(layer);
                 PaintLayerBank(engine::kSelectedBank, layer);
@@ -249,7 +260,8 @@ bool PaintStagingBankOfLayer(std::int32_t layer) {
 
 bool PaintStagedData(bool selectNew) {
     if (engine::gRedrawPending != 0) return true;
-    if (engine::gHighestLayer[engine::kStagingBank] == 0 && engine::gHighestLayer[engine::kSelectedStagingBank] == 0) {
+    if (engine::gHighestLayer[engine::kStagingBank] == 0 &&
+        engine::gHighestLayer[engine::kSelectedStagingBank] == 0) {
         return true;
     }
     if (engine::gDrawingSuspend != 0 || !ForEachStagedLayer(selectNew, CanPaintStagedLayer)) {

@@ -58,7 +58,8 @@ bool BlitLayerMask(platform::RasterOp op) {
                           static_cast<std::int32_t>(gLayerMask.rowsUsed), bitmap, 0, 0, op);
     }
     // Only the used rows can hold set bits.
-    std::fill_n(gLayerMask.data, static_cast<std::size_t>(gLayerMask.rowsUsed) * gLayerMask.bytesPerRow, 0);
+    std::fill_n(gLayerMask.data,
+                static_cast<std::size_t>(gLayerMask.rowsUsed) * gLayerMask.bytesPerRow, 0);
     return true;
 }
 
@@ -75,7 +76,8 @@ void PatInvertArea(platform::Colour colour) {
     EnsureViewDC();
     if (gViewDC == nullptr) return;
     gViewDC->PatternBlit(gBlitOrigin.x, gBlitOrigin.y, static_cast<std::int32_t>(gLayerMask.width),
-                         static_cast<std::int32_t>(gLayerMask.height), colour, platform::RasterOp::PatternInvert);
+                         static_cast<std::int32_t>(gLayerMask.height), colour,
+                         platform::RasterOp::PatternInvert);
 }
 
 void SetClearPolarity(bool on) {
@@ -104,7 +106,8 @@ void SetClearPolarity(bool on) {
     if (gSavedLayerMask.data != nullptr) {
         const std::uint32_t n = std::min(gSavedLayerMask.size, gLayerMask.size);
         if (gLayerMask.data != nullptr) {
-            for (std::uint32_t i = 0; i < n; ++i) gSavedLayerMask.data[i] &= static_cast<std::uint8_t>(~gLayerMask.data[i]);
+            for (std::uint32_t i = 0; i < n; ++i)
+                gSavedLayerMask.data[i] &= static_cast<std::uint8_t>(~gLayerMask.data[i]);
         }
         gLayerMask = std::move(gSavedLayerMask);
     }

@@ -45,7 +45,8 @@ bool MaskBuffer::Allocate(std::uint32_t n) {
     const std::uint64_t bytes = std::uint64_t{n} + 1;
     void* p = bytes <= UINT32_MAX ? ::operator new[](bytes, kMaskAlignment, std::nothrow) : nullptr;
     if (p == nullptr) {
-        engine::ReportError(101, engine::FormatByteCount(static_cast<std::uint32_t>(std::min<std::uint64_t>(bytes, UINT32_MAX))));
+        engine::ReportError(101, engine::FormatByteCount(static_cast<std::uint32_t>(
+                                     std::min<std::uint64_t>(bytes, UINT32_MAX))));
         return false;
     }
     std::memset(p, 0, bytes);

@@ -26,7 +26,7 @@ inline constexpr std::uint8_t kRightEdgeClear[8] = {0x7F, 0x3F, 0x1F, 0x0F, 0x07
 inline constexpr std::int32_t kMaxMaskSide = 65535;
 
 struct MaskBuffer {
-    std::uint32_t width = 0;        // pixels per row: requested width + 1, rounded up to a multiple of 32
+    std::uint32_t width = 0;  // pixels per row: requested width + 1, rounded up to a multiple of 32
     std::uint32_t height = 0;       // rows: requested height + 1
     std::uint32_t capacity = 0;     // bytes allocated for data
     std::uint32_t bytesPerRow = 0;  // (width + 32) / 8
@@ -67,7 +67,9 @@ struct MaskBuffer {
     bool MakeBitmap(platform::MonoBitmap& out);
 
     std::uint8_t* Row(std::uint32_t y) { return data + static_cast<std::size_t>(y) * bytesPerRow; }
-    const std::uint8_t* Row(std::uint32_t y) const { return data + static_cast<std::size_t>(y) * bytesPerRow; }
+    const std::uint8_t* Row(std::uint32_t y) const {
+        return data + static_cast<std::size_t>(y) * bytesPerRow;
+    }
     // Row y lies inside the mask and inside the allocation.
     bool RowInBuffer(std::int32_t y) const;
     // Pixel (x, y); false outside the mask.
@@ -80,7 +82,7 @@ struct MaskBuffer {
     void ClearSpan(std::int32_t y, std::int32_t x1, std::int32_t x2);
     void SetPixel(std::int32_t x, std::int32_t y);
 
-private:
+  private:
     // Cuts x1..x2 to row y; the row, or null when nothing of the span is left.
     std::uint8_t* ClipSpan(std::int32_t y, std::int32_t& x1, std::int32_t& x2);
 };

@@ -53,7 +53,8 @@ void PadRound() { RasteriseEllipse(gPadPixel.x, gPadPixel.y, kWholeEllipse); }
 void PadRoundOutline() { OutlineEllipseAt(gPadPixel.x, gPadPixel.y); }
 
 void PadRoundWithHole() {
-    if (BeginHoleRows(gPadPixel.x, gPadPixel.y)) RasteriseEllipse(gPadPixel.x, gPadPixel.y, kWholeEllipse);
+    if (BeginHoleRows(gPadPixel.x, gPadPixel.y))
+        RasteriseEllipse(gPadPixel.x, gPadPixel.y, kWholeEllipse);
 }
 
 // The rows of the square go through the hole stage in two runs that both move
@@ -73,11 +74,13 @@ void PadSquareWithHole() {
     const std::int32_t x2 = static_cast<std::int32_t>(std::min<std::int64_t>(right, w));
     const std::int64_t lowStart = std::min<std::int64_t>(bottom, height);
     const std::int64_t lowEnd = std::max<std::int32_t>(p.y, 0);
-    for (std::int64_t y = lowStart; y >= lowEnd; --y) gSpanSink(static_cast<std::int32_t>(y), x1, x2);
+    for (std::int64_t y = lowStart; y >= lowEnd; --y)
+        gSpanSink(static_cast<std::int32_t>(y), x1, x2);
     BeginHoleRows(p.x, p.y);
     const std::int64_t highStart = std::max<std::int64_t>(top, 0);
     const std::int64_t highEnd = std::int64_t{std::min(height, p.y)} - 1;
-    for (std::int64_t y = highStart; y <= highEnd; ++y) gSpanSink(static_cast<std::int32_t>(y), x1, x2);
+    for (std::int64_t y = highStart; y <= highEnd; ++y)
+        gSpanSink(static_cast<std::int32_t>(y), x1, x2);
 }
 
 // Obrounds: gPenHalfPixels and gPenPixels hold the straight part along the

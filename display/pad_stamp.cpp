@@ -63,7 +63,9 @@ PrimitiveList PadList() { return PrimitiveList(gPadPrimitives.data()); }
 
 // A primitive point (world units, y up, relative to the pad centre) as a
 // pixel offset (y down).
-void ToPixelOffset(Point& p) { p = {WorldLengthToPixelsX(p.x), WorldLengthToPixelsY(engine::NegateInt32(p.y))}; }
+void ToPixelOffset(Point& p) {
+    p = {WorldLengthToPixelsX(p.x), WorldLengthToPixelsY(engine::NegateInt32(p.y))};
+}
 
 Point ToPadPixel(Point p) {
     ToPixelOffset(p);
@@ -121,13 +123,16 @@ void TransformPadPrimitives() {
 }
 
 CustomPrimitive FirstPadPrimitive() {
-    if (PadList().Count() == 0 || PadList().Length() < static_cast<std::uint32_t>(engine::kPrimitiveHeadSize)) {
+    if (PadList().Count() == 0 ||
+        PadList().Length() < static_cast<std::uint32_t>(engine::kPrimitiveHeadSize)) {
         return CustomPrimitive();
     }
     return CustomPrimitive(PadList().Primitives());
 }
 
-void ThinEdgeBetween(const Point& a, const Point& b) { DrawThinSegment(Segment{a.x, a.y, b.x, b.y}); }
+void ThinEdgeBetween(const Point& a, const Point& b) {
+    DrawThinSegment(Segment{a.x, a.y, b.x, b.y});
+}
 
 // Outline pads: the edges of the first primitive's polygon around the pad.
 void PadPolygonEdges() {
@@ -136,14 +141,16 @@ void PadPolygonEdges() {
     for (int i = 0; i < n; ++i) {
         const Point a = p.Vertex(i);
         const Point b = p.Vertex((i + 1) % n);
-        ThinEdgeBetween({a.x + gPadPixel.x, a.y + gPadPixel.y}, {b.x + gPadPixel.x, b.y + gPadPixel.y});
+        ThinEdgeBetween({a.x + gPadPixel.x, a.y + gPadPixel.y},
+                        {b.x + gPadPixel.x, b.y + gPadPixel.y});
     }
 }
 
 // Outline pads: the rectangle of a flat-ended line.
 void PadLineRectangleEdges() {
     Point c[4];
-    for (int i = 0; i < 4; ++i) c[i] = {gOutlineCorners[i].x + gPadPixel.x, gOutlineCorners[i].y + gPadPixel.y};
+    for (int i = 0; i < 4; ++i)
+        c[i] = {gOutlineCorners[i].x + gPadPixel.x, gOutlineCorners[i].y + gPadPixel.y};
     for (int i = 0; i < 4; ++i) ThinEdgeBetween(c[i], c[(i + 1) & 3]);
 }
 
@@ -154,7 +161,8 @@ engine::ElementHandler ChooseOutlinePad() {
     const CustomPrimitive first = FirstPadPrimitive();
     if (first.IsNull()) return nullptr;
     const bool single = PadList().Count() == 1;
-    if ((type == engine::kDiamondShape || type == engine::kOctagonShape || (type == engine::kCustomShape && single)) &&
+    if ((type == engine::kDiamondShape || type == engine::kOctagonShape ||
+         (type == engine::kCustomShape && single)) &&
         engine::IsPolygonPrimitive(first.Type()) && first.VertexCount() >= 2) {
         return PadPolygonEdges;
     }
@@ -235,9 +243,11 @@ void RasteriseThickLinePrimitive(const CustomPrimitive& p) {
         return;
     }
     if (a.y == b.y) {
-        FillRectSpans(std::min(pa.x, pb.x), std::max(pa.x, pb.x), pa.y - h.y, pa.y + h.y, gSpanSink);
+        FillRectSpans(std::min(pa.x, pb.x), std::max(pa.x, pb.x), pa.y - h.y, pa.y + h.y,
+                      gSpanSink);
     } else {
-        FillRectSpans(pa.x - h.x, pa.x + h.x, std::min(pa.y, pb.y), std::max(pa.y, pb.y), gSpanSink);
+        FillRectSpans(pa.x - h.x, pa.x + h.x, std::min(pa.y, pb.y), std::max(pa.y, pb.y),
+                      gSpanSink);
     }
 }
 
@@ -262,12 +272,15 @@ bool IsConvexRing(const PolygonVertex* ring) {
 
 void RasterisePolygonPrimitive(const CustomPrimitive& p) {
     const int n = p.VertexCount();
-    if (gPrimitiveVertices.size() < static_cast<std::size_t>(n)) gPrimitiveVertices.resize(static_cast<std::size_t>(n));
+    if (gPrimitiveVertices.size() < static_cast<std::size_t>(n))
+        gPrimitiveVertices.resize(static_cast<std::size_t>(n));
     for (int i = 0; i < n; ++i) {
         const Point v = p.Vertex(i);
-        gPrimitiveVertices[i] = PolygonVertex{v.x + gPadPixel.x, v.y + gPadPixel.y, nullptr, nullptr};
+        gPrimitiveVertices[i] =
+            PolygonVertex{v.x + gPadPixel.x, v.y + gPadPixel.y, nullptr, nullptr};
     }
-    PolygonVertex* ring = BuildVertexRing(gPrimitiveVertices.data(), gPrimitiveVertices.data() + n, false);
+    PolygonVertex* ring =
+        BuildVertexRing(gPrimitiveVertices.data(), gPrimitiveVertices.data() + n, false);
     if (ring == nullptr) {
         if (n != 0) PlotPixelClipped(gPadPixel.x, gPadPixel.y);
         return;
@@ -286,7 +299,8 @@ void RasterisePolygonPrimitive(const CustomPrimitive& p) {
         v = v->next;
     } while (v != ring);
     engine::Outline outline;
-    outline.SetWords(words.data(), static_cast<std::uint32_t>(words.size()), static_cast<std::uint32_t>(words.size() / 2));
+    outline.SetWords(words.data(), static_cast<std::uint32_t>(words.size()),
+                     static_cast<std::uint32_t>(words.size() / 2));
     outline.UpdateBounds();
     FillOutline(outline);
 }
@@ -337,7 +351,8 @@ bool RasterisePrimitive(std::uint8_t* bytes) {
             const Point o = p.PointAt(2);
             SetEllipse(HalfPixelsX(p.Word(0)), HalfPixelsY(p.Word(0)));
             BeginHole(p.Word(1));
-            if (BeginHoleRows(c.x + o.x, c.y + o.y)) RasteriseEllipse(c.x + o.x, c.y + o.y, kWholeEllipse);
+            if (BeginHoleRows(c.x + o.x, c.y + o.y))
+                RasteriseEllipse(c.x + o.x, c.y + o.y, kWholeEllipse);
             EndHole();
             break;
         }

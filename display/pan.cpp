@@ -17,7 +17,9 @@ using engine::Point;
 
 namespace {
 
-std::int32_t Clamp32(std::int64_t v) { return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX)); }
+std::int32_t Clamp32(std::int64_t v) {
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX));
+}
 
 }  // namespace
 
@@ -67,7 +69,8 @@ void PanView(bool fine, double fraction, std::uint8_t direction) {
                 dx = step.x;
                 dy = step.y;
             } else {
-                // Off the grid: the node on the side of the direction, both of its coordinates kept.
+                // Off the grid: the node on the side of the direction, both of its coordinates
+                // kept.
                 keepNode = true;
                 if (direction == kPanRight && dx < 0) dx += step.x;
                 if (direction == kPanLeft && dx > 0) dx -= step.x;
@@ -87,11 +90,22 @@ void PanView(bool fine, double fraction, std::uint8_t direction) {
     }
     if (!keepNode) {
         switch (direction) {
-            case kPanRight: dy = 0; break;
-            case kPanLeft: dx = -dx; dy = 0; break;
-            case kPanUp: dx = 0; break;
-            case kPanDown: dy = -dy; dx = 0; break;
-            default: break;
+            case kPanRight:
+                dy = 0;
+                break;
+            case kPanLeft:
+                dx = -dx;
+                dy = 0;
+                break;
+            case kPanUp:
+                dx = 0;
+                break;
+            case kPanDown:
+                dy = -dy;
+                dx = 0;
+                break;
+            default:
+                break;
         }
     }
     if (fraction != 0.0) {
@@ -108,7 +122,8 @@ void PanView(bool fine, double fraction, std::uint8_t direction) {
 
 bool MoveCursorBy(std::int32_t dx, std::int32_t dy) {
     const std::uint8_t options = engine::gOptions.gGridOptions();
-    const Point p{Clamp32(std::int64_t{engine::gCursorPos.x} + dx), Clamp32(std::int64_t{engine::gCursorPos.y} + dy)};
+    const Point p{Clamp32(std::int64_t{engine::gCursorPos.x} + dx),
+                  Clamp32(std::int64_t{engine::gCursorPos.y} + dy)};
     if ((options & kArrowsMoveCursor) != 0) {
         if (IsPointOnScreen(p)) {
             MoveCursorChecked(p.x, p.y);

@@ -84,8 +84,10 @@ void DrawHorizontalEdges(const Outline& outline) {
         if (!outline.IsArcVertex(i)) {
             Segment chord;
             outline.SegmentAt(chord, i);
-            if (chord.y1 == chord.y2 && static_cast<std::uint32_t>(chord.y1) <= static_cast<std::uint32_t>(h)) {
-                FillSpanClipped(chord.y1, std::min(chord.x1, chord.x2), std::max(chord.x1, chord.x2));
+            if (chord.y1 == chord.y2 &&
+                static_cast<std::uint32_t>(chord.y1) <= static_cast<std::uint32_t>(h)) {
+                FillSpanClipped(chord.y1, std::min(chord.x1, chord.x2),
+                                std::max(chord.x1, chord.x2));
             }
         }
         i = outline.NextIndex(i);
@@ -100,7 +102,8 @@ void OutlinePolygonRing(const Outline& outline) {
         engine::OutlineEdge edge;
         outline.EdgeAt(edge, i);
         if (!edge.IsArc()) {
-            DrawThinSegment(Segment{edge.arc.start.x, edge.arc.start.y, edge.arc.end.x, edge.arc.end.y});
+            DrawThinSegment(
+                Segment{edge.arc.start.x, edge.arc.start.y, edge.arc.end.x, edge.arc.end.y});
         } else {
             // Pixels have y downwards; the arc record wants y upwards and a
             // clockwise sense.

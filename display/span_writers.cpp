@@ -11,9 +11,15 @@ namespace display {
 SpanSink gSpanSink = LayerMaskSpan;
 SpanSink gBaseSpanSink = LayerMaskSpan;
 
-void LayerMaskSpan(std::int32_t y, std::int32_t x1, std::int32_t x2) { gLayerMask.SetSpan(y, x1, x2); }
-void StampSetSpan(std::int32_t y, std::int32_t x1, std::int32_t x2) { gStampMask.SetSpan(y, x1, x2); }
-void StampClearSpan(std::int32_t y, std::int32_t x1, std::int32_t x2) { gStampMask.ClearSpan(y, x1, x2); }
+void LayerMaskSpan(std::int32_t y, std::int32_t x1, std::int32_t x2) {
+    gLayerMask.SetSpan(y, x1, x2);
+}
+void StampSetSpan(std::int32_t y, std::int32_t x1, std::int32_t x2) {
+    gStampMask.SetSpan(y, x1, x2);
+}
+void StampClearSpan(std::int32_t y, std::int32_t x1, std::int32_t x2) {
+    gStampMask.ClearSpan(y, x1, x2);
+}
 
 void DirectLineSpan(std::int32_t y, std::int32_t x1, std::int32_t x2) {
     if (gViewDC == nullptr || x1 > x2) return;
@@ -38,11 +44,13 @@ void SetPixelInMask(std::int32_t x, std::int32_t y) { gLayerMask.SetPixel(x, y);
 
 void SetColumnInMask(std::int32_t x, std::int32_t y, std::int32_t n) {
     MaskBuffer& m = gLayerMask;
-    if (n < 0 || x < 0 || m.data == nullptr || static_cast<std::uint32_t>(x) >= m.bytesPerRow * 8) return;
+    if (n < 0 || x < 0 || m.data == nullptr || static_cast<std::uint32_t>(x) >= m.bytesPerRow * 8)
+        return;
     // Rows y .. y + n cut to the rows the mask holds.
     const std::int64_t first = std::max<std::int64_t>(y, 0);
     std::int64_t last = std::int64_t{y} + n;
-    const std::int64_t rows = std::min<std::uint64_t>(m.height, m.bytesPerRow ? m.capacity / m.bytesPerRow : 0);
+    const std::int64_t rows =
+        std::min<std::uint64_t>(m.height, m.bytesPerRow ? m.capacity / m.bytesPerRow : 0);
     last = std::min<std::int64_t>(last, rows - 1);
     if (first > last) return;
     std::uint8_t* p = m.Row(static_cast<std::uint32_t>(first)) + (x >> 3);

@@ -17,7 +17,8 @@ namespace {
 bool gStampReady = false;
 
 // ORs n bits of src, from bit sx, into dst from bit dx (both rows MSB first).
-void OrBits(std::uint8_t* dst, std::int32_t dx, const std::uint8_t* src, std::int32_t sx, std::int32_t n) {
+void OrBits(std::uint8_t* dst, std::int32_t dx, const std::uint8_t* src, std::int32_t sx,
+            std::int32_t n) {
     if ((sx & 7) == 0 && (dx & 7) == 0) {
         // Byte-aligned: whole bytes, then the last partial byte.
         std::uint8_t* d = dst + (dx >> 3);

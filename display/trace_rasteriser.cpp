@@ -50,7 +50,8 @@ engine::ElementHandler BeginTraceBlock() {
     const engine::ApertureExtent& extent = engine::gCurrentApertureExtent;
     SetPenPixels(extent.width, extent.height);
     const std::uint8_t type = engine::gCurrentAperture.type;
-    if (type == engine::kPolygonOutlineShape || OutlinesOnly() || (gPenPixels.x == 0 && gPenPixels.y == 0)) {
+    if (type == engine::kPolygonOutlineShape || OutlinesOnly() ||
+        (gPenPixels.x == 0 && gPenPixels.y == 0)) {
         return PaintThinTrace;
     }
     if (type == engine::kSquareShape || type == engine::kRectangleShape) return PaintTraceRectPen;
@@ -89,11 +90,14 @@ void PaintTraceRoundPen() {
             offX = engine::RoundToInt32(w.x * kHalfSqrt2);
             offY = engine::RoundToInt32(w.y * kHalfSqrt2);
         } else {
-            const std::uint32_t len = static_cast<std::uint32_t>(Point{static_cast<std::int32_t>(std::min<std::uint32_t>(a, INT32_MAX)),
-                                                                        static_cast<std::int32_t>(std::min<std::uint32_t>(b, INT32_MAX))}
-                                                                      .Length());
-            offX = static_cast<std::int32_t>(engine::MulDivRoundUnsigned(b, static_cast<std::uint32_t>(std::max(w.x, 0)), len));
-            offY = static_cast<std::int32_t>(engine::MulDivRoundUnsigned(a, static_cast<std::uint32_t>(std::max(w.y, 0)), len));
+            const std::uint32_t len = static_cast<std::uint32_t>(
+                Point{static_cast<std::int32_t>(std::min<std::uint32_t>(a, INT32_MAX)),
+                      static_cast<std::int32_t>(std::min<std::uint32_t>(b, INT32_MAX))}
+                    .Length());
+            offX = static_cast<std::int32_t>(
+                engine::MulDivRoundUnsigned(b, static_cast<std::uint32_t>(std::max(w.x, 0)), len));
+            offY = static_cast<std::int32_t>(
+                engine::MulDivRoundUnsigned(a, static_cast<std::uint32_t>(std::max(w.y, 0)), len));
         }
         if (offX == 0 && offY == 0) {
             DrawThinSegment(p);
@@ -110,11 +114,13 @@ void PaintTraceRectPen() {
     const Point& hw = gPenHalfPixels;
     const Point& w = gPenPixels;
     if (gTraceDelta.x == 0) {
-        FillRectPixels(p.x1 - hw.x, p.x1 - hw.x + w.x, std::min(p.y1, p.y2) - hw.y, std::max(p.y1, p.y2) + hw.y);
+        FillRectPixels(p.x1 - hw.x, p.x1 - hw.x + w.x, std::min(p.y1, p.y2) - hw.y,
+                       std::max(p.y1, p.y2) + hw.y);
         return;
     }
     if (gTraceDelta.y == 0) {
-        FillRectPixels(std::min(p.x1, p.x2) - hw.x, std::max(p.x1, p.x2) + hw.x, p.y1 - hw.y, p.y1 - hw.y + w.y);
+        FillRectPixels(std::min(p.x1, p.x2) - hw.x, std::max(p.x1, p.x2) + hw.x, p.y1 - hw.y,
+                       p.y1 - hw.y + w.y);
         return;
     }
     if (!p.HasLength()) {
@@ -136,7 +142,8 @@ void PaintThinTrace() {
 
 engine::ElementHandler BeginArcBlock() {
     BeginBlockColour(1);
-    const bool outline = engine::gCurrentAperture.type == engine::kPolygonOutlineShape || OutlinesOnly();
+    const bool outline =
+        engine::gCurrentAperture.type == engine::kPolygonOutlineShape || OutlinesOnly();
     SetArcPen(outline ? 0 : engine::gCurrentApertureExtent.width);
     return PaintArc;
 }
@@ -152,7 +159,8 @@ void PaintArc() {
 
 void PaintArcWithPen() {
     const engine::ElementRegister& e = engine::gCurrentElement;
-    const bool caps = ThickArc(WorldLengthToPixelsX(e.arc.radius), WorldLengthToPixelsY(e.arc.radius));
+    const bool caps =
+        ThickArc(WorldLengthToPixelsX(e.arc.radius), WorldLengthToPixelsY(e.arc.radius));
     RestoreSpanSink();
     if (!caps) return;
     SetEllipse(gPenHalfPixels.x, gPenHalfPixels.y);

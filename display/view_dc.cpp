@@ -13,7 +13,9 @@ platform::DrawingContext* gViewDC = nullptr;
 std::uint8_t gCrossPenIndex = 0;
 
 engine::Hook<platform::DrawingContext*()> ViewContextHook("ViewContext",
-                                                           []() -> platform::DrawingContext* { return nullptr; });
+                                                          []() -> platform::DrawingContext* {
+                                                              return nullptr;
+                                                          });
 
 void EnsureViewDC() {
     if (gViewDC != nullptr) return;

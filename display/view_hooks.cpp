@@ -7,7 +7,8 @@
 
 namespace display {
 
-engine::Hook<void(std::int32_t, std::int32_t)> MoveCursorToHook("MoveCursorTo", [](std::int32_t x, std::int32_t y) {
+engine::Hook<void(std::int32_t, std::int32_t)> MoveCursorToHook("MoveCursorTo", [](std::int32_t x,
+                                                                                   std::int32_t y) {
     engine::gCursorPos = engine::Point{x, y};
     UpdateCursorPixel();
     FollowFrameMark(false);
@@ -22,7 +23,8 @@ engine::Hook<bool(bool)> ShowCursorCrossHook("ShowCursorCross", [](bool show) {
     return true;
 });
 
-engine::Hook<void(bool)> ShowOverlaysHook("ShowOverlays", [](bool show) { ShowCursorCrossHook(show); });
+engine::Hook<void(bool)> ShowOverlaysHook("ShowOverlays",
+                                          [](bool show) { ShowCursorCrossHook(show); });
 
 engine::Hook<void()> DrawFrameOutlineHook("DrawFrameOutline", [] {});
 

@@ -1,14 +1,14 @@
 #include "display/view_picture.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "display/drawing_lock.h"
 #include "display/layer_painter.h"
 #include "display/span_writers.h"
 #include "display/view_dc.h"
 #include "display/viewport.h"
 #include "engine/core/view_state.h"
-
-#include <algorithm>
-#include <cmath>
 
 namespace display {
 

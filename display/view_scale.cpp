@@ -30,7 +30,8 @@ ViewScale ChooseViewScale(double v) {
             best.shift = static_cast<std::uint32_t>(s);
         }
     }
-    best.unitsPerPixel = best.multiplier != 0 ? static_cast<double>(best.power) / best.multiplier : 0.0;
+    best.unitsPerPixel =
+        best.multiplier != 0 ? static_cast<double>(best.power) / best.multiplier : 0.0;
     return best;
 }
 

@@ -8,10 +8,10 @@
 namespace display {
 
 struct ViewScale {
-    std::uint32_t multiplier = 0;   // round(pixels per unit x 2^shift)
-    std::uint32_t power = 2;        // 2^shift
-    std::uint32_t shift = 1;        // 1 .. 30
-    double unitsPerPixel = 0.0;     // 2^shift / multiplier (screen to world)
+    std::uint32_t multiplier = 0;  // round(pixels per unit x 2^shift)
+    std::uint32_t power = 2;       // 2^shift
+    std::uint32_t shift = 1;       // 1 .. 30
+    double unitsPerPixel = 0.0;    // 2^shift / multiplier (screen to world)
 };
 
 // The scale for v pixels per internal unit: of the shifts from the lowest

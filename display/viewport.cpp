@@ -36,7 +36,9 @@ constexpr double kMinZoom = 0.001;
 constexpr double kMetricUnitsPerMm = 100000.0;
 constexpr double kInchUnitsPerMm = 39370.07874015748;
 
-std::int32_t ClampPixel(std::int64_t v) { return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, -kPixelLimit, kPixelLimit)); }
+std::int32_t ClampPixel(std::int64_t v) {
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, -kPixelLimit, kPixelLimit));
+}
 
 // The scaled length with its sign, no origin.
 std::int64_t ScaleSigned(std::int64_t d, const ViewScale& s) {
@@ -51,17 +53,25 @@ std::int32_t ClampCoordinate(std::int64_t v) {
 }  // namespace
 
 std::int32_t WorldToScreenX(std::int32_t x) {
-    return ClampPixel(gClientCentre.x + ScaleSigned(std::int64_t{x} - engine::gViewCentre.x, gViewScaleX));
+    return ClampPixel(gClientCentre.x +
+                      ScaleSigned(std::int64_t{x} - engine::gViewCentre.x, gViewScaleX));
 }
 
 std::int32_t WorldToScreenY(std::int32_t y) {
-    return ClampPixel(gClientCentre.y - ScaleSigned(std::int64_t{y} - engine::gViewCentre.y, gViewScaleY));
+    return ClampPixel(gClientCentre.y -
+                      ScaleSigned(std::int64_t{y} - engine::gViewCentre.y, gViewScaleY));
 }
 
-Point WorldToScreen(std::int32_t x, std::int32_t y) { return {WorldToScreenX(x), WorldToScreenY(y)}; }
+Point WorldToScreen(std::int32_t x, std::int32_t y) {
+    return {WorldToScreenX(x), WorldToScreenY(y)};
+}
 
-std::int32_t WorldLengthToPixelsX(std::int32_t length) { return ClampPixel(ScaleSigned(length, gViewScaleX)); }
-std::int32_t WorldLengthToPixelsY(std::int32_t length) { return ClampPixel(ScaleSigned(length, gViewScaleY)); }
+std::int32_t WorldLengthToPixelsX(std::int32_t length) {
+    return ClampPixel(ScaleSigned(length, gViewScaleX));
+}
+std::int32_t WorldLengthToPixelsY(std::int32_t length) {
+    return ClampPixel(ScaleSigned(length, gViewScaleY));
+}
 
 Point WorldToScreenDelta(std::int32_t dx, std::int32_t dy) {
     return {WorldLengthToPixelsX(dx), WorldLengthToPixelsY(dy)};
@@ -84,7 +94,8 @@ Point ScreenToWorld(std::int32_t x, std::int32_t y) {
     const double py = static_cast<double>(std::int64_t{gClientCentre.y} - y);
     const std::int64_t wx = engine::RoundToInt32(px * gViewScaleX.unitsPerPixel);
     const std::int64_t wy = engine::RoundToInt32(py * gViewScaleY.unitsPerPixel);
-    return {ClampCoordinate(wx + engine::gViewCentre.x), ClampCoordinate(wy + engine::gViewCentre.y)};
+    return {ClampCoordinate(wx + engine::gViewCentre.x),
+            ClampCoordinate(wy + engine::gViewCentre.y)};
 }
 
 void PointToScreen(Point& p) { p = WorldToScreen(p); }
@@ -163,7 +174,8 @@ bool SetZoomIfChanged(double zoom) {
 bool IsZoomAllowed(double zoom) { return zoom >= kMinZoom && zoom <= gZoomLimit; }
 
 bool SetZoomAndCentre(double zoom, std::int32_t x, std::int32_t y) {
-    if (!engine::IsCoordinateInRange(x) || !engine::IsCoordinateInRange(y) || !IsZoomAllowed(zoom)) {
+    if (!engine::IsCoordinateInRange(x) || !engine::IsCoordinateInRange(y) ||
+        !IsZoomAllowed(zoom)) {
         engine::BeepWarning();
         return false;
     }
@@ -193,10 +205,14 @@ bool ClipSegmentToScreen() {
     const std::int32_t h = engine::gClientSize.y;
     auto code = [&](const Point& p) {
         unsigned c = 0;
-        if (p.x < 0) c |= 4;
-        else if (p.x > w) c |= 1;
-        if (p.y < 0) c |= 8;
-        else if (p.y > h) c |= 2;
+        if (p.x < 0)
+            c |= 4;
+        else if (p.x > w)
+            c |= 1;
+        if (p.y < 0)
+            c |= 8;
+        else if (p.y > h)
+            c |= 2;
         return c;
     };
     Point a = gLinePixels.Start();

@@ -24,16 +24,17 @@ inline constexpr double kDefaultPixelsPerMm = 96.0 / 25.4;
 
 // ---- Module state ------------------------------------------------------------------
 
-extern engine::PointD gBaseScale;      // pixels per internal unit at zoom 1 (0 until computed)
-extern double gZoomLimit;              // the largest zoom allowed (0 until the base scale is known)
+extern engine::PointD gBaseScale;  // pixels per internal unit at zoom 1 (0 until computed)
+extern double gZoomLimit;          // the largest zoom allowed (0 until the base scale is known)
 extern ViewScale gViewScaleX;
 extern ViewScale gViewScaleY;
-extern engine::Point gClientCentre;    // (W / 2, H / 2): the pixel of gViewCentre
-extern engine::Point gCursorPixel;     // the client pixel of gCursorPos
-extern engine::Point gCursorSteps[2];  // world sizes of 14 pixels and of 1 pixel, each coordinate >= 1
-extern std::uint8_t gCursorCrossShown; // bit 0: the XOR cross is on screen
-extern double gReferenceZoom;          // View > Zoom > Set Reference (7.6)
-extern double gPreviousZoom;           // the zoom before the last jump to the reference (1.0)
+extern engine::Point gClientCentre;  // (W / 2, H / 2): the pixel of gViewCentre
+extern engine::Point gCursorPixel;   // the client pixel of gCursorPos
+extern engine::Point
+    gCursorSteps[2];  // world sizes of 14 pixels and of 1 pixel, each coordinate >= 1
+extern std::uint8_t gCursorCrossShown;  // bit 0: the XOR cross is on screen
+extern double gReferenceZoom;           // View > Zoom > Set Reference (7.6)
+extern double gPreviousZoom;            // the zoom before the last jump to the reference (1.0)
 // The thin line being drawn, in client pixels (clipped in place by ClipSegmentToScreen).
 extern engine::Segment gLinePixels;
 

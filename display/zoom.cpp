@@ -30,7 +30,8 @@ bool CentreViewAt(std::int32_t x, std::int32_t y) {
 
 void ZoomStep(bool up, std::int32_t x, std::int32_t y) {
     if (engine::gDrawingSuspend != 0) return;
-    if (SetZoomAndCentre(engine::gZoom * (up ? kZoomUpFactor : kZoomDownFactor), x, y)) MoveCursorAndPointer(x, y);
+    if (SetZoomAndCentre(engine::gZoom * (up ? kZoomUpFactor : kZoomDownFactor), x, y))
+        MoveCursorAndPointer(x, y);
     engine::RedrawViewIfPending();
 }
 

@@ -51,7 +51,8 @@ constexpr int8_t kLayerMerged = 1;
 
 bool IsCaseInsensitiveEqual(const std::string& a, const std::string& b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
            });
 }
 
@@ -62,7 +63,9 @@ void BuildImportFiles(int count, const std::string& path) {
         for (int layer = 1; layer <= engine::kHighestLayerNumber; ++layer) {
             if (!(gLayerTable[layer].flags & engine::kLayerMarked)) continue;
             LoadEntry entry = LoadEntry::FromLayer(layer);
-            if (!gImportFiles.empty() && IsCaseInsensitiveEqual(gImportFiles.back().path, entry.path)) continue;
+            if (!gImportFiles.empty() &&
+                IsCaseInsensitiveEqual(gImportFiles.back().path, entry.path))
+                continue;
             gImportFiles.push_back(std::move(entry));
         }
         engine::SetCurrentLayer(1);
@@ -82,14 +85,16 @@ bool ReadEntryFiles(int index, LoadEntry& entry) {
         AdvanceLoadLayer();
     }
     uint8_t kind = gReaderKind;
-    if (entry.type == engine::kDrillLayerType || entry.type == engine::kViaDrillLayerType) kind = kDrillReader;
+    if (entry.type == engine::kDrillLayerType || entry.type == engine::kViaDrillLayerType)
+        kind = kDrillReader;
     if (kind == kDrillReader) entry.type = engine::MarkLayerAsDrill(gCurrentLayer);
 
     const uint8_t code = engine::gOptions.gGerberInputCharCode();
     const bool lineEnds = (GerberInterpretFlags() & kLineEndEndsBlock) != 0;
     for (;;) {
         if (engine::PollUserAbort()) return false;
-        if (kind == kGerberReader && engine::gOptions.gAutoloadApertureFiles() != 0 && gPendingInputOffset == 0) {
+        if (kind == kGerberReader && engine::gOptions.gAutoloadApertureFiles() != 0 &&
+            gPendingInputOffset == 0) {
             if (!engine::AutoConvertApertureFile(gPendingInputFile.c_str(), index)) return false;
         }
         const std::string file = gPendingInputFile;
@@ -100,8 +105,12 @@ bool ReadEntryFiles(int index, LoadEntry& entry) {
         }
         CurrentInputFileName(file.c_str());
         switch (kind) {
-            case kDrillReader: ReadDrillFileHook(file.c_str()); break;
-            case kHpglReader: ReadHpglFileHook(true); break;
+            case kDrillReader:
+                ReadDrillFileHook(file.c_str());
+                break;
+            case kHpglReader:
+                ReadHpglFileHook(true);
+                break;
             default:
                 if (gPendingInputOffset != 0) {
                     SeekCodedChannel(gPendingInputOffset);
@@ -207,7 +216,8 @@ bool LoadFilesIntoLayers(int mode, int count) {
         ZoomToShowAllHook();
         engine::SetCurrentLayer(std::max<int32_t>(1, engine::gHighestLayerShown));
         engine::gRedrawPending = 1;
-        engine::gDestinationLayer = std::min<int32_t>(gCurrentLayer + 1, engine::kHighestLayerNumber);
+        engine::gDestinationLayer =
+            std::min<int32_t>(gCurrentLayer + 1, engine::kHighestLayerNumber);
     }
     engine::SuspendDrawing(false);
     engine::ClearStatus();
@@ -223,8 +233,8 @@ bool LoadOneFile(int index) {
     engine::gLastError = 0;
     gPendingInputFile = entry.path;
     gPendingInputOffset = 0;
-    engine::ClearApertureFlags(engine::kSlotDeleteMark | engine::kSlotMarked | engine::kSlotRenumberPending |
-                               engine::kSlotPolarity);
+    engine::ClearApertureFlags(engine::kSlotDeleteMark | engine::kSlotMarked |
+                               engine::kSlotRenumberPending | engine::kSlotPolarity);
     bool complete = false;
     const int code = engine::GuardAbort([&] { complete = ReadEntryFiles(index, entry); });
     if (code != 0) {
@@ -248,7 +258,9 @@ int MarkLayersToReload() {
     return marked;
 }
 
-bool IsEnvironmentFileName(const char* path) { return path != nullptr && engine::HasExtension(path, "env"); }
+bool IsEnvironmentFileName(const char* path) {
+    return path != nullptr && engine::HasExtension(path, "env");
+}
 
 // ---- Layers during a load ------------------------------------------------------------------
 
@@ -262,7 +274,8 @@ void PrepareLoadLayer(int layer) {
         return;
     }
     if (gLayerDataAnswer != kLayerMerged) {
-        const std::string question = engine::FormatText("Layer %d already contains data", gCurrentLayer);
+        const std::string question =
+            engine::FormatText("Layer %d already contains data", gCurrentLayer);
         if (!engine::AskContinue(question)) AbortOperationQuietly();
         gLayerDataAnswer = kLayerMerged;
     }

@@ -25,7 +25,7 @@ struct LoadEntry {
     int8_t targetLayer = 0;  // 0: no fixed layer
     uint8_t flags = 0;       // layer flag bits
     uint8_t boardLayer = 0;
-    uint8_t type = 0;        // layer type index (2 = DRI)
+    uint8_t type = 0;  // layer type index (2 = DRI)
 
     // path = the layer's name; flags, board layer and type from its record;
     // target = the layer.

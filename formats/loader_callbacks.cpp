@@ -31,13 +31,18 @@ void SkipTrace(const engine::Segment& s);
 void SkipArc(const engine::ArcRecord& arc);
 void CapturePad(const engine::Point& p);
 
-void InstallNormalSinks() { SetGerberElementSinks(LoaderTrace, LoaderArc, LoaderPad, LoaderPolygon); }
+void InstallNormalSinks() {
+    SetGerberElementSinks(LoaderTrace, LoaderArc, LoaderPad, LoaderPolygon);
+}
 void InstallSkippingSinks() { SetGerberElementSinks(SkipTrace, SkipArc, SkipPad, nullptr); }
-void InstallCaptureSinks() { SetGerberElementSinks(LoaderTrace, LoaderArc, CapturePad, LoaderPolygon); }
+void InstallCaptureSinks() {
+    SetGerberElementSinks(LoaderTrace, LoaderArc, CapturePad, LoaderPolygon);
+}
 
 // A polygon-outline aperture of a polarity change (POEX 1 or POIN 2).
 bool IsOutlineAperture(const ApertureSlot& slot, bool holesOnly) {
-    if (!(slot.flags & engine::kSlotPolarity) || slot.shape.type != engine::kPolygonOutlineShape) return false;
+    if (!(slot.flags & engine::kSlotPolarity) || slot.shape.type != engine::kPolygonOutlineShape)
+        return false;
     return holesOnly ? slot.shape.sizeY == 2 : (slot.shape.sizeY == 1 || slot.shape.sizeY == 2);
 }
 
@@ -129,7 +134,8 @@ void LoaderArc(const engine::ArcRecord& arc) {
 void LoaderPolygon(engine::Polygon* polygon) {
     ForgetLoaderApertures();
     AdvanceLoadLayerIfPending();
-    engine::SelectInsertionBlock(engine::gCurrentLayer, engine::kPolygonKind, engine::kPolygonApertureSlot);
+    engine::SelectInsertionBlock(engine::gCurrentLayer, engine::kPolygonKind,
+                                 engine::kPolygonApertureSlot);
     engine::AddPolygonNode(polygon);
 }
 

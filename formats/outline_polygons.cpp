@@ -6,7 +6,8 @@
 namespace formats {
 
 void InstallOutlinePolygonHook() {
-    TracesToPolygonsHook.Set([](PolygonSink sink) { return engine::ConvertCapturedOutlines(sink); });
+    TracesToPolygonsHook.Set(
+        [](PolygonSink sink) { return engine::ConvertCapturedOutlines(sink); });
 }
 
 }  // namespace formats

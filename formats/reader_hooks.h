@@ -1,7 +1,7 @@
 // Calls from the load driver and the Gerber reader into readers and services
 // that other parts of the program build: environment files, NC drill files,
-// HPGL, the conversion of captured polygon outlines and the view's zoom. Each default does the least the caller allows
-// and says so where data would otherwise be lost.
+// HPGL, the conversion of captured polygon outlines and the view's zoom. Each default does the
+// least the caller allows and says so where data would otherwise be lost.
 #pragma once
 
 #include "engine/core/hook.h"

@@ -38,7 +38,8 @@ double ToUser(int64_t v) { return static_cast<double>(v) / engine::gUnitsPerUser
 
 void ReportFormatLine(const char* name, const std::array<uint8_t, 3>& format) {
     ReportPrintf("%s format: %d.%d, %s zeros suppressed, %s, %s\n", name, format[1], format[2],
-                 (format[0] & 0x01) ? "Leading" : "Trailing", (format[0] & 0x02) ? "Absolute" : "Incremental",
+                 (format[0] & 0x01) ? "Leading" : "Trailing",
+                 (format[0] & 0x02) ? "Absolute" : "Incremental",
                  (format[0] & 0x04) ? "Metric" : "English");
 }
 
@@ -58,10 +59,12 @@ void ReportLayerTable() {
         engine::Segment box;
         engine::LayerExtent(box, layer, true, true);
         const uint32_t* counts = engine::gElementCounts[layer];
-        ReportPrintf("%-5d %-6u %-6u %-6u %-6u %-8g %-8g %s (%s) %c%c B%d\n", layer, engine::LayerTraceCount(layer),
-                     counts[engine::kArcKind], counts[engine::kPadKind], counts[engine::kPolygonKind],
-                     ToUser(int64_t{box.x2} - box.x1), ToUser(int64_t{box.y2} - box.y1), engine::LayerNameOf(layer),
-                     engine::LayerTypeCodeOf(layer), engine::IsLayerNegative(layer) ? 'N' : 'P',
+        ReportPrintf("%-5d %-6u %-6u %-6u %-6u %-8g %-8g %s (%s) %c%c B%d\n", layer,
+                     engine::LayerTraceCount(layer), counts[engine::kArcKind],
+                     counts[engine::kPadKind], counts[engine::kPolygonKind],
+                     ToUser(int64_t{box.x2} - box.x1), ToUser(int64_t{box.y2} - box.y1),
+                     engine::LayerNameOf(layer), engine::LayerTypeCodeOf(layer),
+                     engine::IsLayerNegative(layer) ? 'N' : 'P',
                      engine::IsLayerScratch(layer) ? 'S' : 'P', engine::BoardLayerOf(layer));
     }
     ReportRule(kSectionRule);
@@ -82,8 +85,9 @@ bool ReportUsedDCodes(bool& unmapped, bool& tools) {
     while (it.NextUsed()) {
         ApertureSlot& slot = *it.current;
         if (!any) {
-            ReportBoxedTitle(" D       X      Y         COUNTS\n Code    Size   Size    Traces (Arcs) Pads",
-                             kDCodeTableRule);
+            ReportBoxedTitle(
+                " D       X      Y         COUNTS\n Code    Size   Size    Traces (Arcs) Pads",
+                kDCodeTableRule);
             any = true;
         }
         ReportDCodeDescription(slot);
@@ -92,8 +96,9 @@ bool ReportUsedDCodes(bool& unmapped, bool& tools) {
         switch (shape.type) {
             case engine::kThermalShape:
                 if (shape.thermal != nullptr) {
-                    ReportPrintf("   inner=%.10g, %d cuts at %g degrees", ToUser(shape.thermal->inner),
-                                 shape.thermal->cuts, shape.thermal->angle);
+                    ReportPrintf("   inner=%.10g, %d cuts at %g degrees",
+                                 ToUser(shape.thermal->inner), shape.thermal->cuts,
+                                 shape.thermal->angle);
                 }
                 break;
             case engine::kUndefinedShape:
@@ -105,9 +110,14 @@ bool ReportUsedDCodes(bool& unmapped, bool& tools) {
                 if (!custom.IsNull()) ReportPrintf("   %s", custom.Name().c_str());
                 break;
             }
-            case engine::kRoundedRectangleShape: ReportPrintf("   radius=%.10g", ToUser(shape.extra)); break;
-            case engine::kNcToolShape: tools = true; break;
-            default: break;
+            case engine::kRoundedRectangleShape:
+                ReportPrintf("   radius=%.10g", ToUser(shape.extra));
+                break;
+            case engine::kNcToolShape:
+                tools = true;
+                break;
+            default:
+                break;
         }
         ReportNewLine();
         if (shape.type != engine::kUndefinedShape && shape.type != engine::kNcToolShape) {
@@ -151,7 +161,8 @@ void ResetReportFileState() {
 }
 
 void InstallReportFileHooks() {
-    engine::OpenOrCloseReportHook.Set([](bool open, const char* text) { return OpenOrCloseReport(open, text); });
+    engine::OpenOrCloseReportHook.Set(
+        [](bool open, const char* text) { return OpenOrCloseReport(open, text); });
     engine::ReportPutsHook.Set([](const char* text) { ReportPuts(text); });
     engine::OperationLabelHook.Set([] { return CurrentInputFileName(nullptr); });
 }
@@ -176,7 +187,8 @@ bool OpenOrCloseReport(bool open, const char* text) {
     std::FILE* stream = gReportStream;
     gReportStream = nullptr;
     engine::CloseFileOrComplain(gReportFileName.c_str(), stream);
-    if (text != nullptr) engine::ShowStatus("%s. Report added to '%s'", text, gReportFileName.c_str());
+    if (text != nullptr)
+        engine::ShowStatus("%s. Report added to '%s'", text, gReportFileName.c_str());
     return true;
 }
 
@@ -210,7 +222,8 @@ void ReportBoxedTitle(const char* title, int width) {
     ReportRule(width);
 }
 
-// ---- The job report -------------------------------------------------------------------------------
+// ---- The job report
+// -------------------------------------------------------------------------------
 
 bool GenerateReport() {
     const std::string title = engine::FormatText("%s Report", kReportApplicationTitle);
@@ -239,8 +252,9 @@ std::vector<ApertureSlot*> SortedApertureList(uint16_t flagMask) {
     std::vector<ApertureSlot*> slots;
     engine::DCodeIterator it = engine::DCodeIterator::StartAt(0);
     while (it.NextWithFlags(flagMask)) slots.push_back(it.current);
-    std::stable_sort(slots.begin(), slots.end(),
-                     [](const ApertureSlot* a, const ApertureSlot* b) { return CompareApertureSize(a, b) < 0; });
+    std::stable_sort(slots.begin(), slots.end(), [](const ApertureSlot* a, const ApertureSlot* b) {
+        return CompareApertureSize(a, b) < 0;
+    });
     return slots;
 }
 

@@ -16,8 +16,9 @@ bool StartFormats() {
     InstallReportFileHooks();
     InstallOutlinePolygonHook();
     InstallJobFileHooks();
-    engine::FindKeywordByPrefixHook.Set(
-        [](const char* text, const char* const* table) { return FindKeywordByPrefix(text, table); });
+    engine::FindKeywordByPrefixHook.Set([](const char* text, const char* const* table) {
+        return FindKeywordByPrefix(text, table);
+    });
     return true;
 }
 

@@ -30,8 +30,8 @@ struct EdgeShape {
 
 struct ScanVertex {
     std::int32_t x = 0, y = 0;
-    EdgeShape edge;           // the edge leaving the vertex
-    std::uint32_t next = 0;   // neighbours in the outline (set by PrepareSweep)
+    EdgeShape edge;          // the edge leaving the vertex
+    std::uint32_t next = 0;  // neighbours in the outline (set by PrepareSweep)
     std::uint32_t prev = 0;
 };
 
@@ -51,7 +51,8 @@ struct ScanEdge {
         } else {
             const double below = height + t, above = height - t;
             double offset = 0.0;
-            if (below > 0.0 && above > 0.0) offset = std::nearbyint(std::sqrt(below * above) * ratio);
+            if (below > 0.0 && above > 0.0)
+                offset = std::nearbyint(std::sqrt(below * above) * ratio);
             x = arc > 0 ? x0 + offset : x0 - offset;
         }
         x = std::clamp(x, low, high);
@@ -77,12 +78,12 @@ struct ActiveEdge {
 // outlines are swept in one order by y, so a polygon with many holes costs
 // per row only its active edges.
 std::vector<ScanVertex> gVertices;
-std::vector<std::uint64_t> gOrder;       // every vertex as (y, index), sorted
+std::vector<std::uint64_t> gOrder;  // every vertex as (y, index), sorted
 std::vector<OutlineScanTable> gTables;
-std::vector<ScanEdge> gEdges;            // per edge, built when it becomes active
-std::vector<ActiveEdge> gActive;         // sorted by crossing after each row
-std::vector<std::int32_t> gSlotOfEdge;   // per edge: its slot in gActive, or -1
-std::uint32_t gCursor = 0;               // the first vertex of gOrder not yet passed
+std::vector<ScanEdge> gEdges;           // per edge, built when it becomes active
+std::vector<ActiveEdge> gActive;        // sorted by crossing after each row
+std::vector<std::int32_t> gSlotOfEdge;  // per edge: its slot in gActive, or -1
+std::uint32_t gCursor = 0;              // the first vertex of gOrder not yet passed
 
 std::int32_t gScanRowStep = 1;
 ScanHitCallback gScanCallback = nullptr;
@@ -138,7 +139,8 @@ void AddArcAxisPoints(const Point& a, const Point& b, const EdgeShape& e, bool c
         if (offset > 1e-9 && offset < sweep - 1e-9) axes[n++] = {offset, points[k]};
     }
     for (int i = 1; i < n; ++i)  // at most four, in the order the arc meets them
-        for (int j = i; j > 0 && axes[j].offset < axes[j - 1].offset; --j) std::swap(axes[j], axes[j - 1]);
+        for (int j = i; j > 0 && axes[j].offset < axes[j - 1].offset; --j)
+            std::swap(axes[j], axes[j - 1]);
     for (int i = 0; i < n; ++i) {
         gVertices.push_back({axes[i].p.x, axes[i].p.y, e});
         if (rows) rows->Include(axes[i].p);
@@ -283,7 +285,8 @@ void UpdateCrossings(std::int64_t row) {
 // 0x7FFFFFFF) while the span starts at or left of maxStart; emit returns true
 // to stop. Returns whether it stopped.
 template <typename Emit>
-bool SweepRows(std::int64_t first, std::int64_t last, std::int64_t step, std::int64_t maxStart, Emit&& emit) {
+bool SweepRows(std::int64_t first, std::int64_t last, std::int64_t step, std::int64_t maxStart,
+               Emit&& emit) {
     PrepareSweep();
     for (std::int64_t row = first; row <= last; row += step) {
         AdvanceVertices(row);
@@ -303,12 +306,14 @@ bool SweepRows(std::int64_t first, std::int64_t last, std::int64_t step, std::in
 // Rows of a pixel box in the drawing area: y1 .. y2 - 1.
 void FillPixelRows(const engine::Segment& box) {
     const std::int64_t first = std::max<std::int64_t>(box.y1, 0);
-    const std::int64_t last = std::min<std::int64_t>(std::int64_t(box.y2) - 1, engine::gClientSize.y);
+    const std::int64_t last =
+        std::min<std::int64_t>(std::int64_t(box.y2) - 1, engine::gClientSize.y);
     if (first > last || gTables.empty()) return;
-    SweepRows(first, last, 1, engine::gClientSize.x, [](std::int32_t row, std::int32_t x1, std::int32_t x2) {
-        FillSpanClipped(row, x1, x2);
-        return false;
-    });
+    SweepRows(first, last, 1, engine::gClientSize.x,
+              [](std::int32_t row, std::int32_t x1, std::int32_t x2) {
+                  FillSpanClipped(row, x1, x2);
+                  return false;
+              });
 }
 
 }  // namespace
@@ -328,7 +333,8 @@ void FillPolygonWithHoles(const engine::Polygon& polygon) {
     }
     BeginScan();
     engine::Segment rows = polygon.first->box;
-    for (const engine::Outline* o = polygon.first; o; o = o->next) AddOutline(*o, true, o == polygon.first ? &rows : nullptr);
+    for (const engine::Outline* o = polygon.first; o; o = o->next)
+        AddOutline(*o, true, o == polygon.first ? &rows : nullptr);
     FillPixelRows(rows);
 }
 
@@ -362,14 +368,16 @@ bool ScanPolygonForHit(const engine::Polygon& polygon, const engine::Segment& wi
     engine::Segment box = polygon.first->box;
     if (!box.Overlaps(window)) return false;
     BeginScan();
-    for (const engine::Outline* o = polygon.first; o; o = o->next) AddOutline(*o, false, o == polygon.first ? &box : nullptr);
+    for (const engine::Outline* o = polygon.first; o; o = o->next)
+        AddOutline(*o, false, o == polygon.first ? &box : nullptr);
     if (gTables.empty()) return false;
     const std::int64_t first = std::max(box.y1, window.y1);
     const std::int64_t last = std::min<std::int64_t>(std::int64_t(box.y2) - 1, window.y2);
     const std::int32_t x1 = window.x1;
-    return SweepRows(first, last, gScanRowStep, window.x2, [x1](std::int32_t row, std::int32_t a, std::int32_t b) {
-        return b >= x1 && gScanCallback(row, a, b);
-    });
+    return SweepRows(first, last, gScanRowStep, window.x2,
+                     [x1](std::int32_t row, std::int32_t a, std::int32_t b) {
+                         return b >= x1 && gScanCallback(row, a, b);
+                     });
 }
 
 void ResetPolygonFillState() {

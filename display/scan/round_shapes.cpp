@@ -171,7 +171,9 @@ void CutSpanAroundHole(std::int32_t y, std::int32_t x1, std::int32_t x2, std::in
     if (outer <= x2) gBaseSpanSink(y, static_cast<std::int32_t>(outer), x2);
 }
 
-void NoHoleStage(std::int32_t y, std::int32_t x1, std::int32_t x2) { gHoleSpanFilter(y, x1, x2, -1); }
+void NoHoleStage(std::int32_t y, std::int32_t x1, std::int32_t x2) {
+    gHoleSpanFilter(y, x1, x2, -1);
+}
 
 void HoleWalkStage(std::int32_t y, std::int32_t x1, std::int32_t x2) {
     gHoleSpanFilter(y, x1, x2, HoleWalkH(gHoleWalk, y));

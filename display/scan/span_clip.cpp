@@ -18,7 +18,8 @@ void FillSpanClipped(std::int32_t y, std::int32_t x1, std::int32_t x2) {
     if (x1 <= x2) gSpanSink(y, x1, x2);
 }
 
-void FillRectSpans(std::int32_t x1, std::int32_t x2, std::int32_t y1, std::int32_t y2, SpanSink sink) {
+void FillRectSpans(std::int32_t x1, std::int32_t x2, std::int32_t y1, std::int32_t y2,
+                   SpanSink sink) {
     const std::int32_t w = engine::gClientSize.x;
     const std::int32_t h = engine::gClientSize.y;
     if (x2 < 0 || x1 > w || y2 < 0 || y1 > h) return;

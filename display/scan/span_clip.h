@@ -22,7 +22,8 @@ void FillSpanClipped(std::int32_t y, std::int32_t x1, std::int32_t x2);
 
 // The rectangle x1..x2 by y1..y2 (inclusive): nothing when it lies wholly
 // outside the drawing area, else clipped to it and every row emitted to sink.
-void FillRectSpans(std::int32_t x1, std::int32_t x2, std::int32_t y1, std::int32_t y2, SpanSink sink);
+void FillRectSpans(std::int32_t x1, std::int32_t x2, std::int32_t y1, std::int32_t y2,
+                   SpanSink sink);
 
 // The one pixel (x, y) as a span through gBaseSpanSink, when it lies in the
 // drawing area.

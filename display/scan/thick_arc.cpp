@@ -64,7 +64,8 @@ void SetArcEndInQuadrant(int which, Point end, int q) {
 
 // Start and end in one quadrant. Returns 0 when the arc was drawn as a band
 // (both ends on one row distance, or on one column).
-int ArcInOneQuadrant(int mode, int fill, const engine::ArcRecord& arc, Point startMag, Point endMag) {
+int ArcInOneQuadrant(int mode, int fill, const engine::ArcRecord& arc, Point startMag,
+                     Point endMag) {
     const int q = engine::StartQuadrant(arc.start);
     for (int& m : gModes) m = fill;
     gModes[q] = mode;
@@ -72,7 +73,8 @@ int ArcInOneQuadrant(int mode, int fill, const engine::ArcRecord& arc, Point sta
     rec.half[1].end = startMag;
     rec.half[0].end = endMag;
     const int s = engine::Sign(rec.half[0].end.y - rec.half[1].end.y);
-    if (s == -1 || (s == 0 && rec.half[1].end.x < rec.half[0].end.x)) std::swap(rec.half[0].end, rec.half[1].end);
+    if (s == -1 || (s == 0 && rec.half[1].end.x < rec.half[0].end.x))
+        std::swap(rec.half[0].end, rec.half[1].end);
     const Point h0 = rec.half[0].end;
     const Point h1 = rec.half[1].end;
 
@@ -118,12 +120,14 @@ int ArcInOneQuadrant(int mode, int fill, const engine::ArcRecord& arc, Point sta
 // Cuts one side of the ring's span to a quadrant record (or keeps the whole
 // side without one). left: the side left of the centre. d: row distance from
 // the centre.
-void ClipArcSpan(bool leftSide, std::int32_t y, std::int32_t x1, std::int32_t x2, std::int32_t h, std::int64_t d,
-                 const ArcQuadrant* rec) {
+void ClipArcSpan(bool leftSide, std::int32_t y, std::int32_t x1, std::int32_t x2, std::int32_t h,
+                 std::int64_t d, const ArcQuadrant* rec) {
     const std::int64_t cx = gArcCentre.x;
     const std::int64_t w = engine::gClientSize.x;
     // Columns of a magnitude on this side.
-    auto column = [&](std::int64_t magnitude) { return leftSide ? cx - magnitude : cx + magnitude; };
+    auto column = [&](std::int64_t magnitude) {
+        return leftSide ? cx - magnitude : cx + magnitude;
+    };
     // Near: the column bound from the centre side (the hole); far: the outer one.
     std::int64_t nearBound = h > 0 ? column(h) : cx;
     std::int64_t farBound = leftSide ? x1 : x2;
@@ -178,8 +182,10 @@ void ClipArcSpan(bool leftSide, std::int32_t y, std::int32_t x1, std::int32_t x2
     while (cutCount > 0) {
         const std::int64_t e = engine::ClampToViewWidth(static_cast<std::int32_t>(
             std::clamp<std::int64_t>(column(cuts[--cutCount]), INT32_MIN, INT32_MAX)));
-        if (e > right) gBaseSpanSink(y, static_cast<std::int32_t>(right), static_cast<std::int32_t>(e));
-        if (e < left) gBaseSpanSink(y, static_cast<std::int32_t>(e), static_cast<std::int32_t>(left));
+        if (e > right)
+            gBaseSpanSink(y, static_cast<std::int32_t>(right), static_cast<std::int32_t>(e));
+        if (e < left)
+            gBaseSpanSink(y, static_cast<std::int32_t>(e), static_cast<std::int32_t>(left));
     }
 }
 
@@ -187,12 +193,14 @@ void ClipArcSpan(bool leftSide, std::int32_t y, std::int32_t x1, std::int32_t x2
 // bounded and reaching the horizontal axis.
 int CentreRowQuadrant(int lower, int upper) {
     const int m = gModes[lower];
-    if (m == kQuadrantWhole || (m == kQuadrantBetweenHalves && gQuadrants[lower].half[1].first.y == 0)) return lower;
+    if (m == kQuadrantWhole ||
+        (m == kQuadrantBetweenHalves && gQuadrants[lower].half[1].first.y == 0))
+        return lower;
     return upper;
 }
 
-void FilterPart(bool leftSide, int q, std::int32_t y, std::int32_t x1, std::int32_t x2, std::int32_t h,
-                std::int64_t d) {
+void FilterPart(bool leftSide, int q, std::int32_t y, std::int32_t x1, std::int32_t x2,
+                std::int32_t h, std::int64_t d) {
     switch (gModes[q]) {
         case kQuadrantBetweenHalves:
             ClipArcSpan(leftSide, y, x1, x2, h, d, &gQuadrants[q]);
@@ -223,11 +231,14 @@ bool HasPen() { return gPenHw != 0 || gPenHh != 0; }
 
 void FillEllipseAtArcCentre() { RasteriseEllipse(gArcCentre.x, gArcCentre.y, kWholeEllipse); }
 
-void FillArcBand(std::int32_t a, std::int32_t b, std::int32_t c, std::int32_t d, std::int32_t extra, bool flip) {
+void FillArcBand(std::int32_t a, std::int32_t b, std::int32_t c, std::int32_t d, std::int32_t extra,
+                 bool flip) {
     const std::int64_t cx = gArcCentre.x, cy = gArcCentre.y;
     const std::int64_t y1 = flip ? cy + c - extra : cy - d - extra;
     const std::int64_t y2 = flip ? cy + d + extra : cy - c + extra;
-    auto clamp = [](std::int64_t v) { return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX)); };
+    auto clamp = [](std::int64_t v) {
+        return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX));
+    };
     FillRectSpans(clamp(cx + a), clamp(cx + b), clamp(y1), clamp(y2), gBaseSpanSink);
 }
 
@@ -249,8 +260,8 @@ void ArcQuadrantFilter(std::int32_t y, std::int32_t x1, std::int32_t x2, std::in
     FilterPart(false, right, y, x1, x2, h, d);
 }
 
-bool ThickArcOf(const engine::ArcRecord& arc, const Point& centre, const engine::Segment& ends, std::int32_t rx,
-                std::int32_t ry) {
+bool ThickArcOf(const engine::ArcRecord& arc, const Point& centre, const engine::Segment& ends,
+                std::int32_t rx, std::int32_t ry) {
     gArcCentre = centre;
     gArcRadius = arc.radius;
     engine::Segment mags = ends.TranslatedBack(centre);
@@ -279,13 +290,16 @@ bool ThickArcOf(const engine::ArcRecord& arc, const Point& centre, const engine:
     }
     switch (arc.quadrantMask) {
         case engine::kArcMaskNone:
-            if (ArcInOneQuadrant(kQuadrantBetweenHalves, kQuadrantNothing, arc, startMag, endMag) == 0) return true;
+            if (ArcInOneQuadrant(kQuadrantBetweenHalves, kQuadrantNothing, arc, startMag, endMag) ==
+                0)
+                return true;
             break;
         case engine::kArcMaskAllAxes:
             ArcInOneQuadrant(kQuadrantTwoParts, kQuadrantWhole, arc, startMag, endMag);
             break;
         default:
-            for (int q = 0; q < 4; ++q) gModes[q] = (arc.quadrantMask >> q) & 1 ? kQuadrantWhole : kQuadrantNothing;
+            for (int q = 0; q < 4; ++q)
+                gModes[q] = (arc.quadrantMask >> q) & 1 ? kQuadrantWhole : kQuadrantNothing;
             SetArcEndInQuadrant(0, startMag, engine::StartQuadrant(arc.start));
             SetArcEndInQuadrant(1, endMag, engine::EndQuadrant(arc.end));
             break;

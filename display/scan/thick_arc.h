@@ -51,8 +51,8 @@ bool HasPen();
 bool ThickArc(std::int32_t rx, std::int32_t ry);
 
 // The same for an arc given directly (the centre and ends in pixels).
-bool ThickArcOf(const engine::ArcRecord& arc, const engine::Point& centre, const engine::Segment& ends,
-                std::int32_t rx, std::int32_t ry);
+bool ThickArcOf(const engine::ArcRecord& arc, const engine::Point& centre,
+                const engine::Segment& ends, std::int32_t rx, std::int32_t ry);
 
 // The outer ellipse (SetEllipse) centred on the current arc's centre pixel.
 void FillEllipseAtArcCentre();

@@ -44,7 +44,8 @@ int RunSliceLine() {
 
     auto run = [&](std::int64_t length) {
         if (length > 0)
-            gSpanSink(static_cast<std::int32_t>(y), static_cast<std::int32_t>(x), static_cast<std::int32_t>(x + length - 1));
+            gSpanSink(static_cast<std::int32_t>(y), static_cast<std::int32_t>(x),
+                      static_cast<std::int32_t>(x + length - 1));
         x += length;
         y += rowStep;
     };
@@ -73,7 +74,8 @@ bool ThickSegmentCorners(Point out[4], const engine::Segment& s, std::int32_t wi
     } else {
         px = py = engine::RoundToInt32(width * 0.7071067811865475);
     }
-    Point h = engine::HalfExtent(static_cast<std::uint32_t>(std::abs(px)), static_cast<std::uint32_t>(std::abs(py)));
+    Point h = engine::HalfExtent(static_cast<std::uint32_t>(std::abs(px)),
+                                 static_cast<std::uint32_t>(std::abs(py)));
     if (s.x2 < s.x1) h.y = -h.y;
     if (s.y1 < s.y2) h.x = -h.x;
     if (h.x == 0 && h.y == 0) return false;

@@ -40,10 +40,14 @@ struct RingClipper {
     // Signed distance to stage k's boundary, positive inside.
     std::int64_t Side(int k, const PolygonVertex& p) const {
         switch (k) {
-            case 0: return p.y;
-            case 1: return w - p.x;
-            case 2: return h - p.y;
-            default: return p.x;
+            case 0:
+                return p.y;
+            case 1:
+                return w - p.x;
+            case 2:
+                return h - p.y;
+            default:
+                return p.x;
         }
     }
 
@@ -128,13 +132,14 @@ void EmitRow(std::int64_t row, std::int64_t left, std::int64_t right) {
     left = std::max<std::int64_t>(left, 0);
     right = std::min<std::int64_t>(right, engine::gClientSize.x);
     if (left <= right)
-        gSpanSink(static_cast<std::int32_t>(row), static_cast<std::int32_t>(left), static_cast<std::int32_t>(right));
+        gSpanSink(static_cast<std::int32_t>(row), static_cast<std::int32_t>(left),
+                  static_cast<std::int32_t>(right));
 }
 
 // Moves a side whose edge ended to the next edge that leaves the row (at most
 // one round of the ring); on the bottom row only the vertex's x is taken.
-void NextEdge(EdgeWalker& w, PolygonVertex*& v, const RingSense& sense, bool forward, std::int64_t row,
-              std::int64_t bottom, int side) {
+void NextEdge(EdgeWalker& w, PolygonVertex*& v, const RingSense& sense, bool forward,
+              std::int64_t row, std::int64_t bottom, int side) {
     PolygonVertex* start = v;
     v = forward ? sense.Forward(v) : sense.Back(v);
     for (;;) {
@@ -195,7 +200,8 @@ PolygonVertex* BuildVertexRing(PolygonVertex* first, PolygonVertex* end, bool st
     return v;
 }
 
-std::int64_t EdgeWalkerStart(EdgeWalker& w, const PolygonVertex& v, const PolygonVertex& target, int outwardStep) {
+std::int64_t EdgeWalkerStart(EdgeWalker& w, const PolygonVertex& v, const PolygonVertex& target,
+                             int outwardStep) {
     w.rows = static_cast<std::int32_t>(std::int64_t(target.y) - v.y);
     w.x = v.x;
     const std::int64_t dx = std::int64_t(target.x) - v.x;

@@ -39,7 +39,8 @@ struct EdgeWalker {
 // walked outwards (outwardStep = its x step: left for the left side, right for
 // the right side) first advances x to the outer end of the first row's run.
 // Returns x.
-std::int64_t EdgeWalkerStart(EdgeWalker& w, const PolygonVertex& v, const PolygonVertex& target, int outwardStep);
+std::int64_t EdgeWalkerStart(EdgeWalker& w, const PolygonVertex& v, const PolygonVertex& target,
+                             int outwardStep);
 // The x of the next row. Returns x.
 std::int64_t EdgeWalkerStep(EdgeWalker& w);
 

@@ -45,7 +45,8 @@ ApertureSlot* FindNearest(const ApertureShape& wanted, bool notLarger, int32_t t
     while (it.Next()) {
         const ApertureSlot& slot = *it.current;
         if (slot.shape.type != wanted.type || !IsUsable(slot)) continue;
-        if (notLarger && (slot.shape.sizeX > wanted.sizeX || slot.shape.sizeY > wanted.sizeY)) continue;
+        if (notLarger && (slot.shape.sizeX > wanted.sizeX || slot.shape.sizeY > wanted.sizeY))
+            continue;
         const int64_t dx = std::llabs(int64_t{slot.shape.sizeX} - wanted.sizeX);
         const int64_t dy = checkY ? std::llabs(int64_t{slot.shape.sizeY} - wanted.sizeY) : 0;
         const int64_t distance = std::max(dx, dy);
@@ -121,7 +122,9 @@ bool FindOrMakeAperture(int* outSlot, ApertureRequest request) {
                     return false;
                 }
                 break;
-            case kFindNearestNotLarger: found = FindNearest(wanted, true, 0); break;
+            case kFindNearestNotLarger:
+                found = FindNearest(wanted, true, 0);
+                break;
             case kFindAnyElseNextFree:
                 found = FirstSlotFrom(0, 0, equal);
                 if (!found) created = NextFreeSlot(request.firstDCode);
@@ -148,7 +151,8 @@ bool FindOrMakeAperture(int* outSlot, ApertureRequest request) {
                 });
                 if (!found) created = NextFreeSlot(request.firstDCode);
                 break;
-            default: break;
+            default:
+                break;
         }
     }
 
@@ -192,7 +196,8 @@ bool EnsurePolygonOutlineAperture(int firstDCode, int polarity, int id) {
     shape.sizeX = id;
     shape.sizeY = polarity;
     int slot = kPolygonSlot;
-    if (!FindOrCreateAperture(&slot, &shape, kFindFromElseNextFree, firstDCode, false)) return false;
+    if (!FindOrCreateAperture(&slot, &shape, kFindFromElseNextFree, firstDCode, false))
+        return false;
     gOutlineApertureSlots[polarity == 2 ? 1 : 0] = slot;
     return true;
 }
@@ -201,8 +206,10 @@ ApertureSlot* FindApertureByShape(const ApertureShape* shape, int fromDCode) {
     return FindApertureByShapeWithFlags(shape, fromDCode, 0);
 }
 
-ApertureSlot* FindApertureByShapeWithFlags(const ApertureShape* shape, int fromDCode, uint16_t mask) {
-    return FirstSlotFrom(fromDCode, mask, [&](const ApertureSlot& slot) { return slot.shape.Equals(*shape); });
+ApertureSlot* FindApertureByShapeWithFlags(const ApertureShape* shape, int fromDCode,
+                                           uint16_t mask) {
+    return FirstSlotFrom(fromDCode, mask,
+                         [&](const ApertureSlot& slot) { return slot.shape.Equals(*shape); });
 }
 
 char* DescribeAperture(char* buffer, const ApertureShape* shape) {
@@ -249,7 +256,8 @@ void ClearAllApertureFlags() {
 }
 
 void InstallApertureServiceHooks() {
-    DescribeApertureHook.Set([](const ApertureShape& shape) { return DescribeApertureText(shape); });
+    DescribeApertureHook.Set(
+        [](const ApertureShape& shape) { return DescribeApertureText(shape); });
     ClearAllApertureFlagsHook.Set([] { ClearAllApertureFlags(); });
 }
 

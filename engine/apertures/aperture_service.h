@@ -26,12 +26,12 @@ enum ApertureSearchMode : uint8_t {
 };
 
 struct ApertureRequest {
-    ApertureShape shape;     // the shape wanted (its data is shared, not owned)
-    uint8_t mode = 0;        // ApertureSearchMode
+    ApertureShape shape;  // the shape wanted (its data is shared, not owned)
+    uint8_t mode = 0;     // ApertureSearchMode
     int32_t firstDCode = 10;
-    int32_t tolerance = 0;   // internal units
-    int32_t roundStep = 0;   // internal units; copied to gApertureRoundStep
-    uint8_t quiet = 0;       // no message on a miss
+    int32_t tolerance = 0;  // internal units
+    int32_t roundStep = 0;  // internal units; copied to gApertureRoundStep
+    uint8_t quiet = 0;      // no message on a miss
 };
 
 // Apertures created by the service since ClearAllApertureFlags.
@@ -60,7 +60,8 @@ bool EnsurePolygonOutlineAperture(int firstDCode, int polarity, int id);
 // has no transcode link; null when none. The variant takes only slots whose
 // flags share a bit with mask.
 ApertureSlot* FindApertureByShape(const ApertureShape* shape, int fromDCode);
-ApertureSlot* FindApertureByShapeWithFlags(const ApertureShape* shape, int fromDCode, uint16_t mask);
+ApertureSlot* FindApertureByShapeWithFlags(const ApertureShape* shape, int fromDCode,
+                                           uint16_t mask);
 
 // The one-line description: the shape's letter and its sizes in 13 columns,
 // 14 characters in all. The buffer holds kApertureDescriptionSize bytes.

@@ -28,7 +28,8 @@ bool ReportOutOfMemory() {
 namespace {
 
 bool OwnsThermal(const ApertureShape& shape) {
-    return shape.RealType() == kThermalShape && shape.thermal != nullptr && shape.thermal != SharedThermalBlock();
+    return shape.RealType() == kThermalShape && shape.thermal != nullptr &&
+           shape.thermal != SharedThermalBlock();
 }
 
 bool OwnsCustom(const ApertureShape& shape) {
@@ -91,14 +92,17 @@ bool GiveShapeOwnCustomBlock(ApertureShape* shape, CustomAperture from) {
 
 bool CopyShapeExtra(ApertureShape* shape) {
     switch (shape->RealType()) {
-        case kThermalShape: return InstallThermalBlock(shape, shape->thermal, false);
-        case kLegacyThermalShape: return InstallThermalBlock(shape, nullptr, false);
+        case kThermalShape:
+            return InstallThermalBlock(shape, shape->thermal, false);
+        case kLegacyThermalShape:
+            return InstallThermalBlock(shape, nullptr, false);
         case kCustomShape: {
             const CustomAperture source = CustomOf(*shape);
             if (source.IsNull()) return true;
             return InstallCustomBlock(shape, source, false);
         }
-        default: return true;
+        default:
+            return true;
     }
 }
 
@@ -200,8 +204,11 @@ bool ApertureShape::Assign(const ApertureShape& src, bool raw, int dcode) {
             // The saved type's data came with the copy.
             if (savedType >= kShapeTypeCount) savedType = kUndefinedShape;
             break;
-        case kLegacyCustomShape: return ConvertLegacyCustom(this, src.legacyName);
-        case kUndefinedShape: SetUndefined(); break;
+        case kLegacyCustomShape:
+            return ConvertLegacyCustom(this, src.legacyName);
+        case kUndefinedShape:
+            SetUndefined();
+            break;
         case kCustomShape:
             if (custom == nullptr) {
                 SetUndefined();
@@ -218,9 +225,15 @@ bool ApertureShape::Assign(const ApertureShape& src, bool raw, int dcode) {
                 }
             }
             break;
-        case kRoundedRectangleShape: NormalizeRoundedRectangle(this); break;
-        case kPolygonSlotShape: extra = 0; break;
-        default: extra = 0; break;
+        case kRoundedRectangleShape:
+            NormalizeRoundedRectangle(this);
+            break;
+        case kPolygonSlotShape:
+            extra = 0;
+            break;
+        default:
+            extra = 0;
+            break;
     }
     return true;
 }
@@ -237,8 +250,10 @@ bool ApertureShape::Equals(const ApertureShape& other) const {
             return std::memcmp(a, b, sizeof a) == 0;
         }
         case kPolygonOutlineShape:
-            return (sizeX == other.sizeX || sizeX == -1 || other.sizeX == -1) && sizeY == other.sizeY;
-        case kUndefinedShape: return true;
+            return (sizeX == other.sizeX || sizeX == -1 || other.sizeX == -1) &&
+                   sizeY == other.sizeY;
+        case kUndefinedShape:
+            return true;
         case kCustomShape: {
             const CustomAperture a = CustomOf(*this);
             const CustomAperture b = CustomOf(other);
@@ -250,11 +265,13 @@ bool ApertureShape::Equals(const ApertureShape& other) const {
         case kNcToolShape: {
             if (sizeX != other.sizeX && sizeX != 0 && other.sizeX != 0) return false;
             if (sizeY != 0 && other.sizeY != 0) return sizeY == other.sizeY;
-            return IsToolTypeCompatible(other.sizeY, extra) && IsToolTypeCompatible(sizeY, other.extra);
+            return IsToolTypeCompatible(other.sizeY, extra) &&
+                   IsToolTypeCompatible(sizeY, other.extra);
         }
         case kRoundedRectangleShape:
             return extra == other.extra && sizeX == other.sizeX && sizeY == other.sizeY;
-        default: return sizeX == other.sizeX && sizeY == other.sizeY;
+        default:
+            return sizeX == other.sizeX && sizeY == other.sizeY;
     }
 }
 
@@ -314,8 +331,11 @@ int RoundShapeToStep(ApertureShape* shape) {
                 SetTool(shape->sizeY, static_cast<uint32_t>(shape->sizeX), ToolTypes[shape->sizeY]);
             }
             break;
-        case kRoundedRectangleShape: SnapToMultiple(&shape->extra, step); break;
-        default: break;
+        case kRoundedRectangleShape:
+            SnapToMultiple(&shape->extra, step);
+            break;
+        default:
+            break;
     }
     return shape->IsValid() ? 1 : 0;
 }
@@ -336,9 +356,13 @@ bool ApertureShape::Scale() {
         case kThermalShape:
             if (thermal != nullptr) ScaleByUnitScale(&thermal->inner);
             return BuildThermalOutline(this);
-        case kCustomShape: return ScaleCustomShape(this, gUnitScale.factor);
-        case kRoundedRectangleShape: ScaleByUnitScale(&extra); return true;
-        default: return true;
+        case kCustomShape:
+            return ScaleCustomShape(this, gUnitScale.factor);
+        case kRoundedRectangleShape:
+            ScaleByUnitScale(&extra);
+            return true;
+        default:
+            return true;
     }
 }
 
@@ -376,9 +400,14 @@ bool ApertureShape::Transform() {
             if (thermal == nullptr) return false;
             thermal->angle = t.TransformAngle(thermal->angle);
             return BuildThermalOutline(this);
-        case kTargetShape: sizeY = TransformTargetKind(sizeY, t); return true;
-        case kCustomShape: TransformCustomShape(this); return true;
-        default: break;
+        case kTargetShape:
+            sizeY = TransformTargetKind(sizeY, t);
+            return true;
+        case kCustomShape:
+            TransformCustomShape(this);
+            return true;
+        default:
+            break;
     }
     if (ShapeTypeHas(real, kQuarterTurnSymmetric) || !IsValidShapeType(real)) return false;
     Point size{sizeX, sizeY};
@@ -412,12 +441,14 @@ bool ValidateShapeForDCode(int dcode, ApertureShape* shape) {
 
 uint32_t ShapeExtraDataSize(const ApertureShape& shape) {
     switch (shape.RealType()) {
-        case kThermalShape: return shape.thermal != nullptr ? kThermalHeadSize : 0;
+        case kThermalShape:
+            return shape.thermal != nullptr ? kThermalHeadSize : 0;
         case kCustomShape: {
             const CustomAperture block = CustomOf(shape);
             return block.IsNull() ? 0 : block.TotalSize();
         }
-        default: return 0;
+        default:
+            return 0;
     }
 }
 
@@ -438,7 +469,8 @@ void EncodeShapeRecord(const ApertureShape& shape, uint8_t out[kShapeRecordSize]
     out[15] = 0;
 }
 
-bool DecodeShapeRecord(const uint8_t in[kShapeRecordSize], ApertureShape* shape, uint32_t* extraDataSize) {
+bool DecodeShapeRecord(const uint8_t in[kShapeRecordSize], ApertureShape* shape,
+                       uint32_t* extraDataSize) {
     *shape = ApertureShape{};
     *extraDataSize = 0;
     const uint8_t type = in[12];
@@ -448,12 +480,14 @@ bool DecodeShapeRecord(const uint8_t in[kShapeRecordSize], ApertureShape* shape,
     shape->type = type;
     shape->savedType = kUndefinedShape;
     if (type == kBlankedShape) {
-        shape->savedType = IsValidShapeType(in[13]) ? in[13] : static_cast<uint8_t>(kUndefinedShape);
+        shape->savedType =
+            IsValidShapeType(in[13]) ? in[13] : static_cast<uint8_t>(kUndefinedShape);
     }
     const uint8_t real = shape->RealType();
     if (real == kThermalShape || real == kCustomShape) {
         *extraDataSize = LoadUint32(in);
-    } else if (real == kPolygonOutlineShape || real == kNcToolShape || real == kRoundedRectangleShape) {
+    } else if (real == kPolygonOutlineShape || real == kNcToolShape ||
+               real == kRoundedRectangleShape) {
         shape->extra = LoadInt32(in);
     }
     return true;

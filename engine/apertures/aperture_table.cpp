@@ -61,11 +61,14 @@ int DCodeDirectoryLowerBoundPosition(int dcode) {
     return position;
 }
 
-DCodeEntry* DCodeDirectoryLowerBound(int dcode) { return &gDCodeDirectory[DCodeDirectoryLowerBoundPosition(dcode)]; }
+DCodeEntry* DCodeDirectoryLowerBound(int dcode) {
+    return &gDCodeDirectory[DCodeDirectoryLowerBoundPosition(dcode)];
+}
 
 int DCodeDirectoryPosition(int dcode) {
     const int position = DCodeDirectoryLowerBoundPosition(dcode);
-    return (position < gDCodeCount && gDCodeDirectory[position].dcode == dcode) ? position : gDCodeCount;
+    return (position < gDCodeCount && gDCodeDirectory[position].dcode == dcode) ? position
+                                                                                : gDCodeCount;
 }
 
 int DCodeSlotIndex(int dcode) {
@@ -83,7 +86,9 @@ bool IsApertureSlot(int index) { return index >= 0 && index < kMaxDCodes; }
 
 ApertureSlot* ApertureSlotOf(int index) { return &gApertureSlots[index]; }
 
-int ApertureSlotIndex(const ApertureSlot* slot) { return static_cast<int>(slot - gApertureSlots.data()); }
+int ApertureSlotIndex(const ApertureSlot* slot) {
+    return static_cast<int>(slot - gApertureSlots.data());
+}
 
 ApertureShape* ApertureShapeOf(int index) { return &gApertureSlots[index].shape; }
 
@@ -93,7 +98,8 @@ int SlotIndexOfShape(const ApertureShape* shape) {
     if (address < first) return kPolygonSlot;
     const std::uintptr_t offset = address - first;
     const std::uintptr_t index = offset / sizeof(ApertureSlot);
-    if (index >= static_cast<std::uintptr_t>(kMaxDCodes) || offset % sizeof(ApertureSlot) != 0) return kPolygonSlot;
+    if (index >= static_cast<std::uintptr_t>(kMaxDCodes) || offset % sizeof(ApertureSlot) != 0)
+        return kPolygonSlot;
     return static_cast<int>(index);
 }
 
@@ -106,14 +112,18 @@ uint32_t ApertureSlot::UseCount() const {
     return static_cast<uint32_t>(std::min<uint64_t>(sum, UINT32_MAX));
 }
 
-uint32_t ApertureUseCount(int index) { return IsApertureSlot(index) ? gApertureSlots[index].UseCount() : 0; }
+uint32_t ApertureUseCount(int index) {
+    return IsApertureSlot(index) ? gApertureSlots[index].UseCount() : 0;
+}
 
 int CurrentDCode() {
     return gCurrentDCodeEntry < gDCodeCount ? gDCodeDirectory[gCurrentDCodeEntry].dcode : 0;
 }
 
 ApertureSlot* CurrentApertureSlot() {
-    return gCurrentDCodeEntry < gDCodeCount ? &gApertureSlots[gDCodeDirectory[gCurrentDCodeEntry].slot] : nullptr;
+    return gCurrentDCodeEntry < gDCodeCount
+               ? &gApertureSlots[gDCodeDirectory[gCurrentDCodeEntry].slot]
+               : nullptr;
 }
 
 DCodeIterator DCodeIterator::StartAt(int dcode) {
@@ -154,7 +164,8 @@ bool InsertDirectoryEntry(int dcode, int slot) {
     const int position = DCodeDirectoryLowerBoundPosition(dcode);
     if (gCurrentDCodeEntry >= position && gDCodeCount > 0) ++gCurrentDCodeEntry;
     // The tail moves up one place, the terminator with it.
-    std::copy_backward(gDCodeDirectory.begin() + position, gDCodeDirectory.begin() + gDCodeCount + 1,
+    std::copy_backward(gDCodeDirectory.begin() + position,
+                       gDCodeDirectory.begin() + gDCodeCount + 1,
                        gDCodeDirectory.begin() + gDCodeCount + 2);
     gDCodeDirectory[position] = DCodeEntry{dcode, slot};
     gApertureSlots[slot].dcode = static_cast<int16_t>(dcode);
@@ -195,10 +206,14 @@ namespace {
 uint32_t* UseCounter(int slot, int kind) {
     ApertureSlot& s = gApertureSlots[slot];
     switch (kind) {
-        case kPadUse: return &s.padUses;
-        case kTraceUse: return &s.traceUses;
-        case kArcUse: return &s.arcUses;
-        default: return nullptr;
+        case kPadUse:
+            return &s.padUses;
+        case kTraceUse:
+            return &s.traceUses;
+        case kArcUse:
+            return &s.arcUses;
+        default:
+            return nullptr;
     }
 }
 
@@ -254,7 +269,9 @@ void ApertureSlot::ToggleBlank() {
     }
 }
 
-bool ApertureSlot::SetShape(const ApertureShape& src, bool raw) { return shape.Assign(src, raw, dcode); }
+bool ApertureSlot::SetShape(const ApertureShape& src, bool raw) {
+    return shape.Assign(src, raw, dcode);
+}
 
 bool ApertureSlot::AssignShape(const ApertureShape& src) {
     if (shape.Equals(src)) return true;
@@ -263,7 +280,8 @@ bool ApertureSlot::AssignShape(const ApertureShape& src) {
     return false;
 }
 
-bool ApertureSlot::ModifyCopy(const std::function<bool(ApertureSlot& copy, ApertureSlot& original)>& callback) {
+bool ApertureSlot::ModifyCopy(
+    const std::function<bool(ApertureSlot& copy, ApertureSlot& original)>& callback) {
     ApertureSlot copy = *this;
     copy.shape = ApertureShape{};
     if (!copy.shape.Assign(shape, true, dcode)) return false;
@@ -349,7 +367,8 @@ bool RedefineDCodeConfirmed(int dcode, const ApertureShape& shape) {
     return slot->AssignShape(shape);
 }
 
-bool DefineTargetDCodeShape(const ApertureShape& shape, const DefinitionConflictCallback& callback) {
+bool DefineTargetDCodeShape(const ApertureShape& shape,
+                            const DefinitionConflictCallback& callback) {
     ApertureShape copy;
     if (!copy.Assign(shape, true, gTargetDCode)) return false;
     bool ok = false;

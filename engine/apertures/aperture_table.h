@@ -62,7 +62,8 @@ struct ApertureSlot {
     bool SetShape(const ApertureShape& src, bool raw);
     // callback(copy, original) on a copy of the slot whose shape owns its own
     // data; the copy's data is released afterwards.
-    bool ModifyCopy(const std::function<bool(ApertureSlot& copy, ApertureSlot& original)>& callback);
+    bool ModifyCopy(
+        const std::function<bool(ApertureSlot& copy, ApertureSlot& original)>& callback);
     // ApertureShape::Transform of the slot's shape.
     bool Transform();
 };

@@ -40,7 +40,8 @@ void CustomAperture::SetName(const char* name) {
 CustomAperture& CustomAperture::InitHeader(int creatorCode, int size, const char* name) {
     SetSourceKind(kSourceGerberX);
     p_[5] = 0;
-    SetCreatorCode(creatorCode < 1 ? static_cast<uint32_t>(kCreatorNone) : static_cast<uint32_t>(creatorCode));
+    SetCreatorCode(creatorCode < 1 ? static_cast<uint32_t>(kCreatorNone)
+                                   : static_cast<uint32_t>(creatorCode));
     if (size >= 0) SetSize(size);
     SetName(name);
     return *this;
@@ -133,8 +134,10 @@ Segment PrimitiveBox(CustomPrimitive p) {
     Segment box;
     box.SetEmpty();
     switch (p.Type()) {
-        case kCirclePrimitive: return PointBox(p.PointAt(1), HalfUp(p.Word(0)));
-        case kRingPrimitive: return PointBox(p.PointAt(2), HalfUp(p.Word(0)));
+        case kCirclePrimitive:
+            return PointBox(p.PointAt(1), HalfUp(p.Word(0)));
+        case kRingPrimitive:
+            return PointBox(p.PointAt(2), HalfUp(p.Word(0)));
         case kRectanglePrimitive: {
             box.Include(p.PointAt(2));
             box.Grow(HalfUp(p.Word(0)), HalfUp(p.Word(1)));
@@ -145,7 +148,8 @@ Segment PrimitiveBox(CustomPrimitive p) {
             box.Include(p.PointAt(3));
             box.Grow(HalfUp(p.Word(0)), HalfUp(p.Word(0)));
             return box;
-        case kSquareLinePrimitive: return SquareLineBox(p.PointAt(1), p.PointAt(3), p.Word(0));
+        case kSquareLinePrimitive:
+            return SquareLineBox(p.PointAt(1), p.PointAt(3), p.Word(0));
         case kArcPrimitive:
         case kSquareArcPrimitive: {
             box = p.Arc().BoundingBox();
@@ -156,7 +160,8 @@ Segment PrimitiveBox(CustomPrimitive p) {
         case kOutlinePolygonPrimitive:
             for (int i = 0; i < p.VertexCount(); ++i) box.Include(p.Vertex(i));
             return box;
-        default: return box;
+        default:
+            return box;
     }
 }
 
@@ -225,7 +230,8 @@ bool ScalePrimitive(CustomPrimitive p, double factor) {
             p.SetArc(arc);
             return true;
         }
-        default: return false;
+        default:
+            return false;
     }
 }
 
@@ -235,8 +241,9 @@ void ApplyTransform(Point& p) { gElementTransform.Apply(p); }
 
 bool ScaleCustomShape(ApertureShape* shape, double factor) {
     if (factor == 0.0 || factor == 1.0) return true;
-    const bool ok = ForEachPrimitive(CustomOf(*shape).IsNull() ? PrimitiveList{} : CustomOf(*shape).List(),
-                                     [&](CustomPrimitive p) { return ScalePrimitive(p, factor); });
+    const bool ok =
+        ForEachPrimitive(CustomOf(*shape).IsNull() ? PrimitiveList{} : CustomOf(*shape).List(),
+                         [&](CustomPrimitive p) { return ScalePrimitive(p, factor); });
     if (!ok) return false;
     UpdateCustomSizes(shape);
     return true;
@@ -246,7 +253,8 @@ bool FitCustomToSize(ApertureShape* shape) {
     const int64_t largest = std::max(std::llabs(shape->sizeX), std::llabs(shape->sizeY));
     const CustomAperture block = CustomOf(*shape);
     if (largest == 0 || block.IsNull()) return true;
-    return ScaleCustomShape(shape, static_cast<double>(block.Size()) / static_cast<double>(largest));
+    return ScaleCustomShape(shape,
+                            static_cast<double>(block.Size()) / static_cast<double>(largest));
 }
 
 bool TransformPrimitive(CustomPrimitive p) {
@@ -257,7 +265,9 @@ bool TransformPrimitive(CustomPrimitive p) {
         p.SetPointAt(i, q);
     };
     switch (p.Type()) {
-        case kCirclePrimitive: transformPoint(1); return true;
+        case kCirclePrimitive:
+            transformPoint(1);
+            return true;
         case kRectanglePrimitive: {
             Point size = p.PointAt(0);
             t.Apply(size);
@@ -271,7 +281,9 @@ bool TransformPrimitive(CustomPrimitive p) {
             transformPoint(1);
             transformPoint(3);
             return true;
-        case kRingPrimitive: transformPoint(2); return true;
+        case kRingPrimitive:
+            transformPoint(2);
+            return true;
         case kPolygonPrimitive:
         case kOutlinePolygonPrimitive: {
             p.TransformVertices(ApplyTransform);
@@ -297,7 +309,8 @@ bool TransformPrimitive(CustomPrimitive p) {
             p.SetArc(arc);
             return true;
         }
-        default: return false;
+        default:
+            return false;
     }
 }
 
@@ -316,18 +329,28 @@ namespace {
 const char* ConvertedName(int type) {
     switch (type) {
         case kRoundShape:
-        case kNcToolShape: return "<Round>";
+        case kNcToolShape:
+            return "<Round>";
         case kSquareShape:
-        case kRectangleShape: return "<Rectangle>";
+        case kRectangleShape:
+            return "<Rectangle>";
         case kObroundShape:
-        case kDrawnObroundShape: return "<Obround>";
-        case kThermalShape: return "<Thermal>";
-        case kTargetShape: return "<Target>";
-        case kDiamondShape: return "<Diamond>";
-        case kDrawnTargetShape: return "<Cross>";
-        case kOctagonShape: return "<Octagon>";
-        case kRoundedRectangleShape: return "<RdRect>";
-        default: return nullptr;
+        case kDrawnObroundShape:
+            return "<Obround>";
+        case kThermalShape:
+            return "<Thermal>";
+        case kTargetShape:
+            return "<Target>";
+        case kDiamondShape:
+            return "<Diamond>";
+        case kDrawnTargetShape:
+            return "<Cross>";
+        case kOctagonShape:
+            return "<Octagon>";
+        case kRoundedRectangleShape:
+            return "<RdRect>";
+        default:
+            return nullptr;
     }
 }
 
@@ -380,7 +403,8 @@ bool IsValidCustomBlock(const uint8_t* bytes, std::size_t size) {
     return IsValidPrimitiveList(bytes + kCustomListOffset, size - kCustomListOffset);
 }
 
-bool SetCustomBlockFromBytes(ApertureShape* shape, const uint8_t* bytes, std::size_t size, int dcode) {
+bool SetCustomBlockFromBytes(ApertureShape* shape, const uint8_t* bytes, std::size_t size,
+                             int dcode) {
     if (shape->RealType() != kCustomShape || !IsValidCustomBlock(bytes, size)) {
         ReleaseShapeData(shape);
         ReportError(71, dcode);

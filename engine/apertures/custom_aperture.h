@@ -46,7 +46,7 @@ enum CustomSourceKind : uint8_t {
 
 // A view of a custom-aperture block (it owns nothing).
 class CustomAperture {
-public:
+  public:
     CustomAperture() = default;
     explicit CustomAperture(uint8_t* bytes) : p_(bytes) {}
 
@@ -71,19 +71,19 @@ public:
     // size when it is not negative, the name. Returns this.
     CustomAperture& InitHeader(int creatorCode, int size, const char* name);
 
-private:
+  private:
     uint8_t* p_ = nullptr;
 };
 
 // The block a custom shape owns.
 class CustomBlock {
-public:
+  public:
     // A copy of the block's 56 + length bytes.
     explicit CustomBlock(CustomAperture source);
     CustomAperture View() { return CustomAperture(bytes_.data()); }
     std::size_t ByteSize() const { return bytes_.size(); }
 
-private:
+  private:
     std::vector<uint8_t> bytes_;
 };
 
@@ -130,7 +130,8 @@ bool ConvertLegacyCustom(ApertureShape* shape, const char* name);
 // A custom block read from a file: size bytes, checked (header, length, and
 // every primitive) before the shape takes a copy. A block that does not check
 // out reports error 71 "D%d: invalid shape" and the shape becomes undefined.
-bool SetCustomBlockFromBytes(ApertureShape* shape, const uint8_t* bytes, std::size_t size, int dcode);
+bool SetCustomBlockFromBytes(ApertureShape* shape, const uint8_t* bytes, std::size_t size,
+                             int dcode);
 bool IsValidCustomBlock(const uint8_t* bytes, std::size_t size);
 
 }  // namespace engine

@@ -24,7 +24,9 @@ struct PrimitiveBuilder {
     // returns the copy, null when the primitive's type is not 1..9 or memory
     // runs out.
     CustomPrimitive Add(CustomPrimitive primitive, int polarity);
-    CustomPrimitive Add(PrimitiveRecord& record, int polarity) { return Add(record.View(), polarity); }
+    CustomPrimitive Add(PrimitiveRecord& record, int polarity) {
+        return Add(record.View(), polarity);
+    }
     // Sets the polarity summary, the length and the count; the block in the
     // buffer, or null when the buffer holds no primitive. The builder keeps the
     // buffer: the caller copies the block (SetCustomShape) before Free.

@@ -22,9 +22,7 @@ void StoreUint32(uint8_t* p, uint32_t v) {
     p[3] = static_cast<uint8_t>(v >> 24);
 }
 
-uint16_t LoadUint16(const uint8_t* p) {
-    return static_cast<uint16_t>(p[0] | (p[1] << 8));
-}
+uint16_t LoadUint16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
 
 void StoreUint16(uint8_t* p, uint16_t v) {
     p[0] = static_cast<uint8_t>(v);
@@ -33,16 +31,23 @@ void StoreUint16(uint8_t* p, uint16_t v) {
 
 int PrimitiveSizeOf(int type, int vertexCount) {
     switch (type) {
-        case kCirclePrimitive: return 16;
-        case kRectanglePrimitive: return 20;
+        case kCirclePrimitive:
+            return 16;
+        case kRectanglePrimitive:
+            return 20;
         case kSquareLinePrimitive:
-        case kRoundLinePrimitive: return 24;
-        case kRingPrimitive: return 20;
+        case kRoundLinePrimitive:
+            return 24;
+        case kRingPrimitive:
+            return 20;
         case kPolygonPrimitive:
-        case kOutlinePolygonPrimitive: return 8 * vertexCount + kPrimitiveHeadSize;
+        case kOutlinePolygonPrimitive:
+            return 8 * vertexCount + kPrimitiveHeadSize;
         case kArcPrimitive:
-        case kSquareArcPrimitive: return 40;
-        default: return 0;
+        case kSquareArcPrimitive:
+            return 40;
+        default:
+            return 0;
     }
 }
 
@@ -140,10 +145,13 @@ int NextPrimitive(const uint8_t*& cursor) {
 // ---- Owned records --------------------------------------------------------------
 
 PrimitiveRecord::PrimitiveRecord(uint8_t type, uint8_t polarity, int vertexCount)
-    : bytes_(static_cast<std::size_t>(std::max(PrimitiveSizeOf(type, vertexCount), kPrimitiveHeadSize)), 0) {
+    : bytes_(static_cast<std::size_t>(
+                 std::max(PrimitiveSizeOf(type, vertexCount), kPrimitiveHeadSize)),
+             0) {
     bytes_[0] = polarity;
     bytes_[1] = type;
-    if (IsPolygonPrimitive(type)) StoreUint16(bytes_.data() + 2, static_cast<uint16_t>(vertexCount));
+    if (IsPolygonPrimitive(type))
+        StoreUint16(bytes_.data() + 2, static_cast<uint16_t>(vertexCount));
 }
 
 PrimitiveRecord MakeCircle(uint8_t polarity, int32_t diameter, const Point& centre) {
@@ -157,7 +165,8 @@ PrimitiveRecord MakeCircle(uint8_t polarity, int32_t diameter, const Point& cent
 namespace {
 
 // A record of two sizes followed by its centre (rectangle, ring).
-PrimitiveRecord MakeTwoSizes(uint8_t type, uint8_t polarity, int32_t first, int32_t second, const Point& centre) {
+PrimitiveRecord MakeTwoSizes(uint8_t type, uint8_t polarity, int32_t first, int32_t second,
+                             const Point& centre) {
     PrimitiveRecord r(type, polarity);
     CustomPrimitive p = r.View();
     p.SetWord(0, first);
@@ -168,11 +177,13 @@ PrimitiveRecord MakeTwoSizes(uint8_t type, uint8_t polarity, int32_t first, int3
 
 }  // namespace
 
-PrimitiveRecord MakeRectangle(uint8_t polarity, int32_t width, int32_t height, const Point& centre) {
+PrimitiveRecord MakeRectangle(uint8_t polarity, int32_t width, int32_t height,
+                              const Point& centre) {
     return MakeTwoSizes(kRectanglePrimitive, polarity, width, height, centre);
 }
 
-PrimitiveRecord MakeLine(uint8_t type, uint8_t polarity, int32_t width, const Point& a, const Point& b) {
+PrimitiveRecord MakeLine(uint8_t type, uint8_t polarity, int32_t width, const Point& a,
+                         const Point& b) {
     PrimitiveRecord r(type, polarity);
     CustomPrimitive p = r.View();
     p.SetWord(0, width);
@@ -234,11 +245,13 @@ bool AreWordsCoordinates(const CustomPrimitive& p, int first, int last) {
 
 bool IsValidPrimitiveFields(const CustomPrimitive& p) {
     switch (p.Type()) {
-        case kCirclePrimitive: return IsSize(p.Word(0)) && AreWordsCoordinates(p, 1, 2);
+        case kCirclePrimitive:
+            return IsSize(p.Word(0)) && AreWordsCoordinates(p, 1, 2);
         case kRectanglePrimitive:
             return IsSize(p.Word(0)) && IsSize(p.Word(1)) && AreWordsCoordinates(p, 2, 3);
         case kSquareLinePrimitive:
-        case kRoundLinePrimitive: return IsSize(p.Word(0)) && AreWordsCoordinates(p, 1, 4);
+        case kRoundLinePrimitive:
+            return IsSize(p.Word(0)) && AreWordsCoordinates(p, 1, 4);
         case kRingPrimitive:
             return IsSize(p.Word(0)) && IsSize(p.Word(1)) && AreWordsCoordinates(p, 2, 3);
         case kPolygonPrimitive:
@@ -247,14 +260,16 @@ bool IsValidPrimitiveFields(const CustomPrimitive& p) {
         case kArcPrimitive:
         case kSquareArcPrimitive:
             return IsSize(p.Word(0)) && AreWordsCoordinates(p, 1, 6) && IsLengthInRange(p.Word(7));
-        default: return false;
+        default:
+            return false;
     }
 }
 
 }  // namespace
 
 bool IsValidPrimitiveList(const uint8_t* header, std::size_t available) {
-    if (header == nullptr || available < static_cast<std::size_t>(kPrimitiveListHeaderSize)) return false;
+    if (header == nullptr || available < static_cast<std::size_t>(kPrimitiveListHeaderSize))
+        return false;
     const uint32_t length = LoadUint32(header);
     const uint32_t count = LoadUint32(header + 4);
     const int8_t summary = static_cast<int8_t>(header[8]);
@@ -305,9 +320,13 @@ void PrimitiveListBuffer::AppendBytes(const uint8_t* p, int size) {
     list.SetSummary(PolaritySummaryOf(paint_, scratch_));
 }
 
-void PrimitiveListBuffer::Append(const PrimitiveRecord& record) { AppendBytes(record.Bytes(), record.Size()); }
+void PrimitiveListBuffer::Append(const PrimitiveRecord& record) {
+    AppendBytes(record.Bytes(), record.Size());
+}
 
-void PrimitiveListBuffer::Append(CustomPrimitive primitive) { AppendBytes(primitive.Bytes(), primitive.Size()); }
+void PrimitiveListBuffer::Append(CustomPrimitive primitive) {
+    AppendBytes(primitive.Bytes(), primitive.Size());
+}
 
 void PrimitiveListBuffer::AppendList(PrimitiveList list) {
     ForEachPrimitive(list, [&](CustomPrimitive p) {

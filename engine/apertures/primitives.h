@@ -64,7 +64,7 @@ int PrimitiveSizeOf(int type, int vertexCount);
 
 // A view of one primitive record (it owns nothing).
 class CustomPrimitive {
-public:
+  public:
     CustomPrimitive() = default;
     explicit CustomPrimitive(uint8_t* bytes) : p_(bytes) {}
 
@@ -112,7 +112,7 @@ public:
     void SetOctagon(int32_t size);
     void SetRectangle(int32_t width, int32_t height);
 
-private:
+  private:
     uint8_t* p_ = nullptr;
 };
 
@@ -123,27 +123,30 @@ int NextPrimitive(const uint8_t*& cursor);
 // An owned primitive record, for building lists (at least the 4-byte head,
 // whatever the type).
 class PrimitiveRecord {
-public:
+  public:
     PrimitiveRecord(uint8_t type, uint8_t polarity, int vertexCount = 0);
     CustomPrimitive View() { return CustomPrimitive(bytes_.data()); }
     const uint8_t* Bytes() const { return bytes_.data(); }
     int Size() const { return static_cast<int>(bytes_.size()); }
 
-private:
+  private:
     std::vector<uint8_t> bytes_;
 };
 
 PrimitiveRecord MakeCircle(uint8_t polarity, int32_t diameter, const Point& centre);
 PrimitiveRecord MakeRectangle(uint8_t polarity, int32_t width, int32_t height, const Point& centre);
 // type 3 (square ends) or 4 (round ends).
-PrimitiveRecord MakeLine(uint8_t type, uint8_t polarity, int32_t width, const Point& a, const Point& b);
+PrimitiveRecord MakeLine(uint8_t type, uint8_t polarity, int32_t width, const Point& a,
+                         const Point& b);
 PrimitiveRecord MakeRing(uint8_t polarity, int32_t outer, int32_t inner, const Point& centre);
-PrimitiveRecord MakePolygon(uint8_t polarity, const std::vector<Point>& vertices, uint8_t type = kPolygonPrimitive);
-PrimitiveRecord MakeArc(uint8_t polarity, int32_t width, const ArcRecord& arc, uint8_t type = kArcPrimitive);
+PrimitiveRecord MakePolygon(uint8_t polarity, const std::vector<Point>& vertices,
+                            uint8_t type = kPolygonPrimitive);
+PrimitiveRecord MakeArc(uint8_t polarity, int32_t width, const ArcRecord& arc,
+                        uint8_t type = kArcPrimitive);
 
 // A view of a primitive list header and its primitives.
 class PrimitiveList {
-public:
+  public:
     PrimitiveList() = default;
     explicit PrimitiveList(uint8_t* header) : p_(header) {}
 
@@ -159,7 +162,7 @@ public:
     // The header and the primitives.
     uint32_t TotalSize() const { return kPrimitiveListHeaderSize + Length(); }
 
-private:
+  private:
     uint8_t* p_ = nullptr;
 };
 
@@ -181,7 +184,7 @@ int8_t PolaritySummaryOf(uint32_t paintCount, uint32_t scratchCount);
 // A growable list with its own storage: the static lists of the standard
 // shapes and the target figures.
 class PrimitiveListBuffer {
-public:
+  public:
     PrimitiveListBuffer();
     void Clear();
     void Append(const PrimitiveRecord& record);
@@ -192,7 +195,7 @@ public:
     uint32_t PaintCount() const { return paint_; }
     uint32_t ScratchCount() const { return scratch_; }
 
-private:
+  private:
     void AppendBytes(const uint8_t* p, int size);
     std::vector<uint8_t> bytes_;
     uint32_t paint_ = 0;

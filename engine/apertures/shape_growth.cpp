@@ -48,21 +48,24 @@ bool GrowPolygon(CustomPrimitive p, int32_t d, std::vector<Point>& out) {
     std::vector<Point> points;
     for (int i = 0; i < p.VertexCount(); ++i) points.push_back(p.Vertex(i));
     PolygonNode node;
-    if (!node.SetVertices(points.data(), static_cast<uint32_t>(points.size())) || !node.Normalize(0)) return false;
+    if (!node.SetVertices(points.data(), static_cast<uint32_t>(points.size())) ||
+        !node.Normalize(0))
+        return false;
     const uint8_t orientation = node.orientation;
     // A boundary: a negative offset grows it, whichever way it runs.
     node.boundary = 1;
     if (d != 0 && !node.Offset(-(d / 2))) return false;
     if (node.orientation != orientation) node.Reverse();
-    if (node.vertexCount < 3 || node.vertexCount > static_cast<uint32_t>(kMaxPolygonVertices)) return false;
+    if (node.vertexCount < 3 || node.vertexCount > static_cast<uint32_t>(kMaxPolygonVertices))
+        return false;
     out.assign(node.vertices, node.vertices + node.vertexCount);
     return true;
 }
 
 }  // namespace
 
-bool AddGrownPrimitive(PrimitiveBuilder& builder, CustomPrimitive primitive, bool growHoles, int32_t dx,
-                       int32_t dy) {
+bool AddGrownPrimitive(PrimitiveBuilder& builder, CustomPrimitive primitive, bool growHoles,
+                       int32_t dx, int32_t dy) {
     const bool shrinkAsHole = !primitive.IsPaint() && !growHoles;
     const int32_t d = shrinkAsHole ? -dx : dx;
     const int32_t second = shrinkAsHole ? -dy : dy;
@@ -88,7 +91,9 @@ bool AddGrownPrimitive(PrimitiveBuilder& builder, CustomPrimitive primitive, boo
         case kCirclePrimitive:
         case kRoundLinePrimitive:
         case kArcPrimitive:
-        case kSquareArcPrimitive: kept = grow(0, d); break;
+        case kSquareArcPrimitive:
+            kept = grow(0, d);
+            break;
         case kRingPrimitive: {
             kept = grow(0, d);
             // The hole of a ring follows growHoles; a hole that closes leaves a disc.
@@ -97,22 +102,30 @@ bool AddGrownPrimitive(PrimitiveBuilder& builder, CustomPrimitive primitive, boo
             p.SetWord(1, inner);
             break;
         }
-        case kRectanglePrimitive: kept = grow(1, second) && grow(0, d); break;
-        case kSquareLinePrimitive: kept = StretchSquareLine(p, d) && grow(0, d); break;
-        default: kept = false; break;
+        case kRectanglePrimitive:
+            kept = grow(1, second) && grow(0, d);
+            break;
+        case kSquareLinePrimitive:
+            kept = StretchSquareLine(p, d) && grow(0, d);
+            break;
+        default:
+            kept = false;
+            break;
     }
     if (!kept) return false;
     return !builder.Add(p, polarity).IsNull();
 }
 
 bool ApertureShape::Grow(bool growHoles, int32_t dx, int32_t dy) {
-    if ((dx == 0 && dy == 0) || type == kTargetShape || type == kBlankedShape || type == kPolygonOutlineShape) {
+    if ((dx == 0 && dy == 0) || type == kTargetShape || type == kBlankedShape ||
+        type == kPolygonOutlineShape) {
         return true;
     }
     ApertureShape copy;
     if (!copy.Assign(*this, true)) return false;
     const int32_t h = growHoles ? dx : -dx;
-    const int64_t x = int64_t{copy.sizeX} + (type == kDiamondShape ? RoundToInt32(dx * kSqrt2) : dx);
+    const int64_t x =
+        int64_t{copy.sizeX} + (type == kDiamondShape ? RoundToInt32(dx * kSqrt2) : dx);
     copy.sizeX = ClampToInt32(x);
     bool ok = true;
     if (ShapeTypeHas(type, kHoleInSizeY)) {
@@ -121,17 +134,22 @@ bool ApertureShape::Grow(bool growHoles, int32_t dx, int32_t dy) {
         switch (type) {
             case kRectangleShape:
             case kObroundShape:
-            case kDrawnObroundShape: copy.sizeY = ClampToInt32(int64_t{copy.sizeY} + dy); break;
+            case kDrawnObroundShape:
+                copy.sizeY = ClampToInt32(int64_t{copy.sizeY} + dy);
+                break;
             case kThermalShape:
                 copy.sizeY = ClampToInt32(int64_t{copy.sizeY} + h);
-                if (copy.thermal != nullptr) copy.thermal->inner = ClampToInt32(int64_t{copy.thermal->inner} + h);
+                if (copy.thermal != nullptr)
+                    copy.thermal->inner = ClampToInt32(int64_t{copy.thermal->inner} + h);
                 ok = BuildThermalOutline(&copy);
                 break;
             case kRoundedRectangleShape:
                 copy.extra = ClampToInt32(int64_t{copy.extra} + dx / 2);
                 copy.sizeY = ClampToInt32(int64_t{copy.sizeY} + dy);
                 break;
-            case kNcToolShape: ok = copy.sizeX >= 1 && ChooseToolForShape(&copy); break;
+            case kNcToolShape:
+                ok = copy.sizeX >= 1 && ChooseToolForShape(&copy);
+                break;
             case kCustomShape: {
                 const CustomAperture block = CustomOf(copy);
                 PrimitiveBuilder builder;
@@ -148,7 +166,8 @@ bool ApertureShape::Grow(bool growHoles, int32_t dx, int32_t dy) {
                 builder.Free();
                 break;
             }
-            default: break;
+            default:
+                break;
         }
     }
     if (ok) ok = copy.IsValid() && Assign(copy, false);

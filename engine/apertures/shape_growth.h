@@ -16,7 +16,7 @@ namespace engine {
 // amounts when holes do not grow. False when the primitive is left out (a
 // size would become negative, a square-ended line would shrink by its whole
 // length, or a polygon collapses).
-bool AddGrownPrimitive(PrimitiveBuilder& builder, CustomPrimitive primitive, bool growHoles, int32_t dx,
-                       int32_t dy);
+bool AddGrownPrimitive(PrimitiveBuilder& builder, CustomPrimitive primitive, bool growHoles,
+                       int32_t dx, int32_t dy);
 
 }  // namespace engine

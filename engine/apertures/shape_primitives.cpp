@@ -25,23 +25,26 @@ constexpr Point kCentre{0, 0};
 
 // Template figures are laid out for a size of 10000.
 class TemplateScale {
-public:
+  public:
     explicit TemplateScale(int32_t size) : factor_(size * 0.0001) {}
     int32_t operator()(int32_t v) const { return RoundToInt32(v * factor_); }
     Point operator()(const Point& p) const { return {(*this)(p.x), (*this)(p.y)}; }
 
-private:
+  private:
     double factor_;
 };
 
-void AddCross(PrimitiveListBuffer& list, const TemplateScale& s, uint8_t type, uint8_t polarity, int32_t width,
-              int32_t halfLength) {
-    list.Append(MakeLine(type, polarity, s(width), s(Point{-halfLength, 0}), s(Point{halfLength, 0})));
-    list.Append(MakeLine(type, polarity, s(width), s(Point{0, -halfLength}), s(Point{0, halfLength})));
+void AddCross(PrimitiveListBuffer& list, const TemplateScale& s, uint8_t type, uint8_t polarity,
+              int32_t width, int32_t halfLength) {
+    list.Append(
+        MakeLine(type, polarity, s(width), s(Point{-halfLength, 0}), s(Point{halfLength, 0})));
+    list.Append(
+        MakeLine(type, polarity, s(width), s(Point{0, -halfLength}), s(Point{0, halfLength})));
 }
 
 // Two square-ended painted lines corner to corner of the square of half side reach.
-void AddDiagonalCross(PrimitiveListBuffer& list, const TemplateScale& s, int32_t width, int32_t reach) {
+void AddDiagonalCross(PrimitiveListBuffer& list, const TemplateScale& s, int32_t width,
+                      int32_t reach) {
     list.Append(MakeLine(kSquareLinePrimitive, kPaintPolarity, s(width), s(Point{-reach, -reach}),
                          s(Point{reach, reach})));
     list.Append(MakeLine(kSquareLinePrimitive, kPaintPolarity, s(width), s(Point{-reach, reach}),
@@ -110,16 +113,18 @@ void BuildTarget(PrimitiveListBuffer& list, int kind, int32_t size) {
         case 2:
         case 3:
         case 4:
-        case 5: AddQuadrantTarget(list, kind, size); break;
+        case 5:
+            AddQuadrantTarget(list, kind, size);
+            break;
         case 7:
-            list.Append(MakeLine(kSquareLinePrimitive, kPaintPolarity, s(625), s(Point{-4688, -5000}),
-                                 s(Point{-4688, 5000})));
-            list.Append(MakeLine(kSquareLinePrimitive, kPaintPolarity, s(625), s(Point{-5000, 4688}),
-                                 s(Point{5000, 4688})));
+            list.Append(MakeLine(kSquareLinePrimitive, kPaintPolarity, s(625),
+                                 s(Point{-4688, -5000}), s(Point{-4688, 5000})));
+            list.Append(MakeLine(kSquareLinePrimitive, kPaintPolarity, s(625),
+                                 s(Point{-5000, 4688}), s(Point{5000, 4688})));
             list.Append(MakeLine(kSquareLinePrimitive, kPaintPolarity, s(625), s(Point{4688, 5000}),
                                  s(Point{4688, -5000})));
-            list.Append(MakeLine(kSquareLinePrimitive, kPaintPolarity, s(625), s(Point{5000, -4688}),
-                                 s(Point{-5000, -4688})));
+            list.Append(MakeLine(kSquareLinePrimitive, kPaintPolarity, s(625),
+                                 s(Point{5000, -4688}), s(Point{-5000, -4688})));
             break;
         case 8:
             AddDiamond(list, kPaintPolarity, size);
@@ -129,11 +134,15 @@ void BuildTarget(PrimitiveListBuffer& list, int kind, int32_t size) {
             list.Append(MakeRing(kPaintPolarity, s(10000), s(8750), kCentre));
             AddDiagonalCross(list, s, 500, 3313);
             break;
-        case 10: AddDiagonalCross(list, s, 500, 4823); break;
+        case 10:
+            AddDiagonalCross(list, s, 500, 4823);
+            break;
         case 11:
         case 12:
         case 13:
-        case 14: AddArrow(list, s, kind - kArrowTargetKind); break;
+        case 14:
+            AddArrow(list, s, kind - kArrowTargetKind);
+            break;
         default:  // 6
             list.Append(MakeRing(kPaintPolarity, s(5000), s(4375), kCentre));
             list.Append(MakeRing(kPaintPolarity, s(2500), s(1875), kCentre));
@@ -151,7 +160,8 @@ void AppendHole(PrimitiveListBuffer& list, const ApertureShape& shape) {
 }
 
 void BuildRoundedRectangle(PrimitiveListBuffer& list, const ApertureShape& shape) {
-    const Point half = HalfExtent(static_cast<uint32_t>(shape.sizeX), static_cast<uint32_t>(shape.sizeY));
+    const Point half =
+        HalfExtent(static_cast<uint32_t>(shape.sizeX), static_cast<uint32_t>(shape.sizeY));
     const int32_t r = shape.extra;
     const int32_t hx = half.x;
     const int32_t hy = half.y;
@@ -163,7 +173,8 @@ void BuildRoundedRectangle(PrimitiveListBuffer& list, const ApertureShape& shape
                                              {-hx, r - hy},
                                              {-hx, hy - r},
                                              {r - hx, hy}}));
-    for (const Point& c : {Point{hx - r, hy - r}, Point{hx - r, r - hy}, Point{r - hx, r - hy}, Point{r - hx, hy - r}}) {
+    for (const Point& c : {Point{hx - r, hy - r}, Point{hx - r, r - hy}, Point{r - hx, r - hy},
+                           Point{r - hx, hy - r}}) {
         list.Append(MakeCircle(kPaintPolarity, 2 * r, c));
     }
 }
@@ -215,7 +226,8 @@ PrimitiveList LegacyPlaceholderPrimitives(int32_t size) {
     gPlaceholderList.Append(MakeRectangle(kPaintPolarity, s(10000), s(10000), kCentre));
     const Point m[5] = {{-2500, -2500}, {-2500, 2500}, {0, 0}, {2500, 2500}, {2500, -2500}};
     for (int i = 0; i < 4; ++i) {
-        gPlaceholderList.Append(MakeLine(kRoundLinePrimitive, kScratchPolarity, s(690), s(m[i]), s(m[i + 1])));
+        gPlaceholderList.Append(
+            MakeLine(kRoundLinePrimitive, kScratchPolarity, s(690), s(m[i]), s(m[i + 1])));
     }
     return gPlaceholderList.View();
 }
@@ -231,19 +243,24 @@ PrimitiveList GetShapePrimitives(const ApertureShape* shape, bool forDrawing, bo
         case kNcToolShape:
             if (!simpleToo) return {};
             break;
-        case kThermalShape: return shape->thermal != nullptr ? shape->thermal->Outline() : PrimitiveList{};
-        case kTargetShape: return TargetPrimitives(shape->sizeY, shape->sizeX);
+        case kThermalShape:
+            return shape->thermal != nullptr ? shape->thermal->Outline() : PrimitiveList{};
+        case kTargetShape:
+            return TargetPrimitives(shape->sizeY, shape->sizeX);
         case kCustomShape: {
             const CustomAperture block = CustomOf(*shape);
             if (block.IsNull()) return {};
-            if (forDrawing && block.List().Summary() < 0) return TargetPrimitives(kArrowTargetKind, shape->sizeX);
+            if (forDrawing && block.List().Summary() < 0)
+                return TargetPrimitives(kArrowTargetKind, shape->sizeX);
             return block.List();
         }
         case kDiamondShape:
         case kDrawnTargetShape:
         case kOctagonShape:
-        case kRoundedRectangleShape: break;
-        default: return {};
+        case kRoundedRectangleShape:
+            break;
+        default:
+            return {};
     }
 
     gShapeList.Clear();
@@ -256,7 +273,8 @@ PrimitiveList GetShapePrimitives(const ApertureShape* shape, bool forDrawing, bo
         case kSquareShape:
         case kRectangleShape: {
             CentreLine line;
-            const Point size = type == kSquareShape ? Point{shape->sizeX, shape->sizeX} : Point{shape->sizeX, shape->sizeY};
+            const Point size = type == kSquareShape ? Point{shape->sizeX, shape->sizeX}
+                                                    : Point{shape->sizeX, shape->sizeY};
             RectangleCentreLine(&line, size, kCentre);
             AppendCentreLine(gShapeList, kSquareLinePrimitive, line);
             if (type == kSquareShape) AppendHole(gShapeList, *shape);
@@ -264,7 +282,8 @@ PrimitiveList GetShapePrimitives(const ApertureShape* shape, bool forDrawing, bo
         }
         case kObroundShape:
         case kDrawnObroundShape:
-            AppendCentreLine(gShapeList, kRoundLinePrimitive, *ObroundCentreLine(shape->sizeX, shape->sizeY));
+            AppendCentreLine(gShapeList, kRoundLinePrimitive,
+                             *ObroundCentreLine(shape->sizeX, shape->sizeY));
             break;
         case kDiamondShape:
             AddDiamond(gShapeList, kPaintPolarity, shape->sizeX);
@@ -272,7 +291,9 @@ PrimitiveList GetShapePrimitives(const ApertureShape* shape, bool forDrawing, bo
                 gShapeList.Append(MakeCircle(kScratchPolarity, shape->sizeY, kCentre));
             }
             break;
-        case kDrawnTargetShape: BuildDrawnTarget(gShapeList, *shape); break;
+        case kDrawnTargetShape:
+            BuildDrawnTarget(gShapeList, *shape);
+            break;
         case kOctagonShape: {
             PrimitiveRecord octagon(kPolygonPrimitive, kPaintPolarity, 8);
             octagon.View().SetOctagon(shape->sizeX);
@@ -280,13 +301,17 @@ PrimitiveList GetShapePrimitives(const ApertureShape* shape, bool forDrawing, bo
             AppendHole(gShapeList, *shape);
             break;
         }
-        case kRoundedRectangleShape: BuildRoundedRectangle(gShapeList, *shape); break;
-        default: break;
+        case kRoundedRectangleShape:
+            BuildRoundedRectangle(gShapeList, *shape);
+            break;
+        default:
+            break;
     }
     return gShapeList.View();
 }
 
-bool ForEachShapePrimitive(const ApertureShape* shape, const std::function<bool(CustomPrimitive)>& fn) {
+bool ForEachShapePrimitive(const ApertureShape* shape,
+                           const std::function<bool(CustomPrimitive)>& fn) {
     return ForEachPrimitive(GetShapePrimitives(shape, false, false), fn);
 }
 

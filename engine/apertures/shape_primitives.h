@@ -27,7 +27,8 @@ PrimitiveList TargetPrimitives(int kind, int32_t size);
 PrimitiveList LegacyPlaceholderPrimitives(int32_t size);
 
 // fn on each primitive of GetShapePrimitives(shape, false, false).
-bool ForEachShapePrimitive(const ApertureShape* shape, const std::function<bool(CustomPrimitive)>& fn);
+bool ForEachShapePrimitive(const ApertureShape* shape,
+                           const std::function<bool(CustomPrimitive)>& fn);
 
 // A square-ended line of the width along the centre of a shape.
 struct CentreLine {

@@ -55,7 +55,8 @@ std::optional<Line> LineOf(CustomPrimitive p) {
 // The ends are symmetric about the centre within the tolerance (the sums of
 // their coordinates).
 bool IsSymmetric(const Line& l, int64_t tolerance) {
-    return std::llabs(int64_t{l.a.x} + l.b.x) <= tolerance && std::llabs(int64_t{l.a.y} + l.b.y) <= tolerance;
+    return std::llabs(int64_t{l.a.x} + l.b.x) <= tolerance &&
+           std::llabs(int64_t{l.a.y} + l.b.y) <= tolerance;
 }
 
 bool IsAxisParallel(const Line& l) { return l.a.x == l.b.x || l.a.y == l.b.y; }
@@ -104,7 +105,8 @@ std::optional<ApertureShape> FromPolygon(CustomPrimitive p, bool single) {
     Point v[4];
     for (int i = 0; i < 4; ++i) v[i] = p.Vertex(i);
     for (int i = 0; i < 2; ++i) {
-        if (!WithinAMil(int64_t{v[i].x} + v[i + 2].x, 0) || !WithinAMil(int64_t{v[i].y} + v[i + 2].y, 0)) {
+        if (!WithinAMil(int64_t{v[i].x} + v[i + 2].x, 0) ||
+            !WithinAMil(int64_t{v[i].y} + v[i + 2].y, 0)) {
             return std::nullopt;
         }
     }
@@ -114,11 +116,13 @@ std::optional<ApertureShape> FromPolygon(CustomPrimitive p, bool single) {
     const int64_t dy1 = int64_t{v[2].y} - v[1].y;
     // A rectangle needs both edges axis-parallel (so that a parallelogram is
     // not taken for one).
-    if (dy0 == 0 && WithinAMil(dx1, 0)) return RectangleOf(std::llabs(dx0), std::llabs(dy1), single);
-    if (dx0 == 0 && WithinAMil(dy1, 0)) return RectangleOf(std::llabs(dx1), std::llabs(dy0), single);
+    if (dy0 == 0 && WithinAMil(dx1, 0))
+        return RectangleOf(std::llabs(dx0), std::llabs(dy1), single);
+    if (dx0 == 0 && WithinAMil(dy1, 0))
+        return RectangleOf(std::llabs(dx1), std::llabs(dy0), single);
     // A diamond: both edges diagonal; the halves of an odd size differ by one.
-    if (std::llabs(std::llabs(dx0) - std::llabs(dy0)) <= 1 && std::llabs(std::llabs(dx1) - std::llabs(dy1)) <= 1 &&
-        dx0 != 0 && dx1 != 0) {
+    if (std::llabs(std::llabs(dx0) - std::llabs(dy0)) <= 1 &&
+        std::llabs(std::llabs(dx1) - std::llabs(dy1)) <= 1 && dx0 != 0 && dx1 != 0) {
         ApertureShape s;
         s.type = kDiamondShape;
         s.sizeX = ClampToInt32(std::llabs(dx0) + std::llabs(dy0));
@@ -143,7 +147,8 @@ std::optional<ApertureShape> FromFirstPrimitive(CustomPrimitive p, bool single) 
                 if (!single) return std::nullopt;
                 if (l.roundEnds) return ObroundOf(l);
                 const int64_t length = AxisLength(l);
-                return RectangleOf(IsHorizontal(l) ? length : l.width, IsHorizontal(l) ? l.width : length, true);
+                return RectangleOf(IsHorizontal(l) ? length : l.width,
+                                   IsHorizontal(l) ? l.width : length, true);
             }
             // A square-ended line on the diagonal through the centre.
             if (!l.roundEnds && l.a.x == l.a.y && IsSymmetric(l, 1) && l.a.x != 0 &&
@@ -156,8 +161,10 @@ std::optional<ApertureShape> FromFirstPrimitive(CustomPrimitive p, bool single) 
             return std::nullopt;
         }
         case kPolygonPrimitive:
-        case kOutlinePolygonPrimitive: return FromPolygon(p, single);
-        default: return std::nullopt;
+        case kOutlinePolygonPrimitive:
+            return FromPolygon(p, single);
+        default:
+            return std::nullopt;
     }
 }
 
@@ -166,7 +173,8 @@ std::optional<ApertureShape> FromOneOrTwo(const std::vector<CustomPrimitive>& pr
     std::optional<ApertureShape> shape = FromFirstPrimitive(prims[0], single);
     if (!shape) return std::nullopt;
     if (single) {
-        shape->sizeY = (shape->type == kRectangleShape || shape->type == kObroundShape) ? shape->sizeY : 0;
+        shape->sizeY =
+            (shape->type == kRectangleShape || shape->type == kObroundShape) ? shape->sizeY : 0;
         return shape;
     }
     const CustomPrimitive second = prims[1];
@@ -236,7 +244,8 @@ std::optional<ApertureShape> FromFour(const std::vector<CustomPrimitive>& prims)
     const int32_t outerDiameter = outer->Word(0);
     for (const Line& cut : cuts) {
         if (!IsSymmetric(cut, 1)) return std::nullopt;
-        const double length = Hypot(static_cast<double>(cut.b.x) - cut.a.x, static_cast<double>(cut.b.y) - cut.a.y);
+        const double length =
+            Hypot(static_cast<double>(cut.b.x) - cut.a.x, static_cast<double>(cut.b.y) - cut.a.y);
         if (length < outerDiameter - gUnitsPerMil) return std::nullopt;
     }
     if (!WithinAMil(cuts[0].width, cuts[1].width)) return std::nullopt;
@@ -276,9 +285,15 @@ void RecognizeStandardShape(ApertureShape* shape) {
     std::optional<ApertureShape> standard;
     switch (prims.size()) {
         case 1:
-        case 2: standard = FromOneOrTwo(prims); break;
-        case 3: standard = FromThree(prims); break;
-        default: standard = FromFour(prims); break;
+        case 2:
+            standard = FromOneOrTwo(prims);
+            break;
+        case 3:
+            standard = FromThree(prims);
+            break;
+        default:
+            standard = FromFour(prims);
+            break;
     }
     if (!standard || !standard->IsValid()) {
         if (standard) ReleaseShapeData(&*standard);

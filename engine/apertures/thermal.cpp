@@ -93,7 +93,8 @@ bool NormalizeThermal(ApertureShape* shape) {
 }
 
 bool BuildThermalOutline(ApertureShape* shape) {
-    if (shape->thermal == nullptr || (shape->type == kLegacyThermalShape && shape->thermal == SharedThermalBlock())) {
+    if (shape->thermal == nullptr ||
+        (shape->type == kLegacyThermalShape && shape->thermal == SharedThermalBlock())) {
         // The outline is written into a block of the shape's own.
         if (!GiveShapeOwnThermalBlock(shape, nullptr)) return false;
     }
@@ -148,7 +149,8 @@ bool MakeThermalShape(ApertureShape* shape, int32_t inner, int32_t gap, int32_t 
 }
 
 bool SetThermalFromBlock(ApertureShape* shape, const ThermalBlock* block, int dcode) {
-    if (shape->RealType() != kThermalShape && shape->RealType() != kLegacyThermalShape) return false;
+    if (shape->RealType() != kThermalShape && shape->RealType() != kLegacyThermalShape)
+        return false;
     if (!GiveShapeOwnThermalBlock(shape, block)) return false;
     if (!BuildThermalOutline(shape)) {
         ReportInvalidShape(*shape, dcode);
@@ -172,7 +174,8 @@ bool SetThermalHeadFromBytes(ApertureShape* shape, const uint8_t* bytes, uint32_
     if (ok) {
         head.inner = LoadInt32(bytes);
         head.cuts = LoadInt32(bytes + 4);
-        const uint64_t bits = LoadUint32(bytes + 8) | (static_cast<uint64_t>(LoadUint32(bytes + 12)) << 32);
+        const uint64_t bits =
+            LoadUint32(bytes + 8) | (static_cast<uint64_t>(LoadUint32(bytes + 12)) << 32);
         head.angle = std::bit_cast<double>(bits);
         ok = IsValidCutCount(head.cuts) && std::isfinite(head.angle);
     }

@@ -42,7 +42,8 @@ namespace {
 
 // Takes the shape out of one tool's chain; false when the chain does not hold it.
 bool RemoveFromChain(int tool, ApertureShape* shape) {
-    for (ApertureShape** link = &ToolApertureChains[tool]; *link != nullptr; link = &(*link)->nextInTool) {
+    for (ApertureShape** link = &ToolApertureChains[tool]; *link != nullptr;
+         link = &(*link)->nextInTool) {
         if (*link == shape) {
             *link = shape->nextInTool;
             shape->nextInTool = nullptr;
@@ -70,7 +71,8 @@ bool LinkApertureToTool(ApertureShape* ncTool, int typeCode) {
     if (!IsValidToolNumber(tool)) return false;
     if (!UnlinkApertureFromTool(ncTool)) return false;
     if (ncTool->sizeX != 0) {
-        if (!SetTool(tool, static_cast<uint32_t>(ncTool->sizeX), static_cast<uint32_t>(typeCode))) return false;
+        if (!SetTool(tool, static_cast<uint32_t>(ncTool->sizeX), static_cast<uint32_t>(typeCode)))
+            return false;
     } else {
         ncTool->sizeX = static_cast<int32_t>(ToolSizes[tool]);
     }

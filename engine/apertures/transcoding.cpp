@@ -14,8 +14,10 @@ ApertureSlot* gTranscodePending = nullptr;
 uint8_t gTranscodeHappened = 0;
 int32_t gTranscodeCount = 0;
 
-Hook<const char*()> OperationLabelHook("OperationLabel", [] { return static_cast<const char*>(nullptr); });
-Hook<bool(bool, const char*)> OpenOrCloseReportHook("OpenOrCloseReport", [](bool, const char*) { return false; });
+Hook<const char*()> OperationLabelHook("OperationLabel",
+                                       [] { return static_cast<const char*>(nullptr); });
+Hook<bool(bool, const char*)> OpenOrCloseReportHook("OpenOrCloseReport",
+                                                    [](bool, const char*) { return false; });
 Hook<void(const char*)> ReportPutsHook("ReportPuts", [](const char*) {});
 
 namespace {
@@ -50,8 +52,8 @@ ApertureSlot* FindUsedEqualAperture(const ApertureShape& shape) {
     DCodeIterator it = DCodeIterator::StartAt(0);
     while (it.Next()) {
         const ApertureSlot& s = *it.current;
-        if (s.transcodeLink == nullptr && s.UseCount() > 0 && (s.flags & kSlotRenumberPending) == 0 &&
-            s.shape.Equals(shape)) {
+        if (s.transcodeLink == nullptr && s.UseCount() > 0 &&
+            (s.flags & kSlotRenumberPending) == 0 && s.shape.Equals(shape)) {
             return it.current;
         }
     }
@@ -65,7 +67,8 @@ void RelinkToolSlot(ApertureSlot* slot) {
     ApertureShape& shape = slot->shape;
     UnlinkApertureFromTool(&shape);
     const int tool = shape.sizeY;
-    if (IsValidToolNumber(tool) && (shape.sizeX == 0 || ToolSizes[tool] == static_cast<uint32_t>(shape.sizeX))) {
+    if (IsValidToolNumber(tool) &&
+        (shape.sizeX == 0 || ToolSizes[tool] == static_cast<uint32_t>(shape.sizeX))) {
         LinkApertureToTool(&shape, kKeepToolType);
     } else {
         LinkShapeToDrillTool(&shape, kKeepToolType);
@@ -270,7 +273,8 @@ int CompleteTranscoding() {
     return EndTranscodeReport();
 }
 
-// ---- Report lines ----------------------------------------------------------------------------------
+// ---- Report lines
+// ----------------------------------------------------------------------------------
 
 void BeginTranscodeReport() {
     ++gTranscodeCount;
@@ -289,7 +293,8 @@ int EndTranscodeReport() {
     gTranscodeCount = 0;
     if (OperationLabelHook() != nullptr) {
         if (count > 0 && gLastError == 0) {
-            OpenOrCloseReportHook(false, FormatText("\x06%d D Codes transcoded in last operation", count).c_str());
+            OpenOrCloseReportHook(
+                false, FormatText("\x06%d D Codes transcoded in last operation", count).c_str());
         } else {
             OpenOrCloseReportHook(false, nullptr);
         }

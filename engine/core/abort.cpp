@@ -19,11 +19,16 @@ Hook<void()> DiscardStagingBanksHook("DiscardStagingBanks", [] {});
 
 void AbortTo(JumpPoint jump, int code) {
     switch (jump) {
-        case JumpPoint::Abort: AbortTo<JumpPoint::Abort>(code);
-        case JumpPoint::WorkAbort: AbortTo<JumpPoint::WorkAbort>(code);
-        case JumpPoint::DefinitionAbort: AbortTo<JumpPoint::DefinitionAbort>(code);
-        case JumpPoint::PaintAbort: AbortTo<JumpPoint::PaintAbort>(code);
-        case JumpPoint::TextRead: AbortTo<JumpPoint::TextRead>(code);
+        case JumpPoint::Abort:
+            AbortTo<JumpPoint::Abort>(code);
+        case JumpPoint::WorkAbort:
+            AbortTo<JumpPoint::WorkAbort>(code);
+        case JumpPoint::DefinitionAbort:
+            AbortTo<JumpPoint::DefinitionAbort>(code);
+        case JumpPoint::PaintAbort:
+            AbortTo<JumpPoint::PaintAbort>(code);
+        case JumpPoint::TextRead:
+            AbortTo<JumpPoint::TextRead>(code);
     }
     // A value outside the enumeration: the guard of data operations.
     AbortTo<JumpPoint::Abort>(code);

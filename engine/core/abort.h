@@ -42,20 +42,20 @@ inline constexpr int kOutOfMemoryError = 43;
 // point only; the base lets a last-resort handler report a signal whose guard
 // is missing.
 class AbortSignal : public std::exception {
-public:
+  public:
     AbortSignal(JumpPoint jump, int code) : jump_(jump), code_(code) {}
     JumpPoint Jump() const { return jump_; }
     int Code() const { return code_; }
     const char* what() const noexcept override { return "abort signal"; }
 
-private:
+  private:
     JumpPoint jump_;
     int code_;
 };
 
 template <JumpPoint J>
 class JumpSignal final : public AbortSignal {
-public:
+  public:
     explicit JumpSignal(int code) : AbortSignal(J, code) {}
 };
 
@@ -82,15 +82,25 @@ int RunGuarded(F&& fn) {
 }
 
 template <typename F>
-int GuardAbort(F&& fn) { return RunGuarded<gAbortJump>(std::forward<F>(fn)); }
+int GuardAbort(F&& fn) {
+    return RunGuarded<gAbortJump>(std::forward<F>(fn));
+}
 template <typename F>
-int GuardWork(F&& fn) { return RunGuarded<gWorkAbortJump>(std::forward<F>(fn)); }
+int GuardWork(F&& fn) {
+    return RunGuarded<gWorkAbortJump>(std::forward<F>(fn));
+}
 template <typename F>
-int GuardDefinition(F&& fn) { return RunGuarded<gDefinitionAbortJump>(std::forward<F>(fn)); }
+int GuardDefinition(F&& fn) {
+    return RunGuarded<gDefinitionAbortJump>(std::forward<F>(fn));
+}
 template <typename F>
-int GuardPaint(F&& fn) { return RunGuarded<gPaintAbortJump>(std::forward<F>(fn)); }
+int GuardPaint(F&& fn) {
+    return RunGuarded<gPaintAbortJump>(std::forward<F>(fn));
+}
 template <typename F>
-int GuardTextRead(F&& fn) { return RunGuarded<gTextReadJump>(std::forward<F>(fn)); }
+int GuardTextRead(F&& fn) {
+    return RunGuarded<gTextReadJump>(std::forward<F>(fn));
+}
 
 // ---- The work guard ------------------------------------------------------------
 

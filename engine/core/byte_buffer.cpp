@@ -160,11 +160,13 @@ void ReadExactly(std::FILE* file, void* to, std::size_t n) {
 std::uint32_t ReadUint32(std::FILE* file) {
     std::uint8_t b[4];
     ReadExactly(file, b, 4);
-    return std::uint32_t{b[0]} | std::uint32_t{b[1]} << 8 | std::uint32_t{b[2]} << 16 | std::uint32_t{b[3]} << 24;
+    return std::uint32_t{b[0]} | std::uint32_t{b[1]} << 8 | std::uint32_t{b[2]} << 16 |
+           std::uint32_t{b[3]} << 24;
 }
 
 void WriteUint32(std::FILE* file, std::uint32_t v) {
-    const std::uint8_t b[4] = {std::uint8_t(v), std::uint8_t(v >> 8), std::uint8_t(v >> 16), std::uint8_t(v >> 24)};
+    const std::uint8_t b[4] = {std::uint8_t(v), std::uint8_t(v >> 8), std::uint8_t(v >> 16),
+                               std::uint8_t(v >> 24)};
     std::fwrite(b, 1, 4, file);
 }
 
@@ -184,7 +186,7 @@ void ByteBuffer::ReadFromJob(std::FILE* file) {
     if (length == 0) return;
     const std::uint32_t step = ReadUint32(file);
     if (length > BytesLeft(file)) AbortTo<gAbortJump>(kJobFileTruncated);
-    growStep = step <= kLargestSize ? step : 0;  // a step no size could use: the length sets it
+    growStep = step <= kLargestSize ? step : 0;     // a step no size could use: the length sets it
     if (!Reserve(length)) AbortTo<gAbortJump>(-1);  // error 43 is already shown
     ReadExactly(file, data, length);
     used = length;

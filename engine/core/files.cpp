@@ -38,7 +38,8 @@ void ResetFilesState() {
 
 const char* CurrentDirectoryPath() {
     gCurrentDirectoryText = platform::CurrentFolder();
-    if (!gCurrentDirectoryText.empty() && !EndsWithSeparator(gCurrentDirectoryText)) gCurrentDirectoryText += '/';
+    if (!gCurrentDirectoryText.empty() && !EndsWithSeparator(gCurrentDirectoryText))
+        gCurrentDirectoryText += '/';
     return gCurrentDirectoryText.c_str();
 }
 
@@ -48,7 +49,9 @@ const char* StripPrefix(const char* prefix, const char* text) {
     return std::strncmp(text, prefix, length) == 0 ? text + length : text;
 }
 
-const char* PathRelativeToCurrentDir(const char* path) { return StripPrefix(CurrentDirectoryPath(), path); }
+const char* PathRelativeToCurrentDir(const char* path) {
+    return StripPrefix(CurrentDirectoryPath(), path);
+}
 
 std::string MakeAbsolutePath(const char* path) {
     if (!path || !*path || platform::IsAbsoluteName(path)) return path ? path : "";
@@ -96,7 +99,9 @@ const char* FindExtension(const char* path) {
     return dot == std::string_view::npos ? path + std::strlen(path) : path + dot;
 }
 
-char* FindExtension(char* path) { return const_cast<char*>(FindExtension(static_cast<const char*>(path))); }
+char* FindExtension(char* path) {
+    return const_cast<char*>(FindExtension(static_cast<const char*>(path)));
+}
 
 const char* ExtensionOf(const char* path) {
     const char* dot = FindExtension(path);
@@ -143,12 +148,15 @@ bool FileExists(const char* path) { return path && *path && ::access(path, F_OK)
 
 bool ConfirmOverwrite(const char* path) {
     if (gOverwriteAll) return true;
-    const bool yes = AskYesNoQuestion(FormatText("Do you want to overwrite file '%s'", path ? path : "").c_str());
+    const bool yes = AskYesNoQuestion(
+        FormatText("Do you want to overwrite file '%s'", path ? path : "").c_str());
     gOverwriteAll = yes ? 1 : 0;
     return yes;
 }
 
-bool ConfirmOverwriteIfExists(const char* path) { return !FileExists(path) || ConfirmOverwrite(path); }
+bool ConfirmOverwriteIfExists(const char* path) {
+    return !FileExists(path) || ConfirmOverwrite(path);
+}
 
 std::FILE* OpenFileOrComplain(const char* path, const char* mode) {
     std::FILE* file = (path && *path && mode) ? platform::OpenFile(path, mode) : nullptr;
@@ -162,7 +170,9 @@ std::FILE* OpenFileOrComplain(const char* path, const char* mode) {
     return file;
 }
 
-std::FILE* OpenTextFile(const char* path, bool write) { return OpenFileOrComplain(path, write ? "wt" : "rt"); }
+std::FILE* OpenTextFile(const char* path, bool write) {
+    return OpenFileOrComplain(path, write ? "wt" : "rt");
+}
 
 bool CloseFileOrComplain(const char* path, std::FILE* file) {
     if (file && std::fclose(file) == 0) return true;
@@ -181,8 +191,10 @@ bool WriteTextFile(const char* path, const char* fmt, ...) {
 }
 
 bool PathInProgramDir(const char* name, std::string& out) {
-    out = platform::ResolveNameInFolder(platform::FileNameOf(name ? name : ""), platform::ProgramDataFolder());
-    return platform::FileNameOf(out).size() > 0 && FileExists(out.c_str()) && !platform::IsDirectory(out);
+    out = platform::ResolveNameInFolder(platform::FileNameOf(name ? name : ""),
+                                        platform::ProgramDataFolder());
+    return platform::FileNameOf(out).size() > 0 && FileExists(out.c_str()) &&
+           !platform::IsDirectory(out);
 }
 
 bool FindFileOnPath(std::string& name, bool storeFullPath) {

@@ -13,7 +13,7 @@ class Hook;
 
 template <typename R, typename... Args>
 class Hook<R(Args...)> {
-public:
+  public:
     using Function = std::function<R(Args...)>;
 
     Hook(const char* name, Function fallback)
@@ -25,7 +25,7 @@ public:
     void Reset() { current_ = fallback_; }
     const char* Name() const { return name_; }
 
-private:
+  private:
     const char* name_;
     Function fallback_;
     Function current_;

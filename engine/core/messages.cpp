@@ -149,9 +149,12 @@ bool IsRealConversion(char c) {
 
 double AsReal(const MessageArg& arg) {
     switch (arg.kind()) {
-        case MessageArg::Kind::Integer: return static_cast<double>(arg.integer());
-        case MessageArg::Kind::Unsigned: return static_cast<double>(arg.unsigned_value());
-        default: return arg.real();
+        case MessageArg::Kind::Integer:
+            return static_cast<double>(arg.integer());
+        case MessageArg::Kind::Unsigned:
+            return static_cast<double>(arg.unsigned_value());
+        default:
+            return arg.real();
     }
 }
 
@@ -159,14 +162,16 @@ double AsReal(const MessageArg& arg) {
 // one is rounded and limited to the 64-bit range.
 long long AsInteger(const MessageArg& arg) {
     switch (arg.kind()) {
-        case MessageArg::Kind::Unsigned: return static_cast<long long>(arg.unsigned_value());
+        case MessageArg::Kind::Unsigned:
+            return static_cast<long long>(arg.unsigned_value());
         case MessageArg::Kind::Real: {
             const double v = std::nearbyint(arg.real());
             if (!(v > -9.2e18)) return std::numeric_limits<long long>::min();
             if (!(v < 9.2e18)) return std::numeric_limits<long long>::max();
             return static_cast<long long>(v);
         }
-        default: return arg.integer();
+        default:
+            return arg.integer();
     }
 }
 
@@ -189,10 +194,18 @@ void AppendConversion(std::string& out, const std::string& modifiers, int width,
         std::string number;
         std::string_view text;
         switch (arg->kind()) {
-            case MessageArg::Kind::Text: text = arg->text(); break;
-            case MessageArg::Kind::Integer: number = std::to_string(arg->integer()); break;
-            case MessageArg::Kind::Unsigned: number = std::to_string(arg->unsigned_value()); break;
-            case MessageArg::Kind::Real: number = FormatText("%g", arg->real()); break;
+            case MessageArg::Kind::Text:
+                text = arg->text();
+                break;
+            case MessageArg::Kind::Integer:
+                number = std::to_string(arg->integer());
+                break;
+            case MessageArg::Kind::Unsigned:
+                number = std::to_string(arg->unsigned_value());
+                break;
+            case MessageArg::Kind::Real:
+                number = FormatText("%g", arg->real());
+                break;
         }
         if (!number.empty()) text = number;
         if (conv == 's' && precision >= 0 && text.size() > static_cast<size_t>(precision)) {

@@ -33,10 +33,10 @@ extern const char* const ErrorMessages[kLastErrorNumber + 1];
 
 enum MessagesMode : uint8_t { kBatchMessages = 0, kInteractiveMessages = 1, kDetailedMessages = 2 };
 
-extern int32_t gLastError;       // the number last given to ReportError (0 none, -1 cancelled)
-extern uint32_t gWarnedMask;     // warnings WarnOnce has shown since it was last cleared
-extern uint8_t gAskedOnceMask;   // questions AskContinueOnce asked in the current operation
-extern uint8_t gMessagesMode;    // Setup > Messages Mode (MessagesMode), initial Interactive
+extern int32_t gLastError;      // the number last given to ReportError (0 none, -1 cancelled)
+extern uint32_t gWarnedMask;    // warnings WarnOnce has shown since it was last cleared
+extern uint8_t gAskedOnceMask;  // questions AskContinueOnce asked in the current operation
+extern uint8_t gMessagesMode;   // Setup > Messages Mode (MessagesMode), initial Interactive
 
 void ResetMessagesState();
 
@@ -46,7 +46,7 @@ extern Hook<void()> LeaveApplyBlockHook;
 // ---- Typed arguments of numbered messages --------------------------------------
 
 class MessageArg {
-public:
+  public:
     enum class Kind : uint8_t { Integer, Unsigned, Real, Text };
 
     template <typename T, std::enable_if_t<std::is_integral_v<T> && std::is_signed_v<T>, int> = 0>
@@ -57,7 +57,8 @@ public:
     MessageArg(T v) : kind_(Kind::Integer), integer_(static_cast<long long>(v)) {}
     template <typename T, std::enable_if_t<std::is_floating_point_v<T>, int> = 0>
     MessageArg(T v) : kind_(Kind::Real), real_(static_cast<double>(v)) {}
-    MessageArg(const char* s) : kind_(Kind::Text), text_(s ? std::string_view(s) : std::string_view()) {}
+    MessageArg(const char* s)
+        : kind_(Kind::Text), text_(s ? std::string_view(s) : std::string_view()) {}
     MessageArg(std::string_view s) : kind_(Kind::Text), text_(s) {}
     MessageArg(const std::string& s) : kind_(Kind::Text), text_(s) {}
 
@@ -67,7 +68,7 @@ public:
     double real() const { return real_; }
     std::string_view text() const { return text_; }
 
-private:
+  private:
     Kind kind_;
     long long integer_ = 0;
     unsigned long long unsigned_ = 0;
@@ -176,10 +177,10 @@ void ShowWarning(const char* fmt, ...) ORBISECT_PRINTF(1, 2);
 // Yes/No with the question icon; true for Yes.
 bool AskYesNo(const char* text);
 inline bool AskYesNo(const std::string& text) { return AskYesNo(text.c_str()); }
-bool AskYesNoQuestion(const char* text);           // text + "?"
+bool AskYesNoQuestion(const char* text);               // text + "?"
 bool AskWithWord(const char* text, const char* word);  // text + ". " + word + "?"
-bool AskIgnore(const char* text);                  // word "Ignore"
-bool AskContinue(const char* text);                // word "Continue"
+bool AskIgnore(const char* text);                      // word "Ignore"
+bool AskContinue(const char* text);                    // word "Continue"
 inline bool AskContinue(const std::string& text) { return AskContinue(text.c_str()); }
 bool AskContinuePrintf(const char* fmt, ...) ORBISECT_PRINTF(1, 2);
 // The formatted text + ". Are you sure?".

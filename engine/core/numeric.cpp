@@ -35,7 +35,9 @@ std::int32_t ClampToInt32(std::int64_t v) {
     return static_cast<std::int32_t>(v);
 }
 
-std::int32_t AbsInt32(std::int32_t v) { return ClampToInt32(v < 0 ? -static_cast<std::int64_t>(v) : v); }
+std::int32_t AbsInt32(std::int32_t v) {
+    return ClampToInt32(v < 0 ? -static_cast<std::int64_t>(v) : v);
+}
 
 std::int32_t NegateInt32(std::int32_t v) { return ClampToInt32(-static_cast<std::int64_t>(v)); }
 

@@ -9,7 +9,7 @@ namespace {
 
 // Writes the built-in values into a zeroed image.
 class ImageBuilder {
-public:
+  public:
     explicit constexpr ImageBuilder(ProgramOptions::Image& image) : image_(image) {}
 
     template <typename T>
@@ -29,7 +29,7 @@ public:
         return *this;
     }
 
-private:
+  private:
     ProgramOptions::Image& image_;
 };
 
@@ -56,7 +56,8 @@ constexpr ProgramOptions::Image BuildInitialImage() {
     b.Bytes(112, {0, 0x52, 0x10, 0, 0, 0x01, 0x02, 2, 4, 0, 0, 0});
     b.Put<std::int32_t>(124, 501);
     b.Bytes(128, {0x1A, 0, 0, 0});
-    b.Int32s(132, {5000, 5000, 5000, 5000, 2500, 4000, 8000, 8000, 4000, 2000, 600, 1000, 32776, 8000, 1});
+    b.Int32s(132, {5000, 5000, 5000, 5000, 2500, 4000, 8000, 8000, 4000, 2000, 600, 1000, 32776,
+                   8000, 1});
     b.Put<std::int32_t>(192, 101);
     b.Bytes(196, {0x1A, 0, 0, 0});
     // Further fill parameters, 200..239.
@@ -101,7 +102,8 @@ std::span<std::uint8_t> ProgramOptions::Stretch(std::size_t offset, std::size_t 
     return std::span<std::uint8_t>(bytes_).subspan(offset, length);
 }
 
-std::span<const std::uint8_t> ProgramOptions::Stretch(std::size_t offset, std::size_t length) const {
+std::span<const std::uint8_t> ProgramOptions::Stretch(std::size_t offset,
+                                                      std::size_t length) const {
     return const_cast<ProgramOptions*>(this)->Stretch(offset, length);
 }
 

@@ -37,56 +37,56 @@ inline constexpr std::size_t Version = 12;
 inline constexpr std::size_t Size = 16;
 // body
 inline constexpr std::size_t gTextHeight = 32;
-inline constexpr std::size_t gFillParameters = 36;         // 24-byte block
+inline constexpr std::size_t gFillParameters = 36;  // 24-byte block
 inline constexpr std::size_t gFillDCode = 36;
 inline constexpr std::size_t gFillLayerPhase = 44;
 inline constexpr std::size_t gFillStepAngle = 48;
 inline constexpr std::size_t gFillOptions = 57;
-inline constexpr std::size_t gJobSettingsA = 60;           // 12-byte block
-inline constexpr std::size_t gJobSettingsB = 72;           // 12-byte block
-inline constexpr std::size_t gNewElementDCode = 84;        // also gFTraceDCode
-inline constexpr std::size_t gFrameMargin = 88;            // Point
+inline constexpr std::size_t gJobSettingsA = 60;     // 12-byte block
+inline constexpr std::size_t gJobSettingsB = 72;     // 12-byte block
+inline constexpr std::size_t gNewElementDCode = 84;  // also gFTraceDCode
+inline constexpr std::size_t gFrameMargin = 88;      // Point
 inline constexpr std::size_t gSnapTolerance = 96;
 inline constexpr std::size_t gGridOptions = 100;
-inline constexpr std::size_t gDisplayOptions = 101;        // also gElementViewOptions
+inline constexpr std::size_t gDisplayOptions = 101;  // also gElementViewOptions
 inline constexpr std::size_t gUnitIndex = 102;
 inline constexpr std::size_t gTextFont = 103;              // also gTextFontIndex
 inline constexpr std::size_t gGerberInterpretation = 104;  // also gGerberInterpretFlags
 inline constexpr std::size_t gExtendedOptionValue = 108;
 inline constexpr std::size_t gMdaOptions = 113;
 inline constexpr std::size_t gGerberExportOptions = 114;
-inline constexpr std::size_t gGerberInterpretation2 = 115; // also gMacroRotationSense
+inline constexpr std::size_t gGerberInterpretation2 = 115;  // also gMacroRotationSense
 inline constexpr std::size_t gDrillDialect = 116;
 inline constexpr std::size_t gDrillExportOptions = 117;
-inline constexpr std::size_t DrillFormat = 118;            // NumberFormat
+inline constexpr std::size_t DrillFormat = 118;  // NumberFormat
 inline constexpr std::size_t gFirstNewDCode = 124;
-inline constexpr std::size_t gToolOptions = 128;           // also gOptionBits
+inline constexpr std::size_t gToolOptions = 128;  // also gOptionBits
 inline constexpr std::size_t gStepRepeatOptions = 129;
-inline constexpr std::size_t gJobDimensions = 132;         // 15 x int32
+inline constexpr std::size_t gJobDimensions = 132;  // 15 x int32
 inline constexpr std::size_t gHpglFirstDCode = 192;
 inline constexpr std::size_t gHpglOptions = 196;
-inline constexpr std::size_t gFillParameters2 = 200;       // 40-byte block
+inline constexpr std::size_t gFillParameters2 = 200;  // 40-byte block
 inline constexpr std::size_t gFillPolygonClearance = 204;
 inline constexpr std::size_t gFillObstacleClearance = 208;
 inline constexpr std::size_t gFillFirstAngle = 220;
 inline constexpr std::size_t gFillSecondAngle = 228;
 inline constexpr std::size_t gPolygonTracingMode = 238;
 inline constexpr std::size_t gFillOutlineDefault = 239;
-inline constexpr std::size_t gWorkspace = 288;             // Segment
-inline constexpr std::size_t gColorPalette = 304;          // 16 x COLORREF
+inline constexpr std::size_t gWorkspace = 288;     // Segment
+inline constexpr std::size_t gColorPalette = 304;  // 16 x COLORREF
 inline constexpr std::size_t gImportAutoFeatures = 368;
 inline constexpr std::size_t gUndoLimit = 388;
 inline constexpr std::size_t gSaveOptions = 392;
-inline constexpr std::size_t gGerberInputFormat = 394;     // NumberFormat
+inline constexpr std::size_t gGerberInputFormat = 394;  // NumberFormat
 inline constexpr std::size_t gGerberInputCharCode = 397;
 inline constexpr std::size_t gAutoloadApertureFiles = 398;
-inline constexpr std::size_t gCalibratedPixelsPerMm = 400; // 2 x double
+inline constexpr std::size_t gCalibratedPixelsPerMm = 400;  // 2 x double
 inline constexpr std::size_t gUndoAskWhenFull = 416;
 inline constexpr std::size_t gStartupDirMode = 417;
-inline constexpr std::size_t gTransformOptions = 418;      // also gTransformCentreOption
+inline constexpr std::size_t gTransformOptions = 418;  // also gTransformCentreOption
 inline constexpr std::size_t gPrintScale = 420;
 inline constexpr std::size_t gPrintRange = 428;
-inline constexpr std::size_t gPrintOptions = 429;          // also gPrintFlags
+inline constexpr std::size_t gPrintOptions = 429;  // also gPrintFlags
 }  // namespace option_offset
 
 // Little-endian load and store of one fixed-width value at p.
@@ -123,7 +123,7 @@ constexpr void StoreLittleEndian(std::uint8_t* p, T value) {
 // assignments (plain and compound), which store into the image at once.
 template <typename T, typename Byte>
 class BasicOptionRef {
-public:
+  public:
     static constexpr bool kMutable = !std::is_const_v<Byte>;
 
     explicit BasicOptionRef(Byte* p) : p_(p) {}
@@ -140,17 +140,27 @@ public:
         return *this = other.Get();
     }
     template <typename U>
-    const BasicOptionRef& operator|=(U v) const requires kMutable { return *this = static_cast<T>(Get() | v); }
+    const BasicOptionRef& operator|=(U v) const requires kMutable {
+        return *this = static_cast<T>(Get() | v);
+    }
     template <typename U>
-    const BasicOptionRef& operator&=(U v) const requires kMutable { return *this = static_cast<T>(Get() & v); }
+    const BasicOptionRef& operator&=(U v) const requires kMutable {
+        return *this = static_cast<T>(Get() & v);
+    }
     template <typename U>
-    const BasicOptionRef& operator^=(U v) const requires kMutable { return *this = static_cast<T>(Get() ^ v); }
+    const BasicOptionRef& operator^=(U v) const requires kMutable {
+        return *this = static_cast<T>(Get() ^ v);
+    }
     template <typename U>
-    const BasicOptionRef& operator+=(U v) const requires kMutable { return *this = static_cast<T>(Get() + v); }
+    const BasicOptionRef& operator+=(U v) const requires kMutable {
+        return *this = static_cast<T>(Get() + v);
+    }
     template <typename U>
-    const BasicOptionRef& operator-=(U v) const requires kMutable { return *this = static_cast<T>(Get() - v); }
+    const BasicOptionRef& operator-=(U v) const requires kMutable {
+        return *this = static_cast<T>(Get() - v);
+    }
 
-private:
+  private:
     Byte* p_;
 };
 
@@ -159,7 +169,7 @@ private:
 // come from files before they use them.
 template <typename T, std::size_t N, typename Byte>
 class BasicOptionArrayRef {
-public:
+  public:
     explicit BasicOptionArrayRef(Byte* p) : p_(p) {}
     static constexpr std::size_t size() { return N; }
     BasicOptionRef<T, Byte> operator[](std::size_t i) const {
@@ -167,18 +177,24 @@ public:
         return BasicOptionRef<T, Byte>(p_ + i * sizeof(T));
     }
 
-private:
+  private:
     Byte* p_;
 };
 
 // NumberFormat: flags, integer digits, decimal digits (3 bytes).
 template <typename Byte>
 class BasicNumberFormatRef {
-public:
+  public:
     explicit BasicNumberFormatRef(Byte* p) : p_(p) {}
-    BasicOptionRef<std::uint8_t, Byte> Flags() const { return BasicOptionRef<std::uint8_t, Byte>(p_); }
-    BasicOptionRef<std::uint8_t, Byte> IntegerDigits() const { return BasicOptionRef<std::uint8_t, Byte>(p_ + 1); }
-    BasicOptionRef<std::uint8_t, Byte> DecimalDigits() const { return BasicOptionRef<std::uint8_t, Byte>(p_ + 2); }
+    BasicOptionRef<std::uint8_t, Byte> Flags() const {
+        return BasicOptionRef<std::uint8_t, Byte>(p_);
+    }
+    BasicOptionRef<std::uint8_t, Byte> IntegerDigits() const {
+        return BasicOptionRef<std::uint8_t, Byte>(p_ + 1);
+    }
+    BasicOptionRef<std::uint8_t, Byte> DecimalDigits() const {
+        return BasicOptionRef<std::uint8_t, Byte>(p_ + 2);
+    }
     std::array<std::uint8_t, 3> Bytes() const { return {p_[0], p_[1], p_[2]}; }
     const BasicNumberFormatRef& operator=(const std::array<std::uint8_t, 3>& bytes) const
         requires(!std::is_const_v<Byte>) {
@@ -188,63 +204,84 @@ public:
         return *this;
     }
 
-private:
+  private:
     Byte* p_;
 };
 
 // Point: x, y (2 x int32).
 template <typename Byte>
 class BasicPointRef {
-public:
+  public:
     explicit BasicPointRef(Byte* p) : p_(p) {}
     BasicOptionRef<std::int32_t, Byte> X() const { return BasicOptionRef<std::int32_t, Byte>(p_); }
-    BasicOptionRef<std::int32_t, Byte> Y() const { return BasicOptionRef<std::int32_t, Byte>(p_ + 4); }
+    BasicOptionRef<std::int32_t, Byte> Y() const {
+        return BasicOptionRef<std::int32_t, Byte>(p_ + 4);
+    }
 
-private:
+  private:
     Byte* p_;
 };
 
 // Segment: x1, y1, x2, y2 (4 x int32).
 template <typename Byte>
 class BasicSegmentRef {
-public:
+  public:
     explicit BasicSegmentRef(Byte* p) : p_(p) {}
     BasicOptionRef<std::int32_t, Byte> X1() const { return BasicOptionRef<std::int32_t, Byte>(p_); }
-    BasicOptionRef<std::int32_t, Byte> Y1() const { return BasicOptionRef<std::int32_t, Byte>(p_ + 4); }
-    BasicOptionRef<std::int32_t, Byte> X2() const { return BasicOptionRef<std::int32_t, Byte>(p_ + 8); }
-    BasicOptionRef<std::int32_t, Byte> Y2() const { return BasicOptionRef<std::int32_t, Byte>(p_ + 12); }
+    BasicOptionRef<std::int32_t, Byte> Y1() const {
+        return BasicOptionRef<std::int32_t, Byte>(p_ + 4);
+    }
+    BasicOptionRef<std::int32_t, Byte> X2() const {
+        return BasicOptionRef<std::int32_t, Byte>(p_ + 8);
+    }
+    BasicOptionRef<std::int32_t, Byte> Y2() const {
+        return BasicOptionRef<std::int32_t, Byte>(p_ + 12);
+    }
 
-private:
+  private:
     Byte* p_;
 };
 
 // A block of N bytes that job files copy as a whole.
 template <std::size_t N, typename Byte>
 class BasicOptionBlockRef : public std::span<Byte, N> {
-public:
+  public:
     explicit BasicOptionBlockRef(Byte* p) : std::span<Byte, N>(p, N) {}
 };
 
-template <typename Byte> using Int8Ref = BasicOptionRef<std::int8_t, Byte>;
-template <typename Byte> using UInt8Ref = BasicOptionRef<std::uint8_t, Byte>;
-template <typename Byte> using Int32Ref = BasicOptionRef<std::int32_t, Byte>;
-template <typename Byte> using UInt32Ref = BasicOptionRef<std::uint32_t, Byte>;
-template <typename Byte> using DoubleRef = BasicOptionRef<double, Byte>;
-template <typename Byte> using Block12Ref = BasicOptionBlockRef<12, Byte>;
-template <typename Byte> using Block24Ref = BasicOptionBlockRef<24, Byte>;
-template <typename Byte> using Block40Ref = BasicOptionBlockRef<40, Byte>;
-template <typename Byte> using JobDimensionsRef = BasicOptionArrayRef<std::int32_t, 15, Byte>;
-template <typename Byte> using ColorPaletteRef = BasicOptionArrayRef<std::uint32_t, 16, Byte>;
-template <typename Byte> using PixelsPerMmRef = BasicOptionArrayRef<double, 2, Byte>;
+template <typename Byte>
+using Int8Ref = BasicOptionRef<std::int8_t, Byte>;
+template <typename Byte>
+using UInt8Ref = BasicOptionRef<std::uint8_t, Byte>;
+template <typename Byte>
+using Int32Ref = BasicOptionRef<std::int32_t, Byte>;
+template <typename Byte>
+using UInt32Ref = BasicOptionRef<std::uint32_t, Byte>;
+template <typename Byte>
+using DoubleRef = BasicOptionRef<double, Byte>;
+template <typename Byte>
+using Block12Ref = BasicOptionBlockRef<12, Byte>;
+template <typename Byte>
+using Block24Ref = BasicOptionBlockRef<24, Byte>;
+template <typename Byte>
+using Block40Ref = BasicOptionBlockRef<40, Byte>;
+template <typename Byte>
+using JobDimensionsRef = BasicOptionArrayRef<std::int32_t, 15, Byte>;
+template <typename Byte>
+using ColorPaletteRef = BasicOptionArrayRef<std::uint32_t, 16, Byte>;
+template <typename Byte>
+using PixelsPerMmRef = BasicOptionArrayRef<double, 2, Byte>;
 
-#define ORBISECT_OPTION_FIELD(Proxy, name)                                                     \
-    Proxy<std::uint8_t> name() { return Proxy<std::uint8_t>(bytes_.data() + option_offset::name); } \
-    Proxy<const std::uint8_t> name() const {                                                   \
-        return Proxy<const std::uint8_t>(bytes_.data() + option_offset::name);                  \
+#define ORBISECT_OPTION_FIELD(Proxy, name)                                     \
+    Proxy<std::uint8_t> name() {                                               \
+        return Proxy<std::uint8_t>(bytes_.data() + option_offset::name);       \
+    }                                                                          \
+    Proxy<const std::uint8_t> name() const {                                   \
+        return Proxy<const std::uint8_t>(bytes_.data() + option_offset::name); \
     }
 
 class ProgramOptions {
-public:
+  public:
     using Image = std::array<std::uint8_t, kProgramOptionsSize>;
 
     // A record holding the initial image.
@@ -261,7 +298,9 @@ public:
     // The whole image, header included (read-only), and the body after the
     // header, which the options file and the job files copy into.
     std::span<const std::uint8_t, kProgramOptionsSize> Bytes() const { return bytes_; }
-    std::span<std::uint8_t> Body() { return std::span<std::uint8_t>(bytes_).subspan(kProgramOptionsHeaderSize); }
+    std::span<std::uint8_t> Body() {
+        return std::span<std::uint8_t>(bytes_).subspan(kProgramOptionsHeaderSize);
+    }
 
     // A stretch of the body by offset and length, for the job file's byte copies;
     // std::out_of_range when it leaves the body.
@@ -280,11 +319,21 @@ public:
     }
 
     // Header: fixed, read-only.
-    UInt32Ref<const std::uint8_t> Magic1() const { return UInt32Ref<const std::uint8_t>(bytes_.data()); }
-    UInt32Ref<const std::uint8_t> Magic2() const { return UInt32Ref<const std::uint8_t>(bytes_.data() + 4); }
-    UInt32Ref<const std::uint8_t> HeaderReserved() const { return UInt32Ref<const std::uint8_t>(bytes_.data() + 8); }
-    UInt32Ref<const std::uint8_t> Version() const { return UInt32Ref<const std::uint8_t>(bytes_.data() + 12); }
-    UInt32Ref<const std::uint8_t> Size() const { return UInt32Ref<const std::uint8_t>(bytes_.data() + 16); }
+    UInt32Ref<const std::uint8_t> Magic1() const {
+        return UInt32Ref<const std::uint8_t>(bytes_.data());
+    }
+    UInt32Ref<const std::uint8_t> Magic2() const {
+        return UInt32Ref<const std::uint8_t>(bytes_.data() + 4);
+    }
+    UInt32Ref<const std::uint8_t> HeaderReserved() const {
+        return UInt32Ref<const std::uint8_t>(bytes_.data() + 8);
+    }
+    UInt32Ref<const std::uint8_t> Version() const {
+        return UInt32Ref<const std::uint8_t>(bytes_.data() + 12);
+    }
+    UInt32Ref<const std::uint8_t> Size() const {
+        return UInt32Ref<const std::uint8_t>(bytes_.data() + 16);
+    }
 
     // 32: character height of Edit > Insert > Text, internal units.
     ORBISECT_OPTION_FIELD(Int32Ref, gTextHeight)
@@ -367,7 +416,7 @@ public:
     // 429: print option bits (also known as gPrintFlags).
     ORBISECT_OPTION_FIELD(UInt8Ref, gPrintOptions)
 
-private:
+  private:
     Image bytes_;
 };
 

@@ -16,7 +16,7 @@ namespace {
 // Texts go to standard error; questions take their default button (Yes, OK);
 // the rest is headless.
 class ConsoleShellServices final : public HeadlessShellServices {
-public:
+  public:
     void ShowMessageBox(MessageBoxKind kind, const std::string& text) override {
         const char* prefix = kind == MessageBoxKind::Stop ? "error: " : "";
         std::fprintf(stderr, "%s%s\n", prefix, text.c_str());

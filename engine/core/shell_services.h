@@ -28,7 +28,7 @@ enum class BeepKind : uint8_t {
 };
 
 class ShellServices {
-public:
+  public:
     virtual ~ShellServices() = default;
 
     // Status pane (pane 1 of the main frame's status bar). A null or empty text
@@ -86,7 +86,7 @@ public:
 // preset, no key is down and no abort key is pressed. Implementations override
 // what they show or answer otherwise.
 class HeadlessShellServices : public ShellServices {
-public:
+  public:
     void SetStatusPaneText(const char*) override {}
     void ShowToolPrompt(int) override {}
     void ShowMessageBox(MessageBoxKind, const std::string&) override {}

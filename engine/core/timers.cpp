@@ -49,7 +49,8 @@ const char* CurrentTimeText() {
 
 std::string CurrentTimeString() {
     std::string text = CurrentTimeText();
-    while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ')) text.pop_back();
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' '))
+        text.pop_back();
     return text;
 }
 

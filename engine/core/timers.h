@@ -10,7 +10,7 @@ namespace engine {
 
 // A timer on the monotonic clock (start tick and period in milliseconds).
 class IntervalTimer : public platform::IntervalTimer {
-public:
+  public:
     // When expired, beeps (Beep) and returns true.
     bool BeepWhenExpired();
 };

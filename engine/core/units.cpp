@@ -85,7 +85,8 @@ void InternalToUserPoint(double out[2], std::int32_t x, std::int32_t y) {
 char* FormatUserValueTo(char* buffer, std::int32_t v) {
     char text[kUserValueTextSize + 16];
     char* end = AppendFixed(text, text + sizeof text, InternalToUser(v), gCoordDecimals);
-    if (end > text && end[-1] == '0' && std::memchr(text, '.', static_cast<std::size_t>(end - text))) {
+    if (end > text && end[-1] == '0' &&
+        std::memchr(text, '.', static_cast<std::size_t>(end - text))) {
         while (end[-1] == '0') --end;
         if (end[-1] == '.') --end;
     }
@@ -168,7 +169,8 @@ void ScaleRatio::SetFactor(double f) {
     factor = f;
     const double whole = std::trunc(f);
     const double rest = f - whole;
-    const double bounded = std::isfinite(whole) ? std::clamp(whole, -2147483648.0, 2147483647.0) : 0.0;
+    const double bounded =
+        std::isfinite(whole) ? std::clamp(whole, -2147483648.0, 2147483647.0) : 0.0;
     const std::int64_t i = static_cast<std::int64_t>(bounded);
     if (denominator == 0) {  // never set
         numerator = static_cast<std::int32_t>(i);
@@ -186,7 +188,8 @@ void ScaleRatio::SetFactor(double f) {
     // A fraction that rounds up to the next whole number could still pass 31
     // bits: halve the denominator until the numerator fits.
     for (;;) {
-        const std::int64_t n = i * d + static_cast<std::int64_t>(std::nearbyint(static_cast<double>(d) * rest));
+        const std::int64_t n =
+            i * d + static_cast<std::int64_t>(std::nearbyint(static_cast<double>(d) * rest));
         if ((n >= -0x7FFFFFFF - 1 && n <= 0x7FFFFFFF) || d == 1) {
             numerator = ClampToInt32(n);
             denominator = static_cast<std::int32_t>(d);
@@ -211,7 +214,8 @@ void SetInchConversion(bool towardOther, bool toMil) {
     SetUnitConversion(towardOther, false);
     if (toMil) {
         gUnitScale.factor *= 0.001;
-        gUnitScale.denominator = ClampToInt32(static_cast<std::int64_t>(gUnitScale.denominator) * 1000);
+        gUnitScale.denominator =
+            ClampToInt32(static_cast<std::int64_t>(gUnitScale.denominator) * 1000);
     }
 }
 

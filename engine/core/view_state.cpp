@@ -34,7 +34,8 @@ uint8_t gRedrawPending = 0;
 uint8_t gDrawingSuspend = 0;
 
 Hook<void()> DrawingLockReleasedHook("DrawingLockReleased", [] {});
-Hook<void(const Point&)> GoToCoordinatesHook("GoToCoordinates", [](const Point& p) { gCursorPos = p; });
+Hook<void(const Point&)> GoToCoordinatesHook("GoToCoordinates",
+                                             [](const Point& p) { gCursorPos = p; });
 
 void SuspendDrawing(bool suspend) {
     if (suspend) {

@@ -15,29 +15,29 @@ namespace engine {
 
 // ---- Viewport ----------------------------------------------------------------
 
-extern Point gCursorPos;        // world position of the cross cursor
-extern Point gMarkedPos;        // the position of View > Mark
-extern uint8_t gPositionMarked; // 1 while a position is marked (the point is kept when cleared)
-extern Segment gFrame;          // the frame rectangle (0, 0, 20,000,000, 16,000,000)
-extern Segment gVisibleWindow;  // world rectangle shown (the enumerator culls by it)
-extern Point gClientSize;       // client width (x) and height (y) in pixels
-extern Point gViewCentre;       // world point shown at the client area's centre
-extern double gZoom;            // 1.0 = true size on the calibrated screen
+extern Point gCursorPos;         // world position of the cross cursor
+extern Point gMarkedPos;         // the position of View > Mark
+extern uint8_t gPositionMarked;  // 1 while a position is marked (the point is kept when cleared)
+extern Segment gFrame;           // the frame rectangle (0, 0, 20,000,000, 16,000,000)
+extern Segment gVisibleWindow;   // world rectangle shown (the enumerator culls by it)
+extern Point gClientSize;        // client width (x) and height (y) in pixels
+extern Point gViewCentre;        // world point shown at the client area's centre
+extern double gZoom;             // 1.0 = true size on the calibrated screen
 
 // ---- Grid ----------------------------------------------------------------------
 
-extern Point gGridUnits;        // the interval set by View > Grid > Units... (1000, 1000)
-extern Point gGridStep;         // the interval in use
-extern Point gGridOrigin;       // a node through which the grid passes
-extern uint8_t gGridSnap;       // grid displayed and anchored: the cursor snaps to nodes
-extern uint8_t gGridDragged;    // grid displayed and dragged: the origin follows the cursor
-extern uint8_t gGridTooDense;   // a fixed grid is too fine to draw at this zoom
+extern Point gGridUnits;       // the interval set by View > Grid > Units... (1000, 1000)
+extern Point gGridStep;        // the interval in use
+extern Point gGridOrigin;      // a node through which the grid passes
+extern uint8_t gGridSnap;      // grid displayed and anchored: the cursor snaps to nodes
+extern uint8_t gGridDragged;   // grid displayed and dragged: the origin follows the cursor
+extern uint8_t gGridTooDense;  // a fixed grid is too fine to draw at this zoom
 
 // ---- Screen measures (set by the shell from the display) ---------------------------
 
-extern PointD gPixelsPerMm;     // screen pixels per millimetre, X and Y
-extern Point gCrossSize;        // half size in pixels of the small cursor cross
-extern Point gMinDragPixels;    // smaller frames count as clicks
+extern PointD gPixelsPerMm;   // screen pixels per millimetre, X and Y
+extern Point gCrossSize;      // half size in pixels of the small cursor cross
+extern Point gMinDragPixels;  // smaller frames count as clicks
 
 // ---- Drawing lock --------------------------------------------------------------
 

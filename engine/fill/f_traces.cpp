@@ -13,8 +13,8 @@
 #include "engine/core/program_options.h"
 #include "engine/core/shell_services.h"
 #include "engine/core/units.h"
-#include "engine/fill/traces_to_polygons.h"
 #include "engine/core/view_state.h"
+#include "engine/fill/traces_to_polygons.h"
 #include "engine/job/apply_selection.h"
 #include "engine/job/apply_walker.h"
 #include "engine/job/element_database.h"
@@ -98,7 +98,8 @@ std::string ResultText(int mode, uint32_t count, uint32_t merged) {
             std::string text = FormatText("%u traces converted to %u polygons", count, merged);
             if (gOpenChainPoint.x != kNoPoint) {
                 text += ". ";
-                text += FormatText("Open polygon found at %s", FormatPointXY(gOpenChainPoint).c_str());
+                text +=
+                    FormatText("Open polygon found at %s", FormatPointXY(gOpenChainPoint).c_str());
             }
             return text;
         }
@@ -113,7 +114,8 @@ std::string ResultText(int mode, uint32_t count, uint32_t merged) {
                 return text;
             }
             break;
-        default: break;
+        default:
+            break;
     }
     return "No polygons in selection";
 }
@@ -132,7 +134,8 @@ uint32_t ConvertFTracesToPolygons(uint32_t tolerance) {
     for (int32_t layer = 1; layer <= highest; ++layer) {
         if (!IsLayerVisible(layer)) continue;
         gConvertLayer = layer;
-        if (!TracesToPolygons(tolerance, kSelectedBank, kSelectedStagingBank, layer, InsertConvertedPolygon)) {
+        if (!TracesToPolygons(tolerance, kSelectedBank, kSelectedStagingBank, layer,
+                              InsertConvertedPolygon)) {
             gConversionFailed = true;
             return 0;
         }
@@ -175,7 +178,9 @@ void ConvertSelectionPolygons(int mode) {
     gConversionFailed = false;
     try {
         switch (mode) {
-            case kFTracesToPolygons: count = ConvertFTracesToPolygons(gPolygonTolerance); break;
+            case kFTracesToPolygons:
+                count = ConvertFTracesToPolygons(gPolygonTolerance);
+                break;
             case kPolygonsToFTraces:
                 gOutlineApertureSlots[1] = -1;
                 count = ApplyToSelectedPolygons(PolygonToFTraces);
@@ -183,7 +188,8 @@ void ConvertSelectionPolygons(int mode) {
             case kSwellPolygons:
                 if (gSwellAmount != 0) count = ApplyToSelectedPolygons(SwellCurrentPolygon);
                 break;
-            default: break;
+            default:
+                break;
         }
         if (count > 0) {
             merged = MergeStagingBanks(false);

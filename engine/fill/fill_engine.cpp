@@ -55,7 +55,7 @@ struct SavedRotation {
 
 // Every call but mode 100: drawing suspended and the insertion bank restored.
 class FillBracket {
-public:
+  public:
     FillBracket(uint16_t flags, int32_t minimumSpan) : insertion_(gInsertionBank) {
         SuspendDrawing(true);
         SetFillFlags(flags, minimumSpan);
@@ -67,7 +67,7 @@ public:
     FillBracket(const FillBracket&) = delete;
     FillBracket& operator=(const FillBracket&) = delete;
 
-private:
+  private:
     int8_t insertion_;
 };
 
@@ -78,7 +78,8 @@ void TransformAllNodes() {
 }
 
 void FillTopLevelNodes() {
-    for (PolygonNode* node = gPolygonList; node != nullptr; node = node->next) FillPolygonNode(node);
+    for (PolygonNode* node = gPolygonList; node != nullptr; node = node->next)
+        FillPolygonNode(node);
 }
 
 // Outline drawing: every edge of the subtree's nodes of the kinds asked for.
@@ -190,7 +191,9 @@ bool DefineRoundDCode(int dcode, int32_t diameter) {
     return RedefineDCodeConfirmed(dcode, shape);
 }
 
-bool IsVisibleBoardLayer(int32_t layer) { return IsLayerVisible(layer) && HasBoardLayerCursor(layer); }
+bool IsVisibleBoardLayer(int32_t layer) {
+    return IsLayerVisible(layer) && HasBoardLayerCursor(layer);
+}
 
 int64_t DecimalScale(int n) {
     if (n > 4) return 0;

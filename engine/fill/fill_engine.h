@@ -10,10 +10,10 @@
 namespace engine {
 
 // RunFillEngine modes.
-inline constexpr int kFillModeSearch = 2;   // polygons of the apply range inside the window, grouped
-inline constexpr int kFillModeMethod = 5;   // the method fill (not built: only frees the list)
-inline constexpr int kFillModeHpgl = 11;    // fill the list with gTargetDCode on the current layer
-inline constexpr int kFillModeFree = 100;   // free the list
+inline constexpr int kFillModeSearch = 2;  // polygons of the apply range inside the window, grouped
+inline constexpr int kFillModeMethod = 5;  // the method fill (not built: only frees the list)
+inline constexpr int kFillModeHpgl = 11;   // fill the list with gTargetDCode on the current layer
+inline constexpr int kFillModeFree = 100;  // free the list
 
 // The hatch angles of the mode-11 fill in degrees: the rows run at the first
 // angle; a second angle other than 0 adds a pass at first + second (a cross

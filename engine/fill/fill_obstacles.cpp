@@ -29,7 +29,8 @@ int32_t ClampedSum(int64_t a, int64_t b) { return ClampToInt32(a + b); }
 uint16_t FindOrAddSize(std::vector<FillSizeEntry>& sizes, const FillSizeEntry& e) {
     for (std::size_t i = sizes.size(); i-- > 0;) {
         const FillSizeEntry& s = sizes[i];
-        if (s.halfWidth == e.halfWidth && s.halfHeight == e.halfHeight && s.kind == e.kind && s.shape == e.shape) {
+        if (s.halfWidth == e.halfWidth && s.halfHeight == e.halfHeight && s.kind == e.kind &&
+            s.shape == e.shape) {
             return static_cast<uint16_t>(i);
         }
     }
@@ -70,10 +71,15 @@ bool ComputeObstacleSize(ElementBlock* block) {
         switch (shape.type) {
             case kRoundShape:
             case kThermalShape:
-            case kNcToolShape: cls = kObstacleRound; h = w; break;
+            case kNcToolShape:
+                cls = kObstacleRound;
+                h = w;
+                break;
             case kRectangleShape:
             case kCustomShape:
-            case kRoundedRectangleShape: cls = kObstacleRectangle; break;
+            case kRoundedRectangleShape:
+                cls = kObstacleRectangle;
+                break;
             case kObroundShape:
             case kDrawnObroundShape:
                 if (w == h) {
@@ -82,7 +88,10 @@ bool ComputeObstacleSize(ElementBlock* block) {
                     cls = w > h ? kObstacleObroundX : kObstacleObroundY;
                 }
                 break;
-            default: cls = kObstacleRectangle; h = w; break;
+            default:
+                cls = kObstacleRectangle;
+                h = w;
+                break;
         }
         if (gFillRotated && (gRotationQuarterTurns & 1) && w != h) {
             std::swap(w, h);
@@ -93,7 +102,8 @@ bool ComputeObstacleSize(ElementBlock* block) {
             }
         }
     }
-    const Point half = HalfExtent(static_cast<uint32_t>(std::min(w, 4e9)), static_cast<uint32_t>(std::min(h, 4e9)));
+    const Point half = HalfExtent(static_cast<uint32_t>(std::min(w, 4e9)),
+                                  static_cast<uint32_t>(std::min(h, 4e9)));
     e.halfWidth = ClampedSum(half.x, clearance);
     e.halfHeight = ClampedSum(half.y, clearance);
     e.shape = cls;
@@ -187,7 +197,8 @@ void FillObstacles::Collect(const Segment& frame) {
                      [](const FillObstacle& a, const FillObstacle& b) { return a.lowY < b.lowY; });
 }
 
-bool FillObstacles::RowObstacleInterval(const FillObstacle& o, int32_t y, int32_t& x1, int32_t& x2) const {
+bool FillObstacles::RowObstacleInterval(const FillObstacle& o, int32_t y, int32_t& x1,
+                                        int32_t& x2) const {
     const FillSizeEntry& size = sizes[o.size];
     const double hw = size.halfWidth, hh = size.halfHeight, yy = y;
     RowRange r;
@@ -195,7 +206,9 @@ bool FillObstacles::RowObstacleInterval(const FillObstacle& o, int32_t y, int32_
     if (size.kind == 0) {
         const double dy = std::fabs(yy - ay);
         switch (size.shape) {
-            case kObstacleRound: AddCircle(r, ax, ay, hw, yy); break;
+            case kObstacleRound:
+                AddCircle(r, ax, ay, hw, yy);
+                break;
             case kObstacleRectangle:
                 if (dy <= hh) r.Add(ax - hw, ax + hw);
                 break;
@@ -224,7 +237,8 @@ bool FillObstacles::RowObstacleInterval(const FillObstacle& o, int32_t y, int32_
         } else {
             const double ux = dx / len * d, uy = dyv / len * d;  // along the trace, length d
             const double nx = -uy, ny = ux;                      // across it
-            const double ex = size.shape == kObstacleRound ? 0 : ux, ey = size.shape == kObstacleRound ? 0 : uy;
+            const double ex = size.shape == kObstacleRound ? 0 : ux,
+                         ey = size.shape == kObstacleRound ? 0 : uy;
             const double band[4][2] = {{ax - ex + nx, ay - ey + ny},
                                        {bx + ex + nx, by + ey + ny},
                                        {bx + ex - nx, by + ey - ny},

@@ -13,10 +13,10 @@
 namespace engine {
 
 enum FillShapeClass : uint8_t {
-    kObstacleRound = 0,       // pads: round; traces: round-ended band
-    kObstacleRectangle = 1,   // pads: rectangle; traces: square-ended band
-    kObstacleObroundX = 2,    // obround wider than tall
-    kObstacleObroundY = 3,    // obround taller than wide
+    kObstacleRound = 0,      // pads: round; traces: round-ended band
+    kObstacleRectangle = 1,  // pads: rectangle; traces: square-ended band
+    kObstacleObroundX = 2,   // obround wider than tall
+    kObstacleObroundY = 3,   // obround taller than wide
 };
 
 struct FillSizeEntry {
@@ -27,14 +27,14 @@ struct FillSizeEntry {
 };
 
 struct FillObstacle {
-    Segment geometry;   // a pad: its point twice; a trace: its ends
-    int32_t lowY = 0;   // the box grown by the clearance
+    Segment geometry;  // a pad: its point twice; a trace: its ends
+    int32_t lowY = 0;  // the box grown by the clearance
     int32_t highY = 0;
     uint16_t size = 0;  // index of its FillSizeEntry
 };
 
 class FillObstacles {
-public:
+  public:
     std::vector<FillObstacle> items;  // sorted by low y
     std::vector<FillSizeEntry> sizes;
 
@@ -46,7 +46,7 @@ public:
     // The x interval in which row y meets the obstacle; false when it misses.
     bool RowObstacleInterval(const FillObstacle& o, int32_t y, int32_t& x1, int32_t& x2) const;
 
-private:
+  private:
     // Rows come in increasing y: obstacles before this one are behind them.
     mutable std::size_t first_ = 0;
 };

@@ -36,7 +36,8 @@ int32_t CrossingX(const Point& v, const Point& w, int32_t y) {
     return ClampToInt32(int64_t{v.x} + q);
 }
 
-void AddNodeEvents(const PolygonNode& node, int32_t y, std::vector<FillSpanEvent>& events, int32_t& owner) {
+void AddNodeEvents(const PolygonNode& node, int32_t y, std::vector<FillSpanEvent>& events,
+                   int32_t& owner) {
     if (node.vertexCount < 3 || y < node.box.y1 || y > node.box.y2) return;
     for (uint32_t i = 0; i < node.vertexCount; ++i) {
         const Point& v = node.vertices[i];
@@ -52,9 +53,11 @@ void AddNodeEvents(const PolygonNode& node, int32_t y, std::vector<FillSpanEvent
     }
 }
 
-void AddTreeEvents(const PolygonNode& node, int32_t y, std::vector<FillSpanEvent>& events, int32_t& owner) {
+void AddTreeEvents(const PolygonNode& node, int32_t y, std::vector<FillSpanEvent>& events,
+                   int32_t& owner) {
     AddNodeEvents(node, y, events, owner);
-    for (const PolygonNode* c = node.firstChild; c != nullptr; c = c->next) AddTreeEvents(*c, y, events, owner);
+    for (const PolygonNode* c = node.firstChild; c != nullptr; c = c->next)
+        AddTreeEvents(*c, y, events, owner);
 }
 
 void SnapToFillGrid(Point& p) {
@@ -95,9 +98,14 @@ void SpansAroundObstacles(const std::vector<FillSpanEvent>& sorted, std::vector<
                     if (e.sides & kCrossesAbove) above = !above;
                     if (e.sides & kCrossesBelow) below = !below;
                     break;
-                case kEventObstacleStart: ++obstacles; break;
-                case kEventObstacleEnd: --obstacles; break;
-                default: break;
+                case kEventObstacleStart:
+                    ++obstacles;
+                    break;
+                case kEventObstacleEnd:
+                    --obstacles;
+                    break;
+                default:
+                    break;
             }
         }
         const bool now = (above || below) && obstacles <= 0;
@@ -117,25 +125,30 @@ void EmitFillSegment(Segment s) {
     s.ForEachPoint(SnapToFillGrid);
     if (!s.HasLength()) return;
     gInsertionBank = kStagingBank;
-    if (SelectInsertionBlock(gTargetLayer, kTraceKind, static_cast<uint32_t>(gFill.slot)) == 0) return;
+    if (SelectInsertionBlock(gTargetLayer, kTraceKind, static_cast<uint32_t>(gFill.slot)) == 0)
+        return;
     AddTraceNode(s);
 }
 
 void EmitFillTrace(int32_t x1, int32_t x2, int32_t y) { EmitFillSegment(Segment{x1, y, x2, y}); }
 
-void FillRows(const PolygonNode& node, const Segment& frame, const FillObstacles* obstacles, int pass) {
+void FillRows(const PolygonNode& node, const Segment& frame, const FillObstacles* obstacles,
+              int pass) {
     std::vector<FillSpanEvent> events;
     std::vector<FillSpan> spans;
     // A polygon gets at most kMaximumRows rows, whatever pitch a file asked for.
     const double height = static_cast<double>(frame.y2) - frame.y1;
-    const double pitch = std::max({static_cast<double>(gFill.rowPitch), 1.0, std::ceil(height / kMaximumRows)});
+    const double pitch =
+        std::max({static_cast<double>(gFill.rowPitch), 1.0, std::ceil(height / kMaximumRows)});
     double yd = frame.y1;
     int32_t y = frame.y1;
     bool first = true;
     while (y <= frame.y2) {
         if (gFill.progressTexts) {
             const bool due = ProgressTimerDue();
-            if (first || due) ShowProgressStatus("Filling (%d: %d)", pass, static_cast<int32_t>(int64_t{y} - frame.y1));
+            if (first || due)
+                ShowProgressStatus("Filling (%d: %d)", pass,
+                                   static_cast<int32_t>(int64_t{y} - frame.y1));
         }
         CheckUserAbort();
         first = false;

@@ -37,9 +37,9 @@ enum FillCrossingSide : uint8_t {
 
 struct FillSpanEvent {
     int32_t x = 0;
-    int32_t owner = 0;   // the edge or obstacle that made it
+    int32_t owner = 0;  // the edge or obstacle that made it
     uint8_t kind = kEventCrossing;
-    uint8_t sides = 0;   // crossings: FillCrossingSide bits
+    uint8_t sides = 0;  // crossings: FillCrossingSide bits
 };
 
 // x ascending; at equal x a crossing before any other kind; then owner, then kind.
@@ -71,7 +71,8 @@ void EmitFillSegment(Segment s);
 
 // The rows of one polygon from the frame's low y upwards at the row pitch,
 // the last at or below the high y. obstacles may be null.
-void FillRows(const PolygonNode& node, const Segment& frame, const FillObstacles* obstacles, int pass);
+void FillRows(const PolygonNode& node, const Segment& frame, const FillObstacles* obstacles,
+              int pass);
 
 // Whether the fill runs rotated (set while the passes at an angle run).
 extern bool gFillRotated;

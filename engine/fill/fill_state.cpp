@@ -28,7 +28,8 @@ void SetFillFlags(uint16_t flags, int32_t minimumSpan) {
 }
 
 double FillArcChordAngle(const ArcRecord& arc) {
-    if (gFill.method == kFillMethodSearchOnly || arc.radius <= 0 || gFill.width <= 0) return kSearchChordAngle;
+    if (gFill.method == kFillMethodSearchOnly || arc.radius <= 0 || gFill.width <= 0)
+        return kSearchChordAngle;
     return std::min(kSearchChordAngle, static_cast<double>(gFill.width) / arc.radius);
 }
 

@@ -24,14 +24,14 @@ enum FillFlag : uint16_t {
 
 struct FillSettings {
     uint8_t method = kFillMethodSearchOnly;
-    int32_t slot = 0;        // aperture slot of the fill D code
-    int32_t width = 0;       // size X of its shape
-    int32_t halfWidth = 0;   // width / 2
-    int32_t rowPitch = 1;    // distance between rows
-    bool solid = false;      // rowPitch <= width: one pass covers the area
-    uint16_t flags = 0;      // FillFlag bits
-    int32_t minimumSpan = 0; // shorter spans are not drawn
-    int32_t grid = 1;        // coordinates snapped to it when above 1
+    int32_t slot = 0;                // aperture slot of the fill D code
+    int32_t width = 0;               // size X of its shape
+    int32_t halfWidth = 0;           // width / 2
+    int32_t rowPitch = 1;            // distance between rows
+    bool solid = false;              // rowPitch <= width: one pass covers the area
+    uint16_t flags = 0;              // FillFlag bits
+    int32_t minimumSpan = 0;         // shorter spans are not drawn
+    int32_t grid = 1;                // coordinates snapped to it when above 1
     bool outlineBoundaries = false;  // draw boundary and island outlines as traces
     bool outlineHoles = false;       // draw hole outlines as traces
     uint8_t elementKind = 1;         // kind of the inserted elements (1 trace)

@@ -22,7 +22,8 @@ double OutlineArea(const Outline& outline) {
             double theta = std::atan2(std::fabs(cross), dot);
             const bool counterClockwise = (e.flags & kArcFlagCounterClockwise) != 0;
             // A piece runs the short way round unless its sense says otherwise.
-            if ((cross > 0) != counterClockwise && cross != 0) theta = 2 * 3.141592653589793 - theta;
+            if ((cross > 0) != counterClockwise && cross != 0)
+                theta = 2 * 3.141592653589793 - theta;
             const double segment = 0.5 * r * r * (theta - std::sin(theta));
             segments += counterClockwise ? segment : -segment;
         }

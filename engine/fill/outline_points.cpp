@@ -30,9 +30,11 @@ bool BuildPolygonNode(PolygonNode& out) {
     // The vertices follow the two leading guards, up to the trailing guards
     // (or the end when they were not appended yet).
     std::size_t count = 0;
-    for (std::size_t i = 2; i < gOutlinePoints.size() && !(gOutlinePoints[i] == kGuardPoint); ++i) ++count;
+    for (std::size_t i = 2; i < gOutlinePoints.size() && !(gOutlinePoints[i] == kGuardPoint); ++i)
+        ++count;
     bool built = false;
-    if (count >= 3) built = out.SetVertices(gOutlinePoints.data() + 2, static_cast<uint32_t>(count));
+    if (count >= 3)
+        built = out.SetVertices(gOutlinePoints.data() + 2, static_cast<uint32_t>(count));
     gOutlinePoints.clear();
     gOutlinePoints.shrink_to_fit();
     return built;

@@ -105,7 +105,8 @@ PolygonNode* SplitNodeAt(PolygonNode* node, uint32_t i, uint32_t j, bool& keep) 
     auto part = std::make_unique<PolygonNode>();
     part->id = node->id;
     part->boundary = node->boundary;
-    bool partOk = part->SetVertices(loop.data(), static_cast<uint32_t>(loop.size())) && part->Normalize(2);
+    bool partOk =
+        part->SetVertices(loop.data(), static_cast<uint32_t>(loop.size())) && part->Normalize(2);
     keep = node->SetVertices(rest.data(), static_cast<uint32_t>(rest.size())) && node->Normalize(2);
     if (!keep) {
         // The loop takes the place of the node that did not survive.
@@ -229,8 +230,9 @@ void GroupPolygons(int mode) {
     }
 
     ShowFillProgress("Sorting", true);
-    std::stable_sort(kept.begin(), kept.end(),
-                     [](const PolygonNode* a, const PolygonNode* b) { return BoxSize(*a) < BoxSize(*b); });
+    std::stable_sort(kept.begin(), kept.end(), [](const PolygonNode* a, const PolygonNode* b) {
+        return BoxSize(*a) < BoxSize(*b);
+    });
 
     const std::size_t n = kept.size();
     std::vector<std::size_t> parent(n, n);

@@ -15,7 +15,6 @@
 #include "engine/fill/f_traces.h"
 #include "engine/fill/fill_state.h"
 #include "engine/fill/outline_points.h"
-#include "engine/core/view_state.h"
 #include "engine/geometry/line.h"
 #include "engine/geometry/pseudo_angle.h"
 #include "engine/job/apply_walker.h"
@@ -35,7 +34,7 @@ constexpr std::size_t kEdgeGrowStep = 1000;
 // The edges of one D code, sorted by from-point, to-point, straight before
 // arc, equal arcs together, then order of collection.
 class FillEdgeTable {
-public:
+  public:
     std::vector<FillEdge> edges;
     std::vector<const ArcNode*> fullCircles;
 
@@ -47,7 +46,8 @@ public:
         edges.push_back(FillEdge{0, s, element, seq, base});
         Segment back = s;
         back.Reverse();
-        edges.push_back(FillEdge{0, back, element, seq, static_cast<uint8_t>(base | kEdgeReversed)});
+        edges.push_back(
+            FillEdge{0, back, element, seq, static_cast<uint8_t>(base | kEdgeReversed)});
     }
 
     void SortAndLink() {
@@ -63,11 +63,13 @@ public:
 
     // The range of edges starting at p.
     std::pair<uint32_t, uint32_t> StartingAt(const Point& p) const {
-        const auto lo = std::lower_bound(edges.begin(), edges.end(), p,
-                                         [](const FillEdge& e, const Point& q) { return ComparePoints(e.From(), q) < 0; });
+        const auto lo = std::lower_bound(
+            edges.begin(), edges.end(), p,
+            [](const FillEdge& e, const Point& q) { return ComparePoints(e.From(), q) < 0; });
         auto hi = lo;
         while (hi != edges.end() && hi->From() == p) ++hi;
-        return {static_cast<uint32_t>(lo - edges.begin()), static_cast<uint32_t>(hi - edges.begin())};
+        return {static_cast<uint32_t>(lo - edges.begin()),
+                static_cast<uint32_t>(hi - edges.begin())};
     }
 
     // Unvisited edges starting at p, other than the one given.
@@ -80,26 +82,31 @@ public:
         return n;
     }
 
-    const ArcRecord& ArcOf(const FillEdge& e) const { return static_cast<const ArcNode*>(e.element)->arc; }
+    const ArcRecord& ArcOf(const FillEdge& e) const {
+        return static_cast<const ArcNode*>(e.element)->arc;
+    }
 
     bool SameGeometry(const FillEdge& a, const FillEdge& b) const {
         if (!(a.edge == b.edge) || (a.flags & kEdgeArc) != (b.flags & kEdgeArc)) return false;
         return !(a.flags & kEdgeArc) || ArcOf(a).Equals(ArcOf(b));
     }
 
-private:
+  private:
     static auto ArcKey(const FillEdge& e) {
         if (!(e.flags & kEdgeArc)) return std::make_tuple(0, 0, 0, 0);
         const ArcRecord& a = static_cast<const ArcNode*>(e.element)->arc;
         return std::make_tuple(a.centre.x, a.centre.y, a.start.x, a.start.y);
     }
     static bool Less(const FillEdge& a, const FillEdge& b) {
-        const auto ka = std::make_tuple(a.edge.x1, a.edge.y1, a.edge.x2, a.edge.y2, a.flags & kEdgeArc);
-        const auto kb = std::make_tuple(b.edge.x1, b.edge.y1, b.edge.x2, b.edge.y2, b.flags & kEdgeArc);
+        const auto ka =
+            std::make_tuple(a.edge.x1, a.edge.y1, a.edge.x2, a.edge.y2, a.flags & kEdgeArc);
+        const auto kb =
+            std::make_tuple(b.edge.x1, b.edge.y1, b.edge.x2, b.edge.y2, b.flags & kEdgeArc);
         if (ka != kb) return ka < kb;
         const auto aa = ArcKey(a), ab = ArcKey(b);
         if (aa != ab) return aa < ab;
-        return std::make_tuple(a.sequence, a.flags & kEdgeReversed) < std::make_tuple(b.sequence, b.flags & kEdgeReversed);
+        return std::make_tuple(a.sequence, a.flags & kEdgeReversed) <
+               std::make_tuple(b.sequence, b.flags & kEdgeReversed);
     }
 
     uint32_t sequence_ = 0;
@@ -110,7 +117,9 @@ FillEdgeTable* gCollectingTable = nullptr;
 // Element nodes of found polygons, sorted, for the re-filing walk.
 const std::vector<const void*>* gFoundElements = nullptr;
 
-bool IsOutlineSlot(const ApertureSlot& slot) { return !slot.IsFree() && slot.shape.type == kPolygonOutlineShape; }
+bool IsOutlineSlot(const ApertureSlot& slot) {
+    return !slot.IsFree() && slot.shape.type == kPolygonOutlineShape;
+}
 
 bool AcceptSearchBlock(ElementBlock* block) {
     if (block->kind != kTraceKind && block->kind != kArcKind) return false;
@@ -137,7 +146,8 @@ ApplyAction CollectArc() {
 }
 
 ApplyAction RefileFoundElement() {
-    return std::binary_search(gFoundElements->begin(), gFoundElements->end(), static_cast<const void*>(gCursor.node))
+    return std::binary_search(gFoundElements->begin(), gFoundElements->end(),
+                              static_cast<const void*>(gCursor.node))
                ? ApplyAction::Refile
                : ApplyAction::Keep;
 }
@@ -147,7 +157,8 @@ bool WalkSearchElements(const ElementCallbacks& callbacks) {
     const uint8_t inside = gApplyInside, touching = gApplyTouching;
     gApplyInside = 1;
     gApplyTouching = 0;
-    const bool ok = ApplyToVisibleElementsFiltered(gFill.searchInWindow, callbacks, AcceptSearchBlock);
+    const bool ok =
+        ApplyToVisibleElementsFiltered(gFill.searchInWindow, callbacks, AcceptSearchBlock);
     gApplyInside = inside;
     gApplyTouching = touching;
     return ok;
@@ -162,7 +173,7 @@ void RecordOpenOutline(const Point& p, uint8_t level) {
 
 // Traces one outline from an unvisited edge.
 class OutlineTracer {
-public:
+  public:
     explicit OutlineTracer(FillEdgeTable& table) : t_(table) {}
 
     void Trace(uint32_t start) {
@@ -224,7 +235,7 @@ public:
         }
     }
 
-private:
+  private:
     struct GapChoice {
         uint32_t edge = kNoEdge;
         int64_t limit = 0;  // the distance of the edge found, else the gap tolerance
@@ -296,9 +307,9 @@ private:
         GapChoice g;
         g.limit = gPolygonSearch.gapTolerance;
         const auto& v = t_.edges;
-        const auto mid = std::lower_bound(v.begin(), v.end(), end, [](const FillEdge& e, const Point& q) {
-            return ComparePoints(e.From(), q) < 0;
-        });
+        const auto mid = std::lower_bound(
+            v.begin(), v.end(), end,
+            [](const FillEdge& e, const Point& q) { return ComparePoints(e.From(), q) < 0; });
         const auto consider = [&](std::size_t i) {
             const FillEdge& c = v[i];
             if ((c.flags & kEdgeUsed) || c.From() == dead.From()) return;
@@ -309,8 +320,12 @@ private:
             g.limit = d;
         };
         const auto dxOf = [&](std::size_t i) { return std::llabs(int64_t{v[i].edge.x1} - end.x); };
-        for (std::size_t i = static_cast<std::size_t>(mid - v.begin()); i < v.size() && dxOf(i) <= g.limit; ++i) consider(i);
-        for (std::size_t i = static_cast<std::size_t>(mid - v.begin()); i-- > 0 && dxOf(i) <= g.limit;) consider(i);
+        for (std::size_t i = static_cast<std::size_t>(mid - v.begin());
+             i < v.size() && dxOf(i) <= g.limit; ++i)
+            consider(i);
+        for (std::size_t i = static_cast<std::size_t>(mid - v.begin());
+             i-- > 0 && dxOf(i) <= g.limit;)
+            consider(i);
         return g;
     }
 
@@ -396,7 +411,8 @@ void SelectFoundSources(const FillEdgeTable& table) {
 void PushFrameOutline() {
     AddOutlineGuardPoints(true);
     const Segment& f = gFrame;
-    for (const Point& p : {Point{f.x1, f.y1}, Point{f.x2, f.y1}, Point{f.x2, f.y2}, Point{f.x1, f.y2}}) {
+    for (const Point& p :
+         {Point{f.x1, f.y1}, Point{f.x2, f.y1}, Point{f.x2, f.y2}, Point{f.x1, f.y2}}) {
         gOutlinePoints.push_back(p);
     }
     AddOutlineGuardPoints(false);
@@ -450,8 +466,10 @@ void SearchPolygons() {
         for (std::size_t i = 0; i + 1 < table.edges.size(); ++i) {
             FillEdge& a = table.edges[i];
             FillEdge& b = table.edges[i + 1];
-            if ((a.flags & kEdgeUsed) || (b.flags & kEdgeUsed) || !table.SameGeometry(a, b)) continue;
-            for (FillEdge* e : {&a, &b, &table.edges[a.twin], &table.edges[b.twin]}) e->flags |= kEdgeUsed;
+            if ((a.flags & kEdgeUsed) || (b.flags & kEdgeUsed) || !table.SameGeometry(a, b))
+                continue;
+            for (FillEdge* e : {&a, &b, &table.edges[a.twin], &table.edges[b.twin]})
+                e->flags |= kEdgeUsed;
             ++i;
         }
     }
@@ -480,15 +498,18 @@ bool SearchPolygonsOfIds(bool addFrame, const std::function<void()>& callback) {
         std::vector<int32_t> dcodes;
         for (DCodeIterator it = DCodeIterator::StartAt(1); it.Next();) {
             const ApertureSlot& slot = *it.current;
-            if (IsOutlineSlot(slot) && slot.shape.sizeX == id && slot.shape.sizeY != 0) dcodes.push_back(slot.dcode);
+            if (IsOutlineSlot(slot) && slot.shape.sizeX == id && slot.shape.sizeY != 0)
+                dcodes.push_back(slot.dcode);
         }
         dcodes.push_back(0);
         PolygonNode* const before = gPolygonList;
         for (int32_t dcode : dcodes) {
             gPolygonSearch.dcode = dcode;
             if (callback) {
-                ShowFillProgress(FormatText("Searching for polygons of ID = %d in layer %d", id, gCurrentLayer).c_str(),
-                                 true);
+                ShowFillProgress(
+                    FormatText("Searching for polygons of ID = %d in layer %d", id, gCurrentLayer)
+                        .c_str(),
+                    true);
             }
             SearchPolygons();
         }

@@ -24,10 +24,10 @@ enum FillEdgeFlag : uint8_t {
 
 // One direction of one trace or arc.
 struct FillEdge {
-    uint32_t twin = 0;          // index of the same element run the other way
-    Segment edge;               // from (x1, y1) to (x2, y2)
-    void* element = nullptr;    // TraceNode or ArcNode
-    uint32_t sequence = 0;      // order of collection: the last key of the sort
+    uint32_t twin = 0;        // index of the same element run the other way
+    Segment edge;             // from (x1, y1) to (x2, y2)
+    void* element = nullptr;  // TraceNode or ArcNode
+    uint32_t sequence = 0;    // order of collection: the last key of the sort
     uint8_t flags = 0;
 
     Point From() const { return edge.Start(); }
@@ -36,18 +36,18 @@ struct FillEdge {
 
 // Tracing modes.
 enum TracingMode : uint8_t {
-    kTraceCloseGaps = 0,  // bridge dead ends to the nearest free edge within the gap
-    kTraceReportOpen = 1, // open outlines are recorded and dropped
-    kTraceKeepOpen = 2,   // open chains are closed by their last edge
+    kTraceCloseGaps = 0,   // bridge dead ends to the nearest free edge within the gap
+    kTraceReportOpen = 1,  // open outlines are recorded and dropped
+    kTraceKeepOpen = 2,    // open chains are closed by their last edge
 };
 
 struct PolygonSearchState {
-    int32_t polygonId = 0;     // the ID under way
-    int32_t dcode = 0;         // the D code under way (0: every polarity-0 aperture of the ID)
+    int32_t polygonId = 0;  // the ID under way
+    int32_t dcode = 0;      // the D code under way (0: every polarity-0 aperture of the ID)
     uint8_t tracingMode = kTraceReportOpen;
-    int64_t gapTolerance = 0;  // mode 0 only
+    int64_t gapTolerance = 0;             // mode 0 only
     Point openPoint{kNoPoint, kNoPoint};  // where an open outline was met
-    uint8_t openLevel = 0;     // 0 none, 1 a short dead end, 2 otherwise
+    uint8_t openLevel = 0;                // 0 none, 1 a short dead end, 2 otherwise
 };
 
 extern PolygonSearchState gPolygonSearch;

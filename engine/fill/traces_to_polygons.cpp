@@ -68,7 +68,8 @@ ApplyAction InsertArcEnds() {
     void* node = gCursor.node;
     const ArcRecord& arc = static_cast<const ArcNode*>(node)->arc;
     if (arc.IsFullCircle()) {
-        const std::vector<TraceEndItem> chain{TraceEndItem{node, 1, AxisPoint(0, arc.radius) + arc.centre}};
+        const std::vector<TraceEndItem> chain{
+            TraceEndItem{node, 1, AxisPoint(0, arc.radius) + arc.centre}};
         BuildOutlineFromChain(gOutlineCollector, chain);
         return ApplyAction::Keep;
     }
@@ -88,7 +89,8 @@ void NoteOpenChain(const Point& p) {
 }
 
 // Follows the chain that starts at the item, removing every end it passes.
-void FollowChain(EndPointTree& tree, TraceEndItem current, uint32_t tolerance, OutlineCollector* collector) {
+void FollowChain(EndPointTree& tree, TraceEndItem current, uint32_t tolerance,
+                 OutlineCollector* collector) {
     std::vector<TraceEndItem> chain;
     chain.reserve(kChainGrowStep);
     const Point start = current.end;
@@ -147,7 +149,8 @@ void ChainTracesOfPass(int8_t sourceBank, OutlineCollector* collector, uint32_t 
     if (!ApplyToBank(false, collect, sourceBank, 0, IsLayerVisible)) throw WalkFailed{};
     EndPointTree& tree = pass.Tree();
     TraceEndItem first;
-    while (tree.FindFirst(tree.root, TakeFirstItem, &first)) FollowChain(tree, first, tolerance, collector);
+    while (tree.FindFirst(tree.root, TakeFirstItem, &first))
+        FollowChain(tree, first, tolerance, collector);
 }
 
 // ---- Pairing --------------------------------------------------------------------------
@@ -169,7 +172,8 @@ struct BySizeDescending {
 // fn on every item whose box lies inside `box`: only the nodes whose cell
 // meets the box are visited.
 template <typename Fn>
-void ForEachItemInside(OutlineBoxTree& tree, OutlineBoxTree::Node* node, const Segment& box, Fn&& fn) {
+void ForEachItemInside(OutlineBoxTree& tree, OutlineBoxTree::Node* node, const Segment& box,
+                       Fn&& fn) {
     if (node == nullptr) return;
     if (node->items != nullptr) {
         for (const OutlineBoxItem& item : *node->items) {
@@ -224,9 +228,10 @@ bool AnyItemContains(OutlineBoxTree& tree, const Outline& inner) {
 
 // The holes of a boundary: the outlines inside it that are not POEX, largest
 // first, leaving out those inside a hole already taken (islands).
-std::vector<std::size_t> FindHolesInside(OutlineBoxTree& tree, const Outline& boundary,
-                                         const std::unordered_map<const Outline*, std::size_t>& indexOf,
-                                         const std::vector<std::unique_ptr<Outline>>& outlines) {
+std::vector<std::size_t> FindHolesInside(
+    OutlineBoxTree& tree, const Outline& boundary,
+    const std::unordered_map<const Outline*, std::size_t>& indexOf,
+    const std::vector<std::unique_ptr<Outline>>& outlines) {
     std::vector<std::size_t> candidates;
     OutlineBoxTree::Node* const start = NodeHolding(tree, boundary.box);
     ForEachItemInside(tree, start, boundary.box, [&](const OutlineBoxItem& item) {
@@ -276,7 +281,7 @@ void PairOutlines(OutlineCollector& collector, PolygonCallback callback) {
 
 // Restores what a run changes around itself.
 class RunState {
-public:
+  public:
     RunState() : banks_(SaveBankSelection()), first_(gApplyFirstLayer), last_(gApplyLastLayer) {}
     ~RunState() {
         gOutlineCollector = nullptr;
@@ -287,7 +292,7 @@ public:
     RunState(const RunState&) = delete;
     RunState& operator=(const RunState&) = delete;
 
-private:
+  private:
     BankSelection banks_;
     int32_t first_;
     int32_t last_;
@@ -298,7 +303,8 @@ private:
 const std::vector<const void*>* gDeleting = nullptr;
 
 ApplyAction DeleteIfConverted() {
-    return std::binary_search(gDeleting->begin(), gDeleting->end(), static_cast<const void*>(gCursor.node))
+    return std::binary_search(gDeleting->begin(), gDeleting->end(),
+                              static_cast<const void*>(gCursor.node))
                ? ApplyAction::Delete
                : ApplyAction::Keep;
 }
@@ -307,9 +313,12 @@ ApplyAction DeleteIfConverted() {
 
 int OutlineClass(const Outline& outline) {
     switch ((outline.flags & kOutlinePassMask) >> kOutlinePassShift) {
-        case 0: return 1;
-        case 1: return 2;
-        default: return 0;
+        case 0:
+            return 1;
+        case 1:
+            return 2;
+        default:
+            return 0;
     }
 }
 
@@ -329,7 +338,8 @@ bool BuildOutlineFromChain(OutlineCollector* collector, const std::vector<TraceE
     auto outline = std::make_unique<Outline>();
     if (!builder.Finish(*outline)) return false;
     const bool hasArcs = (outline->flags & kOutlineHasArcs) != 0;
-    if ((!hasArcs && outline->VertexCount() < 3) || std::fabs(OutlineArea(*outline)) < 0.5) return false;
+    if ((!hasArcs && outline->VertexCount() < 3) || std::fabs(OutlineArea(*outline)) < 0.5)
+        return false;
     outline->flags |= static_cast<uint32_t>(gOutlinePass) << kOutlinePassShift;
     collector->box.Include(outline->box.x1, outline->box.y1);
     collector->box.Include(outline->box.x2, outline->box.y2);

@@ -30,10 +30,14 @@ int EndQuadrant(const Point& v) {
 
 Point AxisPoint(int q, std::int32_t r) {
     switch (q & 3) {
-        case 0: return {r, 0};
-        case 1: return {0, NegateInt32(r)};
-        case 2: return {NegateInt32(r), 0};
-        default: return {0, r};
+        case 0:
+            return {r, 0};
+        case 1:
+            return {0, NegateInt32(r)};
+        case 2:
+            return {NegateInt32(r), 0};
+        default:
+            return {0, r};
     }
 }
 
@@ -187,7 +191,8 @@ Segment ArcEndpoints(const ArcRecord& arc) {
     return {s.x, s.y, e.x, e.y};
 }
 
-bool SplitArcAtQuadrants(const ArcRecord& arc, bool forward, bool always, const ArcPieceCallback& callback) {
+bool SplitArcAtQuadrants(const ArcRecord& arc, bool forward, bool always,
+                         const ArcPieceCallback& callback) {
     Point points[7];
     int n = arc.CollectQuadrantPoints(points);
     if (arc.IsFullCircle() && n > 0) points[n++] = points[0];
@@ -202,7 +207,8 @@ bool SplitArcAtQuadrants(const ArcRecord& arc, bool forward, bool always, const 
     return pieces > 1;
 }
 
-void ArcToChords(const ArcRecord& arc, bool fromStart, double angle, const ChordCallback& callback) {
+void ArcToChords(const ArcRecord& arc, bool fromStart, double angle,
+                 const ChordCallback& callback) {
     if (!(angle > 0.0)) angle = kHalfDegree;
     if (angle > kQuarterTurn) angle = kQuarterTurn;
     const double sweep = arc.SweepAngle();

@@ -33,9 +33,9 @@ struct QuadrantPath {
 };
 
 struct ArcRecord {
-    Point start;   // relative to the centre
-    Point end;     // relative to the centre
-    Point centre;  // absolute
+    Point start;              // relative to the centre
+    Point end;                // relative to the centre
+    Point centre;             // absolute
     std::int32_t radius = 0;  // length of the start vector, 1 .. 1,000,000,000
     std::uint8_t quadrantMask = 0;
 
@@ -100,7 +100,8 @@ inline Segment ArcEndsAbsolute(const ArcRecord& arc) { return ArcEndpoints(arc);
 // piece is reported only when always is set. True when the arc crosses at
 // least one axis (more than one piece).
 using ArcPieceCallback = std::function<void(const Segment& pieceEnds, const ArcRecord& arc)>;
-bool SplitArcAtQuadrants(const ArcRecord& arc, bool forward, bool always, const ArcPieceCallback& callback);
+bool SplitArcAtQuadrants(const ArcRecord& arc, bool forward, bool always,
+                         const ArcPieceCallback& callback);
 
 // Cuts an arc into chords of about the given angle in radians (0 or less
 // becomes half a degree, more than 90 degrees becomes 90). fromStart walks

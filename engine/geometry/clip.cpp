@@ -35,8 +35,8 @@ int ForEachCenteredRectEdge(const RectEdgeCallback& fn, std::uint32_t width, std
     return ForEachRectEdge(fn, rect);
 }
 
-void ForEachPolygonEdge(const Point* points, int count, const PolygonEdgeCallback& fn, std::int32_t dx,
-                        std::int32_t dy) {
+void ForEachPolygonEdge(const Point* points, int count, const PolygonEdgeCallback& fn,
+                        std::int32_t dx, std::int32_t dy) {
     if (count < 2) return;
     const Point d{dx, dy};
     Point from = points[0] + d;

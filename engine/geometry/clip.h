@@ -31,8 +31,8 @@ int ForEachCenteredRectEdge(const RectEdgeCallback& fn, std::uint32_t width, std
 // closing edge from the first point to the last, then last to last-but-one,
 // down to second to first. fn is called for each edge of non-zero length.
 using PolygonEdgeCallback = std::function<void(const Segment& edge)>;
-void ForEachPolygonEdge(const Point* points, int count, const PolygonEdgeCallback& fn, std::int32_t dx,
-                        std::int32_t dy);
+void ForEachPolygonEdge(const Point* points, int count, const PolygonEdgeCallback& fn,
+                        std::int32_t dx, std::int32_t dy);
 
 // Clips in to rect. True only when the segment crosses the rectangle's
 // boundary: out then holds the visible part, the outside ends moved onto the

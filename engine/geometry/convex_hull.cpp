@@ -50,7 +50,8 @@ bool ConvexHull(PolygonNode& node) {
     const uint32_t count = node.vertexCount;
     std::vector<Point> hull(v, v + 3);
     for (uint32_t i = 3; i < count; ++i) {
-        while (hull.size() > 2 && SegmentsCross(pivot, v[i], hull[hull.size() - 2], hull.back())) hull.pop_back();
+        while (hull.size() > 2 && SegmentsCross(pivot, v[i], hull[hull.size() - 2], hull.back()))
+            hull.pop_back();
         hull.push_back(v[i]);
     }
     std::copy(hull.begin(), hull.end(), v);

@@ -96,19 +96,27 @@ bool IntersectSegmentLines(Point& out, const Segment& s, const Segment& t) {
 }
 
 int PointSideOfLine(const Point& p, const Point& a, const Point& b) {
-    const std::int64_t bx = static_cast<std::int64_t>(b.x) - a.x, by = static_cast<std::int64_t>(b.y) - a.y;
-    const std::int64_t px = static_cast<std::int64_t>(p.x) - a.x, py = static_cast<std::int64_t>(p.y) - a.y;
+    const std::int64_t bx = static_cast<std::int64_t>(b.x) - a.x,
+                       by = static_cast<std::int64_t>(b.y) - a.y;
+    const std::int64_t px = static_cast<std::int64_t>(p.x) - a.x,
+                       py = static_cast<std::int64_t>(p.y) - a.y;
     // (py)(bx) - (px)(by): the cross product of a->b and a->p.
     return SignOfWide(Cross(bx, by, px, py));
 }
 
-int PointSideOfSegment(const Point& p, const Segment& s) { return PointSideOfLine(p, s.Start(), s.End()); }
+int PointSideOfSegment(const Point& p, const Segment& s) {
+    return PointSideOfLine(p, s.Start(), s.End());
+}
 
-int CrossProductSign(const Point& u, const Point& v) { return SignOfWide(Cross(u.x, u.y, v.x, v.y)); }
+int CrossProductSign(const Point& u, const Point& v) {
+    return SignOfWide(Cross(u.x, u.y, v.x, v.y));
+}
 
 int DotProductSign(const Segment& s, const Segment& t) {
-    const std::int64_t sx = static_cast<std::int64_t>(s.x2) - s.x1, sy = static_cast<std::int64_t>(s.y2) - s.y1;
-    const std::int64_t tx = static_cast<std::int64_t>(t.x2) - t.x1, ty = static_cast<std::int64_t>(t.y2) - t.y1;
+    const std::int64_t sx = static_cast<std::int64_t>(s.x2) - s.x1,
+                       sy = static_cast<std::int64_t>(s.y2) - s.y1;
+    const std::int64_t tx = static_cast<std::int64_t>(t.x2) - t.x1,
+                       ty = static_cast<std::int64_t>(t.y2) - t.y1;
     return SignOfWide(static_cast<Wide>(sx) * tx + static_cast<Wide>(sy) * ty);
 }
 
@@ -125,13 +133,16 @@ Segment NoIntersection() { return {kNoPoint, kNoPoint, kNoPoint, kNoPoint}; }
 
 // The two points made absolute; none when either leaves the range.
 Segment AbsolutePair(const Point& centre, const Point& p, const Point& q) {
-    const std::int64_t x1 = static_cast<std::int64_t>(p.x) + centre.x, y1 = static_cast<std::int64_t>(p.y) + centre.y;
-    const std::int64_t x2 = static_cast<std::int64_t>(q.x) + centre.x, y2 = static_cast<std::int64_t>(q.y) + centre.y;
-    if (!IsCoordinateInRange(x1) || !IsCoordinateInRange(y1) || !IsCoordinateInRange(x2) || !IsCoordinateInRange(y2)) {
+    const std::int64_t x1 = static_cast<std::int64_t>(p.x) + centre.x,
+                       y1 = static_cast<std::int64_t>(p.y) + centre.y;
+    const std::int64_t x2 = static_cast<std::int64_t>(q.x) + centre.x,
+                       y2 = static_cast<std::int64_t>(q.y) + centre.y;
+    if (!IsCoordinateInRange(x1) || !IsCoordinateInRange(y1) || !IsCoordinateInRange(x2) ||
+        !IsCoordinateInRange(y2)) {
         return NoIntersection();
     }
-    return {static_cast<std::int32_t>(x1), static_cast<std::int32_t>(y1), static_cast<std::int32_t>(x2),
-            static_cast<std::int32_t>(y2)};
+    return {static_cast<std::int32_t>(x1), static_cast<std::int32_t>(y1),
+            static_cast<std::int32_t>(x2), static_cast<std::int32_t>(y2)};
 }
 }  // namespace
 
@@ -148,7 +159,8 @@ Segment IntersectLineCircle(const Circle& circle, const LineEquation& line) {
         q = {x, NegateInt32(y)};
     } else {
         double roots[2];
-        if (!SolveQuadratic(roots, l.a * l.a + l.b * l.b, 2.0 * l.a * l.c, (l.c - r * l.b) * (l.c + r * l.b))) {
+        if (!SolveQuadratic(roots, l.a * l.a + l.b * l.b, 2.0 * l.a * l.c,
+                            (l.c - r * l.b) * (l.c + r * l.b))) {
             return NoIntersection();
         }
         p.SetRounded(roots[0], l.YAt(roots[0]));
@@ -160,7 +172,8 @@ Segment IntersectLineCircle(const Circle& circle, const LineEquation& line) {
 Segment IntersectCircles(const Circle& a, const Circle& b) {
     const Point d = b.centre - a.centre;
     const std::int32_t length = d.Length();
-    if (length == 0 || length > static_cast<std::int64_t>(a.radius) + b.radius) return NoIntersection();
+    if (length == 0 || length > static_cast<std::int64_t>(a.radius) + b.radius)
+        return NoIntersection();
     const double r1 = a.radius, r2 = b.radius, l = length;
     const double m = ((r1 - r2) * (r1 + r2) + l * l) / (2.0 * l);
     if (!(r1 - m >= 0.0) || !(r1 + m >= 0.0)) return NoIntersection();
@@ -168,8 +181,9 @@ Segment IntersectCircles(const Circle& a, const Circle& b) {
     Rotation rot;
     rot.FromVector(d, l);
     Point right, left;
-    right.SetRounded(m * rot.cosine + h * rot.sine, m * rot.sine - h * rot.cosine);  // (m, -h) turned
-    left.SetRounded(m * rot.cosine - h * rot.sine, m * rot.sine + h * rot.cosine);   // (m, h) turned
+    right.SetRounded(m * rot.cosine + h * rot.sine,
+                     m * rot.sine - h * rot.cosine);  // (m, -h) turned
+    left.SetRounded(m * rot.cosine - h * rot.sine, m * rot.sine + h * rot.cosine);  // (m, h) turned
     return AbsolutePair(a.centre, right, left);
 }
 
@@ -214,7 +228,8 @@ bool FitArcEndsToChordLine(ArcRecord& arc, const Segment& chord) {
         const LineEquation l(Segment{s.x, s.y, e.x, e.y});
         const double rr = r;
         double roots[2];
-        if (!SolveQuadratic(roots, l.a * l.a + l.b * l.b, 2.0 * l.a * l.c, (l.c - rr * l.b) * (l.c + rr * l.b))) {
+        if (!SolveQuadratic(roots, l.a * l.a + l.b * l.b, 2.0 * l.a * l.c,
+                            (l.c - rr * l.b) * (l.c + rr * l.b))) {
             return false;
         }
         Point ends[2];

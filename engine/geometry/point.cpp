@@ -91,11 +91,13 @@ void Point::AddToExtent() const {
 }
 
 Point operator+(const Point& a, const Point& b) {
-    return {ClampToInt32(static_cast<std::int64_t>(a.x) + b.x), ClampToInt32(static_cast<std::int64_t>(a.y) + b.y)};
+    return {ClampToInt32(static_cast<std::int64_t>(a.x) + b.x),
+            ClampToInt32(static_cast<std::int64_t>(a.y) + b.y)};
 }
 
 Point operator-(const Point& a, const Point& b) {
-    return {ClampToInt32(static_cast<std::int64_t>(a.x) - b.x), ClampToInt32(static_cast<std::int64_t>(a.y) - b.y)};
+    return {ClampToInt32(static_cast<std::int64_t>(a.x) - b.x),
+            ClampToInt32(static_cast<std::int64_t>(a.y) - b.y)};
 }
 
 // ---- Free point functions -----------------------------------------------------
@@ -122,7 +124,8 @@ std::int32_t Distance(const Point& p, const Point& q) {
 }
 
 std::int64_t ManhattanDistance(const Point& p, const Point& q) {
-    return std::llabs(static_cast<std::int64_t>(q.x) - p.x) + std::llabs(static_cast<std::int64_t>(q.y) - p.y);
+    return std::llabs(static_cast<std::int64_t>(q.x) - p.x) +
+           std::llabs(static_cast<std::int64_t>(q.y) - p.y);
 }
 
 void ScaleToLength(Point& v, std::int32_t length) {

@@ -137,10 +137,12 @@ int PolygonNode::ContainsPoint(int32_t x, int32_t y) const {
         const Point& w = vertex(i + 1);
         if (v.x == x && v.y == y) return 2;
         if (v.y == w.y) {
-            if (y == v.y && x >= std::min(v.x, w.x) && x <= std::max(v.x, w.x)) return (x == w.x) ? 2 : 1;
+            if (y == v.y && x >= std::min(v.x, w.x) && x <= std::max(v.x, w.x))
+                return (x == w.x) ? 2 : 1;
             continue;
         }
-        if (y < std::min(v.y, w.y) || y > std::max(v.y, w.y) || y == w.y || x > std::max(v.x, w.x)) continue;
+        if (y < std::min(v.y, w.y) || y > std::max(v.y, w.y) || y == w.y || x > std::max(v.x, w.x))
+            continue;
         if (y == v.y) {
             if (v.x <= x) continue;
             int64_t j = i;
@@ -201,7 +203,7 @@ struct OffsetParameters {
     double signedDistance;  // d' of the sign rule
     int32_t distance;       // |d|
     bool clockwise;         // the input ring's orientation
-    bool inwards;           // the ring moves to the inside of its turns (d' > 0 on a clockwise ring)
+    bool inwards;  // the ring moves to the inside of its turns (d' > 0 on a clockwise ring)
 };
 
 // False when a point would leave the coordinate range.
@@ -211,8 +213,8 @@ bool PointFromDoubles(double x, double y, Point& out) {
     return true;
 }
 
-bool OffsetCornerPoints(const Point& v, const Point& previous, const Point& next, const OffsetParameters& o,
-                        CornerPoints& out) {
+bool OffsetCornerPoints(const Point& v, const Point& previous, const Point& next,
+                        const OffsetParameters& o, CornerPoints& out) {
     out.count = 0;
     const double a1 = v.AngleTo(next);
     const double a0 = v.AngleTo(previous);
@@ -254,7 +256,8 @@ Segment SegmentOf(const Point& a, const Point& b) { return Segment{a.x, a.y, b.x
 // different sides, the vertex deleted is c when its turn works against the
 // offset (a reflex turn when the ring moves outwards, a convex one when it
 // moves inwards), else p.
-void RepairCollision(std::vector<Point>& ring, std::size_t pi, std::size_t ci, bool clockwise, bool inwards) {
+void RepairCollision(std::vector<Point>& ring, std::size_t pi, std::size_t ci, bool clockwise,
+                     bool inwards) {
     const std::size_t n = ring.size();
     const Point q = ring[(pi + n - 1) % n];
     const Point p = ring[pi];
@@ -315,7 +318,9 @@ bool OffsetRing(std::vector<Point> ring, const OffsetParameters& o, std::vector<
         if (restart) continue;
         corners.assign(n, CornerPoints{});
         for (std::size_t i = 0; i < n && !restart; ++i) {
-            if (!OffsetCornerPoints(ring[i], ring[(i + n - 1) % n], ring[(i + 1) % n], o, corners[i])) return false;
+            if (!OffsetCornerPoints(ring[i], ring[(i + n - 1) % n], ring[(i + 1) % n], o,
+                                    corners[i]))
+                return false;
             if (corners[i].count == 0) {
                 ring.erase(ring.begin() + static_cast<std::ptrdiff_t>(i));
                 restart = true;
@@ -350,7 +355,8 @@ bool OffsetRing(std::vector<Point> ring, const OffsetParameters& o, std::vector<
 bool PolygonNode::Offset(int32_t distance) {
     if (vertexCount < 3 || vertices == nullptr) return false;
     OffsetParameters o;
-    o.signedDistance = (boundary == orientation) ? static_cast<double>(distance) : -static_cast<double>(distance);
+    o.signedDistance =
+        (boundary == orientation) ? static_cast<double>(distance) : -static_cast<double>(distance);
     o.distance = AbsInt32(distance);
     o.clockwise = orientation != 0;
     o.inwards = (o.signedDistance > 0) == o.clockwise;
@@ -363,7 +369,8 @@ bool PolygonNode::Offset(int32_t distance) {
     const Segment oldBox = box;
     const uint8_t oldOrientation = orientation;
     const uint8_t oldConvex = convex;
-    if (SetVertices(result.data(), static_cast<uint32_t>(result.size())) && Normalize(0)) return true;
+    if (SetVertices(result.data(), static_cast<uint32_t>(result.size())) && Normalize(0))
+        return true;
     block = std::move(oldBlock);
     vertices = oldVertices;
     vertexCount = oldCount;
@@ -418,7 +425,8 @@ void VisitBoundaries(PolygonNode* list, const PolygonNodeFn& fn) {
 
 void ForEachPolygonDeep(const PolygonNodeFn& fn) { VisitBoundaries(gPolygonList, fn); }
 
-void ForEachVertex(PolygonNode* node, const std::function<void(Point& vertex)>& fn, bool backwards) {
+void ForEachVertex(PolygonNode* node, const std::function<void(Point& vertex)>& fn,
+                   bool backwards) {
     const uint32_t n = node->vertexCount;
     for (uint32_t k = 0; k < n; ++k) fn(node->vertices[backwards ? n - 1 - k : k]);
 }

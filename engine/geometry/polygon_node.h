@@ -27,12 +27,12 @@ struct PolygonNode {
     PolygonNode* firstChild = nullptr;  // holes of a boundary, islands of a hole
     Point* vertices = nullptr;          // the first vertex, inside block
     uint32_t vertexCount = 0;
-    int32_t id = 0;                     // D code of the F aperture that drew the outline
-    Segment box;                        // box of the vertices
-    uint8_t boundary = 0;               // 1 boundaries and islands, 0 holes
-    uint8_t orientation = 0;            // 1 clockwise at its rightmost vertex
-    uint8_t convex = 0;                 // every turn that is not straight has the orientation
-    std::unique_ptr<Point[]> block;     // vertexCount + 4 points (or more)
+    int32_t id = 0;                  // D code of the F aperture that drew the outline
+    Segment box;                     // box of the vertices
+    uint8_t boundary = 0;            // 1 boundaries and islands, 0 holes
+    uint8_t orientation = 0;         // 1 clockwise at its rightmost vertex
+    uint8_t convex = 0;              // every turn that is not straight has the orientation
+    std::unique_ptr<Point[]> block;  // vertexCount + 4 points (or more)
 
     PolygonNode() = default;
     PolygonNode(const PolygonNode&) = delete;

@@ -105,7 +105,9 @@ bool Segment::SameSide(const Point& p, const Point& q) const {
     return sq == 0 || sq == sp;
 }
 
-double Segment::Angle() const { return std::atan2(static_cast<double>(y2) - y1, static_cast<double>(x2) - x1); }
+double Segment::Angle() const {
+    return std::atan2(static_cast<double>(y2) - y1, static_cast<double>(x2) - x1);
+}
 
 void Segment::ApplyTranslation() { Translate(gTranslation); }
 
@@ -148,9 +150,13 @@ bool Segment::Overlaps(const Segment& o) const {
     return x1 <= o.x2 && o.x1 <= x2 && y1 <= o.y2 && o.y1 <= y2;
 }
 
-bool Segment::ContainsPoint(const Point& p) const { return p.x >= x1 && p.x <= x2 && p.y >= y1 && p.y <= y2; }
+bool Segment::ContainsPoint(const Point& p) const {
+    return p.x >= x1 && p.x <= x2 && p.y >= y1 && p.y <= y2;
+}
 
-bool Segment::ContainsSegment(const Segment& s) const { return ContainsPoint(s.Start()) && ContainsPoint(s.End()); }
+bool Segment::ContainsSegment(const Segment& s) const {
+    return ContainsPoint(s.Start()) && ContainsPoint(s.End());
+}
 
 bool Segment::SpanOverlaps(const Segment& box) const {
     Segment span;
@@ -189,7 +195,9 @@ std::int64_t MaxAbsDelta(const Segment& s) {
     return std::max(dx, dy);
 }
 
-bool TurnsClockwise(const Segment& s, const Segment& t) { return IsClockwiseTurn(s.Delta(), t.Delta()); }
+bool TurnsClockwise(const Segment& s, const Segment& t) {
+    return IsClockwiseTurn(s.Delta(), t.Delta());
+}
 
 Point CenterOffset(const Segment& a, const Segment& b) { return a.Midpoint() - b.Midpoint(); }
 
@@ -210,7 +218,7 @@ unsigned Outcode(const Point& p, const Segment& box) {
 
 std::int32_t DistanceToBox(std::int32_t x, std::int32_t y, const Segment& box) {
     const std::int64_t px = x, py = y;
-    const bool left = px < box.x1, right = px > box.x2, below = py < box.y1, above = py > box.y2;
+    const bool left = px<box.x1, right = px> box.x2, below = py<box.y1, above = py> box.y2;
     const bool outX = left || right, outY = below || above;
     if (outX && outY) {
         const Point corner{left ? box.x1 : box.x2, below ? box.y1 : box.y2};

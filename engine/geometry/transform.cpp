@@ -86,20 +86,42 @@ RotationChoice ChooseRotation(double degrees) {
     if (std::fmod(degrees, 90.0) == 0.0) {
         c.quarterTurns = static_cast<std::uint8_t>(whole / 90);
         switch (c.quarterTurns) {
-            case 1: c.rotate = Rotate90; c.unrotate = Rotate270; break;
-            case 2: c.rotate = Rotate180; c.unrotate = Rotate180; break;
-            case 3: c.rotate = Rotate270; c.unrotate = Rotate90; break;
-            default: break;
+            case 1:
+                c.rotate = Rotate90;
+                c.unrotate = Rotate270;
+                break;
+            case 2:
+                c.rotate = Rotate180;
+                c.unrotate = Rotate180;
+                break;
+            case 3:
+                c.rotate = Rotate270;
+                c.unrotate = Rotate90;
+                break;
+            default:
+                break;
         }
         return c;
     }
     c.quarterTurns = 4;
     if (std::fmod(degrees, 45.0) == 0.0) {
         switch (whole / 45) {
-            case 1: c.rotate = Rotate45; c.unrotate = Rotate315; break;
-            case 3: c.rotate = Rotate135; c.unrotate = Rotate225; break;
-            case 5: c.rotate = Rotate225; c.unrotate = Rotate135; break;
-            default: c.rotate = Rotate315; c.unrotate = Rotate45; break;  // 7
+            case 1:
+                c.rotate = Rotate45;
+                c.unrotate = Rotate315;
+                break;
+            case 3:
+                c.rotate = Rotate135;
+                c.unrotate = Rotate225;
+                break;
+            case 5:
+                c.rotate = Rotate225;
+                c.unrotate = Rotate135;
+                break;
+            default:
+                c.rotate = Rotate315;
+                c.unrotate = Rotate45;
+                break;  // 7
         }
         return c;
     }
@@ -117,7 +139,9 @@ bool ElementTransform::IsIdentity() const {
     return mirror == MirrorAxis::None && std::fmod(FiniteOrZero(degrees), 360.0) == 0.0;
 }
 
-std::uint8_t ElementTransform::QuarterTurns() const { return ChooseRotation(FiniteOrZero(degrees)).quarterTurns; }
+std::uint8_t ElementTransform::QuarterTurns() const {
+    return ChooseRotation(FiniteOrZero(degrees)).quarterTurns;
+}
 
 void ElementTransform::Apply(Point& p) const {
     if (mirror == MirrorAxis::X) NegateX(p);

@@ -94,7 +94,8 @@ bool WalkBlockNodes(ElementBlock* block, ElementCallback callback, WindowTest te
                 [[fallthrough]];
             case ApplyAction::Delete:
                 ++gApplyBlockCount;
-                if (gApplyBank == kUnselectedBank || gApplyBank == kSelectedBank) gRedrawPending = 1;
+                if (gApplyBank == kUnselectedBank || gApplyBank == kSelectedBank)
+                    gRedrawPending = 1;
                 UnlinkWalkedNode(link, node);
                 FreeElementNode(node, kind);
                 break;
@@ -121,7 +122,9 @@ bool RunApply(unsigned walkedBanks, Body&& body) {
     return EndApply();
 }
 
-int ClampBank(int bank) { return bank < kUnselectedBank ? kUnselectedBank : bank > kSelectedBank ? kSelectedBank : bank; }
+int ClampBank(int bank) {
+    return bank < kUnselectedBank ? kUnselectedBank : bank > kSelectedBank ? kSelectedBank : bank;
+}
 
 unsigned BankBits(int firstBank, int lastBank) {
     unsigned bits = 0;
@@ -186,7 +189,8 @@ bool ApplyToVisibleElementsFiltered(bool useWindow, const ElementCallbacks& call
 }
 
 bool ApplyToAllKinds(ElementCallback callback, const char* verb) {
-    if (!ApplyToBankRange(false, ElementCallbacks::AllKinds(callback), false, kUnselectedBank, kSelectedBank)) {
+    if (!ApplyToBankRange(false, ElementCallbacks::AllKinds(callback), false, kUnselectedBank,
+                          kSelectedBank)) {
         DiscardStagingBanks();
         return false;
     }
@@ -196,20 +200,21 @@ bool ApplyToAllKinds(ElementCallback callback, const char* verb) {
     return true;
 }
 
-bool ApplyToBankRange(bool useWindow, const ElementCallbacks& callbacks, bool inPlace, int firstBank,
-                      int lastBank) {
+bool ApplyToBankRange(bool useWindow, const ElementCallbacks& callbacks, bool inPlace,
+                      int firstBank, int lastBank) {
     firstBank = ClampBank(firstBank);
     lastBank = ClampBank(lastBank);
     return RunApply(BankBits(firstBank, lastBank), [&] {
         for (int32_t layer = FirstApplyLayer(); layer <= LastApplyLayer(); ++layer) {
             if (!LayerIsVisibleWithElements(layer)) continue;
-            if (!ApplyToLayerBanks(layer, useWindow, callbacks, inPlace, firstBank, lastBank)) break;
+            if (!ApplyToLayerBanks(layer, useWindow, callbacks, inPlace, firstBank, lastBank))
+                break;
         }
     });
 }
 
-bool ApplyToLayerBanks(int32_t layer, bool useWindow, const ElementCallbacks& callbacks, bool inPlace,
-                       int firstBank, int lastBank) {
+bool ApplyToLayerBanks(int32_t layer, bool useWindow, const ElementCallbacks& callbacks,
+                       bool inPlace, int firstBank, int lastBank) {
     if (!gApplyLayerHook(layer, 0)) return true;
     for (int bank = ClampBank(firstBank); bank <= ClampBank(lastBank); ++bank) {
         if ((gVisibilityMask & (4u << bank)) == 0) continue;
@@ -257,7 +262,8 @@ bool ApplyToBank(bool useWindow, const ElementCallbacks& callbacks, int bank, in
     });
 }
 
-bool ApplyToCurrentLayer(bool useWindow, const ElementCallbacks& callbacks, int bank, int insertionBank) {
+bool ApplyToCurrentLayer(bool useWindow, const ElementCallbacks& callbacks, int bank,
+                         int insertionBank) {
     if (!IsBankNumber(bank) || !IsBankNumber(insertionBank)) return false;
     const int32_t layer = gCurrentLayer;
     return RunApply(1u << bank, [&] {
@@ -272,7 +278,8 @@ bool ApplyToMarkedLayers(bool useWindow, const ElementCallbacks& callbacks, int 
     return RunApply(BankBits(kUnselectedBank, lastBank), [&] {
         for (int32_t layer = 1; layer <= kHighestLayerNumber; ++layer) {
             if (!LayerIsMarked(layer)) continue;
-            if (!ApplyToLayerBanks(layer, useWindow, callbacks, false, kUnselectedBank, lastBank)) break;
+            if (!ApplyToLayerBanks(layer, useWindow, callbacks, false, kUnselectedBank, lastBank))
+                break;
         }
     });
 }
@@ -332,13 +339,17 @@ WindowTest ChooseWindowTest(bool useWindow, const ElementBlock* block) {
     }
     const bool touching = gApplyTouching != 0;
     switch (block->kind) {
-        case kPadKind: return PadOnWindowSide;
+        case kPadKind:
+            return PadOnWindowSide;
         case kTraceKind:
             if (touching) return TraceTouchesWindowSide;
             return gApplyInside != 0 ? TraceInsideWindow : TraceOutsideWindow;
-        case kArcKind: return touching ? ArcTouchesWindowSide : ArcOnWindowSide;
-        case kPolygonKind: return touching ? PolygonTouchesWindowSide : PolygonOnWindowSide;
-        default: return nullptr;
+        case kArcKind:
+            return touching ? ArcTouchesWindowSide : ArcOnWindowSide;
+        case kPolygonKind:
+            return touching ? PolygonTouchesWindowSide : PolygonOnWindowSide;
+        default:
+            return nullptr;
     }
 }
 

@@ -80,11 +80,11 @@ bool ApplyToAllKinds(ElementCallback callback, const char* verb);
 // elements, banks firstBank..lastBank (0..1) as far as gVisibilityMask shows
 // them. inPlace: changed elements stay in their bank; else they go to bank + 2.
 // False after a reported error or a stop; true otherwise, also after a user abort.
-bool ApplyToBankRange(bool useWindow, const ElementCallbacks& callbacks, bool inPlace, int firstBank,
-                      int lastBank);
+bool ApplyToBankRange(bool useWindow, const ElementCallbacks& callbacks, bool inPlace,
+                      int firstBank, int lastBank);
 // One layer of a run: the layer hook, then each shown bank's list.
-bool ApplyToLayerBanks(int32_t layer, bool useWindow, const ElementCallbacks& callbacks, bool inPlace,
-                       int firstBank, int lastBank);
+bool ApplyToLayerBanks(int32_t layer, bool useWindow, const ElementCallbacks& callbacks,
+                       bool inPlace, int firstBank, int lastBank);
 // One block list: gBanks[gFoundBank][layer]. False ends the run (a stop, or a
 // user abort, which sets gApplyAborted).
 bool ApplyToLayerList(bool useWindow, const ElementCallbacks& callbacks, int32_t layer);
@@ -94,7 +94,8 @@ bool ApplyToLayerList(bool useWindow, const ElementCallbacks& callbacks, int32_t
 bool ApplyToBank(bool useWindow, const ElementCallbacks& callbacks, int bank, int insertionBank,
                  ApplyLayerTest layerTest);
 // The same for gCurrentLayer only.
-bool ApplyToCurrentLayer(bool useWindow, const ElementCallbacks& callbacks, int bank, int insertionBank);
+bool ApplyToCurrentLayer(bool useWindow, const ElementCallbacks& callbacks, int bank,
+                         int insertionBank);
 // Layers 1..99 with the marked flag, banks 0..lastBank, not in place.
 bool ApplyToMarkedLayers(bool useWindow, const ElementCallbacks& callbacks, int lastBank);
 

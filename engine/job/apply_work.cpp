@@ -23,8 +23,9 @@ bool ApplyToAllKindsOrAbort(ElementCallback callback) {
     return true;
 }
 
-bool ApplyFilteredOrCancel(bool useWindow, ElementCallback traceCallback, ElementCallback padCallback,
-                           ElementCallback arcCallback, ApplyBlockFilter blockFilter) {
+bool ApplyFilteredOrCancel(bool useWindow, ElementCallback traceCallback,
+                           ElementCallback padCallback, ElementCallback arcCallback,
+                           ApplyBlockFilter blockFilter) {
     const ElementCallbacks callbacks{{padCallback, traceCallback, arcCallback, nullptr}};
     if (!ApplyToVisibleElementsFiltered(useWindow, callbacks, blockFilter)) CancelWork();
     return true;

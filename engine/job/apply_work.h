@@ -17,8 +17,9 @@ namespace engine {
 bool ApplyToAllKindsOrAbort(ElementCallback callback);
 // ApplyToVisibleElementsFiltered with those callbacks and no polygon callback;
 // a failed walk cancels the work.
-bool ApplyFilteredOrCancel(bool useWindow, ElementCallback traceCallback, ElementCallback padCallback,
-                           ElementCallback arcCallback, ApplyBlockFilter blockFilter);
+bool ApplyFilteredOrCancel(bool useWindow, ElementCallback traceCallback,
+                           ElementCallback padCallback, ElementCallback arcCallback,
+                           ApplyBlockFilter blockFilter);
 
 using WorkFunction = void (*)(int32_t arg);
 // Drawing suspended; BeginWork; with withLayer and a layer number as arg that

@@ -64,10 +64,17 @@ void TranslateNode(uint8_t kind, void* node) {
             TranslatePoint(pad->x, pad->y);
             break;
         }
-        case kTraceKind: static_cast<TraceNode*>(node)->segment.ApplyTranslation(); break;
-        case kArcKind: static_cast<ArcNode*>(node)->arc.ApplyTranslation(); break;
-        case kPolygonKind: static_cast<Polygon*>(node)->ForEachOutline(&Outline::ApplyTranslation); break;
-        default: break;
+        case kTraceKind:
+            static_cast<TraceNode*>(node)->segment.ApplyTranslation();
+            break;
+        case kArcKind:
+            static_cast<ArcNode*>(node)->arc.ApplyTranslation();
+            break;
+        case kPolygonKind:
+            static_cast<Polygon*>(node)->ForEachOutline(&Outline::ApplyTranslation);
+            break;
+        default:
+            break;
     }
 }
 
@@ -79,7 +86,8 @@ uint32_t TranslateBlockList(ElementBlock* list) {
             continue;
         }
         if (block->box.IsNormalized()) block->box.ApplyTranslation();
-        for (void* node = block->first; node; node = NextNode(block->kind, node)) TranslateNode(block->kind, node);
+        for (void* node = block->first; node; node = NextNode(block->kind, node))
+            TranslateNode(block->kind, node);
         ++moved;
     }
     return moved;
@@ -87,7 +95,8 @@ uint32_t TranslateBlockList(ElementBlock* list) {
 
 uint32_t MoveLayerByTranslation(int layer) {
     if (!IsDataLayer(layer)) return 0;
-    return TranslateBlockList(gBanks[kSelectedBank][layer]) + TranslateBlockList(gBanks[kUnselectedBank][layer]);
+    return TranslateBlockList(gBanks[kSelectedBank][layer]) +
+           TranslateBlockList(gBanks[kUnselectedBank][layer]);
 }
 
 }  // namespace engine

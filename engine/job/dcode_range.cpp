@@ -18,15 +18,15 @@ CDCodeRangeList gSetupDCodeRanges;
 Hook<int(const char*, const char* const*)> FindKeywordByPrefixHook(
     "FindKeywordByPrefix", [](const char*, const char* const*) { return -1; });
 
-void ResetDCodeRangeState() {
-    gSetupDCodeRanges.Clear();
-}
+void ResetDCodeRangeState() { gSetupDCodeRanges.Clear(); }
 
 // ---- NumberRange text ----------------------------------------------------------
 
 namespace {
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
 
 // Reads one "%d" at *p the way scanf does: blanks skipped, an optional sign,
 // digits. A number outside int32 counts as no number.
@@ -185,7 +185,8 @@ double LeadingDouble(const std::string& text) {
 // The option's leading number into out when accept takes it; false (out
 // untouched) without a value or when accept refuses it.
 template <typename T, typename Accept>
-bool ReadNumberOption(const std::string& item, T& out, T (*leading)(const std::string&), Accept accept) {
+bool ReadNumberOption(const std::string& item, T& out, T (*leading)(const std::string&),
+                      Accept accept) {
     std::string value;
     if (!OptionValue(item, value)) return false;
     const T v = leading(value);
@@ -197,19 +198,23 @@ bool ReadNumberOption(const std::string& item, T& out, T (*leading)(const std::s
 }  // namespace
 
 bool ReadIntOption(const std::string& item, int& out, bool (*validator)(int)) {
-    return ReadNumberOption(item, out, LeadingInt, [validator](int v) { return !validator || validator(v); });
+    return ReadNumberOption(item, out, LeadingInt,
+                            [validator](int v) { return !validator || validator(v); });
 }
 
 bool ReadIntOptionInRange(const std::string& item, int& out, int min, int max) {
-    return ReadNumberOption(item, out, LeadingInt, [min, max](int v) { return v >= min && v <= max; });
+    return ReadNumberOption(item, out, LeadingInt,
+                            [min, max](int v) { return v >= min && v <= max; });
 }
 
 bool ReadDoubleOption(const std::string& item, double& out, bool (*validator)(double)) {
-    return ReadNumberOption(item, out, LeadingDouble, [validator](double v) { return !validator || validator(v); });
+    return ReadNumberOption(item, out, LeadingDouble,
+                            [validator](double v) { return !validator || validator(v); });
 }
 
 bool ReadDoubleOptionInRange(const std::string& item, double& out, double min, double max) {
-    return ReadNumberOption(item, out, LeadingDouble, [min, max](double v) { return v >= min && v <= max; });
+    return ReadNumberOption(item, out, LeadingDouble,
+                            [min, max](double v) { return v >= min && v <= max; });
 }
 
 bool ReadBoolOption(std::string& item, bool& out) {
@@ -344,9 +349,7 @@ char* NumberRange::FormatDCodes(char* buffer) const {
     return Format(buffer);
 }
 
-void CDCodeRangeList::SetSingle(int dcode) {
-    ranges.assign(1, NumberRange{dcode, dcode});
-}
+void CDCodeRangeList::SetSingle(int dcode) { ranges.assign(1, NumberRange{dcode, dcode}); }
 
 void CDCodeRangeList::FromDirectoryPositions(const int* positions, int n) {
     Clear();
@@ -390,7 +393,8 @@ OptionList CDCodeRangeList::ToText() const {
     int32_t marked = 0;
     for (int32_t i = 0; HasDCodes() && i < gDCodeCount; ++i) {
         int d = gDCodeDirectory[i].dcode;
-        bool listed = std::any_of(ranges.begin(), ranges.end(), [d](const NumberRange& r) { return r.Contains(d); });
+        bool listed = std::any_of(ranges.begin(), ranges.end(),
+                                  [d](const NumberRange& r) { return r.Contains(d); });
         if (listed && MarkDCode(d)) ++marked;
     }
     bool everyListedDefined = std::all_of(ranges.begin(), ranges.end(), [](const NumberRange& r) {

@@ -36,7 +36,9 @@ struct NumberRange {
     bool Overlaps(const NumberRange& other) const {
         return first <= other.last && other.first <= last;
     }
-    bool IsWithin(int32_t lo, int32_t hi) const { return first <= last && lo <= first && last <= hi; }
+    bool IsWithin(int32_t lo, int32_t hi) const {
+        return first <= last && lo <= first && last <= hi;
+    }
 
     // Layer ranges (layer_set.cpp): an All text gives 1 .. gHighestLayerShown;
     // otherwise Parse and both ends valid layer numbers (1..99).
@@ -66,19 +68,20 @@ struct OptionList {
     // Appends ", " when the text is not empty, then the item.
     OptionList& Append(const char* item);
     OptionList& Append(const std::string& item) { return Append(item.c_str()); }
-    OptionList& AppendInt(int value);                  // "%d"
-    OptionList& AppendDouble(double value);            // "%.10g"
-    OptionList& AppendQuoted(const char* item);        // the item in double quotes
+    OptionList& AppendInt(int value);            // "%d"
+    OptionList& AppendDouble(double value);      // "%.10g"
+    OptionList& AppendQuoted(const char* item);  // the item in double quotes
     OptionList& AppendFormat(const char* fmt, ...) __attribute__((format(printf, 2, 3)));
     OptionList& AppendChoice(bool which, const char* ifTrue, const char* ifFalse);
-    OptionList& AppendBool(bool value);                // "True" / "False"
+    OptionList& AppendBool(bool value);  // "True" / "False"
 
     // key=value items.
     OptionList& AppendKeyValue(const char* key, const char* value);
     OptionList& AppendKeyValue(const char* key, int value);
     OptionList& AppendKeyValue(const char* key, double value);
     OptionList& AppendKeyBool(const char* key, bool value);
-    OptionList& AppendKeyChoice(const char* key, bool which, const char* ifTrue, const char* ifFalse);
+    OptionList& AppendKeyChoice(const char* key, bool which, const char* ifTrue,
+                                const char* ifFalse);
 };
 
 // ---- Items of the form key=value -----------------------------------------------
@@ -140,7 +143,7 @@ bool ForEachToken(std::string& text, Fn&& fn) {
 bool ForEachKeywordItem(std::string& text, const char* const* table, bool allowUnknown,
                         bool (*fn)(std::string& item, int keyIndex, void* arg), void* arg);
 
-std::string IntToCString(int value);   // "%d"
+std::string IntToCString(int value);     // "%d"
 std::string FormatDouble(double value);  // "%.10g"
 // The shared temporary string holding the text (overwritten by the next call).
 std::string& TempString(const char* text);
@@ -153,7 +156,7 @@ bool IsAllText(const char* text);
 // Ranges of D codes in the order the user gave them; overlapping or unsorted
 // ranges are allowed.
 class CDCodeRangeList {
-public:
+  public:
     std::vector<NumberRange> ranges;
 
     bool IsEmpty() const { return ranges.empty(); }

@@ -28,32 +28,51 @@ void IncludeBox(Segment& box, const Segment& other) {
 
 void* NextNode(uint8_t kind, const void* node) {
     switch (kind) {
-        case kPadKind: return static_cast<const PadNode*>(node)->next;
-        case kTraceKind: return static_cast<const TraceNode*>(node)->next;
-        case kArcKind: return static_cast<const ArcNode*>(node)->next;
-        case kPolygonKind: return static_cast<const Polygon*>(node)->next;
-        default: return nullptr;
+        case kPadKind:
+            return static_cast<const PadNode*>(node)->next;
+        case kTraceKind:
+            return static_cast<const TraceNode*>(node)->next;
+        case kArcKind:
+            return static_cast<const ArcNode*>(node)->next;
+        case kPolygonKind:
+            return static_cast<const Polygon*>(node)->next;
+        default:
+            return nullptr;
     }
 }
 
 void SetNextNode(uint8_t kind, void* node, void* next) {
     switch (kind) {
-        case kPadKind: static_cast<PadNode*>(node)->next = static_cast<PadNode*>(next); break;
-        case kTraceKind: static_cast<TraceNode*>(node)->next = static_cast<TraceNode*>(next); break;
-        case kArcKind: static_cast<ArcNode*>(node)->next = static_cast<ArcNode*>(next); break;
-        case kPolygonKind: static_cast<Polygon*>(node)->next = static_cast<Polygon*>(next); break;
-        default: break;
+        case kPadKind:
+            static_cast<PadNode*>(node)->next = static_cast<PadNode*>(next);
+            break;
+        case kTraceKind:
+            static_cast<TraceNode*>(node)->next = static_cast<TraceNode*>(next);
+            break;
+        case kArcKind:
+            static_cast<ArcNode*>(node)->next = static_cast<ArcNode*>(next);
+            break;
+        case kPolygonKind:
+            static_cast<Polygon*>(node)->next = static_cast<Polygon*>(next);
+            break;
+        default:
+            break;
     }
 }
 
 int32_t* AttributeWordOf(uint8_t kind, void* node) {
     if (node == nullptr) return nullptr;
     switch (kind) {
-        case kPadKind: return &static_cast<PadNode*>(node)->attribute;
-        case kTraceKind: return &static_cast<TraceNode*>(node)->attribute;
-        case kArcKind: return &static_cast<ArcNode*>(node)->attribute;
-        case kPolygonKind: return &static_cast<Polygon*>(node)->attribute;
-        default: return nullptr;
+        case kPadKind:
+            return &static_cast<PadNode*>(node)->attribute;
+        case kTraceKind:
+            return &static_cast<TraceNode*>(node)->attribute;
+        case kArcKind:
+            return &static_cast<ArcNode*>(node)->attribute;
+        case kPolygonKind:
+            return &static_cast<Polygon*>(node)->attribute;
+        default:
+            return nullptr;
     }
 }
 
@@ -64,14 +83,19 @@ void IncludeNodeExtent(Segment& box, uint8_t kind, const void* node) {
             box.Include(pad->x, pad->y);
             break;
         }
-        case kTraceKind: IncludeBox(box, static_cast<const TraceNode*>(node)->segment); break;
-        case kArcKind: IncludeBox(box, static_cast<const ArcNode*>(node)->arc.BoundingBox()); break;
+        case kTraceKind:
+            IncludeBox(box, static_cast<const TraceNode*>(node)->segment);
+            break;
+        case kArcKind:
+            IncludeBox(box, static_cast<const ArcNode*>(node)->arc.BoundingBox());
+            break;
         case kPolygonKind:
             if (const Segment* bounds = static_cast<const Polygon*>(node)->Bounds()) {
                 IncludeBox(box, *bounds);
             }
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -99,8 +123,10 @@ void* NewNodeCopy(uint8_t kind, const void* node) {
             copy->next = nullptr;
             return copy;
         }
-        case kPolygonKind: return new Polygon(*static_cast<const Polygon*>(node));
-        default: return nullptr;
+        case kPolygonKind:
+            return new Polygon(*static_cast<const Polygon*>(node));
+        default:
+            return nullptr;
     }
 }
 
@@ -108,11 +134,20 @@ void* FreeElementNode(void* node, uint8_t kind) {
     if (node == nullptr) return nullptr;
     void* next = NextNode(kind, node);
     switch (kind) {
-        case kPadKind: PadPool().Delete(static_cast<PadNode*>(node)); break;
-        case kTraceKind: TracePool().Delete(static_cast<TraceNode*>(node)); break;
-        case kArcKind: ArcPool().Delete(static_cast<ArcNode*>(node)); break;
-        case kPolygonKind: delete static_cast<Polygon*>(node); break;
-        default: break;
+        case kPadKind:
+            PadPool().Delete(static_cast<PadNode*>(node));
+            break;
+        case kTraceKind:
+            TracePool().Delete(static_cast<TraceNode*>(node));
+            break;
+        case kArcKind:
+            ArcPool().Delete(static_cast<ArcNode*>(node));
+            break;
+        case kPolygonKind:
+            delete static_cast<Polygon*>(node);
+            break;
+        default:
+            break;
     }
     return next;
 }

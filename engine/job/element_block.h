@@ -79,7 +79,9 @@ struct ElementBlock {
     ElementBlock& operator=(const ElementBlock&) = delete;
 
     template <typename Node>
-    Node* First() const { return static_cast<Node*>(first); }
+    Node* First() const {
+        return static_cast<Node*>(first);
+    }
     StepRepeatBlock* Repeat() const { return static_cast<StepRepeatBlock*>(first); }
     bool IsStepRepeat() const { return kind == kStepRepeatKind; }
 

@@ -27,9 +27,7 @@ struct ElementCallbacks {
     ElementCallback byKind[4] = {nullptr, nullptr, nullptr, nullptr};
 
     // The callback of a kind; null for kinds outside 0..3.
-    ElementCallback For(int kind) const {
-        return kind >= 0 && kind < 4 ? byKind[kind] : nullptr;
-    }
+    ElementCallback For(int kind) const { return kind >= 0 && kind < 4 ? byKind[kind] : nullptr; }
     // The same callback for all four kinds.
     static ElementCallbacks AllKinds(ElementCallback callback) {
         return ElementCallbacks{{callback, callback, callback, callback}};

@@ -68,8 +68,10 @@ void* NodeFromRegister(ElementRegister& reg) {
             arc->arc = reg.arc;
             return arc;
         }
-        case kPolygonKind: return reg.ReleasePolygon();
-        default: return nullptr;
+        case kPolygonKind:
+            return reg.ReleasePolygon();
+        default:
+            return nullptr;
     }
 }
 
@@ -79,10 +81,14 @@ uint32_t* ApertureUseCounter(int slot, int kind) {
     if (!IsApertureSlotIndex(slot)) return nullptr;
     ApertureSlot& s = gApertureSlots[static_cast<size_t>(slot)];
     switch (kind) {
-        case kPadKind: return &s.padUses;
-        case kTraceKind: return &s.traceUses;
-        case kArcKind: return &s.arcUses;
-        default: return nullptr;
+        case kPadKind:
+            return &s.padUses;
+        case kTraceKind:
+            return &s.traceUses;
+        case kArcKind:
+            return &s.arcUses;
+        default:
+            return nullptr;
     }
 }
 
@@ -123,7 +129,8 @@ ElementBlock** InsertionListHead(int layer) {
     ElementBlock** head = &gBanks[gInsertionBank][layer];
     for (const StepRepeatLevel& level : gStepRepeatStack) {
         ElementBlock* found = *head;
-        while (found && !(found->kind == kStepRepeatKind && found->Repeat()->level.id == level.id)) {
+        while (found &&
+               !(found->kind == kStepRepeatKind && found->Repeat()->level.id == level.id)) {
             found = found->next;
         }
         if (found) {
@@ -144,7 +151,8 @@ uint32_t SelectInsertionBlock(int layer, int kind, uint32_t aperture) {
         ReportError(kBadLayerError);
         return 0;
     }
-    if (kind < 0 || kind >= kElementKindCount || (kind != kPolygonKind && aperture >= kPolygonApertureSlot)) {
+    if (kind < 0 || kind >= kElementKindCount ||
+        (kind != kPolygonKind && aperture >= kPolygonApertureSlot)) {
         ReportError(kBadParameterError);
         return 0;
     }
@@ -153,7 +161,8 @@ uint32_t SelectInsertionBlock(int layer, int kind, uint32_t aperture) {
     ElementBlock* block = FindBlock(*head, kind, aperture);
     if (block == nullptr) {
         block = new ElementBlock(head, static_cast<uint8_t>(kind), static_cast<uint8_t>(layer));
-        block->aperture = kind == kPolygonKind ? kPolygonApertureSlot : static_cast<uint16_t>(aperture);
+        block->aperture =
+            kind == kPolygonKind ? kPolygonApertureSlot : static_cast<uint16_t>(aperture);
         NoteLayerFilled(gInsertionBank, layer);
     }
     gCursor.bank = gInsertionBank;
@@ -477,13 +486,16 @@ void VisitBlockCounts(ElementBlock* block, BlockCountVisitor visitor, void* arg)
 }
 
 void VisitBlockListCounts(ElementBlock* list, BlockCountVisitor visitor, void* arg) {
-    for (ElementBlock* block = list; block; block = block->next) VisitBlockCounts(block, visitor, arg);
+    for (ElementBlock* block = list; block; block = block->next)
+        VisitBlockCounts(block, visitor, arg);
 }
 
 namespace {
 
 void AddCountsVisitor(uint32_t count, void*, ElementBlock*) { gCurrentCounter.Add(count); }
-void SubtractCountsVisitor(uint32_t count, void*, ElementBlock*) { gCurrentCounter.Subtract(count); }
+void SubtractCountsVisitor(uint32_t count, void*, ElementBlock*) {
+    gCurrentCounter.Subtract(count);
+}
 
 }  // namespace
 
@@ -505,7 +517,9 @@ void TallyBlockCount(uint32_t count, void* total, ElementBlock*) {
     *sum = SaturatingAdd(*sum, uint64_t{count} * gCurrentCounter.multiplicity);
 }
 
-void CountBlockList(ElementBlock* list, uint32_t* total) { VisitBlockListCounts(list, TallyBlockCount, total); }
+void CountBlockList(ElementBlock* list, uint32_t* total) {
+    VisitBlockListCounts(list, TallyBlockCount, total);
+}
 
 uint32_t UncountBlockList(ElementBlock* list, bool saveForUndo) {
     if (saveForUndo) RecordBlockListForUndo(list, true);
@@ -591,11 +605,15 @@ int32_t* CursorAttributeWord() { return AttributeWordOf(gCurrentElement.kind, gC
 
 uint8_t KindVisibilityBit(int kind) {
     switch (kind) {
-        case kPadKind: return kShowPads;
+        case kPadKind:
+            return kShowPads;
         case kTraceKind:
-        case kArcKind: return kShowTraces;
-        case kPolygonKind: return kShowPolygons;
-        default: return 0;
+        case kArcKind:
+            return kShowTraces;
+        case kPolygonKind:
+            return kShowPolygons;
+        default:
+            return 0;
     }
 }
 
@@ -603,7 +621,8 @@ bool IsKindVisible(int kind) { return (gVisibilityMask & KindVisibilityBit(kind)
 
 bool ElementBlock::IsShown() const { return IsKindVisible(kind) && !IsApertureBlanked(aperture); }
 
-const ApertureShape& BlockApertureShape(const ElementBlock& block) { return *ApertureShapeOf(IsApertureSlotIndex(block.aperture) ? block.aperture : kPolygonSlot);
+const ApertureShape& BlockApertureShape(const ElementBlock& block) {
+    return *ApertureShapeOf(IsApertureSlotIndex(block.aperture) ? block.aperture : kPolygonSlot);
 }
 
 void ResetElementDatabaseState() {

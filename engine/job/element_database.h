@@ -21,7 +21,7 @@ namespace engine {
 struct ApertureShape;
 
 inline constexpr int kBankCount = 4;
-inline constexpr int kLayerSlots = 100;   // layer lists 0..99; 0 holds nothing
+inline constexpr int kLayerSlots = 100;  // layer lists 0..99; 0 holds nothing
 inline constexpr int kHighestLayerNumber = 99;
 inline constexpr int kUnselectedBank = 0;
 inline constexpr int kSelectedBank = 1;

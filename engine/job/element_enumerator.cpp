@@ -85,8 +85,9 @@ bool Step() {
 }
 
 ApertureExtent EnumerationExtent(const ElementBlock& block, const ApertureShape& shape) {
-    const bool secondSize = (block.kind == kPadKind && ShapeTypeHas(shape.type, kSecondOuterSize)) ||
-                            (block.kind == kTraceKind && shape.type == kRectangleShape);
+    const bool secondSize =
+        (block.kind == kPadKind && ShapeTypeHas(shape.type, kSecondOuterSize)) ||
+        (block.kind == kTraceKind && shape.type == kRectangleShape);
     return {shape.sizeX, secondSize ? shape.sizeY : shape.sizeX};
 }
 
@@ -133,7 +134,8 @@ void ForEachCopy(const StepRepeatLevel& level, Visit&& visit) {
     const int32_t baseY = gRepeatCopy.offsetY;
     for (int64_t i = int64_t{level.countX} - 1; i >= 0; --i) {
         for (int64_t j = int64_t{level.countY} - 1; j >= 0; --j) {
-            SetRepeatCopyOffset(gRepeatCopy, baseX, baseY, static_cast<int>(i), static_cast<int>(j), level);
+            SetRepeatCopyOffset(gRepeatCopy, baseX, baseY, static_cast<int>(i), static_cast<int>(j),
+                                level);
             visit();
         }
     }
@@ -239,11 +241,20 @@ void LoadPolygonShifted() { Load<true>(*static_cast<const Polygon*>(gCursor.node
 void LoadCursorElementShifted(uint8_t kind) {
     if (gCursor.node == nullptr) return;
     switch (kind) {
-        case kPadKind: LoadPadShifted(); break;
-        case kTraceKind: LoadTraceShifted(); break;
-        case kArcKind: LoadArcShifted(); break;
-        case kPolygonKind: LoadPolygonShifted(); break;
-        default: break;
+        case kPadKind:
+            LoadPadShifted();
+            break;
+        case kTraceKind:
+            LoadTraceShifted();
+            break;
+        case kArcKind:
+            LoadArcShifted();
+            break;
+        case kPolygonKind:
+            LoadPolygonShifted();
+            break;
+        default:
+            break;
     }
 }
 

@@ -56,7 +56,9 @@ Polygon* ElementRegister::ReleasePolygon() {
 }
 
 int32_t ElementRegister::DCodeNumber() const {
-    return IsApertureSlotIndex(static_cast<int>(aperture)) ? ApertureSlotOf(static_cast<int>(aperture))->dcode : 0;
+    return IsApertureSlotIndex(static_cast<int>(aperture))
+               ? ApertureSlotOf(static_cast<int>(aperture))->dcode
+               : 0;
 }
 
 void ElementRegister::ApplyTranslation() {
@@ -67,12 +69,17 @@ void ElementRegister::ApplyTranslation() {
             segment.SetStart(p);
             break;
         }
-        case kTraceKind: segment.ApplyTranslation(); break;
-        case kArcKind: arc.ApplyTranslation(); break;
+        case kTraceKind:
+            segment.ApplyTranslation();
+            break;
+        case kArcKind:
+            arc.ApplyTranslation();
+            break;
         case kPolygonKind:
             if (polygon) polygon->Translate(gTranslation);
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -110,7 +117,8 @@ void LoadGeometry(ElementRegister& reg, const void* node) {
             reg.attribute = polygon->attribute;
             break;
         }
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -161,7 +169,8 @@ void* WriteElementToNode(void* node, const ElementRegister& reg) {
             polygon->attribute = reg.attribute;
             return polygon;
         }
-        default: return node;
+        default:
+            return node;
     }
 }
 
@@ -171,11 +180,15 @@ bool NodeEqualsRegister(const void* node, const ElementRegister& reg) {
             const auto* pad = static_cast<const PadNode*>(node);
             return pad->x == reg.segment.x1 && pad->y == reg.segment.y1;
         }
-        case kTraceKind: return static_cast<const TraceNode*>(node)->segment.Equals(reg.segment);
-        case kArcKind: return static_cast<const ArcNode*>(node)->arc.Equals(reg.arc);
+        case kTraceKind:
+            return static_cast<const TraceNode*>(node)->segment.Equals(reg.segment);
+        case kArcKind:
+            return static_cast<const ArcNode*>(node)->arc.Equals(reg.arc);
         case kPolygonKind:
-            return reg.polygon != nullptr && static_cast<const Polygon*>(node)->Equals(*reg.polygon);
-        default: return false;
+            return reg.polygon != nullptr &&
+                   static_cast<const Polygon*>(node)->Equals(*reg.polygon);
+        default:
+            return false;
     }
 }
 

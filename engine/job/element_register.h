@@ -16,8 +16,8 @@ inline constexpr uint8_t kSecondEndPoint = 1;
 inline constexpr uint8_t kArcCentrePoint = 255;
 
 struct ElementRegister {
-    uint32_t aperture = 0;       // aperture slot (kPolygonApertureSlot for polygons)
-    Segment segment;             // pad: (x1, y1) is the point; trace: both ends
+    uint32_t aperture = 0;  // aperture slot (kPolygonApertureSlot for polygons)
+    Segment segment;        // pad: (x1, y1) is the point; trace: both ends
     ArcRecord arc;
     Polygon* polygon = nullptr;  // owned: freed on reset, assignment and destruction
     uint32_t layer = 0;          // 1..99

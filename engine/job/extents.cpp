@@ -31,18 +31,21 @@ bool ExtendBoxVisitor(int bank, int layer, void* ctx) {
 
 }  // namespace
 
-bool ForEachShownLayerBank(LayerTestFn layerTest, ShownBankVisitor visitor, void* ctx, bool selectedOnly) {
+bool ForEachShownLayerBank(LayerTestFn layerTest, ShownBankVisitor visitor, void* ctx,
+                           bool selectedOnly) {
     for (int layer = 1; layer <= gHighestLayerShown; ++layer) {
         if (layerTest && !layerTest(layer)) continue;
         if ((gVisibilityMask & kShowSelected) && visitor(kSelectedBank, layer, ctx)) return true;
-        if (!selectedOnly && (gVisibilityMask & kShowUnselected) && visitor(kUnselectedBank, layer, ctx)) {
+        if (!selectedOnly && (gVisibilityMask & kShowUnselected) &&
+            visitor(kUnselectedBank, layer, ctx)) {
             return true;
         }
     }
     return false;
 }
 
-void ExtendBoxByBlockList(Segment& box, const ElementBlock* list, bool growByAperture, bool shownOnly) {
+void ExtendBoxByBlockList(Segment& box, const ElementBlock* list, bool growByAperture,
+                          bool shownOnly) {
     for (const ElementBlock* block = list; block; block = block->next) {
         if (block->kind == kStepRepeatKind) {
             const StepRepeatBlock* repeat = block->Repeat();
@@ -58,7 +61,8 @@ void ExtendBoxByBlockList(Segment& box, const ElementBlock* list, bool growByApe
         Segment grown = block->box;
         if (growByAperture && block->kind != kPolygonKind) {
             const ApertureExtent extent = ApertureShapeOf(block->aperture)->Extent();
-            grown.GrowBy(HalfExtent(static_cast<uint32_t>(extent.width), static_cast<uint32_t>(extent.height)));
+            grown.GrowBy(HalfExtent(static_cast<uint32_t>(extent.width),
+                                    static_cast<uint32_t>(extent.height)));
         }
         IncludeCorners(box, grown);
     }

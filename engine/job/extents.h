@@ -17,13 +17,15 @@ using ShownBankVisitor = bool (*)(int bank, int layer, void* ctx);
 // For layers 1..gHighestLayerShown that pass layerTest (null: every layer):
 // bank 1 when mask bit 8 is set, then bank 0 when mask bit 4 is set and not
 // selectedOnly. A visitor result of true stops the walk; returns whether it stopped.
-bool ForEachShownLayerBank(LayerTestFn layerTest, ShownBankVisitor visitor, void* ctx, bool selectedOnly);
+bool ForEachShownLayerBank(LayerTestFn layerTest, ShownBankVisitor visitor, void* ctx,
+                           bool selectedOnly);
 
 // Adds the boxes of a block list to box: a step-and-repeat block adds the box
 // of its nested list (nothing when that is empty) with the span of its copies;
 // other blocks (with shownOnly only shown ones) add their box, grown by half
 // the aperture's outer size when growByAperture (polygon blocks are not grown).
-void ExtendBoxByBlockList(Segment& box, const ElementBlock* list, bool growByAperture, bool shownOnly);
+void ExtendBoxByBlockList(Segment& box, const ElementBlock* list, bool growByAperture,
+                          bool shownOnly);
 // The span of the copies of a level added to a box: a positive span raises the
 // high corner, a negative one lowers the low corner.
 void AddStepRepeatSpan(Segment& box, const StepRepeatLevel& level);

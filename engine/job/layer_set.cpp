@@ -47,10 +47,13 @@ void InstallLayerSetHooks() { UpdateApplyRangeHook.Set(UpdateApplyRange); }
 bool IsValidLayerNumber(int64_t layer) { return layer >= 1 && layer < 100; }
 
 bool LayerHasElements(int32_t layer) {
-    return IsValidLayerNumber(layer) && (gBanks[0][layer] != nullptr || gBanks[1][layer] != nullptr);
+    return IsValidLayerNumber(layer) &&
+           (gBanks[0][layer] != nullptr || gBanks[1][layer] != nullptr);
 }
 
-bool LayerHasName(int32_t layer) { return IsValidLayerNumber(layer) && !gLayerTable[layer].name.empty(); }
+bool LayerHasName(int32_t layer) {
+    return IsValidLayerNumber(layer) && !gLayerTable[layer].name.empty();
+}
 
 namespace {
 
@@ -58,17 +61,23 @@ bool IsVisibleLayer(int32_t layer) { return IsValidLayerNumber(layer) && IsLayer
 
 }  // namespace
 
-bool LayerIsVisibleWithElements(int32_t layer) { return IsVisibleLayer(layer) && LayerHasElements(layer); }
+bool LayerIsVisibleWithElements(int32_t layer) {
+    return IsVisibleLayer(layer) && LayerHasElements(layer);
+}
 
 bool LayerIsVisibleNamedWithElements(int32_t layer) {
     return LayerIsVisibleWithElements(layer) && LayerHasName(layer);
 }
 
-bool IsCurrentVisibleLayer(int32_t layer) { return layer == gCurrentLayer && IsVisibleLayer(layer); }
+bool IsCurrentVisibleLayer(int32_t layer) {
+    return layer == gCurrentLayer && IsVisibleLayer(layer);
+}
 
 bool LayerIsSelected(int32_t layer) { return LayerSelectionTest(gAllLayersMode != 0)(layer); }
 
-LayerTest LayerSelectionTest(bool allLayers) { return allLayers ? IsVisibleLayer : IsCurrentVisibleLayer; }
+LayerTest LayerSelectionTest(bool allLayers) {
+    return allLayers ? IsVisibleLayer : IsCurrentVisibleLayer;
+}
 
 bool LayerIsMarked(int32_t layer) {
     return IsValidLayerNumber(layer) && (gLayerTable[layer].flags & kLayerMarked) != 0;
@@ -94,7 +103,8 @@ void SetCurrentLayerAndRange(int32_t layer) {
 }
 
 void SetCurrentLayerName(const char* name) {
-    if (IsValidLayerNumber(gCurrentLayer)) SetLayerName(gLayerTable[gCurrentLayer], name ? name : "");
+    if (IsValidLayerNumber(gCurrentLayer))
+        SetLayerName(gLayerTable[gCurrentLayer], name ? name : "");
 }
 
 int32_t ParseLayerNumber(const char* text) {
@@ -129,9 +139,13 @@ bool ChooseLayerByText(const char* text) { return ChooseLayer(ParseLayerNumber(t
 
 const char* AllText() { return "All"; }
 
-std::string FormatLayerChoice(int32_t layer) { return layer == 0 ? AllText() : IntToCString(layer); }
+std::string FormatLayerChoice(int32_t layer) {
+    return layer == 0 ? AllText() : IntToCString(layer);
+}
 
-std::string FormatCurrentLayerChoice() { return gAllLayersMode ? AllText() : IntToCString(gCurrentLayer); }
+std::string FormatCurrentLayerChoice() {
+    return gAllLayersMode ? AllText() : IntToCString(gCurrentLayer);
+}
 
 int32_t NextLayerAfterData() { return std::min(gHighestLayerShown + 1, kLayerSetLastLayer); }
 
@@ -175,7 +189,8 @@ bool NumberRange::ParseLayerRange(const char* text) {
         return true;
     }
     NumberRange r;
-    if (!r.Parse(text) || !r.BothEndsPass([](int32_t n) { return IsValidLayerNumber(n); })) return false;
+    if (!r.Parse(text) || !r.BothEndsPass([](int32_t n) { return IsValidLayerNumber(n); }))
+        return false;
     *this = r;
     return true;
 }
@@ -238,7 +253,8 @@ int32_t ChoosePadOrDrillLayer() { return gReferenceLayer = FindLayerOfType(1, 2)
 
 bool ChoosePadOrMaskLayer() {
     gReferenceLayer = gCurrentLayer;
-    return FindLayerOfTypeInto(&gReferenceLayer, 1, 2) || FindLayerOfTypeInto(&gReferenceLayer, 9, 10);
+    return FindLayerOfTypeInto(&gReferenceLayer, 1, 2) ||
+           FindLayerOfTypeInto(&gReferenceLayer, 9, 10);
 }
 
 bool AllLayersWithDataVisible() {
@@ -254,14 +270,16 @@ uint32_t LayerTraceCount(int32_t layer) {
     return gElementCounts[layer][kTraceKind] + gElementCounts[layer][kArcKind];
 }
 
-// ---- Marked layers --------------------------------------------------------------------------------
+// ---- Marked layers
+// --------------------------------------------------------------------------------
 
 void MarkLayer(int32_t layer) {
     if (IsValidLayerNumber(layer)) gLayerTable[layer].flags |= kLayerMarked;
 }
 
 void ClearLayerMarks() {
-    for (int32_t n = kLayerSetLastLayer; n >= 1; --n) gLayerTable[n].flags &= uint8_t(~kLayerMarked);
+    for (int32_t n = kLayerSetLastLayer; n >= 1; --n)
+        gLayerTable[n].flags &= uint8_t(~kLayerMarked);
 }
 
 int CountMarkedLayers() {
@@ -281,7 +299,8 @@ bool ForEachMarkedLayer(bool (*fn)(int32_t layer)) {
     return true;
 }
 
-// ---- Selected-layer driver ------------------------------------------------------------------------
+// ---- Selected-layer driver
+// ------------------------------------------------------------------------
 
 void AdvanceTargetLayer(int32_t n) {
     gTargetLayer += n;
@@ -335,7 +354,8 @@ bool ForEachSelectedLayerAndMerge(bool (*op)(), int32_t target, LayerTest test) 
     return true;
 }
 
-// ---- LayerSet ---------------------------------------------------------------------------------------
+// ---- LayerSet
+// ---------------------------------------------------------------------------------------
 
 bool LayerSet::Contains(int32_t layer) const {
     return IsValidLayerNumber(layer) && (bits[layer >> 3] >> (layer & 7) & 1) != 0;
@@ -417,7 +437,8 @@ void LayerSet::Union(LayerSet& out, const LayerSet& other) const {
     for (std::size_t i = 0; i < bits.size(); ++i) out.bits[i] = uint8_t(bits[i] | other.bits[i]);
 }
 
-// ---- Flag bits -----------------------------------------------------------------------------------------
+// ---- Flag bits
+// -----------------------------------------------------------------------------------------
 
 bool ChangeFlagBits(uint8_t* flags, uint8_t mask, bool on) {
     bool changed = on ? (*flags & mask) == 0 : (*flags & mask) != 0;

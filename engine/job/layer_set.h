@@ -27,10 +27,10 @@ extern int32_t gCurrentLayer;     // 1..99 (initial 1): target of single-layer o
 extern uint8_t gAllLayersMode;    // 1: layer operations work on all visible layers
 extern int32_t gApplyFirstLayer;  // the layer range of the apply walker
 extern int32_t gApplyLastLayer;
-extern int32_t gTargetLayer;      // output layer of ForEachSelectedLayer's operation
-extern int32_t gLayerShift;       // offset from source layer numbers to destination layers
+extern int32_t gTargetLayer;         // output layer of ForEachSelectedLayer's operation
+extern int32_t gLayerShift;          // offset from source layer numbers to destination layers
 extern std::string gApplyRangeText;  // a typed apply range (its first 20 characters are read)
-extern int32_t gReferenceLayer;   // picked by ChoosePadOrDrillLayer / ChoosePadOrMaskLayer
+extern int32_t gReferenceLayer;      // picked by ChoosePadOrDrillLayer / ChoosePadOrMaskLayer
 
 void ResetLayerSetState();
 // Installs UpdateApplyRange as the work guard's UpdateApplyRangeHook (start-up).
@@ -110,7 +110,7 @@ struct LayerIterator {
     // LayerIsVisibleWithElements, without moving; 0 when none.
     int32_t PeekSelected(bool selected) const;
 
-private:
+  private:
     bool NextPassing(LayerTest test);
 };
 

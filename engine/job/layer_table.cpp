@@ -1,7 +1,8 @@
 #include "engine/job/layer_table.h"
 
-#include <stdexcept>
 #include <strings.h>
+
+#include <stdexcept>
 
 #include "engine/core/files.h"
 
@@ -10,14 +11,9 @@ namespace engine {
 std::array<LayerRecord, kLayerTableSize> gLayerTable;
 
 const char* const LayerTypeCodes[kLayerTypeCount + 1] = {
-    "SIG", "PAD", "DRI", "VIA", "VID",
-    "CPU", "CPL", "SKU", "SKL", "MSU", "MSL", "SPU", "SPL",
-    "GD1", "GD2", "GD3", "GD4", "GD5",
-    "GS1", "GS2", "GS3", "GS4", "GS5",
-    "PW1", "PW2", "PW3", "PW4", "PW5",
-    "PS1", "PS2", "PS3", "PS4", "PS5",
-    "OTH", "BOL", "NFL",
-    nullptr,
+    "SIG", "PAD", "DRI", "VIA", "VID", "CPU", "CPL", "SKU", "SKL", "MSU", "MSL",   "SPU", "SPL",
+    "GD1", "GD2", "GD3", "GD4", "GD5", "GS1", "GS2", "GS3", "GS4", "GS5", "PW1",   "PW2", "PW3",
+    "PW4", "PW5", "PS1", "PS2", "PS3", "PS4", "PS5", "OTH", "BOL", "NFL", nullptr,
 };
 
 const uint8_t DefaultLayerColors[8] = {14, 10, 12, 9, 2, 4, 1, 8};
@@ -75,7 +71,9 @@ bool SetLayerTypeByCode(LayerRecord& record, const char* code) {
     return false;
 }
 
-bool HasDrillExtension(const char* fileName) { return fileName != nullptr && HasExtension(fileName, "dri"); }
+bool HasDrillExtension(const char* fileName) {
+    return fileName != nullptr && HasExtension(fileName, "dri");
+}
 
 uint8_t MarkLayerAsDrill(LayerRecord& record) {
     if (!IsDrillLayerType(record)) record.type = kDrillLayerType;

@@ -30,20 +30,20 @@ enum LayerFlag : uint8_t {
 
 // Layer types (indexes into LayerTypeCodes) that other code tests.
 enum LayerTypeIndex : uint8_t {
-    kSignalLayerType = 0,  // "SIG", the default
-    kPadLayerType = 1,     // "PAD"
-    kDrillLayerType = 2,   // "DRI"
-    kViaLayerType = 3,     // "VIA"
+    kSignalLayerType = 0,    // "SIG", the default
+    kPadLayerType = 1,       // "PAD"
+    kDrillLayerType = 2,     // "DRI"
+    kViaLayerType = 3,       // "VIA"
     kViaDrillLayerType = 4,  // "VID"
 };
 inline constexpr int kLayerTypeCount = 36;
 
 struct LayerRecord {
-    std::string name;      // the file the layer was loaded from, or empty
-    uint8_t colour = 0;    // 1..15 into gColorPalette
+    std::string name;    // the file the layer was loaded from, or empty
+    uint8_t colour = 0;  // 1..15 into gColorPalette
     uint8_t flags = 0;
     uint8_t boardLayer = 0;
-    uint8_t type = 0;      // index into LayerTypeCodes
+    uint8_t type = 0;  // index into LayerTypeCodes
 
     // The name with the current folder removed when it begins with it.
     const char* RelativeName() const;

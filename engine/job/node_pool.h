@@ -17,7 +17,7 @@ template <typename Node, std::size_t ChunkNodes = 4096>
 class NodePool {
     static_assert(std::is_trivially_destructible_v<Node>);
 
-public:
+  public:
     NodePool() = default;
     NodePool(const NodePool&) = delete;
     NodePool& operator=(const NodePool&) = delete;
@@ -49,7 +49,7 @@ public:
         live_ = 0;
     }
 
-private:
+  private:
     union Slot {
         Slot* nextFree;
         alignas(Node) unsigned char storage[sizeof(Node)];

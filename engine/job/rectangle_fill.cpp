@@ -55,19 +55,24 @@ void QueueFillRectangle(const Point& corner, const Point& size) {
     if (gRectangleQueue.empty() || gRectangleQueue.back().layer != layer) {
         gRectangleQueue.push_back(FillRectangleBlock{layer, {}});
     }
-    gRectangleQueue.back().rectangles.push_back(FillRectangle{corner.x, corner.y, size.x, size.y, kNewAttributeWord});
+    gRectangleQueue.back().rectangles.push_back(
+        FillRectangle{corner.x, corner.y, size.x, size.y, kNewAttributeWord});
 }
 
-int32_t RectangleMinSide(const FillRectangle& rectangle) { return std::min(rectangle.width, rectangle.height); }
+int32_t RectangleMinSide(const FillRectangle& rectangle) {
+    return std::min(rectangle.width, rectangle.height);
+}
 
 void RoundDownToThousand(uint32_t& v) {
     if (v >= 1000) v -= v % 1000;
 }
 
-bool AcquireDCodeForShape(int offset, uint8_t matchMode, const ApertureShape& shape, int reportMiss) {
+bool AcquireDCodeForShape(int offset, uint8_t matchMode, const ApertureShape& shape,
+                          int reportMiss) {
     const int firstDCode = gOptions.gNewElementDCode() + offset;
     int slot = kPolygonSlot;
-    if (!FindOrCreateAperture(&slot, &shape, matchMode, firstDCode, reportMiss == 0) || !IsApertureSlot(slot)) {
+    if (!FindOrCreateAperture(&slot, &shape, matchMode, firstDCode, reportMiss == 0) ||
+        !IsApertureSlot(slot)) {
         return false;
     }
     gTargetSlot = slot;

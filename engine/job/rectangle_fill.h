@@ -41,7 +41,8 @@ void PaintQueuedRectangles();
 // Finds or creates an aperture of the shape, the search starting at the D code
 // gFTraceDCode + offset; sets gTargetSlot and gTargetDCode. reportMiss: a miss
 // reports error 94, otherwise it is silent. False when none can be had.
-bool AcquireDCodeForShape(int offset, uint8_t matchMode, const ApertureShape& shape, int reportMiss);
+bool AcquireDCodeForShape(int offset, uint8_t matchMode, const ApertureShape& shape,
+                          int reportMiss);
 // Covers one rectangle with traces (or one pad) of gCurrentElement's aperture,
 // whose width is given; traces of neighbouring passes overlap by one mil.
 void PaintRectangleWithTraces(const FillRectangle& rectangle, int32_t width);

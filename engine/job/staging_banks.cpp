@@ -29,7 +29,8 @@ ElementBlock* TargetBlockLike(const ElementBlock& block) {
     if (target == nullptr) {
         target = new ElementBlock(head, block.kind, block.layer);
         target->aperture = block.aperture;
-        if (gHighestLayer[gInsertionBank] < block.layer) SetHighestLayer(gInsertionBank, block.layer);
+        if (gHighestLayer[gInsertionBank] < block.layer)
+            SetHighestLayer(gInsertionBank, block.layer);
     }
     return target;
 }
@@ -104,7 +105,8 @@ uint32_t MoveBankElementsNoUndo(int dest, int src) { return MoveBankElements(des
 uint32_t MoveBankElementsUndoable(int dest, int src) { return MoveBankElements(dest, src, true); }
 
 uint32_t MergeStagingBanks(bool selectNew) {
-    uint32_t n = MoveBankElementsUndoable(selectNew ? kSelectedBank : kUnselectedBank, kStagingBank);
+    uint32_t n =
+        MoveBankElementsUndoable(selectNew ? kSelectedBank : kUnselectedBank, kStagingBank);
     return n + MoveBankElementsUndoable(kSelectedBank, kSelectedStagingBank);
 }
 
@@ -115,7 +117,8 @@ uint32_t PaintAndMergeNewData(bool selectNew) {
 
 uint32_t PaintAndMergeStagingBanks(bool swap, bool recordUndo) {
     PaintStagedData(swap);
-    uint32_t n = MoveBankElements(swap ? kUnselectedBank : kSelectedBank, kSelectedStagingBank, recordUndo);
+    uint32_t n =
+        MoveBankElements(swap ? kUnselectedBank : kSelectedBank, kSelectedStagingBank, recordUndo);
     return n + MoveBankElements(swap ? kSelectedBank : kUnselectedBank, kStagingBank, recordUndo);
 }
 
@@ -152,7 +155,8 @@ uint32_t SelectAllElements(bool select) {
         // The lists change hands without touching a block.
         for (int layer = 1; layer <= gHighestLayerShown; ++layer) {
             if (gBanks[src][layer] == nullptr) continue;
-            for (int kind = 0; kind < kElementKindCount; ++kind) count += gElementCounts[layer][kind];
+            for (int kind = 0; kind < kElementKindCount; ++kind)
+                count += gElementCounts[layer][kind];
             gBanks[dest][layer] = gBanks[src][layer];
             gBanks[src][layer] = nullptr;
         }

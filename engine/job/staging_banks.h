@@ -24,7 +24,9 @@ enum VisibilityBit : uint8_t {
 // Initial 0x1F. Bank b is visited by the edit walks only when bit (4 << b) is set.
 extern uint8_t gVisibilityMask;
 
-inline bool IsBankShown(int bank) { return bank >= 0 && bank < 2 && (gVisibilityMask & (4 << bank)) != 0; }
+inline bool IsBankShown(int bank) {
+    return bank >= 0 && bank < 2 && (gVisibilityMask & (4 << bank)) != 0;
+}
 
 // Moves every block of bank src into bank dest: step-and-repeat blocks are
 // relinked whole, other blocks are merged into dest's block of the same layer,

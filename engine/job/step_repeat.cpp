@@ -85,9 +85,8 @@ StepRepeatReach NestedStepRepeatReach(const ElementBlock* list) {
 
 bool CheckStepRepeatLevel(const StepRepeatLevel& level, const StepRepeatReach& outer) {
     if (outer.With(level).IsWithinLimits()) return true;
-    ReportError(kStepRepeatLimitError,
-                FormatText("step and repeat %u x %u by %d, %d", level.countX, level.countY,
-                           level.stepX, level.stepY));
+    ReportError(kStepRepeatLimitError, FormatText("step and repeat %u x %u by %d, %d", level.countX,
+                                                  level.countY, level.stepX, level.stepY));
     return false;
 }
 
@@ -119,7 +118,8 @@ bool BeginStepRepeat(const StepRepeatLevel& level) {
     return PushStepRepeatLevel(level);
 }
 
-StepRepeatBlock* CreateStepRepeatBlock(ElementBlock** head, const StepRepeatLevel& level, int layer) {
+StepRepeatBlock* CreateStepRepeatBlock(ElementBlock** head, const StepRepeatLevel& level,
+                                       int layer) {
     auto* repeat = new StepRepeatBlock{level, nullptr};
     ElementBlock* block;
     try {

@@ -100,7 +100,8 @@ bool BeginStepRepeat(const StepRepeatLevel& level);
 
 // A StepRepeatBlock (copy of the level, empty nested list) held by a new
 // kind-4 block linked at the head of the list.
-StepRepeatBlock* CreateStepRepeatBlock(ElementBlock** head, const StepRepeatLevel& level, int layer);
+StepRepeatBlock* CreateStepRepeatBlock(ElementBlock** head, const StepRepeatLevel& level,
+                                       int layer);
 // CreateStepRepeatBlock with a kind-4 block's level and layer; the nested list
 // is not copied.
 StepRepeatBlock* CloneStepRepeatBlock(ElementBlock** head, const ElementBlock& block);
@@ -111,8 +112,10 @@ bool IsStepRepeatBlockWithId(uint32_t id, const ElementBlock* block);
 // length of a scope: the walks that count or change nested blocks use it so
 // that StepRepeatMultiplicity sees the enclosing levels.
 class ScopedStepRepeatLevel {
-public:
-    explicit ScopedStepRepeatLevel(const StepRepeatLevel& level) { gStepRepeatStack.push_back(level); }
+  public:
+    explicit ScopedStepRepeatLevel(const StepRepeatLevel& level) {
+        gStepRepeatStack.push_back(level);
+    }
     ~ScopedStepRepeatLevel() { gStepRepeatStack.pop_back(); }
     ScopedStepRepeatLevel(const ScopedStepRepeatLevel&) = delete;
     ScopedStepRepeatLevel& operator=(const ScopedStepRepeatLevel&) = delete;

@@ -43,7 +43,9 @@ void ForEachGroupWithIdInJob(uint32_t id, Fn fn) {
 // ---- Expanding ---------------------------------------------------------------------
 
 uint64_t SaturatingAdd(uint64_t a, uint64_t b) { return a > UINT64_MAX - b ? UINT64_MAX : a + b; }
-uint64_t SaturatingMultiply(uint64_t a, uint64_t b) { return a != 0 && b > UINT64_MAX / a ? UINT64_MAX : a * b; }
+uint64_t SaturatingMultiply(uint64_t a, uint64_t b) {
+    return a != 0 && b > UINT64_MAX / a ? UINT64_MAX : a * b;
+}
 
 StepRepeatLevel CopiesOf(const StepRepeatBlock& repeat, const StepRepeatLevel* newCopies) {
     StepRepeatLevel level = newCopies ? *newCopies : repeat.level;
@@ -52,10 +54,12 @@ StepRepeatLevel CopiesOf(const StepRepeatBlock& repeat, const StepRepeatLevel* n
     return level;
 }
 
-uint64_t StoredNodesInList(const ElementBlock* list, uint32_t id, const StepRepeatLevel* newCopies, bool expanded);
+uint64_t StoredNodesInList(const ElementBlock* list, uint32_t id, const StepRepeatLevel* newCopies,
+                           bool expanded);
 
 // Nodes the block holds now, or once its groups with the id are expanded.
-uint64_t StoredNodes(const ElementBlock* block, uint32_t id, const StepRepeatLevel* newCopies, bool expanded) {
+uint64_t StoredNodes(const ElementBlock* block, uint32_t id, const StepRepeatLevel* newCopies,
+                     bool expanded) {
     if (block->kind != kStepRepeatKind) return CountBlockElements(block);
     const StepRepeatBlock* repeat = block->Repeat();
     const uint64_t nested = StoredNodesInList(repeat->nested, id, newCopies, expanded);
@@ -63,7 +67,8 @@ uint64_t StoredNodes(const ElementBlock* block, uint32_t id, const StepRepeatLev
     return SaturatingMultiply(nested, CopiesOf(*repeat, newCopies).Copies());
 }
 
-uint64_t StoredNodesInList(const ElementBlock* list, uint32_t id, const StepRepeatLevel* newCopies, bool expanded) {
+uint64_t StoredNodesInList(const ElementBlock* list, uint32_t id, const StepRepeatLevel* newCopies,
+                           bool expanded) {
     uint64_t n = 0;
     for (const ElementBlock* block = list; block; block = block->next) {
         n = SaturatingAdd(n, StoredNodes(block, id, newCopies, expanded));
@@ -147,8 +152,9 @@ bool ChangeStepAndRepeatBlocks(const StepRepeatLevel* level) {
     };
     ForEachGroupWithIdInJob(id, check);
     if (!fits) {
-        ReportError(kStepRepeatLimitError, FormatText("step and repeat %u x %u by %d, %d", level->countX,
-                                                      level->countY, level->stepX, level->stepY));
+        ReportError(kStepRepeatLimitError,
+                    FormatText("step and repeat %u x %u by %d, %d", level->countX, level->countY,
+                               level->stepX, level->stepY));
         return false;
     }
 
@@ -169,7 +175,8 @@ bool ChangeStepAndRepeatBlocks(const StepRepeatLevel* level) {
     return changed;
 }
 
-bool ExpandStepRepeatBlocks(uint32_t id, const StepRepeatLevel* newCopies, ExpandLayerTest layerTest) {
+bool ExpandStepRepeatBlocks(uint32_t id, const StepRepeatLevel* newCopies,
+                            ExpandLayerTest layerTest) {
     bool any = false;
     bool refused = false;
     Shell().SetWaitCursor(true);

@@ -26,7 +26,8 @@ using ExpandLayerTest = bool (*)(int32_t layer);
 // in the open undo step as an original to restore and its copies as added
 // data. True when any block was replaced; false also when the copies would
 // need more than kMaxExpandedNodes nodes (error 43, that block left alone).
-bool ExpandStepRepeatBlocks(uint32_t id, const StepRepeatLevel* newCopies, ExpandLayerTest layerTest);
+bool ExpandStepRepeatBlocks(uint32_t id, const StepRepeatLevel* newCopies,
+                            ExpandLayerTest layerTest);
 inline constexpr uint64_t kMaxExpandedNodes = 20000000;
 
 // Reduces every step-and-repeat block with the id, in every layer, to its

@@ -12,12 +12,12 @@
 #include "engine/core/view_state.h"
 #include "engine/geometry/transform.h"
 #include "engine/job/apply_walker.h"
-#include "engine/job/element_database.h"
 #include "engine/job/block_lists.h"
+#include "engine/job/element_database.h"
 #include "engine/job/layer_operations.h"
-#include "engine/job/step_repeat_edit.h"
 #include "engine/job/staging_banks.h"
 #include "engine/job/step_repeat.h"
+#include "engine/job/step_repeat_edit.h"
 #include "engine/job/undo_replay.h"
 
 namespace engine {
@@ -35,22 +35,33 @@ int64_t UndoLimit() { return gOptions.gUndoLimit(); }
 // The bytes a snapshot of the kind keeps in memory.
 size_t SnapshotStorageSize(uint8_t kind) {
     switch (kind) {
-        case kUndoSnapshotLayerMove: return sizeof(DisplacementTable);
-        case kUndoSnapshotLayerSwap: return 2 * sizeof(int32_t);
-        case kUndoSnapshotStepRepeatCreated: return sizeof(uint32_t);
-        case kUndoSnapshotStepRepeatChanged: return sizeof(StepRepeatLevel);
-        case kUndoSnapshotDataShift: return sizeof(Point);
-        default: return 0;
+        case kUndoSnapshotLayerMove:
+            return sizeof(DisplacementTable);
+        case kUndoSnapshotLayerSwap:
+            return 2 * sizeof(int32_t);
+        case kUndoSnapshotStepRepeatCreated:
+            return sizeof(uint32_t);
+        case kUndoSnapshotStepRepeatChanged:
+            return sizeof(StepRepeatLevel);
+        case kUndoSnapshotDataShift:
+            return sizeof(Point);
+        default:
+            return 0;
     }
 }
 
 int64_t NodeBytes(uint8_t kind, const void* node) {
     switch (kind) {
-        case kPadKind: return kUndoPadBytes;
-        case kTraceKind: return kUndoTraceBytes;
-        case kArcKind: return kUndoArcBytes;
-        case kPolygonKind: return static_cast<const Polygon*>(node)->ByteSize();
-        default: return 0;
+        case kPadKind:
+            return kUndoPadBytes;
+        case kTraceKind:
+            return kUndoTraceBytes;
+        case kArcKind:
+            return kUndoArcBytes;
+        case kPolygonKind:
+            return static_cast<const Polygon*>(node)->ByteSize();
+        default:
+            return 0;
     }
 }
 
@@ -100,8 +111,8 @@ UndoLayerEntry& OpenUndoLayerEntry(UndoStep& step, int32_t layer, int64_t& bytes
 
 // The list's block of the kind and aperture (polygons: the polygon block),
 // created at the head of the list when missing.
-ElementBlock* FindOrAddUndoBlock(ElementBlock** list, uint8_t kind, uint32_t aperture, uint8_t layer,
-                                 int64_t& bytes) {
+ElementBlock* FindOrAddUndoBlock(ElementBlock** list, uint8_t kind, uint32_t aperture,
+                                 uint8_t layer, int64_t& bytes) {
     if (ElementBlock* block = FindBlock(*list, kind, aperture)) return block;
     ElementBlock* block = new ElementBlock(list, kind, layer);
     block->aperture = kind == kPolygonKind ? kPolygonApertureSlot : static_cast<uint16_t>(aperture);
@@ -117,7 +128,8 @@ void CopyNodeForUndo(ElementBlock* block, const void* node, int64_t& bytes) {
 
 // Copies a block of the database into a list of the step. Step-and-repeat
 // blocks are copied as such, their nested data only when withNested.
-void CopyBlockForUndo(ElementBlock** list, const ElementBlock* block, bool withNested, int64_t& bytes) {
+void CopyBlockForUndo(ElementBlock** list, const ElementBlock* block, bool withNested,
+                      int64_t& bytes) {
     if (block->IsStepRepeat()) {
         StepRepeatBlock* copy = CloneStepRepeatBlock(list, *block);
         bytes += kUndoStepRepeatBytes;
@@ -128,7 +140,8 @@ void CopyBlockForUndo(ElementBlock** list, const ElementBlock* block, bool withN
         }
         return;
     }
-    ElementBlock* target = FindOrAddUndoBlock(list, block->kind, block->aperture, block->layer, bytes);
+    ElementBlock* target =
+        FindOrAddUndoBlock(list, block->kind, block->aperture, block->layer, bytes);
     for (const void* node = block->first; node != nullptr; node = NextNode(block->kind, node)) {
         CopyNodeForUndo(target, node, bytes);
     }
@@ -261,7 +274,8 @@ void ReplaySnapshot(const UndoStep& step) {
             ShiftAllDataHook(offset, true);
             break;
         }
-        default: return;
+        default:
+            return;
     }
     ShowStatus("Undo completed");
 }
@@ -276,12 +290,18 @@ struct WaitCursor {
 
 int32_t UndoSnapshotBytes(uint8_t kind) {
     switch (kind) {
-        case kUndoSnapshotLayerMove: return 800;
-        case kUndoSnapshotLayerSwap: return 8;
-        case kUndoSnapshotStepRepeatCreated: return 4;
-        case kUndoSnapshotStepRepeatChanged: return 20;
-        case kUndoSnapshotDataShift: return 8;
-        default: return 0;
+        case kUndoSnapshotLayerMove:
+            return 800;
+        case kUndoSnapshotLayerSwap:
+            return 8;
+        case kUndoSnapshotStepRepeatCreated:
+            return 4;
+        case kUndoSnapshotStepRepeatChanged:
+            return 20;
+        case kUndoSnapshotDataShift:
+            return 8;
+        default:
+            return 0;
     }
 }
 
@@ -313,7 +333,8 @@ void BracketUndoStep(bool begin) {
         gUndoStepOpen = 1;
         return;
     }
-    const bool keep = gUndoStepOpen != 0 && !gUndoStack.empty() && gUndoStack.back()->HoldsSomething();
+    const bool keep =
+        gUndoStepOpen != 0 && !gUndoStack.empty() && gUndoStack.back()->HoldsSomething();
     if (!keep && !gUndoStack.empty()) gUndoStack.pop_back();
     gUndoStepOpen = 0;
 }
@@ -326,10 +347,12 @@ void SaveElementForUndo(const void* node) {
     if (!IsDataLayer(gCurrentElement.layer)) return;
     int64_t bytes = 0;
     try {
-        UndoLayerEntry& entry = OpenUndoLayerEntry(*step, static_cast<int32_t>(gCurrentElement.layer), bytes);
+        UndoLayerEntry& entry =
+            OpenUndoLayerEntry(*step, static_cast<int32_t>(gCurrentElement.layer), bytes);
         ElementBlock** list = node != nullptr ? &entry.removeList : &entry.restoreList;
-        ElementBlock* block = FindOrAddUndoBlock(list, kind, gCurrentElement.aperture,
-                                                 static_cast<uint8_t>(gCurrentElement.layer), bytes);
+        ElementBlock* block =
+            FindOrAddUndoBlock(list, kind, gCurrentElement.aperture,
+                               static_cast<uint8_t>(gCurrentElement.layer), bytes);
         CopyNodeForUndo(block, source, bytes);
     } catch (const std::bad_alloc&) {
         DropUndoForMemory();
@@ -363,7 +386,8 @@ void RecordBlockListForUndo(ElementBlock* first, bool restore) {
 void SaveUndoSnapshot(uint8_t kind, const void* data) {
     UndoStep* step = OpenStep();
     if (step == nullptr || data == nullptr || kind > kUndoSnapshotDataShift) return;
-    const int64_t before = step->snapshotKind != kUndoSnapshotNone ? UndoSnapshotBytes(step->snapshotKind) : 0;
+    const int64_t before =
+        step->snapshotKind != kUndoSnapshotNone ? UndoSnapshotBytes(step->snapshotKind) : 0;
     try {
         const auto* bytes = static_cast<const unsigned char*>(data);
         step->snapshot.assign(bytes, bytes + SnapshotStorageSize(kind));

@@ -34,8 +34,8 @@ enum UndoSnapshotKind : uint8_t {
 };
 
 // The bytes charged to the limit, as the step records count them.
-inline constexpr int32_t kUndoEntryBytes = 12;       // a new layer entry
-inline constexpr int32_t kUndoBlockBytes = 32;       // a new block in a list
+inline constexpr int32_t kUndoEntryBytes = 12;  // a new layer entry
+inline constexpr int32_t kUndoBlockBytes = 32;  // a new block in a list
 inline constexpr int32_t kUndoPadBytes = 16;
 inline constexpr int32_t kUndoTraceBytes = 24;
 inline constexpr int32_t kUndoArcBytes = 40;
@@ -52,7 +52,7 @@ struct UndoLayerEntry {
 };
 
 class UndoStep {
-public:
+  public:
     UndoStep() = default;
     // Subtracts the step's bytes from gUndoBytes and frees its lists and snapshot.
     ~UndoStep();

@@ -22,7 +22,8 @@ uint32_t MoveLayersByTableDefault(const DisplacementTable& table) {
 int ReportLayersMovedDefault(int count, const char* suffix) {
     const char* tail = suffix != nullptr ? suffix : "";
     if (count == 1) {
-        ShowStatus("One layer moved by %s%s", FormatUserPair(gTranslation.x, gTranslation.y).c_str(), tail);
+        ShowStatus("One layer moved by %s%s",
+                   FormatUserPair(gTranslation.x, gTranslation.y).c_str(), tail);
     } else {
         ShowStatus("%d layers moved%s", count, tail);
     }
@@ -30,7 +31,8 @@ int ReportLayersMovedDefault(int count, const char* suffix) {
     return count;
 }
 
-Hook<uint32_t(const DisplacementTable&)> MoveLayersByTableHook("MoveLayersByTable", MoveLayersByTableDefault);
+Hook<uint32_t(const DisplacementTable&)> MoveLayersByTableHook("MoveLayersByTable",
+                                                               MoveLayersByTableDefault);
 
 Hook<int(int, const char*)> ReportLayersMovedHook("ReportLayersMoved", ReportLayersMovedDefault);
 

@@ -41,7 +41,8 @@ ChainEnd Sentinel(int32_t x) {
 }
 
 void AppendRecord(const ChainEnd& record) {
-    if (gChainEnds.size() == gChainEnds.capacity()) gChainEnds.reserve(gChainEnds.capacity() + kChainEndsGrowStep);
+    if (gChainEnds.size() == gChainEnds.capacity())
+        gChainEnds.reserve(gChainEnds.capacity() + kChainEndsGrowStep);
     gChainEnds.push_back(record);
 }
 
@@ -74,10 +75,12 @@ std::size_t TwinOf(std::size_t r) {
     if (found == nullptr) return std::string::npos;
     const std::size_t at = static_cast<std::size_t>(found - gChainEnds.data());
     void* const element = gChainEnds[r].element;
-    for (std::size_t i = at; i < LastRecord() && CompareChainEndsBySegment(gChainEnds[i], key) == 0; ++i) {
+    for (std::size_t i = at; i < LastRecord() && CompareChainEndsBySegment(gChainEnds[i], key) == 0;
+         ++i) {
         if (gChainEnds[i].element == element) return i;
     }
-    for (std::size_t i = at; i-- > FirstRecord() && CompareChainEndsBySegment(gChainEnds[i], key) == 0;) {
+    for (std::size_t i = at;
+         i-- > FirstRecord() && CompareChainEndsBySegment(gChainEnds[i], key) == 0;) {
         if (gChainEnds[i].element == element) return i;
     }
     return std::string::npos;
@@ -99,7 +102,8 @@ std::size_t UnvisitedNeighbours(std::size_t t, std::size_t* first) {
 }
 
 std::size_t IndexOf(const ChainEnd* record) {
-    return record != nullptr ? static_cast<std::size_t>(record - gChainEnds.data()) : std::string::npos;
+    return record != nullptr ? static_cast<std::size_t>(record - gChainEnds.data())
+                             : std::string::npos;
 }
 
 void WalkChain(std::size_t start, bool branching) {
@@ -162,8 +166,9 @@ ApplyAction MarkChainElement() {
     key.element = gCursor.node;
     const ChainEnd* record = FindChainEnd(key, CompareChainEndsByNode);
     if (record == nullptr || record->state == ChainEnd::kUnvisited) return ApplyAction::Keep;
-    const int32_t length = gCurrentElement.kind == kArcKind ? static_cast<ArcNode*>(gCursor.node)->arc.Length()
-                                                            : static_cast<TraceNode*>(gCursor.node)->segment.Length();
+    const int32_t length = gCurrentElement.kind == kArcKind
+                               ? static_cast<ArcNode*>(gCursor.node)->arc.Length()
+                               : static_cast<TraceNode*>(gCursor.node)->segment.Length();
     gChainLength = AddSaturated(gChainLength, length);
     // Without a target layer from the caller's layer hook the element keeps its own.
     if (IsDataLayer(gTargetLayer)) gCurrentElement.layer = static_cast<uint32_t>(gTargetLayer);
@@ -199,9 +204,11 @@ void RunChainSearch(int bank, bool branching, ApplyLayerHook callerHook) {
     gChainLength = 0;
     gApplyLayerHook = callerHook;
     WalkChainBank(bank, MarkChainElement, MarkChainElement);
-    ShowStatus("Chain length = %s (%u traces)",
-               FormatUserValueWithUnit(static_cast<int32_t>(std::min<uint32_t>(gChainLength, INT32_MAX))).c_str(),
-               gApplyCount);
+    ShowStatus(
+        "Chain length = %s (%u traces)",
+        FormatUserValueWithUnit(static_cast<int32_t>(std::min<uint32_t>(gChainLength, INT32_MAX)))
+            .c_str(),
+        gApplyCount);
 }
 
 }  // namespace
@@ -212,7 +219,8 @@ int CompareChainEndsBySegment(const ChainEnd& a, const ChainEnd& b) {
 }
 
 int CompareChainEndsByNode(const ChainEnd& a, const ChainEnd& b) {
-    return CompareValues(reinterpret_cast<uintptr_t>(a.element), reinterpret_cast<uintptr_t>(b.element));
+    return CompareValues(reinterpret_cast<uintptr_t>(a.element),
+                         reinterpret_cast<uintptr_t>(b.element));
 }
 
 int CompareChainEnds(const ChainEnd& a, const ChainEnd& b) {
@@ -267,7 +275,8 @@ ChainEnd* FindChainEnd(const ChainEnd& key, ChainEndComparator comparator) {
 ChainEnd* FindUnvisitedChainEnd(int32_t x, int32_t y) {
     ChainEnd key;
     key.end = {x, y};
-    ChainEnd* found = FindChainEnd(key, [](const ChainEnd& a, const ChainEnd& b) { return ComparePoints(a.end, b.end); });
+    ChainEnd* found = FindChainEnd(
+        key, [](const ChainEnd& a, const ChainEnd& b) { return ComparePoints(a.end, b.end); });
     if (found == nullptr) return nullptr;
     const std::size_t at = IndexOf(found);
     for (std::size_t i = at; i < LastRecord() && gChainEnds[i].end == key.end; ++i) {

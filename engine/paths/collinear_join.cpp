@@ -64,7 +64,9 @@ TraceRecord* FindContinuation(const TraceRecord& r, bool exact, uint32_t count) 
     while (i > 1 && gTraceRecords[i - 1].segment.Start() == at) --i;
     for (; i <= count && gTraceRecords[i].segment.Start() == at; ++i) {
         TraceRecord& n = gTraceRecords[i];
-        if (&n == &r || n.state != TraceRecord::kFree || n.layer != r.layer || n.aperture != r.aperture) continue;
+        if (&n == &r || n.state != TraceRecord::kFree || n.layer != r.layer ||
+            n.aperture != r.aperture)
+            continue;
         if (RunTheSameWay(r.segment, n.segment, exact)) return &n;
     }
     return nullptr;
@@ -76,7 +78,8 @@ uint32_t KeepJoinedRecords() {
     const std::size_t last = gTraceRecords.size() - 1;
     for (std::size_t i = 1; i < last; ++i) {
         const uint8_t state = gTraceRecords[i].state;
-        if (state == TraceRecord::kAbsorbed || state == TraceRecord::kChanged) gTraceRecords[out++] = gTraceRecords[i];
+        if (state == TraceRecord::kAbsorbed || state == TraceRecord::kChanged)
+            gTraceRecords[out++] = gTraceRecords[i];
     }
     gTraceRecords[out++] = gTraceRecords[last];
     gTraceRecords.resize(out);
@@ -97,7 +100,8 @@ bool JoinCollinearTraces(TraceWalker walker, int a, int b, bool exact) {
         TraceRecord& r = gTraceRecords[i];
         if (r.state != TraceRecord::kFree) continue;
         for (;;) {
-            if (ProgressTimerDue()) ShowProgressStatus("Finding chains (%d)", static_cast<int>(count - i));
+            if (ProgressTimerDue())
+                ShowProgressStatus("Finding chains (%d)", static_cast<int>(count - i));
             TraceRecord* next = FindContinuation(r, exact, count);
             if (next == nullptr) break;
             r.segment.SetEnd(next->segment.End());

@@ -14,10 +14,14 @@ int SlotOf(const Point& p, const Point& centre) { return 2 * (p.x > centre.x) + 
 
 Segment ChildCell(const Segment& cell, const Point& c, int slot) {
     switch (slot) {
-        case 0: return {cell.x1, cell.y1, c.x, c.y};
-        case 1: return {cell.x1, c.y, c.x, cell.y2};
-        case 2: return {c.x, cell.y1, cell.x2, c.y};
-        default: return {c.x, c.y, cell.x2, cell.y2};
+        case 0:
+            return {cell.x1, cell.y1, c.x, c.y};
+        case 1:
+            return {cell.x1, c.y, c.x, cell.y2};
+        case 2:
+            return {c.x, cell.y1, cell.x2, c.y};
+        default:
+            return {c.x, c.y, cell.x2, cell.y2};
     }
 }
 
@@ -45,7 +49,9 @@ uint32_t MaxAbsDistance(const Point& p, const Point& q) {
     return std::max(SaturatedDifference(p.x, q.x), SaturatedDifference(p.y, q.y));
 }
 
-uint32_t EuclideanDistance(const Point& p, const Point& q) { return static_cast<uint32_t>(Distance(p, q)); }
+uint32_t EuclideanDistance(const Point& p, const Point& q) {
+    return static_cast<uint32_t>(Distance(p, q));
+}
 
 void ProximityTree::Init(const Segment& box, bool maxXY) {
     distance_ = maxXY ? MaxAbsDistance : EuclideanDistance;
@@ -249,7 +255,8 @@ uint32_t ProximityTree::CellBound(const Segment& cell) const {
     const bool outX = (code & (kOutLeft | kOutRight)) != 0;
     const bool outY = (code & (kOutAbove | kOutBelow)) != 0;
     if (outX && outY) {
-        const Point corner{(code & kOutLeft) ? cell.x1 : cell.x2, (code & kOutBelow) ? cell.y1 : cell.y2};
+        const Point corner{(code & kOutLeft) ? cell.x1 : cell.x2,
+                           (code & kOutBelow) ? cell.y1 : cell.y2};
         return distance_(query_, corner);
     }
     if (code & kOutRight) return SaturatedDifference(query_.x, cell.x2);
@@ -307,7 +314,8 @@ const std::vector<ProximityItem*>& ProximityTree::Tour() {
         if (!RemoveCurrent()) break;
         NearestFrom(query, distance_(query, current_->point));
     }
-    for (std::size_t i = 1; i < order_.size(); ++i) newLength_ += distance_(order_[i - 1]->point, order_[i]->point);
+    for (std::size_t i = 1; i < order_.size(); ++i)
+        newLength_ += distance_(order_[i - 1]->point, order_[i]->point);
     return order_;
 }
 

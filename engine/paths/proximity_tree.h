@@ -54,7 +54,7 @@ uint32_t EuclideanDistance(const Point& p, const Point& q);
 using ProximityDistanceFn = uint32_t (*)(const Point& p, const Point& q);
 
 class ProximityTree {
-public:
+  public:
     // Init(box, maxXY).
     ProximityTree(const Segment& box, bool maxXY) { Init(box, maxXY); }
     ~ProximityTree();
@@ -97,7 +97,7 @@ public:
     ProximityItem* Current() const { return current_; }
     ProximityDistanceFn DistanceFn() const { return distance_; }
 
-private:
+  private:
     ProximityItem* NewItem();
     ProximityNode* NewNode(ProximityNode* parent);
     void DeleteNode(ProximityNode* node);

@@ -44,7 +44,8 @@ uint8_t QuadCursor::QuadrantMask(int32_t x, int32_t y) const {
 
 int32_t QuadCursor::ChildQuadrant(const Point& p) const {
     const uint8_t mask = QuadrantMask(p.x, p.y);
-    if (mask < sizeof QuadrantIndexTable && QuadrantIndexTable[mask] >= 0) return QuadrantIndexTable[mask];
+    if (mask < sizeof QuadrantIndexTable && QuadrantIndexTable[mask] >= 0)
+        return QuadrantIndexTable[mask];
     // On a centre line: east when dx >= 0, north when dy >= 0.
     const bool east = p.x >= centre.x;
     const bool north = p.y >= centre.y;

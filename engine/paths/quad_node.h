@@ -12,7 +12,7 @@ namespace engine {
 // Items kept by value in insertion order; storage grows 10 items at a time.
 template <typename Item>
 class QuadItemList {
-public:
+  public:
     static constexpr std::size_t kGrowStep = 10;
 
     void Append(const Item& item) {
@@ -39,7 +39,7 @@ public:
     auto begin() const { return items_.begin(); }
     auto end() const { return items_.end(); }
 
-private:
+  private:
     std::vector<Item> items_;
 };
 
@@ -67,7 +67,9 @@ struct QuadNode {
         if (items == nullptr) items = new List;
         return *items;
     }
-    QuadNode* Child(int quadrant) const { return children != nullptr ? (*children)[quadrant & 3] : nullptr; }
+    QuadNode* Child(int quadrant) const {
+        return children != nullptr ? (*children)[quadrant & 3] : nullptr;
+    }
     bool HasItems() const { return items != nullptr && !items->IsEmpty(); }
 
     // Deletes each child with its subtree, the children array, then the list;

@@ -40,7 +40,7 @@ struct TraceEndItem {
 };
 
 class EndPointTree {
-public:
+  public:
     using Node = QuadNode<TraceEndItem>;
     using List = QuadItemList<TraceEndItem>;
 
@@ -51,7 +51,9 @@ public:
 
     EndPointTree() = default;
     // cursor.Init(rootBox, elementCount): one element (two ends) gives depth 0.
-    EndPointTree(const Segment& rootBox, uint32_t elementCount) { cursor.Init(rootBox, elementCount); }
+    EndPointTree(const Segment& rootBox, uint32_t elementCount) {
+        cursor.Init(rootBox, elementCount);
+    }
     EndPointTree(const EndPointTree&) = delete;
     EndPointTree& operator=(const EndPointTree&) = delete;
     ~EndPointTree() { DeleteNode(root, 1); }
@@ -96,7 +98,7 @@ void FreeEndPointTree();
 // Holds gEndPointTree for one pass: installs the tree it is given (after
 // freeing any other) and frees it when the pass ends or is left by an abort.
 class EndPointTreePass {
-public:
+  public:
     EndPointTreePass(const Segment& rootBox, uint32_t elementCount);
     ~EndPointTreePass() { FreeEndPointTree(); }
     EndPointTreePass(const EndPointTreePass&) = delete;
@@ -114,7 +116,7 @@ struct OutlineBoxItem {
 };
 
 class OutlineBoxTree {
-public:
+  public:
     using Node = QuadNode<OutlineBoxItem>;
     using List = QuadItemList<OutlineBoxItem>;
 
@@ -122,7 +124,9 @@ public:
     Node* root = nullptr;
 
     OutlineBoxTree() = default;
-    OutlineBoxTree(const Segment& rootBox, uint32_t outlineCount) { cursor.Init(rootBox, outlineCount); }
+    OutlineBoxTree(const Segment& rootBox, uint32_t outlineCount) {
+        cursor.Init(rootBox, outlineCount);
+    }
     OutlineBoxTree(const OutlineBoxTree&) = delete;
     OutlineBoxTree& operator=(const OutlineBoxTree&) = delete;
     ~OutlineBoxTree() { DeleteNode(root, 1); }

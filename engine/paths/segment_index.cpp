@@ -24,7 +24,8 @@ Segment NormalisedBox(const Segment& s) {
 Segment Extended(const Segment& s, uint32_t reach) {
     Segment w = s;
     if (reach > 0) {
-        const Point d = DirectionOfLength(s, static_cast<int32_t>(std::min<uint32_t>(reach, INT32_MAX)));
+        const Point d =
+            DirectionOfLength(s, static_cast<int32_t>(std::min<uint32_t>(reach, INT32_MAX)));
         w.SetStart(s.Start() - d);
         w.SetEnd(s.End() + d);
     }
@@ -32,7 +33,9 @@ Segment Extended(const Segment& s, uint32_t reach) {
     return w;
 }
 
-bool Between(int32_t v, int32_t a, int32_t b) { return a <= b ? (a <= v && v <= b) : (b <= v && v <= a); }
+bool Between(int32_t v, int32_t a, int32_t b) {
+    return a <= b ? (a <= v && v <= b) : (b <= v && v <= a);
+}
 
 // p lies within s's span along its main axis (by x, by y for a vertical s), ends included.
 bool WithinSpan(const Point& p, const Segment& s) {
@@ -42,7 +45,8 @@ bool WithinSpan(const Point& p, const Segment& s) {
 uint32_t Smaller(uint32_t a, uint32_t b) { return a < b ? a : b; }
 
 uint32_t EndDistance(const Point& p, const Segment& s) {
-    return Smaller(static_cast<uint32_t>(Distance(p, s.Start())), static_cast<uint32_t>(Distance(p, s.End())));
+    return Smaller(static_cast<uint32_t>(Distance(p, s.Start())),
+                   static_cast<uint32_t>(Distance(p, s.End())));
 }
 
 }  // namespace
@@ -84,7 +88,8 @@ void SegmentIndex::SetWorkingSegment(const Segment& s) {
 
 uint8_t SegmentIndex::BoxQuadrantMask(const Segment& box) const {
     const Point c = cursor_.centre;
-    if (box.x1 == c.x || box.x2 == c.x || box.y1 == c.y || box.y2 == c.y) return kQuadMaskOnCentreLine;
+    if (box.x1 == c.x || box.x2 == c.x || box.y1 == c.y || box.y2 == c.y)
+        return kQuadMaskOnCentreLine;
     const int low = StartQuadrant(Point{box.x1 > c.x ? 1 : -1, box.y1 > c.y ? 1 : -1});
     const int high = StartQuadrant(Point{box.x2 > c.x ? 1 : -1, box.y2 > c.y ? 1 : -1});
     if (low == high) return static_cast<uint8_t>(1u << low);
@@ -147,7 +152,8 @@ bool SegmentIndex::VisitFromRoot(Fn&& fn) {
 // ---- Services -----------------------------------------------------------------------------
 
 void SegmentIndex::InsertCurrentTrace(uint32_t reach) {
-    if (root_ == nullptr || gCursor.node == nullptr || gCursor.block == nullptr || gCursor.block->kind != kTraceKind)
+    if (root_ == nullptr || gCursor.node == nullptr || gCursor.block == nullptr ||
+        gCursor.block->kind != kTraceKind)
         return;
     SetWorkingSegment(Extended(static_cast<const TraceNode*>(gCursor.node)->segment, reach));
     File(NewItem(working_));
@@ -188,14 +194,17 @@ SegmentIndexItem** SegmentIndex::Query(ByteBuffer* out, const Segment& q, uint32
             for (SegmentIndexItem* item = node->items; item != nullptr; item = item->next) {
                 if ((item->flags & SegmentIndexItem::kLeftOut) != 0) continue;
                 const uint32_t d2 = EndDistance(far, item->segment);
-                if (d2 != 0 && d2 <= reach && d2 < EndDistance(q.Start(), item->segment)) Append(out, item);
+                if (d2 != 0 && d2 <= reach && d2 < EndDistance(q.Start(), item->segment))
+                    Append(out, item);
             }
             return false;
         });
     }
 
     Segment w = q;
-    if (reach > 0) w.SetEnd(q.End() + DirectionOfLength(q, static_cast<int32_t>(std::min<uint32_t>(reach, INT32_MAX))));
+    if (reach > 0)
+        w.SetEnd(q.End() +
+                 DirectionOfLength(q, static_cast<int32_t>(std::min<uint32_t>(reach, INT32_MAX))));
     SetWorkingSegment(w);
     queryBox_ = NormalisedBox(w);
     if (reach > 0) {
@@ -205,7 +214,8 @@ SegmentIndexItem** SegmentIndex::Query(ByteBuffer* out, const Segment& q, uint32
     VisitFromRoot([&](SegmentIndexNode* node) {
         for (SegmentIndexItem* item = node->items; item != nullptr; item = item->next) {
             if (reach > 0 && (item->flags & SegmentIndexItem::kLeftOut) != 0) continue;
-            if (SegmentEndsStraddle(item->segment, w) && PointSideOfSegment(q.Start(), item->segment) != 0)
+            if (SegmentEndsStraddle(item->segment, w) &&
+                PointSideOfSegment(q.Start(), item->segment) != 0)
                 Append(out, item);
         }
         return false;
@@ -216,10 +226,12 @@ SegmentIndexItem** SegmentIndex::Query(ByteBuffer* out, const Segment& q, uint32
     if (count == 0) return first;
     std::sort(first, first + count, std::less<SegmentIndexItem*>());
     for (std::size_t i = count; i-- > 0;) {
-        if ((first[i]->flags & (SegmentIndexItem::kMerged | SegmentIndexItem::kAbsorbed)) == 0) MergeItem(first[i]);
+        if ((first[i]->flags & (SegmentIndexItem::kMerged | SegmentIndexItem::kAbsorbed)) == 0)
+            MergeItem(first[i]);
     }
     for (std::size_t i = count; i-- > 0;) {
-        if ((first[i]->flags & SegmentIndexItem::kAbsorbed) != 0 || (i > 0 && first[i] == first[i - 1])) {
+        if ((first[i]->flags & SegmentIndexItem::kAbsorbed) != 0 ||
+            (i > 0 && first[i] == first[i - 1])) {
             first[i] = first[--count];
         }
     }
@@ -278,9 +290,11 @@ bool SegmentIndex::TryMerge(const Segment& s) {
     }
     if (!SegmentEndsStraddle(w, s)) return false;
     const auto difference = static_cast<int32_t>(workingAngle_ - SegmentPseudoAngle(s));
-    const uint32_t magnitude = difference < 0 ? 0u - static_cast<uint32_t>(difference) : static_cast<uint32_t>(difference);
+    const uint32_t magnitude =
+        difference < 0 ? 0u - static_cast<uint32_t>(difference) : static_cast<uint32_t>(difference);
     if (magnitude >= kFuseAngleLimit) return false;
-    const Segment candidates[3] = {s, Segment{w.x1, w.y1, s.x2, s.y2}, Segment{w.x2, w.y2, s.x1, s.y1}};
+    const Segment candidates[3] = {s, Segment{w.x1, w.y1, s.x2, s.y2},
+                                   Segment{w.x2, w.y2, s.x1, s.y1}};
     const Segment* longest = &candidates[0];
     for (const Segment& candidate : candidates) {
         if (candidate.Length() > longest->Length()) longest = &candidate;

@@ -49,7 +49,7 @@ struct SegmentIndexNode {
 bool SegmentEndsStraddle(const Segment& a, const Segment& b);
 
 class SegmentIndex {
-public:
+  public:
     // Deepest level an item may be filed at.
     static constexpr int kMaxLevels = 8;
     // Crossing segments fuse only when their pseudo-angles differ by less than
@@ -91,7 +91,7 @@ public:
     const Segment& WorkingSegment() const { return working_; }
     void SetWorkingSegment(const Segment& s);
 
-private:
+  private:
     SegmentIndexItem* NewItem(const Segment& segment);
     void File(SegmentIndexItem* item);
     void Unfile(SegmentIndexItem* item);
@@ -106,9 +106,9 @@ private:
 
     SegmentIndexNode* root_ = nullptr;
     Segment rootBox_;
-    QuadCursor cursor_;        // current cell and centre
-    Segment queryBox_;         // normalised
-    Segment working_;          // the working segment
+    QuadCursor cursor_;  // current cell and centre
+    Segment queryBox_;   // normalised
+    Segment working_;    // the working segment
     uint32_t workingLength_ = 0;
     uint32_t workingAngle_ = 0;
     std::vector<std::unique_ptr<SegmentIndexItem>> items_;

@@ -67,7 +67,8 @@ void SortAllLayers(ProximitySort& run) {
         run.newTotal = 0.0;
         ForEachLayerBlock(layers.current, SortBlockCallback, &run);
         int percent = 0;
-        if (run.oldTotal != 0.0) percent = static_cast<int>(std::rint((run.newTotal / run.oldTotal - 1.0) * 100.0));
+        if (run.oldTotal != 0.0)
+            percent = static_cast<int>(std::rint((run.newTotal / run.oldTotal - 1.0) * 100.0));
         ShowResult("Path lengths: Old=%.10g, New=%.10g %s (%d%%)", run.oldTotal / gUnitsPerUserUnit,
                    run.newTotal / gUnitsPerUserUnit, UnitName(), percent);
     }
@@ -85,7 +86,9 @@ bool ForEachLayerBlock(int layer, LayerBlockCallback callback, void* context) {
 }
 
 bool SortBlockByProximity(ElementBlock* block, ProximitySort& run) {
-    if (block == nullptr || (block->kind != kPadKind && block->kind != kTraceKind) || !block->IsShown()) return true;
+    if (block == nullptr || (block->kind != kPadKind && block->kind != kTraceKind) ||
+        !block->IsShown())
+        return true;
     CheckUserAbort();
     ProximityTree tree(BlockPointBox(*block), run.maxXY);
     tree.AddBlock(*block);

@@ -20,9 +20,9 @@ inline constexpr int kSortUsingMaxXYCommand = 114;
 // The run of one command: the distance measure and the path lengths.
 struct ProximitySort {
     bool maxXY = false;
-    double oldTotal = 0.0;  // the layer's path length before, internal units
-    double newTotal = 0.0;  // and after
-    bool reordered = false; // some block of the run took its tour order
+    double oldTotal = 0.0;   // the layer's path length before, internal units
+    double newTotal = 0.0;   // and after
+    bool reordered = false;  // some block of the run took its tour order
 };
 
 // The command: the current layer, or in All mode every visible layer with

@@ -83,7 +83,8 @@ uint32_t BracketTraceRecords(bool start) {
         AppendTraceRecord(SentinelRecord(std::numeric_limits<int32_t>::min()));
         return 0;
     }
-    if (gTraceRecords.empty()) AppendTraceRecord(SentinelRecord(std::numeric_limits<int32_t>::min()));
+    if (gTraceRecords.empty())
+        AppendTraceRecord(SentinelRecord(std::numeric_limits<int32_t>::min()));
     AppendTraceRecord(SentinelRecord(std::numeric_limits<int32_t>::max()));
     return static_cast<uint32_t>(gTraceRecords.size() - 2);
 }
@@ -113,14 +114,18 @@ int CompareTraceRecordsByElement(const TraceRecord& a, const TraceRecord& b) {
 void SortTraceRecords(TraceRecordComparator comparator) {
     gKeptComparator = comparator;
     if (!HasBothSentinels() || LastRecord() <= 2) return;
-    std::stable_sort(gTraceRecords.begin() + 1, gTraceRecords.begin() + static_cast<std::ptrdiff_t>(LastRecord()),
-                     [comparator](const TraceRecord& a, const TraceRecord& b) { return comparator(a, b) < 0; });
+    std::stable_sort(
+        gTraceRecords.begin() + 1,
+        gTraceRecords.begin() + static_cast<std::ptrdiff_t>(LastRecord()),
+        [comparator](const TraceRecord& a, const TraceRecord& b) { return comparator(a, b) < 0; });
 }
 
 TraceRecord* FindTraceRecord(const TraceRecord& key) {
     if (!HasBothSentinels()) return nullptr;
-    const std::size_t at = PartitionPoint([&](const TraceRecord& r) { return gKeptComparator(r, key) < 0; });
-    if (at < LastRecord() && gKeptComparator(gTraceRecords[at], key) == 0) return &gTraceRecords[at];
+    const std::size_t at =
+        PartitionPoint([&](const TraceRecord& r) { return gKeptComparator(r, key) < 0; });
+    if (at < LastRecord() && gKeptComparator(gTraceRecords[at], key) == 0)
+        return &gTraceRecords[at];
     return nullptr;
 }
 
@@ -133,16 +138,20 @@ TraceRecord* FindTraceRecordOfCursor() {
 void TraceRecordsInXRange(TraceRecordRange& out, int32_t xmin, int32_t xmax) {
     out = TraceRecordRange{};
     if (!HasBothSentinels()) return;
-    const std::size_t first = PartitionPoint([&](const TraceRecord& r) { return r.segment.x1 < xmin; });
-    const std::size_t past = PartitionPoint([&](const TraceRecord& r) { return r.segment.x1 <= xmax; });
+    const std::size_t first =
+        PartitionPoint([&](const TraceRecord& r) { return r.segment.x1 < xmin; });
+    const std::size_t past =
+        PartitionPoint([&](const TraceRecord& r) { return r.segment.x1 <= xmax; });
     out.before = &gTraceRecords[first - 1];
     out.after = &gTraceRecords[std::max(first, past)];
 }
 
-TraceRecord* FindTraceRecordNear(int32_t x, uint32_t reach, bool (*test)(TraceRecord* record, void* context),
-                                 void* context) {
-    const int64_t low = std::max<int64_t>(int64_t{x} - reach, std::numeric_limits<int32_t>::min() + int64_t{1});
-    const int64_t high = std::min<int64_t>(int64_t{x} + reach, std::numeric_limits<int32_t>::max() - int64_t{1});
+TraceRecord* FindTraceRecordNear(int32_t x, uint32_t reach,
+                                 bool (*test)(TraceRecord* record, void* context), void* context) {
+    const int64_t low =
+        std::max<int64_t>(int64_t{x} - reach, std::numeric_limits<int32_t>::min() + int64_t{1});
+    const int64_t high =
+        std::min<int64_t>(int64_t{x} + reach, std::numeric_limits<int32_t>::max() - int64_t{1});
     TraceRecordRange range;
     TraceRecordsInXRange(range, static_cast<int32_t>(low), static_cast<int32_t>(high));
     if (range.before == nullptr) return nullptr;
@@ -201,7 +210,8 @@ bool CollectPadsOfSlot(bool start) {
     BracketTraceRecords(true);
     ElementCallbacks callbacks;
     callbacks.byKind[kPadKind] = CollectPad;
-    if (!ApplyToVisibleElementsFiltered(gApplyWithinWindow != 0, callbacks, PadOfEdgeSlot)) CancelWork();
+    if (!ApplyToVisibleElementsFiltered(gApplyWithinWindow != 0, callbacks, PadOfEdgeSlot))
+        CancelWork();
     const uint32_t count = BracketTraceRecords(false);
     SortTraceRecords(CompareTraceRecordsByFirstPointAndElement);
     return count > 0;

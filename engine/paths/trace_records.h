@@ -66,8 +66,8 @@ struct TraceRecordRange {
 };
 void TraceRecordsInXRange(TraceRecordRange& out, int32_t xmin, int32_t xmax);
 // The first record with first x within x +- reach that the test accepts; null when none.
-TraceRecord* FindTraceRecordNear(int32_t x, uint32_t reach, bool (*test)(TraceRecord* record, void* context),
-                                 void* context);
+TraceRecord* FindTraceRecordNear(int32_t x, uint32_t reach,
+                                 bool (*test)(TraceRecord* record, void* context), void* context);
 
 // ---- Segment ends ----------------------------------------------------------------
 

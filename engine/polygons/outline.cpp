@@ -28,7 +28,10 @@ bool IsFileCoordinate(uint32_t w) {
 // ---- Storage ---------------------------------------------------------------------
 
 Outline::Outline(const Outline& other)
-    : next(nullptr), flags(other.flags), box(other.box), words_(other.words_),
+    : next(nullptr),
+      flags(other.flags),
+      box(other.box),
+      words_(other.words_),
       vertexCount_(other.vertexCount_) {}
 
 Outline& Outline::operator=(const Outline& other) {
@@ -74,7 +77,8 @@ bool Outline::ValidateWords(const uint32_t* words, uint32_t wordCount, uint32_t 
             index += kArcVertexWords;
         } else {
             if (index + kStraightVertexWords > wordCount) return false;
-            if (!IsFileCoordinate(words[index]) || !IsFileCoordinate(words[index + 1])) return false;
+            if (!IsFileCoordinate(words[index]) || !IsFileCoordinate(words[index + 1]))
+                return false;
             index += kStraightVertexWords;
         }
         if (++vertices > vertexCount) return false;
@@ -155,18 +159,21 @@ void ForEachWordPoint(std::vector<uint32_t>& words, Fn&& fn, bool toggleSense) {
 }  // namespace
 
 void Outline::Translate(const Point& offset) {
-    ForEachWordPoint(words_, [&](Point& p) { p = p + offset; }, false);
+    ForEachWordPoint(
+        words_, [&](Point& p) { p = p + offset; }, false);
     box.Translate(offset);
 }
 
 void Outline::ApplyTranslation() { Translate(gTranslation); }
 
 void Outline::ApplyPointTransform() {
-    ForEachWordPoint(words_, [](Point& p) { gPointTransform(p); }, false);
+    ForEachWordPoint(
+        words_, [](Point& p) { gPointTransform(p); }, false);
 }
 
 void Outline::ApplyMirrorTransform() {
-    ForEachWordPoint(words_, [](Point& p) { gPointTransform(p); }, true);
+    ForEachWordPoint(
+        words_, [](Point& p) { gPointTransform(p); }, true);
     box.TransformBox();
 }
 
@@ -176,7 +183,9 @@ void Outline::RemoveRepeatedVertices() {
         vertexCount_ = 0;
         return;
     }
-    auto size = [&](uint32_t i) { return words_[i] == kArcVertexMarker ? kArcVertexWords : kStraightVertexWords; };
+    auto size = [&](uint32_t i) {
+        return words_[i] == kArcVertexMarker ? kArcVertexWords : kStraightVertexWords;
+    };
     auto pointOf = [&](uint32_t i) {
         uint32_t p = words_[i] == kArcVertexMarker ? i + kArcPointX : i;
         return Point{AsCoord(words_[p]), AsCoord(words_[p + 1])};
@@ -187,7 +196,9 @@ void Outline::RemoveRepeatedVertices() {
     // Bit 3 of a dropped piece moves to the kept piece before it, so that an
     // arc split into pieces still ends with its last piece.
     auto closeRunBefore = [&](uint32_t dropped) {
-        if (words_[dropped] != kArcVertexMarker || !(words_[dropped + kArcFlags] & kArcFlagLastPiece)) return;
+        if (words_[dropped] != kArcVertexMarker ||
+            !(words_[dropped + kArcFlags] & kArcFlagLastPiece))
+            return;
         if (kept == 0) return;
         uint32_t last = 0;
         for (uint32_t i = 0, k = 0; k + 1 < kept; ++k) i += size(i), last = i;
@@ -287,8 +298,9 @@ bool Outline::Contains(const Point& p) const {
         if (!IsArcVertex(i)) {
             // Half-open rule: the edge counts when p.y < y holds for exactly one end.
             if ((p.y < a.y) != (p.y < b.y)) {
-                double offset = std::nearbyint(double(int64_t(b.x) - a.x) * double(int64_t(p.y) - b.y) /
-                                               double(int64_t(b.y) - a.y));
+                double offset =
+                    std::nearbyint(double(int64_t(b.x) - a.x) * double(int64_t(p.y) - b.y) /
+                                   double(int64_t(b.y) - a.y));
                 if (double(int64_t(p.x) - b.x) < offset) inside = !inside;
             }
         } else {
@@ -298,7 +310,8 @@ bool Outline::Contains(const Point& p) const {
             int64_t dy = int64_t(p.y) - cy;
             int64_t sy = int64_t(a.y) - cy, ey = int64_t(b.y) - cy;
             if ((dy < sy) != (dy < ey)) {
-                int64_t offset = std::abs(dy) > r ? -1 : SqrtDifferenceOfSquares(r, static_cast<int32_t>(dy));
+                int64_t offset =
+                    std::abs(dy) > r ? -1 : SqrtDifferenceOfSquares(r, static_cast<int32_t>(dy));
                 if (int64_t(a.x) - cx < 0 || int64_t(b.x) - cx < 0) offset = -offset;
                 if (int64_t(p.x) - cx < offset) inside = !inside;
             }

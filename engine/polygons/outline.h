@@ -67,10 +67,10 @@ struct OutlineEdgeElement {
 };
 
 class Outline {
-public:
+  public:
     Outline* next = nullptr;  // next outline of the same polygon
     uint32_t flags = 0;
-    Segment box;              // box of the vertex points (low corner, high corner)
+    Segment box;  // box of the vertex points (low corner, high corner)
 
     Outline() = default;
     // next null; same flags, box and counts; an own copy of the words.
@@ -158,7 +158,7 @@ public:
     // zero width (which has no sense), left unchanged.
     bool Offset(int32_t distance);
 
-private:
+  private:
     friend class OutlineBuilder;
     void AdoptWords(std::vector<uint32_t>&& words, uint32_t vertexCount);
 
@@ -171,7 +171,7 @@ private:
 // added equals the first. The caller sets the pending vertex to the ring's
 // first point before adding edges.
 class OutlineBuilder {
-public:
+  public:
     Point pending;
     uint32_t flags = 0;
 
@@ -198,7 +198,7 @@ public:
     // fewer than 2 vertices remain, else the box is updated and true.
     bool Finish(Outline& target);
 
-private:
+  private:
     std::vector<uint32_t> words_;
     uint32_t vertexCount_ = 0;
 };

@@ -62,7 +62,8 @@ bool Outline::NextEdgeAsElement(OutlineEdgeElement& out, uint32_t& index) const 
         // Merge the pieces of one split arc: up to the piece with bit 3, and
         // never past a vertex that is not a further piece or the ring's end.
         uint32_t last = edge.flags;
-        for (uint32_t guard = 0; !(last & kArcFlagLastPiece) && index != 0 && guard < vertexCount_; ++guard) {
+        for (uint32_t guard = 0; !(last & kArcFlagLastPiece) && index != 0 && guard < vertexCount_;
+             ++guard) {
             if (!IsArcVertex(index) || !(words_[index + 4] & kArcFlagPiece)) break;
             OutlineEdge piece;
             NextEdge(piece, index);
@@ -100,7 +101,8 @@ void OutlineBuilder::AddVertex(const Point& p) {
     pending = p;
 }
 
-void OutlineBuilder::AddArcVertex(const Point& centre, int32_t radius, uint32_t arcFlags, const Point& p) {
+void OutlineBuilder::AddArcVertex(const Point& centre, int32_t radius, uint32_t arcFlags,
+                                  const Point& p) {
     words_.push_back(kArcVertexMarker);
     words_.push_back(AsWord(centre.x));
     words_.push_back(AsWord(centre.y));

@@ -53,7 +53,8 @@ struct OffsetEdge {
     bool Shift(int64_t d) {
         if (degenerate) return false;
         if (!isArc) {
-            line.ShiftLeft(double(int64_t(end.x) - start.x), double(int64_t(end.y) - start.y), double(d));
+            line.ShiftLeft(double(int64_t(end.x) - start.x), double(int64_t(end.y) - start.y),
+                           double(d));
             return true;
         }
         int64_t r = int64_t(circle.radius) + ((flags & kArcFlagCounterClockwise) ? -d : d);
@@ -79,21 +80,25 @@ Point IntersectOffsetEdges(const OffsetEdge& prev, const OffsetEdge& cur) {
     if (!prev.isArc) {
         pts = IntersectLineCircle(cur.circle, prev.line);
         if (!HasPoint(pts)) return none;
-        LineEquation perp = LineEquation::PerpendicularThrough(prev.start, prev.end, cur.circle.centre);
+        LineEquation perp =
+            LineEquation::PerpendicularThrough(prev.start, prev.end, cur.circle.centre);
         takeSecond = perp.SameSide(pts.End(), prev.end) != 0;
     } else if (!cur.isArc) {
         pts = IntersectLineCircle(prev.circle, cur.line);
         if (!HasPoint(pts)) return none;
-        LineEquation perp = LineEquation::PerpendicularThrough(cur.start, cur.end, prev.circle.centre);
+        LineEquation perp =
+            LineEquation::PerpendicularThrough(cur.start, cur.end, prev.circle.centre);
         takeSecond = perp.SameSide(pts.End(), prev.end) != 0;
     } else if (prev.circle.centre != cur.circle.centre) {
         pts = IntersectCircles(prev.circle, cur.circle);
         if (!HasPoint(pts)) return none;
-        Segment centres{prev.circle.centre.x, prev.circle.centre.y, cur.circle.centre.x, cur.circle.centre.y};
+        Segment centres{prev.circle.centre.x, prev.circle.centre.y, cur.circle.centre.x,
+                        cur.circle.centre.y};
         takeSecond = centres.SameSide(pts.End(), prev.end);
     } else {
         if (prev.end == prev.circle.centre) return none;
-        LineEquation radial(Segment{prev.circle.centre.x, prev.circle.centre.y, prev.end.x, prev.end.y});
+        LineEquation radial(
+            Segment{prev.circle.centre.x, prev.circle.centre.y, prev.end.x, prev.end.y});
         pts = IntersectLineCircle(prev.circle, radial);
         if (!HasPoint(pts)) return none;
         takeSecond = SameQuadrantAround(prev.circle.centre, pts.End(), prev.end);

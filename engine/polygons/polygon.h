@@ -16,9 +16,9 @@
 namespace engine {
 
 class Polygon {
-public:
+  public:
     Polygon* next = nullptr;
-    Outline* first = nullptr;   // the boundary; the outlines linked behind it are holes
+    Outline* first = nullptr;  // the boundary; the outlines linked behind it are holes
     int32_t attribute = -64;
 
     // No outlines, next null, attribute -64.

@@ -51,12 +51,15 @@ inline int ScanChar() {
             case '\n':
                 if (gLineEndsBlock) return '*';
                 break;
-            case -1: return -1;
-            case '$': return '*';
+            case -1:
+                return -1;
+            case '$':
+                return '*';
             case '"':
                 StoreBlockChar(c);
                 return c;
-            default: break;
+            default:
+                break;
         }
     }
 }

@@ -26,9 +26,9 @@ struct ChannelInput {
 };
 extern ChannelInput gChannelInput;
 
-extern uint8_t gCodedCharCode;   // the CharCode of the open channel
-extern uint8_t gLineEndsBlock;   // CR and LF end a Gerber block (always for EIA)
-extern std::string gCodedPath;   // the path of the open channel, empty when closed
+extern uint8_t gCodedCharCode;  // the CharCode of the open channel
+extern uint8_t gLineEndsBlock;  // CR and LF end a Gerber block (always for EIA)
+extern std::string gCodedPath;  // the path of the open channel, empty when closed
 
 // Opens path for reading ("r..." modes) or writing; the code picks the
 // translation table. False, with the channel closed, when the file cannot be

@@ -42,7 +42,7 @@ int32_t gHolesAfterRejectedTool = 0;
 namespace {
 
 constexpr double kMicroInchPer10Nm = 0.39370078740157477;  // a metric file in an inch job
-constexpr double k10NmPerMicroInch = 2.54;                  // an inch file in a metric job
+constexpr double k10NmPerMicroInch = 2.54;                 // an inch file in a metric job
 constexpr int kMaxPaddedDigits = 15;
 constexpr int kMaxDecimalDigits = 9;
 
@@ -55,22 +55,25 @@ NumberFormat ProgramDrillFormat() {
 
 void ReportRejectedToolHoles() {
     if (gHolesAfterRejectedTool <= 0) return;
-    engine::ShowWarning("%d hole(s) after a tool number above 255 were drilled with the previous tool",
-                        static_cast<int>(gHolesAfterRejectedTool));
+    engine::ShowWarning(
+        "%d hole(s) after a tool number above 255 were drilled with the previous tool",
+        static_cast<int>(gHolesAfterRejectedTool));
 }
 
 }  // namespace
 
 uint8_t CurrentDrillDialect() {
     const uint8_t d = engine::gOptions.gDrillDialect();
-    return d == kWesselDialect || d == kSiebMeyerDialect ? d : static_cast<uint8_t>(kExcellonDialect);
+    return d == kWesselDialect || d == kSiebMeyerDialect ? d
+                                                         : static_cast<uint8_t>(kExcellonDialect);
 }
 
 // ---- The read ------------------------------------------------------------------------------
 
 void ReadDrillFile(const char* path) {
     const uint8_t dialect = CurrentDrillDialect();
-    engine::ShowProgressStatus("Reading %s drill file '%s'", DrillDialectNames[dialect], path ? path : "");
+    engine::ShowProgressStatus("Reading %s drill file '%s'", DrillDialectNames[dialect],
+                               path ? path : "");
     engine::WarnOnce(0, 0, nullptr);
     ResetDrillReaderState();
     SetDrillNumberFormat(ProgramDrillFormat());
@@ -78,9 +81,15 @@ void ReadDrillFile(const char* path) {
     gDrillOrigin = engine::Point{};
     ResetDrillReader();
     switch (dialect) {
-        case kWesselDialect: ReadWessel(); break;
-        case kSiebMeyerDialect: ReadSiebMeyer(); break;
-        default: ReadExcellon(); break;
+        case kWesselDialect:
+            ReadWessel();
+            break;
+        case kSiebMeyerDialect:
+            ReadSiebMeyer();
+            break;
+        default:
+            ReadExcellon();
+            break;
     }
     ReportRejectedToolHoles();
 }
@@ -94,7 +103,8 @@ void ApplyDrillNumberFormat() {
     const NumberFormat& f = gDrillFormat;
     DrillNumberSetup& n = gDrillNumbers;
     n.padRight = (f.flags & kLeadingZerosOmitted) == 0;
-    n.maxDigits = n.padRight ? std::clamp(f.integerDigits + f.decimalDigits, 1, kMaxPaddedDigits) : 12;
+    n.maxDigits =
+        n.padRight ? std::clamp(f.integerDigits + f.decimalDigits, 1, kMaxPaddedDigits) : 12;
     const bool metric = (f.flags & kMetricFormat) != 0;
     const int decimals = std::min<int>(f.decimalDigits, kMaxDecimalDigits);
     double scale = std::pow(10.0, 6 - decimals - (metric ? 1 : 0));
@@ -177,7 +187,8 @@ void ResetDrillReader() {
     BeginDrillPattern();
 }
 
-// ---- Set-up ----------------------------------------------------------------------------------------
+// ---- Set-up
+// ----------------------------------------------------------------------------------------
 
 void InstallDrillHooks() {
     ReadDrillFileHook.Set([](const char* path) {

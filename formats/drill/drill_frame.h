@@ -42,10 +42,10 @@ enum DrillWarningBit : uint32_t {
     kLongLineWarning = 0x400,
 };
 
-inline constexpr int kDrillLineError = 37;     // "Line %d: %.40s"
-inline constexpr int kLongDrillLineError = 91; // "Block too long. Line %d: %.40s"
-inline constexpr int kDrillAreaError = 4;      // "Plotting area exceeded: %.40s"
-inline constexpr int kDrillNestingError = 84;  // "Maximum nesting exceeded at line %d"
+inline constexpr int kDrillLineError = 37;      // "Line %d: %.40s"
+inline constexpr int kLongDrillLineError = 91;  // "Block too long. Line %d: %.40s"
+inline constexpr int kDrillAreaError = 4;       // "Plotting area exceeded: %.40s"
+inline constexpr int kDrillNestingError = 84;   // "Maximum nesting exceeded at line %d"
 
 // Aperture slot flag: the file gave the tool's diameter.
 inline constexpr uint16_t kSlotDiameterGiven = 0x0002;
@@ -64,9 +64,9 @@ extern int64_t gDrillLineStart;   // file offset of the current line's first cha
 // file may change) and what follows from it.
 extern NumberFormat gDrillFormat;
 struct DrillNumberSetup {
-    bool padRight = true;   // trailing zeros omitted
-    int maxDigits = 6;      // digits of a number without a decimal point
-    double scale = 1.0;     // internal units per file unit
+    bool padRight = true;  // trailing zeros omitted
+    int maxDigits = 6;     // digits of a number without a decimal point
+    double scale = 1.0;    // internal units per file unit
 };
 extern DrillNumberSetup gDrillNumbers;
 
@@ -76,13 +76,13 @@ extern engine::Point gDrillOrigin;
 extern engine::Point gDrillPosition;  // the last position
 extern engine::Point gDrillModal;     // the last X and Y of absolute mode, before mirror and origin
 extern uint8_t gDrillMirror;
-extern bool gDrillAbsolute;           // the coordinate reader in force
+extern bool gDrillAbsolute;  // the coordinate reader in force
 
-extern int32_t gDrillTool;                       // the selected tool, 0 none
-extern engine::ApertureSlot* gDrillToolAperture; // its NC-tool aperture
-extern bool gDrillNewBlock;                      // the next element selects its block first
-extern bool gDrillWarnings;                      // warnings are asked (off while replaying)
-extern bool gBlockDelete;                        // '/' skips the rest of its line
+extern int32_t gDrillTool;                        // the selected tool, 0 none
+extern engine::ApertureSlot* gDrillToolAperture;  // its NC-tool aperture
+extern bool gDrillNewBlock;                       // the next element selects its block first
+extern bool gDrillWarnings;                       // warnings are asked (off while replaying)
+extern bool gBlockDelete;                         // '/' skips the rest of its line
 
 // One level of the pattern stack (Excellon patterns, Sieb & Meyer
 // subroutines). Offsets are file offsets (-1: none); each line number is the
@@ -189,7 +189,8 @@ void DrillRow(int32_t count, const engine::Point& start, const engine::Point& de
 // Two such rows: along Y the first from start with delta (0, dy), the second
 // from start shifted by -dx; along X with delta (dx, 0) and the second row
 // shifted by -dy.
-void DrillTwoRows(int32_t count, const engine::Point& start, const engine::Point& delta, bool alongY);
+void DrillTwoRows(int32_t count, const engine::Point& start, const engine::Point& delta,
+                  bool alongY);
 
 // ---- Warnings, errors, patterns ------------------------------------------------------------
 

@@ -22,7 +22,8 @@ bool gToolRejected = false;
 constexpr int32_t kHolesPerAbortPoll = 4096;
 
 void CheckDrillArea(const engine::Point& p) {
-    if (!engine::IsCoordinateInRange(p.x) || !engine::IsCoordinateInRange(p.y)) AbortDrillRead(kDrillAreaError);
+    if (!engine::IsCoordinateInRange(p.x) || !engine::IsCoordinateInRange(p.y))
+        AbortDrillRead(kDrillAreaError);
 }
 
 // Selects the insertion block of the kind for the tool's aperture (moving to
@@ -69,11 +70,14 @@ void SetCurrentToolDiameter(int32_t size) {
     slot->flags |= kSlotDiameterGiven;
 }
 
-int32_t CurrentToolDiameter() { return gDrillToolAperture != nullptr ? gDrillToolAperture->shape.sizeX : 0; }
+int32_t CurrentToolDiameter() {
+    return gDrillToolAperture != nullptr ? gDrillToolAperture->shape.sizeX : 0;
+}
 
 void ResetDrillToolState() { gToolRejected = false; }
 
-// ---- Elements ------------------------------------------------------------------------------------
+// ---- Elements
+// ------------------------------------------------------------------------------------
 
 void DrillHole() { DrillHoleAt(gDrillPosition); }
 
@@ -125,20 +129,24 @@ void DrillRow(int32_t count, const engine::Point& start, const engine::Point& de
     }
     const double steps = static_cast<double>(count - 1);
     for (int32_t i = 0; i < count; ++i) {
-        if (i % kHolesPerAbortPoll == kHolesPerAbortPoll - 1 && engine::PollUserAbort()) AbortOperationQuietly();
+        if (i % kHolesPerAbortPoll == kHolesPerAbortPoll - 1 && engine::PollUserAbort())
+            AbortOperationQuietly();
         const double f = static_cast<double>(i) / steps;
         DrillHoleAt(engine::Point{engine::RoundToInt32(start.x - delta.x * f),
                                   engine::RoundToInt32(start.y - delta.y * f)});
     }
 }
 
-void DrillTwoRows(int32_t count, const engine::Point& start, const engine::Point& delta, bool alongY) {
+void DrillTwoRows(int32_t count, const engine::Point& start, const engine::Point& delta,
+                  bool alongY) {
     if (alongY) {
         DrillRow(count, start, engine::Point{0, delta.y});
-        DrillRow(count, AddDrillPoints(start, engine::Point{engine::NegateInt32(delta.x), 0}), engine::Point{0, delta.y});
+        DrillRow(count, AddDrillPoints(start, engine::Point{engine::NegateInt32(delta.x), 0}),
+                 engine::Point{0, delta.y});
     } else {
         DrillRow(count, start, engine::Point{delta.x, 0});
-        DrillRow(count, AddDrillPoints(start, engine::Point{0, engine::NegateInt32(delta.y)}), engine::Point{delta.x, 0});
+        DrillRow(count, AddDrillPoints(start, engine::Point{0, engine::NegateInt32(delta.y)}),
+                 engine::Point{delta.x, 0});
     }
 }
 

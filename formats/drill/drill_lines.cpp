@@ -33,7 +33,8 @@ bool ReadPhysicalLine(int64_t* start) {
     *start = CodedChannelOffset();
     int c = ReadCodedChar();
     if (c < 0) return false;
-    if (++gDrillLineNumber % kLinesPerAbortPoll == 0 && engine::PollUserAbort()) AbortOperationQuietly();
+    if (++gDrillLineNumber % kLinesPerAbortPoll == 0 && engine::PollUserAbort())
+        AbortOperationQuietly();
     gDrillLine.clear();
     gDrillScan = 0;
     bool tooLong = false;
@@ -116,7 +117,9 @@ char TakeDrillChar() { return gDrillScan < gDrillLine.size() ? gDrillLine[gDrill
 
 bool AtDrillLineEnd() { return gDrillScan >= gDrillLine.size(); }
 
-std::string DrillLineRest() { return gDrillScan < gDrillLine.size() ? gDrillLine.substr(gDrillScan) : std::string(); }
+std::string DrillLineRest() {
+    return gDrillScan < gDrillLine.size() ? gDrillLine.substr(gDrillScan) : std::string();
+}
 
 std::string FaultyDrillLine() {
     if (gDrillScan > gDrillLine.size()) return gDrillLine + "?";
@@ -190,7 +193,8 @@ bool ReadDrillCode(int maxDigits, int32_t* code) {
     return true;
 }
 
-// ---- Positions -----------------------------------------------------------------------------------
+// ---- Positions
+// -----------------------------------------------------------------------------------
 
 engine::Point MirrorDrillPoint(engine::Point p, uint8_t mirror) {
     if (mirror & kMirrorNegateX) p.x = engine::NegateInt32(p.x);
@@ -240,6 +244,8 @@ engine::Point ReadDrillPointIncremental() {
     return AddDrillPoints(gDrillPosition, MirrorDrillPoint(ReadDrillOffset(), gDrillMirror));
 }
 
-engine::Point ReadDrillPoint() { return gDrillAbsolute ? ReadDrillPointAbsolute() : ReadDrillPointIncremental(); }
+engine::Point ReadDrillPoint() {
+    return gDrillAbsolute ? ReadDrillPointAbsolute() : ReadDrillPointIncremental();
+}
 
 }  // namespace formats

@@ -17,8 +17,8 @@ constexpr int32_t kHolesPerAbortPoll = 4096;
 
 bool StartsWithNoCase(const std::string& text, std::size_t at, const char* word) {
     for (std::size_t i = 0; word[i] != '\0'; ++i) {
-        if (at + i >= text.size() ||
-            std::toupper(static_cast<unsigned char>(text[at + i])) != static_cast<unsigned char>(word[i])) {
+        if (at + i >= text.size() || std::toupper(static_cast<unsigned char>(text[at + i])) !=
+                                         static_cast<unsigned char>(word[i])) {
             return false;
         }
     }
@@ -104,9 +104,13 @@ void ParseLine() {
         const char c = TakeDrillChar();
         switch (c) {
             case '\0':
-            case ';': return;
-            case ' ': break;
-            case '%': BeginDrillPattern(); return;
+            case ';':
+                return;
+            case ' ':
+                break;
+            case '%':
+                BeginDrillPattern();
+                return;
             case '/':
                 if (gBlockDelete) return;
                 break;
@@ -125,7 +129,9 @@ void ParseLine() {
                 if (RunExcellonMCode(code, 1)) return;
                 break;
             }
-            case 'N': ReadDrillInt(0); break;
+            case 'N':
+                ReadDrillInt(0);
+                break;
             case 'R':
                 if (!ReadRepeat()) return;
                 break;
@@ -160,11 +166,13 @@ void ReadExcellon() {
 void DrillRepeatedHoles(int32_t count, const engine::Point& step) {
     const engine::Point mirrored = MirrorDrillPoint(step, gDrillMirror);
     for (int32_t i = 0; i < count; ++i) {
-        if (i % kHolesPerAbortPoll == kHolesPerAbortPoll - 1 && engine::PollUserAbort()) AbortOperationQuietly();
+        if (i % kHolesPerAbortPoll == kHolesPerAbortPoll - 1 && engine::PollUserAbort())
+            AbortOperationQuietly();
         DrillHoleAt(AddDrillPoints(gDrillPosition, mirrored));
     }
-    const engine::Point fromOrigin =
-        AddDrillPoints(gDrillPosition, engine::Point{engine::NegateInt32(gDrillOrigin.x), engine::NegateInt32(gDrillOrigin.y)});
+    const engine::Point fromOrigin = AddDrillPoints(
+        gDrillPosition,
+        engine::Point{engine::NegateInt32(gDrillOrigin.x), engine::NegateInt32(gDrillOrigin.y)});
     gDrillModal = UnmirrorDrillPoint(fromOrigin, gDrillMirror);
 }
 

@@ -42,7 +42,8 @@ void DrillFootprint() {
     if (!ReadDrillLine()) return;
     const engine::Point p2 = ReadDrillPoint();
     for (const engine::Point& p : {p1, p2}) {
-        if (!engine::IsCoordinateInRange(p.x) || !engine::IsCoordinateInRange(p.y)) AbortDrillRead(kDrillAreaError);
+        if (!engine::IsCoordinateInRange(p.x) || !engine::IsCoordinateInRange(p.y))
+            AbortDrillRead(kDrillAreaError);
     }
     const int64_t dx = static_cast<int64_t>(p2.x) - p1.x;
     const int64_t dy = static_cast<int64_t>(p2.y) - p1.y;
@@ -60,7 +61,8 @@ void DrillFootprint() {
 bool ShowOperatorMessage() {
     if (PeekDrillChar() != ',') return false;
     TakeDrillChar();
-    if (gDrillWarnings && !engine::AskContinuePrintf("Operator message: '%s'", DrillLineRest().c_str())) {
+    if (gDrillWarnings &&
+        !engine::AskContinuePrintf("Operator message: '%s'", DrillLineRest().c_str())) {
         AbortOperationQuietly();
     }
     return true;
@@ -72,10 +74,17 @@ void RunExcellonGCode(int32_t code) {
     switch (code) {
         case 4:
         case 5:
-        case 81: return;
-        case 82: DrillFootprint(); return;
-        case 90: SetDrillAbsolute(true); return;
-        case 91: SetDrillAbsolute(false); return;
+        case 81:
+            return;
+        case 82:
+            DrillFootprint();
+            return;
+        case 90:
+            SetDrillAbsolute(true);
+            return;
+        case 91:
+            SetDrillAbsolute(false);
+            return;
         case 92:
         case 93: {
             const engine::Point origin = ReadDrillOffset();
@@ -84,24 +93,31 @@ void RunExcellonGCode(int32_t code) {
             gDrillModal = engine::Point{};
             return;
         }
-        default: DrillWarning(kExcellonGCodeWarning, kDrillLineError); return;
+        default:
+            DrillWarning(kExcellonGCodeWarning, kDrillLineError);
+            return;
     }
 }
 
 bool RunExcellonMCode(int32_t code, int32_t count) {
     switch (code) {
         case 0:
-        case 30: EndProgram(); return true;
+        case 30:
+            EndProgram();
+            return true;
         case 1:
         case 24:
             gDrillWarnings = true;
             PushDrillPatternLevel();
             return false;
         case 2:
-        case 26: RepeatExcellonPattern(count); return true;
+        case 26:
+            RepeatExcellonPattern(count);
+            return true;
         case 4:
         case 6:
-        case 9: return false;
+        case 9:
+            return false;
         case 8:
         case 27:
             gDrillOrigin = gDrillPatternLevels[0].origin;
@@ -110,18 +126,28 @@ bool RunExcellonMCode(int32_t code, int32_t count) {
             if (!AtDrillLineEnd()) EndProgram();
             return true;
         case 25:
-        case 31: BeginDrillPattern(); return false;
-        case 47: return ShowOperatorMessage();
+        case 31:
+            BeginDrillPattern();
+            return false;
+        case 47:
+            return ShowOperatorMessage();
         case 48:
             ReadExcellonHeader();
             BeginDrillPattern();
             return true;
         case 70:
-        case 72: SetDrillMetric(false); return false;
-        case 71: SetDrillMetric(true); return false;
+        case 72:
+            SetDrillMetric(false);
+            return false;
+        case 71:
+            SetDrillMetric(true);
+            return false;
         case 97:
-        case 98: return DrawExcellonCannedText(code == 98);
-        default: DrillWarning(kExcellonMCodeWarning, kDrillLineError); return true;
+        case 98:
+            return DrawExcellonCannedText(code == 98);
+        default:
+            DrillWarning(kExcellonMCodeWarning, kDrillLineError);
+            return true;
     }
 }
 
@@ -130,7 +156,8 @@ bool DrawExcellonCannedText(bool rotated) {
     TakeDrillChar();
     const std::string text = DrillLineRest().substr(0, kMaxCannedText);
     gDrillTextRotated = rotated;
-    const bool diameterGiven = gDrillToolAperture != nullptr && (gDrillToolAperture->flags & kSlotDiameterGiven) != 0;
+    const bool diameterGiven =
+        gDrillToolAperture != nullptr && (gDrillToolAperture->flags & kSlotDiameterGiven) != 0;
     gDrillTextPitch = diameterGiven ? engine::RoundToInt32(CurrentToolDiameter() * 1.2)
                                     : engine::RoundToInt32(engine::gUnitsPerMil * 35.714285);
     gDrillTextOrigin = gDrillPosition;
@@ -147,7 +174,8 @@ bool DrawExcellonCannedText(bool rotated) {
         DrawDotText(c, [pitch](const engine::Point& dot) {
             engine::Point d = dot;
             if (gDrillTextRotated) engine::Rotate90(d);
-            const engine::Point scaled{engine::ClampToInt32(d.x * pitch), engine::ClampToInt32(d.y * pitch)};
+            const engine::Point scaled{engine::ClampToInt32(d.x * pitch),
+                                       engine::ClampToInt32(d.y * pitch)};
             DrillHoleAt(AddDrillPoints(gDrillTextOrigin, scaled));
             return true;
         });

@@ -24,10 +24,12 @@ std::vector<std::string> Fields(const std::string& line) {
     std::size_t start = 0;
     for (;;) {
         const std::size_t comma = line.find(',', start);
-        std::string field = line.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        std::string field =
+            line.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
         const std::size_t first = field.find_first_not_of(' ');
         const std::size_t last = field.find_last_not_of(' ');
-        fields.push_back(first == std::string::npos ? std::string() : field.substr(first, last - first + 1));
+        fields.push_back(first == std::string::npos ? std::string()
+                                                    : field.substr(first, last - first + 1));
         if (comma == std::string::npos) return fields;
         start = comma + 1;
     }
@@ -58,12 +60,23 @@ void ReadUnitLine(bool metric, const std::vector<std::string>& fields) {
         const std::string& field = fields[i];
         if (field.empty() || ReadDigitsField(field, f)) continue;
         switch (std::toupper(static_cast<unsigned char>(field[0]))) {
-            case 'L': f.flags &= static_cast<uint8_t>(~kLeadingZerosOmitted); break;
-            case 'T': f.flags |= kLeadingZerosOmitted; break;
-            case '1': f.integerDigits = 3, f.decimalDigits = 2; break;
-            case '2': f.integerDigits = 4, f.decimalDigits = 2; break;
-            case '3': f.integerDigits = 3, f.decimalDigits = 3; break;
-            default: break;
+            case 'L':
+                f.flags &= static_cast<uint8_t>(~kLeadingZerosOmitted);
+                break;
+            case 'T':
+                f.flags |= kLeadingZerosOmitted;
+                break;
+            case '1':
+                f.integerDigits = 3, f.decimalDigits = 2;
+                break;
+            case '2':
+                f.integerDigits = 4, f.decimalDigits = 2;
+                break;
+            case '3':
+                f.integerDigits = 3, f.decimalDigits = 3;
+                break;
+            default:
+                break;
         }
     }
     SetDrillNumberFormat(f);
@@ -73,7 +86,8 @@ void ReadUnitLine(bool metric, const std::vector<std::string>& fields) {
 void ReadIncrementalLine(const std::vector<std::string>& fields) {
     const bool off = fields.size() > 1 && Upper(fields[1]) == "OFF";
     NumberFormat f = gDrillFormat;
-    f.flags = static_cast<uint8_t>(off ? (f.flags | kAbsoluteFormat) : (f.flags & ~kAbsoluteFormat));
+    f.flags =
+        static_cast<uint8_t>(off ? (f.flags | kAbsoluteFormat) : (f.flags & ~kAbsoluteFormat));
     SetDrillNumberFormat(f);
 }
 
@@ -90,7 +104,8 @@ void ReadToolLine() {
 
 bool IsExcellonKeywordLine() {
     const std::size_t i = gDrillLine.find_first_not_of(' ');
-    return i != std::string::npos && i + 1 < gDrillLine.size() && IsLetter(gDrillLine[i]) && IsLetter(gDrillLine[i + 1]);
+    return i != std::string::npos && i + 1 < gDrillLine.size() && IsLetter(gDrillLine[i]) &&
+           IsLetter(gDrillLine[i + 1]);
 }
 
 void ReadExcellonHeader() {
@@ -123,12 +138,14 @@ bool ReadExcellonHeaderLine() {
         ReadIncrementalLine(fields);
     } else if (c == 'B') {
         // BLKD,ON: a '/' skips the rest of its line.
-        if (fields.size() > 1 && fields[1].size() > 1 && std::toupper(static_cast<unsigned char>(fields[1][1])) == 'N') {
+        if (fields.size() > 1 && fields[1].size() > 1 &&
+            std::toupper(static_cast<unsigned char>(fields[1][1])) == 'N') {
             gBlockDelete = true;
         }
     } else if (c == 'T' && gDrillLine.size() > 1 && IsDigit(gDrillLine[1])) {
         ReadToolLine();
-    } else if ((word == "ZC" || word == "Z") && gDrillLine.size() > word.size() && gDrillLine[word.size()] == ',') {
+    } else if ((word == "ZC" || word == "Z") && gDrillLine.size() > word.size() &&
+               gDrillLine[word.size()] == ',') {
         // Z,X..Y..: the origin; ZC,X..Y..: moves it.
         gDrillScan = word.size() + 1;
         const engine::Point offset = ReadDrillOffset();

@@ -60,7 +60,8 @@ bool NextLineEndsPattern() {
     if (i == std::string::npos || next[i] != 'M') return false;
     int code = 0;
     int digits = 0;
-    for (++i; i < next.size() && digits < 2 && std::isdigit(static_cast<unsigned char>(next[i])); ++i, ++digits) {
+    for (++i; i < next.size() && digits < 2 && std::isdigit(static_cast<unsigned char>(next[i]));
+         ++i, ++digits) {
         code = code * 10 + (next[i] - '0');
     }
     return digits > 0 && (code == 1 || code == 8 || code == 24 || code == 27);

@@ -58,13 +58,15 @@ bool SiebMeyerFormat(int32_t code, NumberFormat* format) {
     constexpr uint8_t kLeadingInch = kAbsoluteFormat | kLeadingZerosOmitted;
     constexpr uint8_t kTrailingInch = kAbsoluteFormat;
     if (code % 1000 == 0) {
-        *format = code < 3000 ? NumberFormat{kLeadingMetric, 3, 2} : NumberFormat{kLeadingMetric, 3, 3};
+        *format =
+            code < 3000 ? NumberFormat{kLeadingMetric, 3, 2} : NumberFormat{kLeadingMetric, 3, 3};
         return true;
     }
     static const NumberFormat kByLastDigit[10] = {
-        {kTrailingInch, 2, 4},  {kLeadingMetric, 4, 2},  {kLeadingMetric, 3, 3}, {kTrailingMetric, 3, 2},
-        {kTrailingMetric, 4, 2}, {kTrailingMetric, 3, 3}, {kTrailingMetric, 4, 3}, {kLeadingInch, 3, 3},
-        {kLeadingInch, 2, 4},   {kTrailingInch, 2, 3},
+        {kTrailingInch, 2, 4},   {kLeadingMetric, 4, 2},  {kLeadingMetric, 3, 3},
+        {kTrailingMetric, 3, 2}, {kTrailingMetric, 4, 2}, {kTrailingMetric, 3, 3},
+        {kTrailingMetric, 4, 3}, {kLeadingInch, 3, 3},    {kLeadingInch, 2, 4},
+        {kTrailingInch, 2, 3},
     };
     *format = kByLastDigit[code % 10];
     return true;
@@ -72,26 +74,49 @@ bool SiebMeyerFormat(int32_t code, NumberFormat* format) {
 
 uint8_t SiebMeyerMirrorCodeBit(int32_t code) {
     switch (code) {
-        case 50: return kSiebMeyerM50;
-        case 60: return kSiebMeyerM60;
-        case 70: return kSiebMeyerM70;
-        case 80: return kSiebMeyerM80;
-        case 90: return kSiebMeyerM90;
-        default: return 0;
+        case 50:
+            return kSiebMeyerM50;
+        case 60:
+            return kSiebMeyerM60;
+        case 70:
+            return kSiebMeyerM70;
+        case 80:
+            return kSiebMeyerM80;
+        case 90:
+            return kSiebMeyerM90;
+        default:
+            return 0;
     }
 }
 
 bool SiebMeyerMirrorBits(uint8_t codes, uint8_t* mirror) {
     switch (codes) {
-        case kSiebMeyerM50: *mirror = 0; return true;
-        case kSiebMeyerM60: *mirror = kMirrorNegateY | kMirrorSwap; return true;
-        case kSiebMeyerM70: *mirror = kMirrorNegateX; return true;
-        case kSiebMeyerM80: *mirror = kMirrorNegateY; return true;
-        case kSiebMeyerM90: *mirror = kMirrorNegateX | kMirrorNegateY; return true;
-        case kSiebMeyerM60 | kSiebMeyerM70: *mirror = kMirrorSwap; return true;
-        case kSiebMeyerM60 | kSiebMeyerM80: *mirror = kMirrorNegateX | kMirrorNegateY | kMirrorSwap; return true;
-        case kSiebMeyerM60 | kSiebMeyerM90: *mirror = kMirrorNegateX | kMirrorSwap; return true;
-        default: return false;
+        case kSiebMeyerM50:
+            *mirror = 0;
+            return true;
+        case kSiebMeyerM60:
+            *mirror = kMirrorNegateY | kMirrorSwap;
+            return true;
+        case kSiebMeyerM70:
+            *mirror = kMirrorNegateX;
+            return true;
+        case kSiebMeyerM80:
+            *mirror = kMirrorNegateY;
+            return true;
+        case kSiebMeyerM90:
+            *mirror = kMirrorNegateX | kMirrorNegateY;
+            return true;
+        case kSiebMeyerM60 | kSiebMeyerM70:
+            *mirror = kMirrorSwap;
+            return true;
+        case kSiebMeyerM60 | kSiebMeyerM80:
+            *mirror = kMirrorNegateX | kMirrorNegateY | kMirrorSwap;
+            return true;
+        case kSiebMeyerM60 | kSiebMeyerM90:
+            *mirror = kMirrorNegateX | kMirrorSwap;
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -108,7 +133,8 @@ void ReadSiebMeyerToolSize() {
     const bool metricFile = (gDrillFormat.flags & kMetricFormat) != 0;
     const bool metricJob = engine::gMetricUnits != 0;
     // Inches, or hundredths of a millimetre in a metric format.
-    const double factor = metricFile ? (metricJob ? 1000.0 : 393.7007874) : (metricJob ? 2540000.0 : 1000000.0);
+    const double factor =
+        metricFile ? (metricJob ? 1000.0 : 393.7007874) : (metricJob ? 2540000.0 : 1000000.0);
     SetCurrentToolDiameter(engine::RoundToInt32(value * factor));
 }
 

@@ -39,7 +39,8 @@ int32_t ReadCodeNumber() {
 bool AskOperatorMessage() {
     if (PeekDrillChar() != ',') return false;
     TakeDrillChar();
-    if (gDrillWarnings && !engine::AskContinuePrintf("Operator message: '%s'", DrillLineRest().c_str())) {
+    if (gDrillWarnings &&
+        !engine::AskContinuePrintf("Operator message: '%s'", DrillLineRest().c_str())) {
         AbortOperationQuietly();
     }
     return true;
@@ -86,11 +87,11 @@ bool ScanLevel(int level, int count, int64_t enclosingEnd) {
 }
 
 struct RepeatLine {
-    uint8_t codes = 0;       // SiebMeyerMirrorCode bits
-    bool closing = false;    // holds an M30
-    bool firstOfRow = false; // V2
+    uint8_t codes = 0;        // SiebMeyerMirrorCode bits
+    bool closing = false;     // holds an M30
+    bool firstOfRow = false;  // V2
     bool hasCount = false;
-    int32_t count = 0;       // W
+    int32_t count = 0;  // W
     bool hasPosition = false;
     engine::Point position;
 };
@@ -196,8 +197,9 @@ bool RunSiebMeyerRepeats(int count) {
         if (line.hasPosition) l.origin = line.position;
         if (line.hasCount) copies = line.count;
         if (copies >= 2) {
-            step = engine::Point{engine::ClampToInt32((static_cast<int64_t>(l.origin.x) - first.x) / (copies - 1)),
-                                 engine::ClampToInt32((static_cast<int64_t>(l.origin.y) - first.y) / (copies - 1))};
+            step = engine::Point{
+                engine::ClampToInt32((static_cast<int64_t>(l.origin.x) - first.x) / (copies - 1)),
+                engine::ClampToInt32((static_cast<int64_t>(l.origin.y) - first.y) / (copies - 1))};
             l.origin = first;
         }
         uint8_t mirror = 0;
@@ -234,8 +236,11 @@ bool RunSiebMeyerBody(int count) {
         while (!AtDrillLineEnd() && PeekDrillChar() != '(') {
             const char c = TakeDrillChar();
             switch (c) {
-                case ' ': break;
-                case 'N': ReadDrillInt(0); break;
+                case ' ':
+                    break;
+                case 'N':
+                    ReadDrillInt(0);
+                    break;
                 case 'T': {
                     const int32_t tool = ReadDrillInt(3);
                     if (tool == 0) {
@@ -278,7 +283,9 @@ bool RunSiebMeyerBody(int count) {
                     gDrillPosition = ReadDrillPoint();
                     hasPosition = true;
                     break;
-                default: DrillWarning(kSiebMeyerBodyWarning, kDrillLineError); break;
+                default:
+                    DrillWarning(kSiebMeyerBodyWarning, kDrillLineError);
+                    break;
             }
         }
         if (callCodes > 0 && !(openingLine && callCodes == count)) {

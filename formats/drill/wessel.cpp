@@ -35,13 +35,18 @@ void ReadWessel() {
         int32_t code = -1;
         ReadDrillCode(2, &code);
         switch (code) {
-            case 1: DrillWesselHole(); break;
-            case 3: break;
+            case 1:
+                DrillWesselHole();
+                break;
+            case 3:
+                break;
             case 20:
                 TakeDrillChar();
                 SelectDrillTool(ReadDrillInt(3));
                 break;
-            default: DrillWarning(kWesselMCodeWarning, kDrillLineError); break;
+            default:
+                DrillWarning(kWesselMCodeWarning, kDrillLineError);
+                break;
         }
     }
 }

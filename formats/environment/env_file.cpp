@@ -37,12 +37,17 @@ std::unique_ptr<platform::ReplaceFile> gReplacement;
 
 constexpr std::size_t kNameLineSize = 1024;
 
-bool IsSpace(int c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
+bool IsSpace(int c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
 
-int PeekChar() { return gReadPos < gReadText.size() ? static_cast<unsigned char>(gReadText[gReadPos]) : -1; }
+int PeekChar() {
+    return gReadPos < gReadText.size() ? static_cast<unsigned char>(gReadText[gReadPos]) : -1;
+}
 
 void SkipSpace() {
-    while (gReadPos < gReadText.size() && IsSpace(static_cast<unsigned char>(gReadText[gReadPos]))) ++gReadPos;
+    while (gReadPos < gReadText.size() && IsSpace(static_cast<unsigned char>(gReadText[gReadPos])))
+        ++gReadPos;
 }
 
 bool LoadText(std::FILE* file) {
@@ -77,7 +82,8 @@ bool OpenEnvironmentFile(const char* path, bool write, const char* defaultExtens
     if (path != nullptr) {
         gEnvFileName = path;
         if (defaultExtension != nullptr && std::string(defaultExtension) == "env") {
-            if (!engine::HasExtension(gEnvFileName.c_str(), "env")) engine::ReplaceExtension(gEnvFileName, "env");
+            if (!engine::HasExtension(gEnvFileName.c_str(), "env"))
+                engine::ReplaceExtension(gEnvFileName, "env");
         } else if (defaultExtension != nullptr) {
             engine::AddDefaultExtension(gEnvFileName, defaultExtension);
         }
@@ -136,11 +142,15 @@ bool FinishEnvironmentFile(bool ok) {
 }
 
 bool ReportLoadedOrSaved(bool ok, const char* what, bool saved, const char* path) {
-    if (ok) engine::ShowStatus("%s %s '%s'", what, saved ? "saved to" : "loaded from", path ? path : "");
+    if (ok)
+        engine::ShowStatus("%s %s '%s'", what, saved ? "saved to" : "loaded from",
+                           path ? path : "");
     return ok;
 }
 
-void SetJobSourceName(const char* name) { engine::SetLayerName(engine::gLayerTable[0], name ? name : ""); }
+void SetJobSourceName(const char* name) {
+    engine::SetLayerName(engine::gLayerTable[0], name ? name : "");
+}
 
 // ---- Text readers ----------------------------------------------------------------------------
 
@@ -151,9 +161,11 @@ int32_t ReadTextInt() {
     std::size_t end = gReadPos;
     if (end < gReadText.size() && (gReadText[end] == '+' || gReadText[end] == '-')) ++end;
     const std::size_t digits = end;
-    while (end < gReadText.size() && std::isdigit(static_cast<unsigned char>(gReadText[end]))) ++end;
+    while (end < gReadText.size() && std::isdigit(static_cast<unsigned char>(gReadText[end])))
+        ++end;
     int32_t value = 0;
-    if (end == digits || !platform::ParseInt(std::string_view(gReadText).substr(gReadPos, end - gReadPos), value)) {
+    if (end == digits ||
+        !platform::ParseInt(std::string_view(gReadText).substr(gReadPos, end - gReadPos), value)) {
         AbortTextRead();
     }
     gReadPos = end;
@@ -170,7 +182,8 @@ int32_t ReadTextIntInRange(int32_t lo, int32_t hi) {
 double ReadTextDouble() {
     SkipSpace();
     double value = 0.0;
-    const std::size_t used = platform::ParseDoublePrefix(std::string_view(gReadText).substr(gReadPos), value);
+    const std::size_t used =
+        platform::ParseDoublePrefix(std::string_view(gReadText).substr(gReadPos), value);
     if (used == 0) AbortTextRead();
     gReadPos += used;
     gLastTokenEnd = gReadPos;
@@ -203,11 +216,14 @@ bool ReadTextWord(std::string& out, std::size_t size) {
 std::string ReadTextName(std::size_t maxChars) {
     std::string line;
     ReadTextLine(line, kNameLineSize);
-    if (gReadPos > 0 && gReadPos <= gReadText.size() && gReadText[gReadPos - 1] != '\n') SkipTextLine();
+    if (gReadPos > 0 && gReadPos <= gReadText.size() && gReadText[gReadPos - 1] != '\n')
+        SkipTextLine();
     std::size_t start = 0;
     while (start < line.size() && IsSpace(static_cast<unsigned char>(line[start]))) ++start;
     std::size_t end = start;
-    while (end < line.size() && end - start < maxChars && !IsSpace(static_cast<unsigned char>(line[end]))) ++end;
+    while (end < line.size() && end - start < maxChars &&
+           !IsSpace(static_cast<unsigned char>(line[end])))
+        ++end;
     return line.substr(start, end - start);
 }
 
@@ -228,10 +244,13 @@ void SkipTextLine() {
 
 // ---- Edited aperture ---------------------------------------------------------------------------
 
-int32_t EditedApertureExtra() { return gEditedAperture != nullptr ? gEditedAperture->shape.extra : 0; }
+int32_t EditedApertureExtra() {
+    return gEditedAperture != nullptr ? gEditedAperture->shape.extra : 0;
+}
 
 engine::CustomAperture EditedApertureCustom() {
-    return gEditedAperture != nullptr ? engine::CustomOf(gEditedAperture->shape) : engine::CustomAperture();
+    return gEditedAperture != nullptr ? engine::CustomOf(gEditedAperture->shape)
+                                      : engine::CustomAperture();
 }
 
 // ---- Start-up -----------------------------------------------------------------------------------

@@ -19,10 +19,10 @@ namespace formats {
 
 // ---- Module state ------------------------------------------------------------------
 
-extern std::FILE* gTextFile;          // the open environment file, null when none
-extern std::string gEnvFileName;      // its path
-extern uint8_t gEnvWriting;           // open for writing
-extern int32_t gEnvFileVersion;       // the version being read or written
+extern std::FILE* gTextFile;      // the open environment file, null when none
+extern std::string gEnvFileName;  // its path
+extern uint8_t gEnvWriting;       // open for writing
+extern int32_t gEnvFileVersion;   // the version being read or written
 // version - 2 of the last file read completely; also the selection of the
 // "Env File Version" question.
 extern uint8_t gEnvFileVersionIndex;

@@ -116,7 +116,8 @@ void DefineEnvDCode(int64_t dcode, const ApertureShape& shape) {
 }
 
 ApertureSlot* FollowTranscodeLink(ApertureSlot* slot) {
-    for (int guard = 0; slot != nullptr && slot->transcodeLink != nullptr && guard < kMaxDCodes; ++guard) {
+    for (int guard = 0; slot != nullptr && slot->transcodeLink != nullptr && guard < kMaxDCodes;
+         ++guard) {
         slot = slot->transcodeLink;
     }
     return slot;
@@ -129,13 +130,13 @@ bool IsApertureFileName(const std::string& name) {
 // Makes the folder of the environment file current while a custom-aperture
 // file it names is loaded.
 class EnvFolderScope {
-public:
+  public:
     explicit EnvFolderScope(const std::string& envPath) : saved_(platform::CurrentFolder()) {
         platform::SetCurrentFolder(platform::FolderOf(platform::AbsolutePath(envPath)));
     }
     ~EnvFolderScope() { platform::SetCurrentFolder(saved_); }
 
-private:
+  private:
     std::string saved_;
 };
 
@@ -170,11 +171,14 @@ void ReadEnvCustomAperture(int64_t dcode, int32_t sizeX, int32_t creator, const 
     legacy.sizeY = creator;
     DefineEnvDCode(dcode, legacy);
     gEditedAperture = FollowTranscodeLink(ApertureSlotOf(gTargetSlot));
-    CustomAperture custom = gEditedAperture != nullptr ? CustomOf(gEditedAperture->shape) : CustomAperture();
+    CustomAperture custom =
+        gEditedAperture != nullptr ? CustomOf(gEditedAperture->shape) : CustomAperture();
     if (custom.IsNull()) StopRead();
     if (subfigure) {
         custom.SetSourceKind(kSourceSubfigure);
-        custom.SetName(name.substr(std::char_traits<char>::length(kSubfigurePrefix), kCustomNameLength).c_str());
+        custom.SetName(
+            name.substr(std::char_traits<char>::length(kSubfigurePrefix), kCustomNameLength)
+                .c_str());
         return;
     }
     custom.SetName(name.substr(0, kCustomNameLength).c_str());
@@ -186,7 +190,8 @@ void ReadEnvCustomAperture(int64_t dcode, int32_t sizeX, int32_t creator, const 
         }
         if (!loaded) StopRead();
         gEditedAperture = FollowTranscodeLink(gEditedAperture);
-        if (gEditedAperture != nullptr && gEditedAperture->shape.type == kCustomShape) FitEditedAperture(sizeX);
+        if (gEditedAperture != nullptr && gEditedAperture->shape.type == kCustomShape)
+            FitEditedAperture(sizeX);
     }
     SetUnitConversion(true, (gRead->formatFlags & kMetricFormat) != 0);
 }
@@ -227,7 +232,8 @@ bool ReadShapeLine(ShapeLine& line, int64_t firstDCode) {
             params.cuts = ReadTextInt();
             params.angle = ReadTextDouble();
             if (!params.ToShape(shape)) {
-                ReportInvalidShape(shape, static_cast<int>(std::clamp<int64_t>(firstDCode, 0, INT32_MAX)));
+                ReportInvalidShape(shape,
+                                   static_cast<int>(std::clamp<int64_t>(firstDCode, 0, INT32_MAX)));
                 StopRead();
             }
             return true;
@@ -236,7 +242,8 @@ bool ReadShapeLine(ShapeLine& line, int64_t firstDCode) {
             if (version == 2) AbortTextRead();
             line.custom = true;
             line.creator = ReadTextInt();
-            line.name = ReadTextName(kCustomNameLength + std::char_traits<char>::length(kSubfigurePrefix));
+            line.name =
+                ReadTextName(kCustomNameLength + std::char_traits<char>::length(kSubfigurePrefix));
             shape.sizeX = sizeX;
             return true;
         }
@@ -248,8 +255,10 @@ bool ReadShapeLine(ShapeLine& line, int64_t firstDCode) {
                 SkipTextLineAfterLastToken();
                 return false;
             }
-            const int32_t code = version == 4 ? ReadTextIntInRange(kToolPlated, kToolUnset) : kKeepToolType;
-            if (sizeX >= 0) SetTool(tool, static_cast<uint32_t>(sizeX), static_cast<uint32_t>(code));
+            const int32_t code =
+                version == 4 ? ReadTextIntInRange(kToolPlated, kToolUnset) : kKeepToolType;
+            if (sizeX >= 0)
+                SetTool(tool, static_cast<uint32_t>(sizeX), static_cast<uint32_t>(code));
             shape.type = kNcToolShape;
             shape.savedType = kUndefinedShape;
             shape.sizeX = sizeX;
@@ -266,7 +275,8 @@ bool ReadShapeLine(ShapeLine& line, int64_t firstDCode) {
             shape.extra = ReadLength();
             return true;
         }
-        default: break;
+        default:
+            break;
     }
     const int32_t sizeY = ReadSize(type, kSizeYExempt);
     if (type == kNcToolShape && !IsValidToolNumber(sizeY)) {
@@ -286,14 +296,16 @@ void DefineRange(int64_t first, int64_t last, ShapeLine& line) {
         ReadEnvCustomAperture(first, line.owned.shape.sizeX, line.creator, line.name);
         if (first == last) return;
         OwnedShape copy;
-        if (gEditedAperture == nullptr || !copy.shape.Assign(gEditedAperture->shape, true)) StopRead();
+        if (gEditedAperture == nullptr || !copy.shape.Assign(gEditedAperture->shape, true))
+            StopRead();
         for (int64_t d = first + 1; d <= last; ++d) DefineEnvDCode(d, copy.shape);
         return;
     }
     for (int64_t d = first; d <= last; ++d) DefineEnvDCode(d, line.owned.shape);
 }
 
-// ---- Apertures by version ------------------------------------------------------------------------
+// ---- Apertures by version
+// ------------------------------------------------------------------------
 
 // Version 1: D10..D99 from blocks of 90 numbers.
 void ReadVersion1Apertures() {
@@ -328,7 +340,9 @@ void ReadVersion1Apertures() {
         shape.SetRound(0);
         if (!thermal && !shape.SetType(static_cast<uint8_t>(type))) AbortTextRead();
         shape.sizeX = ShapeTypeHas(type, kSizeXExempt) ? sizesX[i] : LengthFromFile(sizesX[i]);
-        shape.sizeY = thermal ? 0 : ShapeTypeHas(type, kSizeYExempt) ? sizesY[i] : LengthFromFile(sizesY[i]);
+        shape.sizeY = thermal                            ? 0
+                      : ShapeTypeHas(type, kSizeYExempt) ? sizesY[i]
+                                                         : LengthFromFile(sizesY[i]);
         DefineEnvDCode(kVersion1FirstDCode + i, shape);
     }
     if (!gRead->full) return;
@@ -378,7 +392,8 @@ bool LayerTakesEntry(int64_t layer) {
 
 void ApplyLayerName(LayerRecord& record, const std::string& name) {
     if (name.empty() || name[0] == '?') return;
-    const std::string resolved = platform::ResolveNameFromFile(name, platform::AbsolutePath(gRead->path));
+    const std::string resolved =
+        platform::ResolveNameFromFile(name, platform::AbsolutePath(gRead->path));
     SetLayerName(record, resolved.c_str());
 }
 
@@ -402,7 +417,9 @@ LayerLine ParseLayerLine(const std::string& text) {
     LayerLine line;
     std::string_view rest(text);
     auto skipBlanks = [&] {
-        while (!rest.empty() && (rest.front() == ' ' || rest.front() == '\t' || rest.front() == '\r')) rest.remove_prefix(1);
+        while (!rest.empty() &&
+               (rest.front() == ' ' || rest.front() == '\t' || rest.front() == '\r'))
+            rest.remove_prefix(1);
     };
     auto number = [&](int64_t& out) {
         skipBlanks();
@@ -418,7 +435,9 @@ LayerLine ParseLayerLine(const std::string& text) {
     line.fields = 3;
     skipBlanks();
     std::size_t n = 0;
-    while (n < rest.size() && n < kLayerNameLength && rest[n] != ' ' && rest[n] != '\t' && rest[n] != '\r') ++n;
+    while (n < rest.size() && n < kLayerNameLength && rest[n] != ' ' && rest[n] != '\t' &&
+           rest[n] != '\r')
+        ++n;
     if (n == 0) return line;
     line.name = std::string(rest.substr(0, n));
     rest.remove_prefix(n);
@@ -434,7 +453,8 @@ void ApplyLayerLine(const LayerLine& line) {
     if (!LayerTakesEntry(line.layer)) return;
     const int32_t layer = static_cast<int32_t>(line.layer);
     if (line.fields >= 2 && !IsLayerColourIndex(line.colour)) {
-        RefuseValue("Colour index", static_cast<int32_t>(std::clamp<int64_t>(line.colour, INT32_MIN, INT32_MAX)), 1,
+        RefuseValue("Colour index",
+                    static_cast<int32_t>(std::clamp<int64_t>(line.colour, INT32_MIN, INT32_MAX)), 1,
                     kLayerColourCount);
         return;
     }
@@ -482,7 +502,9 @@ void ReadVersion2Colours(int firstLayer, int lastLayer) {
 }
 
 void SetFrameFromFile(int32_t width, int32_t height, int32_t x1, int32_t y1) {
-    auto clamp = [](int64_t v) { return static_cast<int32_t>(std::clamp(v, -kFrameLimit, kFrameLimit)); };
+    auto clamp = [](int64_t v) {
+        return static_cast<int32_t>(std::clamp(v, -kFrameLimit, kFrameLimit));
+    };
     Segment frame;
     frame.x1 = clamp(x1);
     frame.y1 = clamp(y1);
@@ -503,7 +525,8 @@ void ReadTrailer() {
         for (int i = 0; i < 7; ++i) ReadTextDouble();
         ReadVersion2Colours(9, kVersion2Layers);
         const double maskValue = ReadTextDouble();
-        const uint32_t mask = (maskValue >= 0 && maskValue <= 4294967295.0) ? static_cast<uint32_t>(maskValue) : 0;
+        const uint32_t mask =
+            (maskValue >= 0 && maskValue <= 4294967295.0) ? static_cast<uint32_t>(maskValue) : 0;
         if (mask != 0) {
             for (int layer = 1; layer <= kVersion2Layers; ++layer) {
                 SetLayerFlags(layer, (mask >> (layer - 1)) & 1u, kLayerNegative);
@@ -516,7 +539,8 @@ void ReadTrailer() {
     gRead->trailerReached = true;
 }
 
-// ---- The whole file ---------------------------------------------------------------------------------
+// ---- The whole file
+// ---------------------------------------------------------------------------------
 
 void ReadBody() {
     EnvRead& r = *gRead;
@@ -557,9 +581,15 @@ void ReadBody() {
     r.thousandths = r.version == 1;
 
     switch (r.version) {
-        case 1: ReadVersion1Apertures(); break;
-        case 2: ReadVersion2Apertures(); break;
-        default: ReadRangedApertures(); break;
+        case 1:
+            ReadVersion1Apertures();
+            break;
+        case 2:
+            ReadVersion2Apertures();
+            break;
+        default:
+            ReadRangedApertures();
+            break;
     }
     if (!r.full || r.version == 1) return;
     if (r.version == 2) {
@@ -587,11 +617,13 @@ bool ReadEnvironmentFile(const char* path, bool full) {
                     gEnvFileName.c_str());
     }
     gRedrawPending = 1;
-    if (read.trailerReached && read.version >= 2) gEnvFileVersionIndex = static_cast<uint8_t>(read.version - 2);
+    if (read.trailerReached && read.version >= 2)
+        gEnvFileVersionIndex = static_cast<uint8_t>(read.version - 2);
     CloseEnvironmentFile();
     NoteDocumentChange(code == 0, true);
     if (code == 0 && full) ShowStatus("Apertures imported");
-    if (code == 1) ShowMessagePrintf(false, "\x07Partial environment loaded from '%s'", gEnvFileName.c_str());
+    if (code == 1)
+        ShowMessagePrintf(false, "\x07Partial environment loaded from '%s'", gEnvFileName.c_str());
     return code == 0;
 }
 

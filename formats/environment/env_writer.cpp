@@ -35,9 +35,14 @@ struct VersionNeeded {
 };
 
 class EnvWriter {
-public:
-    EnvWriter(int version, bool strict, const EnvLayerFilter& filter, uint8_t flags, std::string folder)
-        : version_(version), strict_(strict), filter_(filter), flags_(flags), folder_(std::move(folder)) {}
+  public:
+    EnvWriter(int version, bool strict, const EnvLayerFilter& filter, uint8_t flags,
+              std::string folder)
+        : version_(version),
+          strict_(strict),
+          filter_(filter),
+          flags_(flags),
+          folder_(std::move(folder)) {}
 
     std::string Write() {
         SetUnitConversion(true, (flags_ & kMetricFormat) != 0);
@@ -50,7 +55,7 @@ public:
         return std::move(out_);
     }
 
-private:
+  private:
     // The content needs version v: false when the file's version cannot hold
     // it (the reduced form is written); strict mode ends the write.
     bool Holds(int v) {
@@ -72,7 +77,11 @@ private:
     }
 
     void DefaultShape(int type, const ApertureShape& shape) {
-        Int(type).Text(" ").Size(type, kSizeXExempt, shape.sizeX).Text(" ").Size(type, kSizeYExempt, shape.sizeY);
+        Int(type)
+            .Text(" ")
+            .Size(type, kSizeXExempt, shape.sizeX)
+            .Text(" ")
+            .Size(type, kSizeYExempt, shape.sizeY);
     }
 
     void Shape(const ApertureShape& shape) {
@@ -82,12 +91,24 @@ private:
                 ThermalParams params;
                 params.FromShape(shape);
                 if (version_ >= 3) {
-                    Text("5 ").Length(params.outer).Text(" ").Length(params.gap).Text(" ").Length(params.inner);
-                    Text(" ").Int(params.cuts).Text(" ").Text(platform::FormatGeneral(params.angle, 6));
+                    Text("5 ")
+                        .Length(params.outer)
+                        .Text(" ")
+                        .Length(params.gap)
+                        .Text(" ")
+                        .Length(params.inner);
+                    Text(" ")
+                        .Int(params.cuts)
+                        .Text(" ")
+                        .Text(platform::FormatGeneral(params.angle, 6));
                     return;
                 }
                 if (!(params.cuts == 4 && params.angle == 45.0)) Holds(3);
-                Int(kLegacyThermalShape).Text(" ").Length(shape.sizeX).Text(" ").Length(shape.sizeY);
+                Int(kLegacyThermalShape)
+                    .Text(" ")
+                    .Length(shape.sizeX)
+                    .Text(" ")
+                    .Length(shape.sizeY);
                 return;
             }
             case kCustomShape: {
@@ -101,29 +122,40 @@ private:
                 Length(custom.IsNull() ? shape.sizeX : custom.Size()).Text(" ");
                 Int(custom.IsNull() ? kCreatorNone : custom.CreatorCode());
                 if (ranged) {
-                    Text(" ").Text(subfigure ? "<Subfigure>" : "").Text(name.empty() ? "<Undefined>" : name);
+                    Text(" ")
+                        .Text(subfigure ? "<Subfigure>" : "")
+                        .Text(name.empty() ? "<Undefined>" : name);
                     Text(" ").Length(shape.sizeX).Text(" ").Length(shape.sizeY);
                 }
                 return;
             }
             case kNcToolShape:
                 DefaultShape(type, shape);
-                if (version_ >= 4 && IsValidToolNumber(shape.sizeY)) Text(" ").Int(ToolTypes[shape.sizeY]);
+                if (version_ >= 4 && IsValidToolNumber(shape.sizeY))
+                    Text(" ").Int(ToolTypes[shape.sizeY]);
                 return;
             case kRoundedRectangleShape:
                 if (Holds(4)) {
-                    Text("17 ").Length(shape.sizeX).Text(" ").Length(shape.sizeY).Text(" ").Length(shape.extra);
+                    Text("17 ")
+                        .Length(shape.sizeX)
+                        .Text(" ")
+                        .Length(shape.sizeY)
+                        .Text(" ")
+                        .Length(shape.extra);
                 } else {
                     DefaultShape(kRectangleShape, shape);
                 }
                 return;
-            default: DefaultShape(type, shape); return;
+            default:
+                DefaultShape(type, shape);
+                return;
         }
     }
 
     // The undefined shape as the table makes it carries no definition.
     static bool HoldsUnmappedValues(const ApertureShape& shape) {
-        return !((shape.sizeX == 0 || shape.sizeX == 10000) && shape.sizeY == 0 && shape.extra == 0);
+        return !((shape.sizeX == 0 || shape.sizeX == 10000) && shape.sizeY == 0 &&
+                 shape.extra == 0);
     }
 
     void Apertures() {
@@ -134,10 +166,13 @@ private:
             if (slot->shape.RealType() == kUndefinedShape) {
                 if (!warned && HoldsUnmappedValues(slot->shape)) {
                     warned = true;
-                    AskNumberedMessage(50, [](const std::string& text) {
-                        ShowWarning("%s", text.c_str());
-                        return true;
-                    }, slot->dcode);
+                    AskNumberedMessage(
+                        50,
+                        [](const std::string& text) {
+                            ShowWarning("%s", text.c_str());
+                            return true;
+                        },
+                        slot->dcode);
                 }
                 continue;
             }
@@ -175,8 +210,11 @@ private:
         std::string name = record.name;
         if (!name.empty()) {
             const std::string absolute = MakeAbsolutePath(name.c_str());
-            const std::string prefix = folder_.empty() || folder_.back() == '/' ? folder_ : folder_ + "/";
-            name = (!prefix.empty() && absolute.rfind(prefix, 0) == 0) ? absolute.substr(prefix.size()) : absolute;
+            const std::string prefix =
+                folder_.empty() || folder_.back() == '/' ? folder_ : folder_ + "/";
+            name = (!prefix.empty() && absolute.rfind(prefix, 0) == 0)
+                       ? absolute.substr(prefix.size())
+                       : absolute;
         }
         name = SanitizeLayerName(name);
         if (name.empty()) name = "Layer" + std::to_string(record.boardLayer);
@@ -189,17 +227,26 @@ private:
             if (version_ == 2) {
                 if (record.name.empty()) continue;
                 if (layer > kVersion2Layers && !Holds(3)) continue;
-                if ((record.flags & (kLayerScratch | kLayerTableFlag)) || record.type != 0) Holds(4);
+                if ((record.flags & (kLayerScratch | kLayerTableFlag)) || record.type != 0)
+                    Holds(4);
                 Int(layer).Text(" ").Text(LayerName(layer)).Text("\n");
                 continue;
             }
             if (filter_ && !filter_(layer)) continue;
             uint8_t flags = record.flags & static_cast<uint8_t>(~0x04);
             if (version_ == 3) {
-                if ((record.flags & (kLayerScratch | kLayerTableFlag)) || record.type != 0) Holds(4);
-                flags = (record.flags & kLayerNegative) | (IsDrillLayerType(record) ? kLayerTableFlag : 0);
+                if ((record.flags & (kLayerScratch | kLayerTableFlag)) || record.type != 0)
+                    Holds(4);
+                flags = (record.flags & kLayerNegative) |
+                        (IsDrillLayerType(record) ? kLayerTableFlag : 0);
             }
-            Int(layer).Text(" ").Int(record.colour).Text(" ").Int(flags).Text(" ").Text(LayerName(layer));
+            Int(layer)
+                .Text(" ")
+                .Int(record.colour)
+                .Text(" ")
+                .Int(flags)
+                .Text(" ")
+                .Text(LayerName(layer));
             if (version_ == 4) Text(" ").Int(record.type).Text(" ").Int(record.boardLayer);
             Text("\n");
         }
@@ -221,7 +268,8 @@ private:
         if (version_ == 2) {
             Colours(1, 8, [](int layer) { return layer == 1; });
             Text("\n").Text(kSkippedNumbers).Text(" 0 0 0 90");
-            Colours(9, kVersion2Layers, [](int layer) { return layer == 9 || layer == 19 || layer == 29; });
+            Colours(9, kVersion2Layers,
+                    [](int layer) { return layer == 9 || layer == 19 || layer == 29; });
             uint32_t mask = 0;
             for (int layer = 1; layer <= kVersion2Layers; ++layer) {
                 if (gLayerTable[layer].flags & kLayerNegative) mask |= 1u << (layer - 1);
@@ -239,12 +287,16 @@ private:
     std::string out_;
 };
 
-std::string EnvFolder() { return platform::FolderOf(platform::AbsolutePath(MakeAbsolutePath(gEnvFileName.c_str()))); }
+std::string EnvFolder() {
+    return platform::FolderOf(platform::AbsolutePath(MakeAbsolutePath(gEnvFileName.c_str())));
+}
 
 }  // namespace
 
 std::string SanitizeLayerName(const std::string& name) {
-    auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; };
+    auto isSpace = [](char c) {
+        return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+    };
     std::size_t start = 0;
     while (start < name.size() && isSpace(name[start])) ++start;
     std::string out = name.substr(start);
@@ -276,8 +328,8 @@ bool WriteEnvironmentFile(int version, const EnvLayerFilter& filter, uint8_t for
 
 bool ExportEnvironmentFile(const char* path, int version) {
     if (!OpenEnvironmentFile(path, true, "env")) return false;
-    const bool written = WriteEnvironmentFile(version, [](int layer) { return LayerHasName(layer); },
-                                              ProgramGerberFormat().flags);
+    const bool written = WriteEnvironmentFile(
+        version, [](int layer) { return LayerHasName(layer); }, ProgramGerberFormat().flags);
     if (gTextFile == nullptr) return false;  // the version question was cancelled
     if (!written) {
         AbandonEnvironmentFile();

@@ -23,24 +23,32 @@ int QuarterTurns(double degrees) {
 
 engine::PointD Rotate(double x, double y) {
     switch (QuarterTurns(gTextState.angle)) {
-        case 0: return {x, y};
-        case 1: return {-y, x};
-        case 2: return {-x, -y};
-        case 3: return {y, -x};
-        default: break;
+        case 0:
+            return {x, y};
+        case 1:
+            return {-y, x};
+        case 2:
+            return {-x, -y};
+        case 3:
+            return {y, -x};
+        default:
+            break;
     }
-    return {x * gTextState.cosine - y * gTextState.sine, x * gTextState.sine + y * gTextState.cosine};
+    return {x * gTextState.cosine - y * gTextState.sine,
+            x * gTextState.sine + y * gTextState.cosine};
 }
 
 // The dot font draws through the active point transform: none while text is drawn.
 class IdentityTransformScope {
-public:
-    IdentityTransformScope() : saved_(engine::gPointTransform) { engine::gPointTransform = engine::IdentityTransform; }
+  public:
+    IdentityTransformScope() : saved_(engine::gPointTransform) {
+        engine::gPointTransform = engine::IdentityTransform;
+    }
     ~IdentityTransformScope() { engine::gPointTransform = saved_; }
     IdentityTransformScope(const IdentityTransformScope&) = delete;
     IdentityTransformScope& operator=(const IdentityTransformScope&) = delete;
 
-private:
+  private:
     engine::PointTransform saved_;
 };
 
@@ -104,10 +112,13 @@ int64_t TextLineHeight() {
     return engine::RoundToInt32((1.0 + gTextState.extraLine) * gVectorFont.cellHeight);
 }
 
-int64_t TextAdvance(int32_t width) { return int64_t{width} + engine::RoundToInt32(width * gTextState.extraSpace); }
+int64_t TextAdvance(int32_t width) {
+    return int64_t{width} + engine::RoundToInt32(width * gTextState.extraSpace);
+}
 
 engine::PointD TextPointToInternalD(int64_t x, int64_t y) {
-    const double gx = static_cast<double>(gTextState.mirrored ? -x : x) + static_cast<double>(gTextState.penX);
+    const double gx =
+        static_cast<double>(gTextState.mirrored ? -x : x) + static_cast<double>(gTextState.penX);
     const double gy = static_cast<double>(y) + static_cast<double>(gTextState.penY);
     const engine::PointD r = Rotate(gx * gTextState.scaleX, gy * gTextState.scaleY);
     return {r.x + gTextState.origin.x, r.y + gTextState.origin.y};
@@ -127,8 +138,11 @@ bool DrawTextCharacter(int c) {
             gTextState.penX = 0;
             gTextState.penY -= TextLineHeight();
             return true;
-        case '\r': gTextState.penX = 0; return true;
-        default: break;
+        case '\r':
+            gTextState.penX = 0;
+            return true;
+        default:
+            break;
     }
     if (gVectorFont.index == kNoFont) return false;
     if (gVectorFont.dots) return c >= 32 && c <= 127 ? DrawDotCharacter(c) : true;

@@ -59,7 +59,9 @@ engine::PointD LabelOriginOffset(uint8_t mode, int64_t mx, int64_t my) {
 }
 
 // A point of internal units as a double pair.
-engine::PointD ToD(const engine::Point& p) { return {static_cast<double>(p.x), static_cast<double>(p.y)}; }
+engine::PointD ToD(const engine::Point& p) {
+    return {static_cast<double>(p.x), static_cast<double>(p.y)};
+}
 
 // The glyph origin of the pen as a point, kept when it cannot be one.
 void StorePenPoint(engine::Point& out) {
@@ -101,10 +103,12 @@ bool RenderTextRecordWith(TextRecord* record, const StrokeSink& sink) {
     bool first = true;
     for (;;) {
         const std::size_t cr = text.find('\r', start);
-        const std::string_view piece = text.substr(start, cr == std::string_view::npos ? cr : cr - start);
+        const std::string_view piece =
+            text.substr(start, cr == std::string_view::npos ? cr : cr - start);
         // The piece's origin: the position, or the line start below the lines so far.
         gTextState.sink = nullptr;
-        const engine::PointD origin = first ? ToD(record->position) : MoveToLineStart(lineStart, linesDown);
+        const engine::PointD origin =
+            first ? ToD(record->position) : MoveToLineStart(lineStart, linesDown);
         gTextState.origin = origin;
         gTextState.penX = 0;
         gTextState.penY = 0;
@@ -112,7 +116,8 @@ bool RenderTextRecordWith(TextRecord* record, const StrokeSink& sink) {
             DrawTextRun(piece);
             const engine::PointD offset =
                 LabelOriginOffset(record->labelOriginMode, gTextState.penX, gTextState.penY);
-            gTextState.origin = {origin.x - offset.x * gTextState.scaleX, origin.y - offset.y * gTextState.scaleY};
+            gTextState.origin = {origin.x - offset.x * gTextState.scaleX,
+                                 origin.y - offset.y * gTextState.scaleY};
             gTextState.penX = 0;
             gTextState.penY = 0;
         }

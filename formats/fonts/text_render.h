@@ -14,8 +14,8 @@ namespace formats {
 
 // A text with its size, direction, spacing and label origin mode.
 struct TextRecord {
-    int32_t width = 0;   // internal units; 0: proportional
-    int32_t height = 0;  // internal units
+    int32_t width = 0;        // internal units; 0: proportional
+    int32_t height = 0;       // internal units
     double direction = 0.0;   // degrees
     double extraSpace = 0.0;  // fraction of each advance added
     double extraLine = 0.0;   // fraction of the cell height added to a line

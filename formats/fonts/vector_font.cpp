@@ -9,11 +9,13 @@
 namespace formats {
 
 const char* const FontFileNames[kFontCount] = {
-    "hroman.fnt", "hitalic.fnt", "hgothic.fnt", "dmpl.fnt", "view.fnt", "hsymbol.fnt", "custom.fnt", nullptr,
+    "hroman.fnt", "hitalic.fnt", "hgothic.fnt", "dmpl.fnt",
+    "view.fnt",   "hsymbol.fnt", "custom.fnt",  nullptr,
 };
 
 const char* const FontDisplayNames[kFontCount] = {
-    "Roman (Hershey)", "Italic (Hershey)", "Gothic (Hershey)", "DMPL", "Uppercase", "Symbol", "Custom", "4X7",
+    "Roman (Hershey)", "Italic (Hershey)", "Gothic (Hershey)", "DMPL",
+    "Uppercase",       "Symbol",           "Custom",           "4X7",
 };
 
 VectorFont gVectorFont;
@@ -36,9 +38,13 @@ constexpr int32_t kDotCellHeight = 9;
 constexpr int32_t kDotDesignHeight = 7;
 
 uint32_t U8(const std::vector<uint8_t>& b, std::size_t at) { return b[at]; }
-uint32_t U16(const std::vector<uint8_t>& b, std::size_t at) { return b[at] | (uint32_t{b[at + 1]} << 8); }
+uint32_t U16(const std::vector<uint8_t>& b, std::size_t at) {
+    return b[at] | (uint32_t{b[at + 1]} << 8);
+}
 int32_t S8(const std::vector<uint8_t>& b, std::size_t at) { return static_cast<int8_t>(b[at]); }
-int32_t S16(const std::vector<uint8_t>& b, std::size_t at) { return static_cast<int16_t>(U16(b, at)); }
+int32_t S16(const std::vector<uint8_t>& b, std::size_t at) {
+    return static_cast<int16_t>(U16(b, at));
+}
 
 bool ReadFontBytes(std::FILE* file, std::vector<uint8_t>& out) {
     out.resize(kMaxFontBytes);
@@ -58,17 +64,19 @@ FontStroke VectorFont::Stroke(const FontGlyph& glyph, uint32_t i) const {
     FontStroke s;
     if (compact) {
         const std::size_t at = glyph.offset + std::size_t{i} * kCompactStroke;
-        s = FontStroke{static_cast<int32_t>(U8(bytes, at)), S8(bytes, at + 1), static_cast<int32_t>(U8(bytes, at + 2)),
-                       S8(bytes, at + 3)};
+        s = FontStroke{static_cast<int32_t>(U8(bytes, at)), S8(bytes, at + 1),
+                       static_cast<int32_t>(U8(bytes, at + 2)), S8(bytes, at + 3)};
     } else {
         const std::size_t at = glyph.offset + std::size_t{i} * kNormalStroke;
-        s = FontStroke{static_cast<int32_t>(U16(bytes, at)), S16(bytes, at + 2), static_cast<int32_t>(U16(bytes, at + 4)),
-                       S16(bytes, at + 6)};
+        s = FontStroke{static_cast<int32_t>(U16(bytes, at)), S16(bytes, at + 2),
+                       static_cast<int32_t>(U16(bytes, at + 4)), S16(bytes, at + 6)};
     }
     return s;
 }
 
-int32_t VectorFont::Advance(const FontGlyph& glyph) const { return glyph.advance != 0 ? glyph.advance : cellWidth; }
+int32_t VectorFont::Advance(const FontGlyph& glyph) const {
+    return glyph.advance != 0 ? glyph.advance : cellWidth;
+}
 
 bool ParseFontFile(std::vector<uint8_t> bytes, VectorFont& font) {
     if (bytes.size() < 6) return false;
@@ -118,7 +126,8 @@ bool SelectVectorFont(int index) {
         gVectorFont.designHeight = kDotDesignHeight;
         return true;
     }
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(OpenFileOnPath(FontFileNames[index], nullptr), std::fclose);
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(
+        OpenFileOnPath(FontFileNames[index], nullptr), std::fclose);
     if (!file) return false;
     std::vector<uint8_t> bytes;
     VectorFont font;

@@ -42,9 +42,9 @@ struct FontStroke {
 };
 
 struct FontGlyph {
-    uint32_t offset = 0;       // of the first stroke in the file
+    uint32_t offset = 0;  // of the first stroke in the file
     uint32_t strokeCount = 0;
-    int32_t advance = 0;       // as stored (0: the cell width)
+    int32_t advance = 0;  // as stored (0: the cell width)
 };
 
 // The loaded font: its index, layout, cell, glyph table and file bytes.

@@ -33,12 +33,30 @@ using namespace engine;
 
 namespace {
 
-const char* const MdaParameterKeys[] = {"MODE", "UNIT", "ZERO", "FORM", "POEX", "POIN", "IMTP", "NEXT", "MRGE",
-                                        "NFLG", "FSZE", "SUBF", "XSCL", "YSCL", "ADRS", "MIRR", nullptr};
-enum MdaKey { kMode = 1, kUnit, kZero, kForm, kPoex, kPoin, kImtp, kNext, kMrge, kNflg, kFsze, kSubf, kXscl,
-              kYscl, kAdrs, kMirr };
+const char* const MdaParameterKeys[] = {"MODE", "UNIT", "ZERO", "FORM", "POEX", "POIN",
+                                        "IMTP", "NEXT", "MRGE", "NFLG", "FSZE", "SUBF",
+                                        "XSCL", "YSCL", "ADRS", "MIRR", nullptr};
+enum MdaKey {
+    kMode = 1,
+    kUnit,
+    kZero,
+    kForm,
+    kPoex,
+    kPoin,
+    kImtp,
+    kNext,
+    kMrge,
+    kNflg,
+    kFsze,
+    kSubf,
+    kXscl,
+    kYscl,
+    kAdrs,
+    kMirr
+};
 
-const char* const AprShapeKeywords[] = {"CIR", "SQR", "REC", "LNE", "REL", "DIA", "POL", "ARC", "REA", nullptr};
+const char* const AprShapeKeywords[] = {"CIR", "SQR", "REC", "LNE", "REL",
+                                        "DIA", "POL", "ARC", "REA", nullptr};
 enum AprKeyword { kCir = 0, kSqr, kRec, kLne, kRel, kDia, kPol, kArc, kRea };
 
 // Arc primitives by their ends.
@@ -55,7 +73,7 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // Comma-separated numbers after the shape type.
 class TaggedValues {
-public:
+  public:
     explicit TaggedValues(std::string_view text) : text_(text) {}
     bool Number(double* v) {
         if (pos_ < text_.size() && text_[pos_] == ',') ++pos_;
@@ -74,7 +92,7 @@ public:
         return true;
     }
 
-private:
+  private:
     std::string_view text_;
     std::size_t pos_ = 0;
 };
@@ -90,7 +108,8 @@ std::string NameValue(std::string_view value) {
 }
 
 // Integers of a value, separated by anything that is not part of a number.
-std::vector<int64_t> IntegersOf(std::string_view value, std::size_t limit, std::size_t* end = nullptr) {
+std::vector<int64_t> IntegersOf(std::string_view value, std::size_t limit,
+                                std::size_t* end = nullptr) {
     std::vector<int64_t> numbers;
     std::size_t i = 0;
     while (i < value.size() && numbers.size() < limit) {
@@ -109,14 +128,17 @@ std::vector<int64_t> IntegersOf(std::string_view value, std::size_t limit, std::
 
 void DefinePolarityOutlines(std::string_view value, int polarity) {
     for (int64_t dcode : IntegersOf(value, kMaxDCodes)) {
-        if (dcode < INT32_MIN || dcode > INT32_MAX || !IsValidDCodeNumber(static_cast<int32_t>(dcode))) continue;
+        if (dcode < INT32_MIN || dcode > INT32_MAX ||
+            !IsValidDCodeNumber(static_cast<int32_t>(dcode)))
+            continue;
         gTargetDCode = static_cast<int32_t>(dcode);
         ApertureShape shape;
         shape.SetType(kPolygonOutlineShape);
         shape.sizeX = 1;
         shape.sizeY = polarity;
         DefineTargetShape(shape);
-        if (ApertureSlot* slot = ApertureSlotOf(gTargetSlot); slot != nullptr) slot->flags |= kSlotPolarity;
+        if (ApertureSlot* slot = ApertureSlotOf(gTargetSlot); slot != nullptr)
+            slot->flags |= kSlotPolarity;
     }
 }
 
@@ -127,7 +149,8 @@ void DefineSubfigure(std::string_view value) {
     if (numbers[0] < INT32_MIN || numbers[0] > INT32_MAX) return;
     const int32_t dcode = static_cast<int32_t>(numbers[0]);
     if (!IsValidDCodeNumber(dcode)) return;
-    while (end < value.size() && (value[end] == ',' || value[end] == '"' || value[end] == '\'')) ++end;
+    while (end < value.size() && (value[end] == ',' || value[end] == '"' || value[end] == '\''))
+        ++end;
     std::string file = NameValue(value.substr(end));
     if (file == "-") file.clear();
     gTargetDCode = dcode;
@@ -170,9 +193,15 @@ bool MdaParameter(std::string_view text, NumberFormat& f) {
         f.flags = static_cast<uint8_t>(on ? (f.flags | bit) : (f.flags & ~bit));
     };
     switch (FindKeywordPrefixOf(text.substr(0, equals), MdaParameterKeys)) {
-        case kMode: setFlag(first == 'A', kAbsoluteFormat); break;
-        case kUnit: setFlag(first == 'M', kMetricFormat); break;
-        case kZero: setFlag(first != 'T', kLeadingZerosOmitted); break;
+        case kMode:
+            setFlag(first == 'A', kAbsoluteFormat);
+            break;
+        case kUnit:
+            setFlag(first == 'M', kMetricFormat);
+            break;
+        case kZero:
+            setFlag(first != 'T', kLeadingZerosOmitted);
+            break;
         case kForm: {
             if (value.size() != 3 || !IsDigit(value[0]) || value[1] != '.' || !IsDigit(value[2]) ||
                 value[0] > '6' || value[2] > '6') {
@@ -182,9 +211,15 @@ bool MdaParameter(std::string_view text, NumberFormat& f) {
             f.decimalDigits = static_cast<uint8_t>(value[2] - '0');
             break;
         }
-        case kPoex: DefinePolarityOutlines(value, 1); break;
-        case kPoin: DefinePolarityOutlines(value, 2); break;
-        case kImtp: ChangeLoadLayerPolarity(kLayerNegative, first == 'N', false); break;
+        case kPoex:
+            DefinePolarityOutlines(value, 1);
+            break;
+        case kPoin:
+            DefinePolarityOutlines(value, 2);
+            break;
+        case kImtp:
+            ChangeLoadLayerPolarity(kLayerNegative, first == 'N', false);
+            break;
         case kNext: {
             const std::string name = NameValue(value);
             if (name.empty() || name == "-") break;
@@ -196,9 +231,14 @@ bool MdaParameter(std::string_view text, NumberFormat& f) {
             ChangeLoadLayerPolarity(kLayerScratch, first == 'S', true);
             CloseGerberArea();
             break;
-        case kNflg: break;
-        case kFsze: SetFrameSize(value); break;
-        case kSubf: DefineSubfigure(value); break;
+        case kNflg:
+            break;
+        case kFsze:
+            SetFrameSize(value);
+            break;
+        case kSubf:
+            DefineSubfigure(value);
+            break;
         case kXscl:
         case kYscl: {
             double scale = 0.0;
@@ -215,11 +255,12 @@ bool MdaParameter(std::string_view text, NumberFormat& f) {
             break;
         case kMirr:
             if (first != 'N') {
-                ShowWarning("'MIRR=%c' not supported, you will need to mirror layer %d", value.empty() ? ' ' : value[0],
-                            gCurrentLayer);
+                ShowWarning("'MIRR=%c' not supported, you will need to mirror layer %d",
+                            value.empty() ? ' ' : value[0], gCurrentLayer);
             }
             break;
-        default: break;
+        default:
+            break;
     }
     return true;
 }
@@ -228,7 +269,7 @@ bool MdaParameter(std::string_view text, NumberFormat& f) {
 
 // The groups that span the comments of one mode-1 call.
 struct CommentGroups {
-    bool mda = false;       // inside "PAR." ... "EOP."
+    bool mda = false;        // inside "PAR." ... "EOP."
     NumberFormat mdaFormat;  // the group's working format
     std::unique_ptr<AprList> apr;
 };
@@ -283,7 +324,8 @@ void Comment(CommentGroups& groups) {
         std::string text;
         for (c = CommentChar(); c != '%' && c != '*' && c != -1; c = CommentChar()) {
             if (c <= ' ') continue;
-            if (text.size() >= kMaxItemLength) FailDefinition(23, text.substr(0, kQuotedItemLength));
+            if (text.size() >= kMaxItemLength)
+                FailDefinition(23, text.substr(0, kQuotedItemLength));
             text.push_back(static_cast<char>(c));
         }
         if (c == '%') {
@@ -313,7 +355,8 @@ bool ReadTaggedDefinition(std::string_view text) {
     const std::size_t colon = text.find(':');
     if (text.empty() || Upper(text[0]) != 'A' || colon == std::string_view::npos) return false;
     int32_t dcode = 0;
-    if (!platform::ParseInt(text.substr(1, colon - 1), dcode) || !IsValidDCodeNumber(dcode)) return false;
+    if (!platform::ParseInt(text.substr(1, colon - 1), dcode) || !IsValidDCodeNumber(dcode))
+        return false;
     const std::string_view body = text.substr(colon + 1);
     int32_t type = 0;
     const std::size_t typeDigits = platform::ParseIntPrefix(body, type);
@@ -330,8 +373,8 @@ bool ReadTaggedDefinition(std::string_view text) {
             ThermalParams params;
             int32_t cuts = 0;
             double angle = 0.0;
-            if (!values.Length(&params.outer) || !values.Length(&params.gap) || !values.Length(&params.inner) ||
-                !values.Integer(&cuts) || !values.Number(&angle)) {
+            if (!values.Length(&params.outer) || !values.Length(&params.gap) ||
+                !values.Length(&params.inner) || !values.Integer(&cuts) || !values.Number(&angle)) {
                 return false;
             }
             params.cuts = cuts;
@@ -371,7 +414,8 @@ bool ReadTaggedDefinition(std::string_view text) {
             shape.sizeY = 0;
             break;
         }
-        default: return false;
+        default:
+            return false;
     }
     DefineTargetShape(shape);
     return true;
@@ -382,12 +426,14 @@ bool ReadTaggedDefinition(std::string_view text) {
 AprList::AprList(std::string_view header) {
     if (!header.empty() && header[0] == ',') {
         int64_t n = 0;
-        if (platform::ParseIntPrefix(header.substr(1), n) != 0 && n != 0) unitsPerValue_ = static_cast<double>(n);
+        if (platform::ParseIntPrefix(header.substr(1), n) != 0 && n != 0)
+            unitsPerValue_ = static_cast<double>(n);
     }
 }
 
 bool AprList::Add(std::string_view text) {
-    if (pending_.size() + text.size() > kMaxAprText) FailDefinition(23, std::string(text.substr(0, kQuotedItemLength)));
+    if (pending_.size() + text.size() > kMaxAprText)
+        FailDefinition(23, std::string(text.substr(0, kQuotedItemLength)));
     pending_.append(text);
     for (std::size_t dot = pending_.find('.'); dot != std::string::npos; dot = pending_.find('.')) {
         const std::string piece = pending_.substr(0, dot);
@@ -405,8 +451,9 @@ namespace {
 
 // The elements of one APR aperture, read left to right.
 class AprElements {
-public:
-    AprElements(std::string_view text, double unitsPerValue) : text_(text), unitsPerValue_(unitsPerValue) {}
+  public:
+    AprElements(std::string_view text, double unitsPerValue)
+        : text_(text), unitsPerValue_(unitsPerValue) {}
 
     bool AtEnd() const { return pos_ >= text_.size(); }
     char Peek() const { return AtEnd() ? '\0' : Upper(text_[pos_]); }
@@ -421,7 +468,8 @@ public:
         if (used == 0) FailShape(24);
         pos_ += used;
         Skip();
-        const double internal = static_cast<double>(n) * (gMetricUnits != 0 ? 2540000.0 : 1000000.0) / unitsPerValue_;
+        const double internal =
+            static_cast<double>(n) * (gMetricUnits != 0 ? 2540000.0 : 1000000.0) / unitsPerValue_;
         if (!(std::fabs(internal) <= kCoordinateLimit)) FailShape(24);
         return RoundToInt32(internal);
     }
@@ -446,11 +494,12 @@ public:
     // The letters of a keyword.
     std::string Word() {
         std::string word;
-        while (!AtEnd() && std::isalpha(static_cast<unsigned char>(text_[pos_]))) word.push_back(Upper(text_[pos_++]));
+        while (!AtEnd() && std::isalpha(static_cast<unsigned char>(text_[pos_])))
+            word.push_back(Upper(text_[pos_++]));
         return word;
     }
 
-private:
+  private:
     std::string_view text_;
     std::size_t pos_ = 0;
     double unitsPerValue_;
@@ -526,7 +575,8 @@ void AprList::DefineAperture(std::string_view piece) {
     const std::size_t colon = piece.find(':');
     if (piece.empty() || Upper(piece[0]) != 'A' || colon == std::string_view::npos) return;
     int32_t dcode = 0;
-    if (!platform::ParseInt(piece.substr(1, colon - 1), dcode) || !IsValidDCodeNumber(dcode)) return;
+    if (!platform::ParseInt(piece.substr(1, colon - 1), dcode) || !IsValidDCodeNumber(dcode))
+        return;
     if (gDefinitionFromFile) {
         gTargetDCode = dcode;
         gDefinitionName = "A" + std::to_string(dcode);
@@ -556,7 +606,8 @@ void AprList::DefineAperture(std::string_view piece) {
                 const Point centre = e.PointValue();
                 CentreLine line;
                 RectangleCentreLine(&line, {width, height}, centre);
-                AddLinePrimitive(kSquareLinePrimitive, line.width, line.line.Start(), line.line.End());
+                AddLinePrimitive(kSquareLinePrimitive, line.width, line.line.Start(),
+                                 line.line.End());
                 break;
             }
             case kLne:
@@ -568,7 +619,8 @@ void AprList::DefineAperture(std::string_view piece) {
                     PrimitiveRecord circle = MakeCircle(gPrimitivePolarity, width, a);
                     AddDefinitionPrimitive(circle);
                 } else {
-                    AddLinePrimitive(keyword == kLne ? kSquareLinePrimitive : kRoundLinePrimitive, width, a, b);
+                    AddLinePrimitive(keyword == kLne ? kSquareLinePrimitive : kRoundLinePrimitive,
+                                     width, a, b);
                 }
                 break;
             }
@@ -582,10 +634,17 @@ void AprList::DefineAperture(std::string_view piece) {
                 EndCustomDefinition();
                 return;
             }
-            case kPol: AprPolygon(e); break;
-            case kArc: AprArc(e, kSquareEndedArc); break;
-            case kRea: AprArc(e, kRoundEndedArc); break;
-            default: FailShape(24);
+            case kPol:
+                AprPolygon(e);
+                break;
+            case kArc:
+                AprArc(e, kSquareEndedArc);
+                break;
+            case kRea:
+                AprArc(e, kRoundEndedArc);
+                break;
+            default:
+                FailShape(24);
         }
     }
     FinishCustomDefinition();

@@ -6,7 +6,6 @@
 #include <string>
 #include <string_view>
 
-
 namespace formats {
 
 // The tagged text: "---QVXenv:" "A" D code ":" shape type "," values (lengths
@@ -22,14 +21,14 @@ void ReadCommentDefinitions();
 // An "APR" aperture list: the text after "APR" (",n": values in 1/n inch,
 // default 1000) starts it; Add gives it the following definition texts.
 class AprList {
-public:
+  public:
     explicit AprList(std::string_view header);
     // Joins the text and defines each complete aperture ("A", D code, ":",
     // elements, '.'). True once the list has ended ("EOA").
     bool Add(std::string_view text);
     bool Ended() const { return ended_; }
 
-private:
+  private:
     void DefineAperture(std::string_view piece);
     std::string pending_;
     double unitsPerValue_ = 1000.0;

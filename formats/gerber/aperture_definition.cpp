@@ -69,7 +69,8 @@ void FinishDefinitions() { AbortTo<gDefinitionAbortJump>(kDefinitionsFinished); 
 bool AskDefinitionOnce(int error, uint32_t bit, const char* word, const std::string& text) {
     if (!TestAndSetGerberWarning(bit)) return true;
     const bool yes = AskNumberedMessage(
-        error, [word](const std::string& message) { return AskWithWord(message.c_str(), word); }, text);
+        error, [word](const std::string& message) { return AskWithWord(message.c_str(), word); },
+        text);
     if (!yes) FailDefinition(error, text);
     return true;
 }
@@ -118,7 +119,9 @@ void BeginCustomDefinition(uint32_t creatorCode, uint8_t sourceKind) {
 }
 
 void AddDefinitionPrimitive(CustomPrimitive primitive) {
-    if (gDefinitionBuilder != nullptr && !gDefinitionBuilder->Add(primitive, gPrimitivePolarity).IsNull()) return;
+    if (gDefinitionBuilder != nullptr &&
+        !gDefinitionBuilder->Add(primitive, gPrimitivePolarity).IsNull())
+        return;
     AbortDefinitionQuietly();
 }
 

@@ -23,7 +23,7 @@ inline constexpr int kDefinitionsFinished = -3;
 
 // Warned-once bits of the Gerber reader (block_reader.h) that only the
 // definitions use; error 22 has kUndefinedMacroWarning there.
-inline constexpr uint32_t kEmptyShapeWarning = 0x400;      // error 25
+inline constexpr uint32_t kEmptyShapeWarning = 0x400;  // error 25
 // Error 44 has a bit of its own: the syntax warning (error 45) holds 0x10.
 inline constexpr uint32_t kScratchOnlyWarning = 0x1000;
 

@@ -8,11 +8,11 @@
 
 #include "engine/apertures/custom_aperture.h"
 #include "engine/apertures/primitive_builder.h"
+#include "engine/apertures/shape_primitives.h"
 #include "engine/core/files.h"
 #include "engine/core/messages.h"
 #include "engine/core/program_options.h"
 #include "engine/core/units.h"
-#include "engine/apertures/shape_primitives.h"
 #include "formats/channel/block_scanner.h"
 #include "formats/channel/coded_channel.h"
 #include "formats/gerber/aperture_comments.h"
@@ -45,7 +45,8 @@ int NextRaw() {
 // ---- RS-274X macro files ---------------------------------------------------------
 
 void ReadMacroFile(const std::string& firstLine) {
-    SetDefinitionUnit(firstLine.size() > 3 && std::toupper(static_cast<unsigned char>(firstLine[3])) == 'M'
+    SetDefinitionUnit(firstLine.size() > 3 &&
+                              std::toupper(static_cast<unsigned char>(firstLine[3])) == 'M'
                           ? DefinitionUnit::Millimetre
                           : DefinitionUnit::Inch);
     // Items up to the '%' that closes the primitives; a parameter item (the
@@ -102,7 +103,7 @@ void ReadAprFile(const std::string& firstLine) {
 
 // Formatted reading of the file's text.
 class RpgText {
-public:
+  public:
     explicit RpgText(std::string text) : text_(std::move(text)) {}
 
     void SkipBlanks() {
@@ -139,7 +140,7 @@ public:
         return pos_ > start;
     }
 
-private:
+  private:
     std::string text_;
     std::size_t pos_ = 0;
 };
@@ -207,7 +208,8 @@ void ReadRpgFile(const std::string& firstLine) {
             } else if (shape == 1) {
                 CentreLine line;
                 RectangleCentreLine(&line, {std::abs(size.x), std::abs(size.y)}, a);
-                AddLinePrimitive(kSquareLinePrimitive, line.width, line.line.Start(), line.line.End());
+                AddLinePrimitive(kSquareLinePrimitive, line.width, line.line.Start(),
+                                 line.line.End());
             } else {
                 PrimitiveRecord diamond(kPolygonPrimitive, gPrimitivePolarity, 4);
                 diamond.View().SetDiamond(std::abs(size.x));
@@ -243,10 +245,17 @@ uint8_t ReadApertureFile(const std::string& path) {
         firstLine.push_back(static_cast<char>(c));
     }
     switch (firstLine.empty() ? '\0' : firstLine[0]) {
-        case '%': ReadMacroFile(firstLine); return kSourceGerberX;
-        case 'G': ReadAprFile(firstLine); return kSourceMda;
-        case '<': ReadRpgFile(firstLine); return kSourceMempak;
-        default: FailShape(24);
+        case '%':
+            ReadMacroFile(firstLine);
+            return kSourceGerberX;
+        case 'G':
+            ReadAprFile(firstLine);
+            return kSourceMda;
+        case '<':
+            ReadRpgFile(firstLine);
+            return kSourceMempak;
+        default:
+            FailShape(24);
     }
 }
 

@@ -87,7 +87,8 @@ void DefineRectangle(const std::vector<double>& m, bool obround) {
         DefineTargetShape(shape);
         return;
     }
-    DefineWithHole(obround ? "<Obround>" : "<Rectangle>", GetShapePrimitives(&shape, false, true), hole);
+    DefineWithHole(obround ? "<Obround>" : "<Rectangle>", GetShapePrimitives(&shape, false, true),
+                   hole);
 }
 
 void DefinePolygon(const std::vector<double>& m) {
@@ -107,7 +108,8 @@ void DefinePolygon(const std::vector<double>& m) {
     }
     if (n < 3 || n > 12) FailDefinition(71, gTargetDCode);
     if (diameter <= 0) FailShape(24);
-    PrimitiveRecord polygon = MakePolygon(kPaintPolarity, RegularPolygonVertices(n, 0, 0, diameter, rotation));
+    PrimitiveRecord polygon =
+        MakePolygon(kPaintPolarity, RegularPolygonVertices(n, 0, 0, diameter, rotation));
     PrimitiveListBuffer list;
     list.Append(polygon);
     DefineWithHole("<Polygon>", list.View(), hole);
@@ -152,7 +154,8 @@ void DefineApertureParameter(std::string_view value) {
     const std::string_view rest = value.substr(1 + digits);
     const std::size_t comma = rest.find(',');
     const std::string name(rest.substr(0, comma));
-    const std::string_view modifiers = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
+    const std::string_view modifiers =
+        comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
 
     UseReaderFileUnit();
     ReleaseShapeData(&gDefinedShape);
@@ -166,10 +169,18 @@ void DefineApertureParameter(std::string_view value) {
     if (isTemplate) {
         const std::vector<double> m = ReadModifiers(modifiers);
         switch (name[0]) {
-            case 'C': DefineRound(m); break;
-            case 'R': DefineRectangle(m, false); break;
-            case 'O': DefineRectangle(m, true); break;
-            default: DefinePolygon(m); break;
+            case 'C':
+                DefineRound(m);
+                break;
+            case 'R':
+                DefineRectangle(m, false);
+                break;
+            case 'O':
+                DefineRectangle(m, true);
+                break;
+            default:
+                DefinePolygon(m);
+                break;
         }
         return;
     }

@@ -78,7 +78,8 @@ void OpenContour(const Point& start) {
 }
 
 void CloseContour() {
-    if (gGerber.contour.pending != gGerber.contourStart) gGerber.contour.AddVertex(gGerber.contourStart);
+    if (gGerber.contour.pending != gGerber.contourStart)
+        gGerber.contour.AddVertex(gGerber.contourStart);
     gGerber.areaState = kAreaMode;
     engine::OutlineBuilder contour = std::move(gGerber.contour);
     gGerber.contour = engine::OutlineBuilder();
@@ -101,7 +102,8 @@ void ZeroLengthDraw(bool hadCoordinates) {
     if (TestAndSetGerberWarning(kZeroLengthQuestion)) {
         gZeroLengthAnswer = engine::AskYesNoQuestion("Zero length draw detected. Convert to pad");
     }
-    if (gZeroLengthAnswer && CurrentGerberSinks().pad != nullptr) CurrentGerberSinks().pad(gGerber.current);
+    if (gZeroLengthAnswer && CurrentGerberSinks().pad != nullptr)
+        CurrentGerberSinks().pad(gGerber.current);
 }
 
 void StraightDraw(bool hadCoordinates) {
@@ -211,7 +213,8 @@ void Execute(bool withArcs) {
         MakeMark(raw);
     } else if (g.operation == 2) {
         if (g.areaState == kContourOpen) CloseContour();
-    } else if (g.operation == 3 && ((b.flags & kFieldOperation) || (GerberInterpretFlags() & kModalFlash))) {
+    } else if (g.operation == 3 &&
+               ((b.flags & kFieldOperation) || (GerberInterpretFlags() & kModalFlash))) {
         const bool repeated = g.markDCode == g.dcode && g.markRaw == raw;
         if (!repeated && CurrentGerberSinks().pad != nullptr) CurrentGerberSinks().pad(g.current);
         MakeMark(raw);
@@ -229,12 +232,20 @@ bool ServeMCode() {
         case 60:
         case 61:
         case 62:
-        case 63: return true;
-        case 2: SetGerberStartState(true); return true;
+        case 63:
+            return true;
+        case 2:
+            SetGerberStartState(true);
+            return true;
         case 3:
-        case 30: return false;
-        case 64: SetGerberOrigin(gGerber.current); return true;
-        default: AskAboutGerberBlock(3); return true;
+        case 30:
+            return false;
+        case 64:
+            SetGerberOrigin(gGerber.current);
+            return true;
+        default:
+            AskAboutGerberBlock(3);
+            return true;
     }
 }
 
@@ -267,25 +278,35 @@ bool ExecuteGerberBlock() {
             Execute(true);
             break;
         case 54:
-        case 55: Execute(false); break;
+        case 55:
+            Execute(false);
+            break;
         case 36:
             if (g.areaState == kNoArea) g.areaState = kAreaMode;
             break;
-        case 37: CloseGerberArea(); break;
+        case 37:
+            CloseGerberArea();
+            break;
         case 70:
-        case 71: SetReaderMetric(code == 71); break;
+        case 71:
+            SetReaderMetric(code == 71);
+            break;
         case 74:
             g.multiQuadrant = false;
             g.interpolation = 1;
             break;
-        case 75: g.multiQuadrant = true; break;
+        case 75:
+            g.multiQuadrant = true;
+            break;
         case 90:
         case 91:
             gReaderFormat.absolute = code == 90;
             b.rawX = code == 90 ? g.lastRaw.x : 0;
             b.rawY = code == 90 ? g.lastRaw.y : 0;
             break;
-        default: AskAboutGerberBlock(1); return true;
+        default:
+            AskAboutGerberBlock(1);
+            return true;
     }
     return ServeMCode();
 }

@@ -77,7 +77,8 @@ void ReadRectangleSize(int32_t* target) {
         AbortAboutGerberBlock(78);
     }
     const int64_t scaled = ScaleRawValue(value);
-    if (scaled < -engine::kCoordinateLimit || scaled > engine::kCoordinateLimit) AbortAboutGerberBlock(4);
+    if (scaled < -engine::kCoordinateLimit || scaled > engine::kCoordinateLimit)
+        AbortAboutGerberBlock(4);
     *target = static_cast<int32_t>(scaled);
 }
 
@@ -123,7 +124,8 @@ void ShowOperatorMessage() {
     }
     PushBackChar(c);
     gGerberBlock.flags = 0;
-    if (!engine::AskContinue(engine::FormatText("Message:'%s'", text.c_str()))) AbortOperationQuietly();
+    if (!engine::AskContinue(engine::FormatText("Message:'%s'", text.c_str())))
+        AbortOperationQuietly();
 }
 
 void ReadGCode() {
@@ -236,7 +238,8 @@ bool ParseGerberBlock() {
     for (;;) {
         const int c = TakeChar();
         switch (c) {
-            case -1: return false;
+            case -1:
+                return false;
             case '%':
                 if (!ReadApertureDefinitions(kParameterBlock)) AbortOperationQuietly();
                 EndBlockText();
@@ -256,15 +259,32 @@ bool ParseGerberBlock() {
                 }
                 gSwitchedToHpgl = true;
                 return false;
-            case '>': break;
-            case 'D': ReadDCode(); break;
-            case 'G': ReadGCode(); break;
-            case 'I': ReadCoordinateField(kFieldI, &b.rawI); break;
-            case 'J': ReadCoordinateField(kFieldJ, &b.rawJ); break;
-            case 'X': ReadCoordinateField(kFieldX, &b.rawX); break;
-            case 'Y': ReadCoordinateField(kFieldY, &b.rawY); break;
-            case 'U': ReadRectangleSize(&b.u); break;
-            case 'V': ReadRectangleSize(&b.v); break;
+            case '>':
+                break;
+            case 'D':
+                ReadDCode();
+                break;
+            case 'G':
+                ReadGCode();
+                break;
+            case 'I':
+                ReadCoordinateField(kFieldI, &b.rawI);
+                break;
+            case 'J':
+                ReadCoordinateField(kFieldJ, &b.rawJ);
+                break;
+            case 'X':
+                ReadCoordinateField(kFieldX, &b.rawX);
+                break;
+            case 'Y':
+                ReadCoordinateField(kFieldY, &b.rawY);
+                break;
+            case 'U':
+                ReadRectangleSize(&b.u);
+                break;
+            case 'V':
+                ReadRectangleSize(&b.v);
+                break;
             case 'M': {
                 int64_t m = 0;
                 if (!ReadFieldInteger(5, &m)) {
@@ -280,7 +300,9 @@ bool ParseGerberBlock() {
                 ReadFieldInteger(7, &ignored);
                 break;
             }
-            default: SyntaxError(); break;
+            default:
+                SyntaxError();
+                break;
         }
     }
 }
@@ -288,7 +310,8 @@ bool ParseGerberBlock() {
 bool ReadGerberFile(const NumberFormat* format, EndOfProgramCallback endOfProgram) {
     gEndOfProgram = endOfProgram;
     engine::ForgetLoaderAperturesHook();
-    if (!gInputFileName.empty()) engine::ShowStatus("Reading Gerber file '%s'", gInputFileName.c_str());
+    if (!gInputFileName.empty())
+        engine::ShowStatus("Reading Gerber file '%s'", gInputFileName.c_str());
     gReaderFormat.baseScale = 1.0;
     ResetBlockText();
     if (gPendingInputOffset == 0) {

@@ -52,11 +52,11 @@ void SetGerberDCodeSelectCallback(DCodeSelectCallback callback);
 
 // Bits of gGerberInterpretFlags (the settings record).
 enum GerberInterpretFlag : uint8_t {
-    kModalFlash = 0x01,               // D03 is modal
-    kLowApertureNumbers = 0x02,       // D04-D09 are apertures
-    kIsolatedDrawIsZeroLength = 0x04, // D01 without X, Y, I or J draws zero length
+    kModalFlash = 0x01,                // D03 is modal
+    kLowApertureNumbers = 0x02,        // D04-D09 are apertures
+    kIsolatedDrawIsZeroLength = 0x04,  // D01 without X, Y, I or J draws zero length
     kZeroLengthDrawsMakePads = 0x08,
-    kLineEndEndsBlock = 0x10,         // CR or LF ends a block
+    kLineEndEndsBlock = 0x10,  // CR or LF ends a block
 };
 uint8_t GerberInterpretFlags();
 
@@ -64,11 +64,11 @@ uint8_t GerberInterpretFlags();
 
 enum GerberWarning : uint32_t {
     kZeroLengthQuestion = 0x02,
-    kNullArcWarning = 0x04,       // error 27
-    kDoubleFieldWarning = 0x08,   // error 42
-    kSyntaxWarning = 0x10,        // error 45
-    kUndefinedMacroWarning = 0x80,// error 22 (parameters)
-    kSignedOffsetWarning = 0x100, // error 72
+    kNullArcWarning = 0x04,         // error 27
+    kDoubleFieldWarning = 0x08,     // error 42
+    kSyntaxWarning = 0x10,          // error 45
+    kUndefinedMacroWarning = 0x80,  // error 22 (parameters)
+    kSignedOffsetWarning = 0x100,   // error 72
 };
 extern uint32_t gGerberWarnings;
 // The answer to the zero-length question (valid once kZeroLengthQuestion is raised).
@@ -86,7 +86,7 @@ enum GerberField : uint8_t {
     kFieldJ = 0x10,
     kFieldOperation = 0x20,  // D01-D03
     kFieldM = 0x40,
-    kFieldAperture = 0x80,   // D04-D9999
+    kFieldAperture = 0x80,  // D04-D9999
 };
 
 struct GerberBlock {
@@ -124,7 +124,7 @@ struct GerberState {
     RawPoint lastRaw;       // last raw position
     engine::Point current;  // internal units
     engine::Point previous;
-    engine::Point origin;   // origin offset
+    engine::Point origin;  // origin offset
     uint8_t areaState = kNoArea;
     engine::Point contourStart;
     engine::OutlineBuilder contour;

@@ -19,7 +19,8 @@ void RotateAboutOrigin(Point& p, double degrees) {
     if (!p.IsInRange()) FailShape(24);
 }
 
-std::optional<PrimitiveRecord> LineRecord(uint8_t type, uint8_t polarity, int32_t width, Point a, Point b) {
+std::optional<PrimitiveRecord> LineRecord(uint8_t type, uint8_t polarity, int32_t width, Point a,
+                                          Point b) {
     if (a == b || width <= 0) return std::nullopt;
     const Segment line{a.x, a.y, b.x, b.y};
     const int32_t length = line.Length();
@@ -36,10 +37,11 @@ std::optional<PrimitiveRecord> LineRecord(uint8_t type, uint8_t polarity, int32_
     return MakeLine(type, polarity, width, a, b);
 }
 
-std::optional<PrimitiveRecord> OutlineRecord(const std::vector<Point>& vertices, uint8_t polarity, double degrees,
-                                             int maxVertices) {
+std::optional<PrimitiveRecord> OutlineRecord(const std::vector<Point>& vertices, uint8_t polarity,
+                                             double degrees, int maxVertices) {
     PolygonNode node;
-    if (!node.SetVertices(vertices.data(), static_cast<uint32_t>(vertices.size())) || !node.Normalize(0)) {
+    if (!node.SetVertices(vertices.data(), static_cast<uint32_t>(vertices.size())) ||
+        !node.Normalize(0)) {
         return std::nullopt;
     }
     if (node.vertexCount > static_cast<uint32_t>(maxVertices)) FailShape(41);

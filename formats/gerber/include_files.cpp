@@ -36,7 +36,9 @@ int LineAtOffset(const std::string& path, int64_t offset) {
     char buffer[4096];
     int64_t left = offset;
     while (left > 0 && in) {
-        in.read(buffer, left < static_cast<int64_t>(sizeof buffer) ? left : static_cast<int64_t>(sizeof buffer));
+        in.read(buffer, left < static_cast<int64_t>(sizeof buffer)
+                            ? left
+                            : static_cast<int64_t>(sizeof buffer));
         const std::streamsize got = in.gcount();
         if (got <= 0) break;
         for (std::streamsize i = 0; i < got; ++i) line += buffer[i] == '\n';
@@ -50,7 +52,8 @@ int LineAtOffset(const std::string& path, int64_t offset) {
 bool MayRead(const std::string& path, int64_t offset) {
     const std::string key = SameFileKey(path);
     bool refused = gIncludeStack.size() >= kMaxIncludeDepth || key == SameFileKey(gCodedPath);
-    for (const IncludeEntry& entry : gIncludeStack) refused = refused || key == SameFileKey(entry.file);
+    for (const IncludeEntry& entry : gIncludeStack)
+        refused = refused || key == SameFileKey(entry.file);
     for (const std::string& chained : gChainedFiles) refused = refused || key == chained;
     if (!refused) return true;
     engine::ReportError(kNestingError, LineAtOffset(gCodedPath, offset));

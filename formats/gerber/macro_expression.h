@@ -46,7 +46,7 @@ struct ExpressionResult {
 
 // Reads expressions one after the other from a text.
 class ExpressionReader {
-public:
+  public:
     // separator: ',' in macro bodies (where 'x' and 'X' multiply), 'X' in AD
     // modifiers.
     ExpressionReader(std::string_view text, char separator) : text_(text), separator_(separator) {}
@@ -59,10 +59,12 @@ public:
     // The character at the reader, 0 at the end.
     char Peek() const { return AtEnd() ? '\0' : text_[pos_]; }
     std::size_t Position() const { return pos_; }
-    std::string_view Rest() const { return text_.substr(pos_ < text_.size() ? pos_ : text_.size()); }
+    std::string_view Rest() const {
+        return text_.substr(pos_ < text_.size() ? pos_ : text_.size());
+    }
     void SkipSeparators();
 
-private:
+  private:
     ExpressionResult Sum(int depth);
     ExpressionResult Product(int depth);
     ExpressionResult Unary(int depth);

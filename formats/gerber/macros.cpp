@@ -93,7 +93,7 @@ bool IsOctagonAngle(double degrees) {
 
 // The values of one primitive item, read one expression at a time.
 class PrimitiveValues {
-public:
+  public:
     explicit PrimitiveValues(const std::string& item) : item_(item), reader_(item, ',') {}
 
     [[noreturn]] void Malformed() const {
@@ -131,7 +131,7 @@ public:
     double Rotation() { return MacroAngle(Optional().value_or(0.0)); }
     bool AtEnd() const { return reader_.AtEnd(); }
 
-private:
+  private:
     const std::string& item_;
     ExpressionReader reader_;
 };
@@ -145,11 +145,11 @@ struct StandardCandidate {
 };
 
 class MacroInterpreter {
-public:
+  public:
     void Item(const std::string& item);
     void Finish();
 
-private:
+  private:
     void Add(PrimitiveRecord record) {
         AddDefinitionPrimitive(record);
         gave_ = true;
@@ -161,8 +161,8 @@ private:
     void Thermal(PrimitiveValues& values);
     void Rectangle(PrimitiveValues& values, bool lowerLeft);
 
-    int drawingItems_ = 0;  // items that gave at least one primitive
-    bool gave_ = false;     // the current item gave a primitive
+    int drawingItems_ = 0;        // items that gave at least one primitive
+    bool gave_ = false;           // the current item gave a primitive
     StandardCandidate pending_;   // of the current item
     StandardCandidate standard_;  // of the first drawing item
 };
@@ -208,13 +208,15 @@ void MacroInterpreter::RegularPolygon(PrimitiveValues& values) {
     const int32_t diameter = values.Size(77);
     const double rotation = values.Rotation();
     if (n < 3 || n > 12) FailDefinition(71, gTargetDCode);
-    if (n == 8 && centre == Point{0, 0} && gPrimitivePolarity == kPaintPolarity && IsOctagonAngle(rotation)) {
+    if (n == 8 && centre == Point{0, 0} && gPrimitivePolarity == kPaintPolarity &&
+        IsOctagonAngle(rotation)) {
         pending_.kind = StandardCandidate::Kind::Octagon;
         pending_.octagonSize = RoundToInt32(diameter * kOctagonFlatsPerDiameter);
     }
     if (diameter == 0) return;
     RotateAboutOrigin(centre, rotation);
-    Add(MakePolygon(gPrimitivePolarity, RegularPolygonVertices(n, centre.x, centre.y, diameter, rotation)));
+    Add(MakePolygon(gPrimitivePolarity,
+                    RegularPolygonVertices(n, centre.x, centre.y, diameter, rotation)));
 }
 
 void MacroInterpreter::Moire(PrimitiveValues& values) {
@@ -235,7 +237,8 @@ void MacroInterpreter::Moire(PrimitiveValues& values) {
             Add(MakeCircle(gPrimitivePolarity, static_cast<int32_t>(d), ringCentre));
             break;
         }
-        Add(MakeRing(gPrimitivePolarity, static_cast<int32_t>(d), static_cast<int32_t>(inner), ringCentre));
+        Add(MakeRing(gPrimitivePolarity, static_cast<int32_t>(d), static_cast<int32_t>(inner),
+                     ringCentre));
         if (thickness + gap == 0) break;
         d -= 2 * (thickness + gap);
     }
@@ -320,14 +323,28 @@ void MacroInterpreter::Item(const std::string& item) {
             Line(code == 120 ? kRoundLinePrimitive : kSquareLinePrimitive, width, a, b);
             break;
         }
-        case 3: break;
-        case 4: Outline(values); break;
-        case 5: RegularPolygon(values); break;
-        case 6: Moire(values); break;
-        case 7: Thermal(values); break;
-        case 21: Rectangle(values, false); break;
-        case 22: Rectangle(values, true); break;
-        default: values.Malformed();
+        case 3:
+            break;
+        case 4:
+            Outline(values);
+            break;
+        case 5:
+            RegularPolygon(values);
+            break;
+        case 6:
+            Moire(values);
+            break;
+        case 7:
+            Thermal(values);
+            break;
+        case 21:
+            Rectangle(values, false);
+            break;
+        case 22:
+            Rectangle(values, true);
+            break;
+        default:
+            values.Malformed();
     }
     if (!gave_) return;
     if (++drawingItems_ == 1) standard_ = pending_;

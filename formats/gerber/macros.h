@@ -53,11 +53,11 @@ void FreeMacroList();
 // its text (after the '0') starts with the tag; then the text after the tag
 // takes its place and the next three items are dropped.
 class MacroCommentFilter {
-public:
+  public:
     // False when the item is to be dropped; a tagged item is rewritten.
     bool Keep(std::string& item);
 
-private:
+  private:
     int skip_ = 0;
 };
 
@@ -73,8 +73,8 @@ void ReadMacroPrimitives(const MacroItemReader& next);
 // The vertices of a regular polygon of n vertices on the circle of the
 // diameter (internal units) about the centre, the first at the angle
 // (degrees), clockwise; every point range-checked (error 24).
-std::vector<engine::Point> RegularPolygonVertices(int n, double centreX, double centreY, double diameter,
-                                                  double degrees);
+std::vector<engine::Point> RegularPolygonVertices(int n, double centreX, double centreY,
+                                                  double diameter, double degrees);
 
 // The rotation sense of macros: angles read from the file, reversed when the
 // "RS274-X AM positive rotation" option says clockwise.

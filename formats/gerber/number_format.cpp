@@ -14,7 +14,7 @@ ReaderFormat gReaderFormat;
 namespace {
 
 constexpr double kMicroInchPer10Nm = 0.39370078740157477;  // a metric file in an inch job
-constexpr double k10NmPerMicroInch = 2.54;  // an inch file in a metric job
+constexpr double k10NmPerMicroInch = 2.54;                 // an inch file in a metric job
 // Digits beyond these cannot change a coordinate that fits the limits.
 constexpr int kMaxIntegerPartDigits = 15;
 constexpr int kMaxDecimalDigits = 9;
@@ -50,7 +50,9 @@ void ApplyReaderFormat(const NumberFormat& format) {
     ReaderFormat& r = gReaderFormat;
     r.format = format;
     r.padRight = (format.flags & kLeadingZerosOmitted) == 0;
-    r.maxDigits = r.padRight ? std::min(format.integerDigits + format.decimalDigits, kMaxIntegerPartDigits) : 12;
+    r.maxDigits = r.padRight
+                      ? std::min(format.integerDigits + format.decimalDigits, kMaxIntegerPartDigits)
+                      : 12;
     r.absolute = (format.flags & kAbsoluteFormat) != 0;
     if (r.usesProgramFormat) StoreProgramGerberFormat(format);
     UpdateReaderScale();

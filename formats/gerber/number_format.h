@@ -34,8 +34,8 @@ struct ReaderFormat {
     bool padRight = false;  // trailing zeros omitted
     int maxDigits = 12;     // digits of a coordinate without a decimal point
     bool absolute = true;
-    double baseScale = 1.0; // set by scale parameters; 1.0 at the start of a file
-    double scale = 1.0;     // internal units per file unit
+    double baseScale = 1.0;  // set by scale parameters; 1.0 at the start of a file
+    double scale = 1.0;      // internal units per file unit
     // The format in use is the program's own input format option, so changes
     // of the format are written back to it.
     bool usesProgramFormat = true;

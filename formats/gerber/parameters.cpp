@@ -31,12 +31,15 @@ using namespace engine;
 
 namespace {
 
-const char* const kParameterNames[] = {"AD", "AM", "FS", "IP", "LP", "MO", "IF", "SR", "OF", "SF", nullptr};
+const char* const kParameterNames[] = {"AD", "AM", "FS", "IP", "LP",   "MO",
+                                       "IF", "SR", "OF", "SF", nullptr};
 enum Parameter { kAD = 1, kAM, kFS, kIP, kLP, kMO, kIF, kSR, kOF, kSF };
 
 char Upper(char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); }
 
-bool StartsWithLetter(std::string_view value, char letter) { return !value.empty() && Upper(value[0]) == letter; }
+bool StartsWithLetter(std::string_view value, char letter) {
+    return !value.empty() && Upper(value[0]) == letter;
+}
 
 // "A<real>B<real>", both required.
 bool ReadAB(std::string_view value, double* a, double* b) {
@@ -52,10 +55,18 @@ void FormatStatement(std::string_view value) {
     NumberFormat f = gReaderFormat.format;
     for (std::size_t i = 0; i < value.size(); ++i) {
         switch (Upper(value[i])) {
-            case 'L': f.flags |= kLeadingZerosOmitted; break;
-            case 'T': f.flags &= static_cast<uint8_t>(~kLeadingZerosOmitted); break;
-            case 'A': f.flags |= kAbsoluteFormat; break;
-            case 'I': f.flags &= static_cast<uint8_t>(~kAbsoluteFormat); break;
+            case 'L':
+                f.flags |= kLeadingZerosOmitted;
+                break;
+            case 'T':
+                f.flags &= static_cast<uint8_t>(~kLeadingZerosOmitted);
+                break;
+            case 'A':
+                f.flags |= kAbsoluteFormat;
+                break;
+            case 'I':
+                f.flags &= static_cast<uint8_t>(~kAbsoluteFormat);
+                break;
             case 'X': {
                 if (i + 2 >= value.size()) return;
                 const char a = value[i + 1];
@@ -72,9 +83,12 @@ void FormatStatement(std::string_view value) {
             case 'N':
             case 'Y':
             case 'Z':
-                while (i + 1 < value.size() && std::isdigit(static_cast<unsigned char>(value[i + 1]))) ++i;
+                while (i + 1 < value.size() &&
+                       std::isdigit(static_cast<unsigned char>(value[i + 1])))
+                    ++i;
                 break;
-            default: return;
+            default:
+                return;
         }
     }
     ApplyReaderFormat(f);
@@ -90,10 +104,15 @@ void StepRepeatStatement(std::string_view value) {
         std::size_t used = 0;
         switch (letter) {
             case 'X':
-            case 'Y': used = platform::ParseIntPrefix(rest, counts[letter == 'Y']); break;
+            case 'Y':
+                used = platform::ParseIntPrefix(rest, counts[letter == 'Y']);
+                break;
             case 'I':
-            case 'J': used = platform::ParseDoublePrefix(rest, steps[letter == 'J']); break;
-            default: return;
+            case 'J':
+                used = platform::ParseDoublePrefix(rest, steps[letter == 'J']);
+                break;
+            default:
+                return;
         }
         if (used == 0) return;
         i += used;
@@ -118,7 +137,8 @@ void OffsetStatement(std::string_view value) {
     double b = 0.0;
     int32_t x = 0;
     int32_t y = 0;
-    if (!ReadAB(value, &a, &b) || !TryDefinitionLength(a, &x) || !TryDefinitionLength(b, &y)) return;
+    if (!ReadAB(value, &a, &b) || !TryDefinitionLength(a, &x) || !TryDefinitionLength(b, &y))
+        return;
     SetGerberOrigin({x, y});
 }
 
@@ -156,13 +176,22 @@ void IncludeStatement(std::string_view name) {
 // One parameter; true when it has read its block up to the closing '%'.
 bool Statement(const std::string& item) {
     const int parameter = FindKeywordPrefixOf(item, kParameterNames);
-    const std::string_view value = std::string_view(item).substr(item.size() >= 2 ? 2 : item.size());
+    const std::string_view value =
+        std::string_view(item).substr(item.size() >= 2 ? 2 : item.size());
     UseReaderFileUnit();
     switch (parameter) {
-        case kAD: DefineApertureParameter(value); break;
-        case kAM: StoreMacroStatement(value); return true;
-        case kFS: FormatStatement(value); break;
-        case kIP: ChangeLoadLayerPolarity(kLayerNegative, StartsWithLetter(value, 'N'), false); break;
+        case kAD:
+            DefineApertureParameter(value);
+            break;
+        case kAM:
+            StoreMacroStatement(value);
+            return true;
+        case kFS:
+            FormatStatement(value);
+            break;
+        case kIP:
+            ChangeLoadLayerPolarity(kLayerNegative, StartsWithLetter(value, 'N'), false);
+            break;
         case kLP:
             ChangeLoadLayerPolarity(kLayerScratch, StartsWithLetter(value, 'C'), true);
             CloseGerberArea();
@@ -171,11 +200,20 @@ bool Statement(const std::string& item) {
             if (IsPrefixNoCase("MM", value)) SetReaderMetric(true);
             if (IsPrefixNoCase("IN", value)) SetReaderMetric(false);
             break;
-        case kIF: IncludeStatement(value); break;
-        case kSR: StepRepeatStatement(value); break;
-        case kOF: OffsetStatement(value); break;
-        case kSF: ScaleStatement(value); break;
-        default: break;  // other parameters (attributes, names, ...) are ignored
+        case kIF:
+            IncludeStatement(value);
+            break;
+        case kSR:
+            StepRepeatStatement(value);
+            break;
+        case kOF:
+            OffsetStatement(value);
+            break;
+        case kSF:
+            ScaleStatement(value);
+            break;
+        default:
+            break;  // other parameters (attributes, names, ...) are ignored
     }
     return false;
 }
@@ -209,11 +247,18 @@ bool ReadApertureDefinitions(int mode) {
     gDefinitionFromFile = mode == kParameterBlock || mode == kCommentDefinitions;
     const bool ok = RunDefinition([mode] {
         switch (mode) {
-            case kParameterBlock: ReadParameterBlocks(); break;
-            case kCommentDefinitions: ReadCommentDefinitions(); break;
+            case kParameterBlock:
+                ReadParameterBlocks();
+                break;
+            case kCommentDefinitions:
+                ReadCommentDefinitions();
+                break;
             case kSelectionAperture:
-            case kSelectionApertureInOperation: ReadSelectionAperture(); break;
-            default: break;
+            case kSelectionApertureInOperation:
+                ReadSelectionAperture();
+                break;
+            default:
+                break;
         }
     });
     EndCustomDefinition();

@@ -12,14 +12,20 @@ bool OffsetPrimitive(CustomPrimitive p, const Point& delta) {
         p.SetPointAt(word, q);
     };
     switch (p.Type()) {
-        case kCirclePrimitive: move(1); break;
-        case kRectanglePrimitive: move(2); break;
+        case kCirclePrimitive:
+            move(1);
+            break;
+        case kRectanglePrimitive:
+            move(2);
+            break;
         case kSquareLinePrimitive:
         case kRoundLinePrimitive:
             move(1);
             move(3);
             break;
-        case kRingPrimitive: move(2); break;
+        case kRingPrimitive:
+            move(2);
+            break;
         case kPolygonPrimitive:
         case kOutlinePolygonPrimitive:
             for (int i = 0; i < p.VertexCount(); ++i) move(2 * i);
@@ -32,7 +38,8 @@ bool OffsetPrimitive(CustomPrimitive p, const Point& delta) {
             p.SetArc(arc);
             break;
         }
-        default: return false;
+        default:
+            return false;
     }
     return ok;
 }

@@ -32,10 +32,13 @@ int gSelectionError = 0;
 bool gInWalk = false;
 int gDefinedSlot = kPolygonSlot;
 
-uint8_t Invert(uint8_t polarity) { return polarity == kPaintPolarity ? kScratchPolarity : kPaintPolarity; }
+uint8_t Invert(uint8_t polarity) {
+    return polarity == kPaintPolarity ? kScratchPolarity : kPaintPolarity;
+}
 
 uint8_t LayerPolarity(uint32_t layer) {
-    return IsLayerIndex(layer) && IsLayerScratch(static_cast<int32_t>(layer)) ? kScratchPolarity : kPaintPolarity;
+    return IsLayerIndex(layer) && IsLayerScratch(static_cast<int32_t>(layer)) ? kScratchPolarity
+                                                                              : kPaintPolarity;
 }
 
 Point RelativeToCursor(const Point& p) {
@@ -66,7 +69,8 @@ std::vector<Point> RelativeVertices(const Point* points, uint32_t n) {
 std::vector<Point> OutlineVertices(const Outline& outline) {
     std::vector<Point> out;
     uint32_t index = 0;
-    for (uint32_t i = 0; i < outline.VertexCount(); ++i) out.push_back(RelativeToCursor(outline.NextPoint(index)));
+    for (uint32_t i = 0; i < outline.VertexCount(); ++i)
+        out.push_back(RelativeToCursor(outline.NextPoint(index)));
     return out;
 }
 
@@ -84,7 +88,8 @@ void PadPrimitives() {
     for (std::vector<uint8_t>& bytes : copies) {
         CustomPrimitive p(bytes.data());
         if (!OffsetPrimitive(p, at)) FailShape(24);
-        const uint8_t polarity = layerPolarity == kScratchPolarity ? Invert(p.Polarity()) : p.Polarity();
+        const uint8_t polarity =
+            layerPolarity == kScratchPolarity ? Invert(p.Polarity()) : p.Polarity();
         Add(p, polarity);
     }
 }
@@ -184,7 +189,8 @@ bool ClearPartBlocks(ElementBlock* block) {
 }
 
 bool OtherBlocks(ElementBlock* block) {
-    return UsableBlock(block) && (block->kind == kPolygonKind || !HasClearPart(gApertureSlots[block->aperture].shape));
+    return UsableBlock(block) &&
+           (block->kind == kPolygonKind || !HasClearPart(gApertureSlots[block->aperture].shape));
 }
 
 // ---- The polygon list ---------------------------------------------------------------------
@@ -202,7 +208,8 @@ void AddFillPolygons(uint8_t polarity) {
 }  // namespace
 
 void ReadSelectionAperture() {
-    if (gDefinitionBuilder == nullptr || gDefinitionBuilder->Header().IsNull()) AbortDefinitionQuietly();
+    if (gDefinitionBuilder == nullptr || gDefinitionBuilder->Header().IsNull())
+        AbortDefinitionQuietly();
     gDefinitionName = gDefinitionBuilder->Header().Name();
     gDefinedSlot = DCodeSlotIndex(gTargetDCode);
     gSelectionError = 0;

@@ -46,7 +46,8 @@ engine::Point ToInternal(const engine::PointD& user) {
 }
 
 engine::Point CheckedPoint(double x, double y) {
-    if (!(std::fabs(x) <= engine::kCoordinateLimit) || !(std::fabs(y) <= engine::kCoordinateLimit)) HpglLineError();
+    if (!(std::fabs(x) <= engine::kCoordinateLimit) || !(std::fabs(y) <= engine::kCoordinateLimit))
+        HpglLineError();
     return engine::Point{engine::RoundToInt32(x), engine::RoundToInt32(y)};
 }
 
@@ -69,7 +70,8 @@ void MoveTo(const engine::Point& p, const engine::PointD& user) {
     pl.user = user;
     if (gHpglPolygonMode.active) return;
     gHpglLabel.origin = p;
-    if (gHpglLabel.symbol != 0) DrawHpglLabel(std::string(1, gHpglLabel.symbol), kSymbolOriginMode, false);
+    if (gHpglLabel.symbol != 0)
+        DrawHpglLabel(std::string(1, gHpglLabel.symbol), kSymbolOriginMode, false);
     PollAbort();
 }
 
@@ -99,7 +101,9 @@ engine::PointD TurnByDirection(double x, double y) {
     return {x * std::cos(r) - y * std::sin(r), x * std::sin(r) + y * std::cos(r)};
 }
 
-double PenWidthMm(double mm) { return mm >= kMinPenWidthMm && mm <= kMaxPenWidthMm ? mm : kHpglDefaultPenWidthMm; }
+double PenWidthMm(double mm) {
+    return mm >= kMinPenWidthMm && mm <= kMaxPenWidthMm ? mm : kHpglDefaultPenWidthMm;
+}
 
 void SetPenWidth(int pen, double mm) {
     if (pen < 1 || pen > kHpglMaxPen) return;
@@ -129,7 +133,8 @@ bool ReadRadius(int32_t& radius) {
     return true;
 }
 
-// ---- Arcs and circles ----------------------------------------------------------------------------
+// ---- Arcs and circles
+// ----------------------------------------------------------------------------
 
 void ArcCommand(bool relative) {
     double v[4];
@@ -199,7 +204,8 @@ void CT() {
     if (mode == 0 || mode == 1) gHpglArc.toleranceMode = static_cast<uint8_t>(mode);
 }
 
-// ---- Pens and plotting -----------------------------------------------------------------------------
+// ---- Pens and plotting
+// -----------------------------------------------------------------------------
 
 void PA() {
     Plotter().absolute = true;
@@ -214,7 +220,8 @@ void PR() {
 void PD() {
     Plotter().penDown = true;
     // Without points the pen is put down where it is: a zero-length draw.
-    if (!ReadPoints() && !gHpglPolygonMode.active) DrawHpglSegment(Plotter().position, Plotter().position);
+    if (!ReadPoints() && !gHpglPolygonMode.active)
+        DrawHpglSegment(Plotter().position, Plotter().position);
 }
 
 void PU() {
@@ -225,7 +232,8 @@ void PU() {
 void SP() {
     int32_t pen = 0;
     if (!ReadHpglInteger(pen)) return;
-    // SP0 (and a pen the plotter has not) leaves no pen selected: nothing is drawn until the next SP.
+    // SP0 (and a pen the plotter has not) leaves no pen selected: nothing is drawn until the next
+    // SP.
     Plotter().pen = pen >= 1 && pen <= kHpglMaxPen ? pen : 0;
     Plotter().penChanged = true;
 }
@@ -276,7 +284,8 @@ void IP() {
     const double unit = HpglPlotterUnit();
     if (n == 0) {
         pl.p1 = engine::Point{engine::gFrame.x1, engine::gFrame.y1};
-        pl.extent = engine::Point{engine::gFrame.x2 - engine::gFrame.x1, engine::gFrame.y2 - engine::gFrame.y1};
+        pl.extent = engine::Point{engine::gFrame.x2 - engine::gFrame.x1,
+                                  engine::gFrame.y2 - engine::gFrame.y1};
     } else if (n < 2) {
         return;
     } else {
@@ -306,7 +315,8 @@ void SC() {
     const HpglWindow saved = pl.window;
     const engine::Point savedP1 = pl.p1;
     const engine::PointD savedFactor = pl.factor;
-    pl.window = HpglWindow{v[0], v[2], v[1], v[3], n == 5 ? static_cast<int>(std::lround(v[4])) : 0};
+    pl.window =
+        HpglWindow{v[0], v[2], v[1], v[3], n == 5 ? static_cast<int>(std::lround(v[4])) : 0};
     if (!UpdateHpglScaleFactors()) {
         pl.window = saved;
         pl.p1 = savedP1;
@@ -316,7 +326,8 @@ void SC() {
     pl.scaling = true;
 }
 
-// ---- Fills and shapes ---------------------------------------------------------------------------------
+// ---- Fills and shapes
+// ---------------------------------------------------------------------------------
 
 void RectangleCommand(bool relative, bool fill) {
     engine::Point corner;
@@ -348,7 +359,9 @@ void FT() {
     double spacing = 0.0;
     if (ReadHpglReal(spacing)) {
         const double scaled = std::fabs(spacing * Plotter().factor.x);
-        f.spacing = scaled > 0.0 ? engine::RoundToInt32(std::min<double>(scaled, engine::kCoordinateLimit)) : 0;
+        f.spacing = scaled > 0.0
+                        ? engine::RoundToInt32(std::min<double>(scaled, engine::kCoordinateLimit))
+                        : 0;
     }
     double angle = 0.0;
     if (ReadHpglReal(angle)) {
@@ -357,7 +370,8 @@ void FT() {
     }
 }
 
-// ---- Labels ---------------------------------------------------------------------------------------------
+// ---- Labels
+// ---------------------------------------------------------------------------------------------
 
 void LB() { DrawHpglLabel(ReadLabelText(std::string::npos), gHpglLabel.originMode, true); }
 void BL() { gHpglLabel.buffered = ReadLabelText(kHpglLabelBufferLimit); }
@@ -375,7 +389,8 @@ void CP() {
         target = l.origin;
     } else {
         const double lines = n > 1 ? v[1] : 0.0;
-        const engine::PointD d = TurnByDirection(v[0] * l.width * kHpglSpaceFactor, lines * l.height * kHpglLineFactor);
+        const engine::PointD d =
+            TurnByDirection(v[0] * l.width * kHpglSpaceFactor, lines * l.height * kHpglLineFactor);
         l.origin = CheckedPoint(l.origin.x + d.x, l.origin.y + d.y);
         target = CheckedPoint(pl.position.x + d.x, pl.position.y + d.y);
     }
@@ -420,7 +435,8 @@ void ES() {
 void LO() {
     int32_t mode = 1;
     ReadHpglInteger(mode);
-    if ((mode >= 1 && mode <= 9) || (mode >= 11 && mode <= 19)) gHpglLabel.originMode = static_cast<uint8_t>(mode);
+    if ((mode >= 1 && mode <= 9) || (mode >= 11 && mode <= 19))
+        gHpglLabel.originMode = static_cast<uint8_t>(mode);
 }
 
 void SizeCommand(bool relative) {
@@ -458,7 +474,8 @@ void SM() {
     gHpglLabel.symbol = static_cast<char>(c);
 }
 
-// ---- Unsupported --------------------------------------------------------------------------------------------
+// ---- Unsupported
+// --------------------------------------------------------------------------------------------
 
 void AD() {
     SkipHpglCommand();
@@ -472,7 +489,8 @@ void RO() {
     HpglWarning(64, HpglCommandText());
 }
 
-// ---- The table -----------------------------------------------------------------------------------------------
+// ---- The table
+// -----------------------------------------------------------------------------------------------
 
 struct HpglCommandEntry {
     char name[3];

@@ -49,7 +49,8 @@ int TextDCode(int32_t height) {
     shape.SetRound(size);
     int slot = engine::kPolygonSlot;
     const int from = engine::gOptions.gHpglFirstDCode() + kTextDCodeOffset;
-    if (!engine::FindOrCreateAperture(&slot, &shape, engine::kFindAnyElseFirstUnused, from, false) ||
+    if (!engine::FindOrCreateAperture(&slot, &shape, engine::kFindAnyElseFirstUnused, from,
+                                      false) ||
         !engine::IsApertureSlot(slot)) {
         engine::CancelWork();
     }
@@ -68,7 +69,8 @@ bool PrepareHpglPen() {
             engine::ApertureShape shape;
             shape.SetRound(p.penWidth[static_cast<std::size_t>(p.pen)]);
             engine::gTargetDCode = dcode;
-            if (!engine::DefineTargetDCodeWithTranscode(&shape, engine::IsAutoTranscodeOn())) engine::CancelWork();
+            if (!engine::DefineTargetDCodeWithTranscode(&shape, engine::IsAutoTranscodeOn()))
+                engine::CancelWork();
             ForgetLoaderApertures();
         }
         p.penDCode = dcode;
@@ -105,18 +107,21 @@ HpglChords HpglChordsFor(bool given, double value, int32_t radius) {
     return HpglChords{true, angle};
 }
 
-bool TurnAboutCentre(const engine::Point& centre, const engine::Point& p, double sweep, engine::Point& out) {
+bool TurnAboutCentre(const engine::Point& centre, const engine::Point& p, double sweep,
+                     engine::Point& out) {
     const double radians = sweep * engine::kRadiansPerDegree;
     const double dx = static_cast<double>(p.x) - centre.x;
     const double dy = static_cast<double>(p.y) - centre.y;
     const double x = centre.x + dx * std::cos(radians) - dy * std::sin(radians);
     const double y = centre.y + dx * std::sin(radians) + dy * std::cos(radians);
-    if (!(std::fabs(x) <= engine::kCoordinateLimit) || !(std::fabs(y) <= engine::kCoordinateLimit)) return false;
+    if (!(std::fabs(x) <= engine::kCoordinateLimit) || !(std::fabs(y) <= engine::kCoordinateLimit))
+        return false;
     out = engine::Point{engine::RoundToInt32(x), engine::RoundToInt32(y)};
     return true;
 }
 
-bool MakeHpglArc(const engine::Point& centre, const engine::Point& start, double sweep, engine::ArcRecord& arc) {
+bool MakeHpglArc(const engine::Point& centre, const engine::Point& start, double sweep,
+                 engine::ArcRecord& arc) {
     if (sweep == 0.0 || !std::isfinite(sweep) || start == centre) return false;
     engine::Point end = start;
     const bool full = std::fabs(sweep) >= 360.0;
@@ -132,7 +137,8 @@ bool MakeHpglArc(const engine::Point& centre, const engine::Point& start, double
     return arc.Fit(false, true);
 }
 
-void DrawHpglArc(const engine::Point& centre, const engine::Point& start, double sweep, const HpglChords& chords) {
+void DrawHpglArc(const engine::Point& centre, const engine::Point& start, double sweep,
+                 const HpglChords& chords) {
     engine::ArcRecord arc;
     if (!MakeHpglArc(centre, start, sweep, arc) || !PrepareHpglPen()) return;
     if (chords.cut) {
@@ -142,12 +148,13 @@ void DrawHpglArc(const engine::Point& centre, const engine::Point& start, double
     }
 }
 
-void HpglArcChordPoints(const engine::Point& centre, const engine::Point& start, double sweep, double angle,
-                        std::vector<engine::Point>& out) {
+void HpglArcChordPoints(const engine::Point& centre, const engine::Point& start, double sweep,
+                        double angle, std::vector<engine::Point>& out) {
     engine::ArcRecord arc;
     if (!MakeHpglArc(centre, start, sweep, arc)) return;
-    engine::ArcToChords(arc, sweep < 0.0, angle,
-                        [&out](const engine::Segment& chord) { out.push_back(engine::Point{chord.x2, chord.y2}); });
+    engine::ArcToChords(arc, sweep < 0.0, angle, [&out](const engine::Segment& chord) {
+        out.push_back(engine::Point{chord.x2, chord.y2});
+    });
 }
 
 void DrawHpglLabel(const std::string& text, uint8_t originMode, bool movePosition) {

@@ -37,17 +37,20 @@ HpglChords HpglChordsFor(bool given, double value, int32_t radius);
 
 // p turned about the centre by the sweep (degrees, counter-clockwise); false
 // when the result leaves the coordinate range.
-bool TurnAboutCentre(const engine::Point& centre, const engine::Point& p, double sweep, engine::Point& out);
+bool TurnAboutCentre(const engine::Point& centre, const engine::Point& p, double sweep,
+                     engine::Point& out);
 // The clockwise arc record of the arc from start about the centre by the
 // sweep (a full circle for 360 degrees or more); false for a radius or sweep
 // of 0, or an arc too short to have distinct ends.
-bool MakeHpglArc(const engine::Point& centre, const engine::Point& start, double sweep, engine::ArcRecord& arc);
+bool MakeHpglArc(const engine::Point& centre, const engine::Point& start, double sweep,
+                 engine::ArcRecord& arc);
 // The arc drawn with the pen: as an arc, or as chords when asked.
-void DrawHpglArc(const engine::Point& centre, const engine::Point& start, double sweep, const HpglChords& chords);
+void DrawHpglArc(const engine::Point& centre, const engine::Point& start, double sweep,
+                 const HpglChords& chords);
 // The vertices of the arc cut into chords of the angle, in drawing order,
 // without the start.
-void HpglArcChordPoints(const engine::Point& centre, const engine::Point& start, double sweep, double angle,
-                        std::vector<engine::Point>& out);
+void HpglArcChordPoints(const engine::Point& centre, const engine::Point& start, double sweep,
+                        double angle, std::vector<engine::Point>& out);
 
 // The label through the vector-font renderer (font 0) with the label
 // settings, from the current position; with option 0x08 in a round aperture

@@ -14,11 +14,14 @@ constexpr int kBadDataError = 74;
 constexpr int kUnsupportedError = 64;
 constexpr std::size_t kCommandTextLimit = 80;
 
-bool IsNumberChar(int c, bool real) { return (c >= '0' && c <= '9') || c == '+' || c == '-' || (real && c == '.'); }
+bool IsNumberChar(int c, bool real) {
+    return (c >= '0' && c <= '9') || c == '+' || c == '-' || (real && c == '.');
+}
 
 void NoteCommandChar(int c) {
     std::string& text = gHpglInput.commandText;
-    if (c >= 32 && c < 127 && c != ';' && text.size() < kCommandTextLimit) text.push_back(static_cast<char>(c));
+    if (c >= 32 && c < 127 && c != ';' && text.size() < kCommandTextLimit)
+        text.push_back(static_cast<char>(c));
 }
 
 // The characters of one number; error 74 when it is longer than 80 or does not parse.
@@ -138,11 +141,13 @@ void EndHpglCommand() { gHpglInput.commandEnded = true; }
 
 const std::string& HpglCommandText() { return gHpglInput.commandText; }
 
-// ---- Messages -------------------------------------------------------------------------------------
+// ---- Messages
+// -------------------------------------------------------------------------------------
 
 void HpglLineError(const char* reason) {
     const HpglInput& in = gHpglInput;
-    std::string text = engine::FormatText("Error in line %u col %u: %s", in.line, in.column, in.lineText.c_str());
+    std::string text =
+        engine::FormatText("Error in line %u col %u: %s", in.line, in.column, in.lineText.c_str());
     if (reason != nullptr) text = std::string(reason) + "\n" + text;
     engine::ShowErrorBox(text);
     engine::CancelWork();

@@ -54,13 +54,16 @@ bool TurnWedgeStart(int32_t radius, double startAngle, engine::Point& start) {
     const engine::Point centre = gHpglPlotter.position;
     const int64_t x = int64_t{centre.x} + radius;
     if (!engine::IsCoordinateInRange(x)) HpglLineError();
-    if (!TurnAboutCentre(centre, engine::Point{static_cast<int32_t>(x), centre.y}, startAngle, start)) HpglLineError();
+    if (!TurnAboutCentre(centre, engine::Point{static_cast<int32_t>(x), centre.y}, startAngle,
+                         start))
+        HpglLineError();
     return !(start == centre);
 }
 
 }  // namespace
 
-void DecodeHpglPolygonBuffer(std::vector<HpglSubPolygon>& polygons, std::vector<HpglCircle>& circles) {
+void DecodeHpglPolygonBuffer(std::vector<HpglSubPolygon>& polygons,
+                             std::vector<HpglCircle>& circles) {
     polygons.clear();
     circles.clear();
     const uint32_t count = HpglRecordCount();
@@ -76,7 +79,8 @@ void DecodeHpglPolygonBuffer(std::vector<HpglSubPolygon>& polygons, std::vector<
                 circles.push_back(HpglCircle{engine::Point{r.x, r.y}, next.x});
                 continue;
             }
-            if (polygons.empty() || (r.flags & kHpglNewSubPolygonFlag)) polygons.push_back(HpglSubPolygon{at, {}});
+            if (polygons.empty() || (r.flags & kHpglNewSubPolygonFlag))
+                polygons.push_back(HpglSubPolygon{at, {}});
             const double sweep = HpglRecordSweep(r);
             const engine::Point centre{next.x, next.y};
             engine::Point end = at;
@@ -95,7 +99,8 @@ void DecodeHpglPolygonBuffer(std::vector<HpglSubPolygon>& polygons, std::vector<
     }
 }
 
-// ---- Polygon mode ---------------------------------------------------------------------------------
+// ---- Polygon mode
+// ---------------------------------------------------------------------------------
 
 void EnterHpglPolygonMode() {
     HpglPolygonMode& m = gHpglPolygonMode;
@@ -136,7 +141,8 @@ void RecordHpglCircle(const engine::Point& centre, int32_t radius) {
     AppendHpglCircleRecord(centre, radius, kHpglPenDownFlag);
 }
 
-// ---- Shapes -----------------------------------------------------------------------------------------
+// ---- Shapes
+// -----------------------------------------------------------------------------------------
 
 void BufferHpglRectangle(const engine::Point& corner) {
     const engine::Point a = gHpglPlotter.position;
@@ -236,7 +242,8 @@ void FillHpglPolygonBuffer() {
 
     const HpglFillState& f = gHpglFill;
     const bool hatched = f.type == 3 || f.type == 4;
-    int32_t spacing = gHpglPlotter.penWidth[static_cast<std::size_t>(gHpglPlotter.pen)] - engine::gUnitsPerMil;
+    int32_t spacing =
+        gHpglPlotter.penWidth[static_cast<std::size_t>(gHpglPlotter.pen)] - engine::gUnitsPerMil;
     if (hatched) spacing = f.spacing > 0 ? f.spacing : std::abs(gHpglPlotter.extent.x) / 100;
     const double first = hatched ? f.angle : 0.0;
     const double second = f.type == 4 ? 90.0 : 0.0;

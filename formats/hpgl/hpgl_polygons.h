@@ -31,7 +31,8 @@ struct HpglCircle {
 };
 
 // The buffer as sub-polygons (each closed back to its start) and circles.
-void DecodeHpglPolygonBuffer(std::vector<HpglSubPolygon>& polygons, std::vector<HpglCircle>& circles);
+void DecodeHpglPolygonBuffer(std::vector<HpglSubPolygon>& polygons,
+                             std::vector<HpglCircle>& circles);
 
 // ---- Polygon mode ------------------------------------------------------------------------------
 

@@ -15,7 +15,7 @@ namespace {
 
 // The polygon buffer and the fill engine's outlines are released however the read ends.
 class HpglReadScope {
-public:
+  public:
     HpglReadScope() = default;
     ~HpglReadScope() {
         ClearHpglPolygonBuffer();
@@ -31,7 +31,8 @@ public:
 bool ReadHpglFile(bool useLoaderSinks) {
     if (useLoaderSinks) InstallLoaderSinks();
     ForgetLoaderApertures();
-    if (!gInputFileName.empty()) engine::ShowStatus("Reading HPGL file '%s'", gInputFileName.c_str());
+    if (!gInputFileName.empty())
+        engine::ShowStatus("Reading HPGL file '%s'", gInputFileName.c_str());
     gInputFileName.clear();
     ResetHpglState();
     SetHpglDefaults(true);

@@ -14,12 +14,13 @@ namespace formats {
 
 // Bits of gHpglOptions (the settings record).
 enum HpglOption : uint8_t {
-    kHpglIgnoreIp = 0x01,            // IP commands are skipped
-    kHpglIsotropic = 0x02,           // SC type 0 scales isotropically too
-    kHpglZeroLengthPads = 0x04,      // zero-length draws make pads (else nothing)
-    kHpglAutoTextDCode = 0x08,       // labels draw with a round aperture of their height / 14
-    kHpglDefinePenApertures = 0x10,  // each pen's D code is defined as a round aperture of its width
-    kHpglIgnoreFills = 0x20,         // polygon fills are not made
+    kHpglIgnoreIp = 0x01,        // IP commands are skipped
+    kHpglIsotropic = 0x02,       // SC type 0 scales isotropically too
+    kHpglZeroLengthPads = 0x04,  // zero-length draws make pads (else nothing)
+    kHpglAutoTextDCode = 0x08,   // labels draw with a round aperture of their height / 14
+    kHpglDefinePenApertures =
+        0x10,                 // each pen's D code is defined as a round aperture of its width
+    kHpglIgnoreFills = 0x20,  // polygon fills are not made
 };
 
 // Internal units per millimetre in the job's unit system, and per plotter

@@ -30,7 +30,8 @@ constexpr double kDefaultLabelWidthMm = 4.9582476;
 constexpr double kDefaultLabelHeightMm = 3.75;
 
 int32_t RoundLength(double v) {
-    if (!(std::fabs(v) <= engine::kCoordinateLimit)) return v < 0 ? -engine::kCoordinateLimit : engine::kCoordinateLimit;
+    if (!(std::fabs(v) <= engine::kCoordinateLimit))
+        return v < 0 ? -engine::kCoordinateLimit : engine::kCoordinateLimit;
     return engine::RoundToInt32(v);
 }
 
@@ -80,7 +81,8 @@ void SetHpglDefaults(bool penUp) {
     if (penUp) p.penDown = false;
     p.absolute = true;
     p.p1 = engine::Point{engine::gFrame.x1, engine::gFrame.y1};
-    p.extent = engine::Point{engine::gFrame.x2 - engine::gFrame.x1, engine::gFrame.y2 - engine::gFrame.y1};
+    p.extent =
+        engine::Point{engine::gFrame.x2 - engine::gFrame.x1, engine::gFrame.y2 - engine::gFrame.y1};
     p.scaling = false;
     p.window = HpglWindow{};
     const double unit = HpglPlotterUnit();
@@ -96,8 +98,10 @@ void SetHpglDefaults(bool penUp) {
 void UpdateHpglRelativeSize() {
     HpglLabelState& l = gHpglLabel;
     if (!l.relativeSize) return;
-    const double w = std::fabs(l.relativePercent.x) / 100.0 * std::fabs(static_cast<double>(gHpglPlotter.extent.x));
-    const double h = std::fabs(l.relativePercent.y) / 100.0 * std::fabs(static_cast<double>(gHpglPlotter.extent.y));
+    const double w = std::fabs(l.relativePercent.x) / 100.0 *
+                     std::fabs(static_cast<double>(gHpglPlotter.extent.x));
+    const double h = std::fabs(l.relativePercent.y) / 100.0 *
+                     std::fabs(static_cast<double>(gHpglPlotter.extent.y));
     l.width = RoundLength(w * kHpglWidthFactor);
     l.height = RoundLength(h);
 }
@@ -111,7 +115,9 @@ bool UpdateHpglScaleFactors() {
         const engine::PointD factor{w.xmax * unit, w.ymax * unit};
         const double x = w.xmin * factor.x;
         const double y = w.ymin * factor.y;
-        if (!(std::fabs(x) <= engine::kCoordinateLimit) || !(std::fabs(y) <= engine::kCoordinateLimit)) return false;
+        if (!(std::fabs(x) <= engine::kCoordinateLimit) ||
+            !(std::fabs(y) <= engine::kCoordinateLimit))
+            return false;
         p.factor = factor;
         p.p1 = engine::Point{engine::RoundToInt32(x), engine::RoundToInt32(y)};
         return true;
@@ -140,7 +146,8 @@ bool HpglUserToInternal(const engine::PointD& user, engine::Point& out) {
         x = p.p1.x + (user.x - p.window.xmin) * p.factor.x;
         y = p.p1.y + (user.y - p.window.ymin) * p.factor.y;
     }
-    if (!(std::fabs(x) <= engine::kCoordinateLimit) || !(std::fabs(y) <= engine::kCoordinateLimit)) return false;
+    if (!(std::fabs(x) <= engine::kCoordinateLimit) || !(std::fabs(y) <= engine::kCoordinateLimit))
+        return false;
     out = engine::Point{engine::RoundToInt32(x), engine::RoundToInt32(y)};
     return true;
 }
@@ -149,7 +156,8 @@ engine::PointD HpglInternalToUser(const engine::Point& q) {
     const HpglPlotter& p = gHpglPlotter;
     const double fx = p.factor.x != 0.0 ? p.factor.x : 1.0;
     const double fy = p.factor.y != 0.0 ? p.factor.y : 1.0;
-    if (p.scaling) return {p.window.xmin + (q.x - p.p1.x) / fx, p.window.ymin + (q.y - p.p1.y) / fy};
+    if (p.scaling)
+        return {p.window.xmin + (q.x - p.p1.x) / fx, p.window.ymin + (q.y - p.p1.y) / fy};
     return {q.x / fx, q.y / fy};
 }
 
@@ -170,13 +178,15 @@ void AppendHpglRecord(int32_t x, int32_t y, uint8_t flags) {
 void AppendHpglArcRecord(double sweep, const engine::Point& centre, uint8_t flags) {
     uint64_t bits = 0;
     std::memcpy(&bits, &sweep, sizeof bits);
-    AppendHpglRecord(static_cast<int32_t>(static_cast<uint32_t>(bits)), static_cast<int32_t>(static_cast<uint32_t>(bits >> 32)),
+    AppendHpglRecord(static_cast<int32_t>(static_cast<uint32_t>(bits)),
+                     static_cast<int32_t>(static_cast<uint32_t>(bits >> 32)),
                      static_cast<uint8_t>((flags & ~kHpglKindMask) | kHpglArcRecord));
     AppendHpglRecord(centre.x, centre.y, kHpglPointRecord);
 }
 
 void AppendHpglCircleRecord(const engine::Point& centre, int32_t radius, uint8_t flags) {
-    AppendHpglRecord(centre.x, centre.y, static_cast<uint8_t>((flags & ~kHpglKindMask) | kHpglCircleRecord));
+    AppendHpglRecord(centre.x, centre.y,
+                     static_cast<uint8_t>((flags & ~kHpglKindMask) | kHpglCircleRecord));
     AppendHpglRecord(radius, 0, kHpglPointRecord);
 }
 
@@ -188,7 +198,8 @@ HpglRecord HpglRecordAt(uint32_t index) {
 }
 
 double HpglRecordSweep(const HpglRecord& record) {
-    const uint64_t bits = uint64_t{static_cast<uint32_t>(record.x)} | (uint64_t{static_cast<uint32_t>(record.y)} << 32);
+    const uint64_t bits = uint64_t{static_cast<uint32_t>(record.x)} |
+                          (uint64_t{static_cast<uint32_t>(record.y)} << 32);
     double sweep = 0.0;
     std::memcpy(&sweep, &bits, sizeof sweep);
     return sweep;

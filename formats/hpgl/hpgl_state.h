@@ -48,14 +48,14 @@ struct HpglPlotter {
 };
 
 struct HpglArcState {
-    uint8_t toleranceMode = 0;  // 0 chord angle, 1 deviation distance
+    uint8_t toleranceMode = 0;                   // 0 chord angle, 1 deviation distance
     double chordAngle = kHpglDefaultChordAngle;  // radians: arcs of polygons become chords of it
-    bool chordsRequested = false;  // the arc command being run gave a chord angle
-    int32_t lastRadius = 0;        // internal units
+    bool chordsRequested = false;                // the arc command being run gave a chord angle
+    int32_t lastRadius = 0;                      // internal units
 };
 
 struct HpglLabelState {
-    int32_t width = 0;   // internal units
+    int32_t width = 0;  // internal units
     int32_t height = 0;
     double direction = 0.0;  // degrees
     double extraSpace = kHpglDefaultExtraSpace;
@@ -89,7 +89,8 @@ inline constexpr uint32_t kHpglBufferGrowStep = 8000;
 enum HpglRecordFlag : uint8_t {
     kHpglPointRecord = 0,   // a point that is no vertex
     kHpglVertexRecord = 1,  // a vertex
-    kHpglArcRecord = 2,     // an arc from the previous point: x and y hold the sweep (degrees, a double); the next record the centre
+    kHpglArcRecord = 2,     // an arc from the previous point: x and y hold the sweep (degrees, a
+                            // double); the next record the centre
     kHpglCircleRecord = 4,  // a circle about the point: the next record holds the radius in x
     kHpglKindMask = 7,
     kHpglPenDownFlag = 16,
@@ -109,12 +110,12 @@ inline constexpr int kHpglNothingPushed = -2;
 struct HpglInput {
     uint32_t line = 1;
     uint32_t column = 0;
-    std::string lineText;  // the last 30 printable characters of the line
+    std::string lineText;             // the last 30 printable characters of the line
     int pushed = kHpglNothingPushed;  // pushed-back character, -1 the end of the file
-    bool atEnd = false;          // the end of the file was met
-    bool commandEnded = false;   // ';', a letter or the end of the file ended the command
-    std::string commandText;     // the command read so far, for messages
-    uint8_t warned = 0;          // warnings already asked (kHpglBadDataWarning, kHpglUnsupportedWarning)
+    bool atEnd = false;               // the end of the file was met
+    bool commandEnded = false;        // ';', a letter or the end of the file ended the command
+    std::string commandText;          // the command read so far, for messages
+    uint8_t warned = 0;  // warnings already asked (kHpglBadDataWarning, kHpglUnsupportedWarning)
 };
 
 enum HpglWarning : uint8_t {

@@ -129,7 +129,8 @@ char Column(int c) {
 
 std::string_view FromColumn(int c) {
     const std::size_t i = static_cast<std::size_t>(c - 1);
-    return i < gRead->record.size() ? std::string_view(gRead->record).substr(i) : std::string_view();
+    return i < gRead->record.size() ? std::string_view(gRead->record).substr(i)
+                                    : std::string_view();
 }
 
 [[noreturn]] void FailRecord(const char* problem) {
@@ -156,7 +157,8 @@ bool IntegerAtColumn(int column, int64_t& out) {
 // ---- Units ---------------------------------------------------------------------------
 
 int32_t ScaleValue(int64_t v) {
-    return ClampToInt32(static_cast<int64_t>(std::nearbyint(static_cast<double>(v) * gUnitScale.factor)));
+    return ClampToInt32(
+        static_cast<int64_t>(std::nearbyint(static_cast<double>(v) * gUnitScale.factor)));
 }
 
 Point ScalePoint(int64_t x, int64_t y) { return Point{ScaleValue(x), ScaleValue(y)}; }
@@ -177,8 +179,8 @@ NetName ParseNetName(std::string_view field) {
     const std::string token(field.substr(start, end - start));
     if (token.empty()) return net;
     int64_t number = 0;
-    if (platform::ParseInt(token, number) && number >= 0 && number <= kLargestPlainNet && token[0] != '+' &&
-        token[0] != '-') {
+    if (platform::ParseInt(token, number) && number >= 0 && number <= kLargestPlainNet &&
+        token[0] != '+' && token[0] != '-') {
         net.id = static_cast<NetId>(number);
         return net;
     }
@@ -232,7 +234,9 @@ void ReadFeatureSize(ApertureShape& shape) {
         text.remove_prefix(1);
         if (!IntegerAt(text, r)) r = 0;
     }
-    auto size = [](int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(std::llabs(v), 0, kMaxApertureSize)); };
+    auto size = [](int64_t v) {
+        return static_cast<int32_t>(std::clamp<int64_t>(std::llabs(v), 0, kMaxApertureSize));
+    };
     if (!haveY || y == 0) {
         SetSizes(shape, kRoundShape, size(x), 0);
         return;
@@ -264,7 +268,8 @@ void ReadFeatureSize(ApertureShape& shape) {
 // Sizes into internal units and the shape made ready for the table.
 void PrepareShape(ApertureShape& shape) {
     switch (shape.type) {
-        case kUndefinedShape: return;
+        case kUndefinedShape:
+            return;
         case kRoundShape:
         case kSquareShape:
         case kDiamondShape:
@@ -281,8 +286,12 @@ void PrepareShape(ApertureShape& shape) {
             if (!MakeThermalShape(&shape, inner, DefaultThermalGap(), 4)) shape.sizeX = 0;
             break;
         }
-        case kCustomShape: ScaleCustomShape(&shape, gUnitScale.factor); break;
-        case kNcToolShape: shape.sizeX = ScaleValue(shape.sizeX); break;
+        case kCustomShape:
+            ScaleCustomShape(&shape, gUnitScale.factor);
+            break;
+        case kNcToolShape:
+            shape.sizeX = ScaleValue(shape.sizeX);
+            break;
         default:
             shape.sizeX = ScaleValue(shape.sizeX);
             shape.sizeY = ScaleValue(shape.sizeY);
@@ -291,7 +300,8 @@ void PrepareShape(ApertureShape& shape) {
     if (!shape.IsValid()) {
         char label[kApertureDescriptionSize];
         DescribeAperture(label, &shape);
-        const std::string problem = std::string("Cannot generate shape ") + ShapeLetterOf(shape.type) + " " + label;
+        const std::string problem =
+            std::string("Cannot generate shape ") + ShapeLetterOf(shape.type) + " " + label;
         FailRecord(problem.c_str());
     }
 }
@@ -302,7 +312,8 @@ void CollectAperture(int32_t dcode, ApertureShape& shape) {
     PrepareShape(shape);
     if (shape.type == kUndefinedShape) return;
     for (const NetApertureEntry& entry : gNetApertureList) {
-        if ((dcode != 0 && entry.dcode == dcode) || (dcode == 0 && entry.dcode == 0 && entry.shape.Equals(shape))) {
+        if ((dcode != 0 && entry.dcode == dcode) ||
+            (dcode == 0 && entry.dcode == 0 && entry.shape.Equals(shape))) {
             return;
         }
     }
@@ -333,7 +344,8 @@ void DefineCollectedApertures() {
             entry.shape.sizeY = tool;
         }
         int slot = kPolygonSlot;
-        if (!FindOrCreateAperture(&slot, &entry.shape, kFindFromElseNextFree, firstFree, false)) AbortWork(-1);
+        if (!FindOrCreateAperture(&slot, &entry.shape, kFindFromElseNextFree, firstFree, false))
+            AbortWork(-1);
         const ApertureSlot* s = ApertureSlotOf(slot);
         entry.dcode = s != nullptr ? s->dcode : 0;
         kept.push_back(entry);
@@ -360,7 +372,8 @@ void UseLayer(int access) {
 // entry is the one of the same diameter and plating.
 bool IsCollectedShape(const ApertureShape& entry, const ApertureShape& shape) {
     if (shape.type == kNcToolShape && shape.sizeY == 0) {
-        return entry.type == kNcToolShape && entry.sizeX == shape.sizeX && entry.extra == shape.extra;
+        return entry.type == kNcToolShape && entry.sizeX == shape.sizeX &&
+               entry.extra == shape.extra;
     }
     return entry.Equals(shape);
 }
@@ -372,13 +385,14 @@ int32_t DCodeOfShape(const ApertureShape& shape) {
     }
     int slot = kPolygonSlot;
     const int firstFree = std::min(gOptions.gNewElementDCode() + 1, 9999);
-    if (!FindOrCreateAperture(&slot, &shape, kFindFromElseNextFree, firstFree, false)) AbortWork(-1);
+    if (!FindOrCreateAperture(&slot, &shape, kFindFromElseNextFree, firstFree, false))
+        AbortWork(-1);
     const ApertureSlot* s = ApertureSlotOf(slot);
     return s != nullptr ? s->dcode : 0;
 }
 
-void InsertNetElement(int kind, int access, int32_t dcode, ApertureShape& shape, const Segment& geometry,
-                      const NetName& net, bool midpoint) {
+void InsertNetElement(int kind, int access, int32_t dcode, ApertureShape& shape,
+                      const Segment& geometry, const NetName& net, bool midpoint) {
     UseLayer(access);
     gRead->kind = kind;
     if (dcode == 0) {
@@ -386,7 +400,8 @@ void InsertNetElement(int kind, int access, int32_t dcode, ApertureShape& shape,
         dcode = DCodeOfShape(shape);
     }
     ApertureSlot* slot = FindDCode(dcode);
-    for (int guard = 0; slot != nullptr && slot->transcodeLink != nullptr && guard < kMaxDCodes; ++guard) {
+    for (int guard = 0; slot != nullptr && slot->transcodeLink != nullptr && guard < kMaxDCodes;
+         ++guard) {
         slot = slot->transcodeLink;
     }
     if (slot == nullptr) BadRecord();
@@ -410,7 +425,8 @@ void AppendRecord(const Segment& s, const NetName& net, int access, bool midpoin
     CanonicalizeSegment(r.segment);
     r.netId = net.id;
     r.accessSide = static_cast<uint8_t>(access);
-    r.flags = static_cast<uint8_t>((net.noConnect ? kNetNoConnect : 0) | (midpoint ? kNetMidpoint : 0));
+    r.flags =
+        static_cast<uint8_t>((net.noConnect ? kNetNoConnect : 0) | (midpoint ? kNetMidpoint : 0));
     gNetRecords.push_back(r);
 }
 
@@ -455,7 +471,8 @@ void FeatureRecord() {
     int64_t hole = 0;
     const bool drilled = Column(33) == 'D' && IntegerAtColumn(34, hole) && hole > 0;
     if (drilled) {
-        SetSizes(shape.shape, kNcToolShape, static_cast<int32_t>(std::min<int64_t>(hole, kMaxApertureSize)), 0);
+        SetSizes(shape.shape, kNcToolShape,
+                 static_cast<int32_t>(std::min<int64_t>(hole, kMaxApertureSize)), 0);
         shape.shape.extra = Column(38) == 'U' ? kToolNonPlated : kToolPlated;
     } else {
         ReadFeatureSize(shape.shape);
@@ -465,7 +482,8 @@ void FeatureRecord() {
     if (suffix.size() > 1) {
         std::string_view text = std::string_view(suffix).substr(1);
         int64_t number = 0;
-        if (!IntegerAt(text, number) || text.size() < 3 || text[0] != ':' || text[2] != ':') BadRecord();
+        if (!IntegerAt(text, number) || text.size() < 3 || text[0] != ':' || text[2] != ':')
+            BadRecord();
         const char letter = text[1];
         if (suffix[0] == 'T') {
             if (number < 1 || number > kToolCount) BadRecord();
@@ -477,7 +495,8 @@ void FeatureRecord() {
             dcode = static_cast<int32_t>(number);
             if (mode == kCollectApertures) {
                 const int type = ShapeTypeFromLetter(letter);
-                if (type < 0 || !IsValidDCodeNumber(dcode) || !shape.shape.SetType(static_cast<uint8_t>(type))) {
+                if (type < 0 || !IsValidDCodeNumber(dcode) ||
+                    !shape.shape.SetType(static_cast<uint8_t>(type))) {
                     BadRecord();
                 }
             }
@@ -486,7 +505,8 @@ void FeatureRecord() {
     if (mode == kCollectApertures) {
         CollectAperture(dcode, shape.shape);
     } else {
-        InsertNetElement(kPadKind, static_cast<int>(access), dcode, shape.shape, point, net, midpoint);
+        InsertNetElement(kPadKind, static_cast<int>(access), dcode, shape.shape, point, net,
+                         midpoint);
     }
     if (gRead->alsoLands && drilled) {
         FileShape land;
@@ -495,7 +515,8 @@ void FeatureRecord() {
         if (mode == kCollectApertures) {
             CollectAperture(0, land.shape);
         } else {
-            InsertNetElement(kPadKind, static_cast<int>(access), 0, land.shape, point, net, midpoint);
+            InsertNetElement(kPadKind, static_cast<int>(access), 0, land.shape, point, net,
+                             midpoint);
         }
     }
 }
@@ -556,7 +577,8 @@ void ConductorRecord() {
         if (mode != kCollectApertures) {
             path.net = RecordNetName();
             int64_t layer = 0;
-            if (Column(19) != 'L' || !IntegerAtColumn(20, layer) || !IsValidLayerNumber(layer)) BadRecord();
+            if (Column(19) != 'L' || !IntegerAtColumn(20, layer) || !IsValidLayerNumber(layer))
+                BadRecord();
             path.access = static_cast<int>(layer);
         }
         std::string_view text = FromColumn(23);
@@ -572,8 +594,10 @@ void ConductorRecord() {
         }
         if (!haveX && !haveY) BadRecord();
         if (!haveX) x = y;
-        const int32_t sx = static_cast<int32_t>(std::clamp<int64_t>(std::llabs(x), 0, kMaxApertureSize));
-        const int32_t sy = static_cast<int32_t>(std::clamp<int64_t>(std::llabs(y), 0, kMaxApertureSize));
+        const int32_t sx =
+            static_cast<int32_t>(std::clamp<int64_t>(std::llabs(x), 0, kMaxApertureSize));
+        const int32_t sy =
+            static_cast<int32_t>(std::clamp<int64_t>(std::llabs(y), 0, kMaxApertureSize));
         if (!haveY || sy == 0 || sx == sy) {
             SetSizes(path.shape.shape, haveY && sy != 0 ? kSquareShape : kRoundShape, sx, 0);
         } else {
@@ -610,7 +634,9 @@ void LayerComment() {
     int64_t access = 0;
     std::size_t next = 1;
     if (tokens[0] == "Layer") {
-        if (tokens.size() < 2 || !platform::ParseInt(tokens[1], access) || !IsValidLayerNumber(access)) return;
+        if (tokens.size() < 2 || !platform::ParseInt(tokens[1], access) ||
+            !IsValidLayerNumber(access))
+            return;
         next = 2;
     } else if (tokens[0] != "Primary") {
         return;
@@ -622,10 +648,12 @@ void LayerComment() {
     if (!gNetIntoLayers) {
         if (tokens[0] != "Layer") return;
         for (int layer = kHighestLayerNumber; layer >= 1; --layer) {
-            const std::string name(platform::FileNameOf(platform::WithSlashes(gLayerTable[layer].name)));
+            const std::string name(
+                platform::FileNameOf(platform::WithSlashes(gLayerTable[layer].name)));
             if (!name.empty() && name.size() == fileName.size() &&
                 std::equal(name.begin(), name.end(), fileName.begin(), [](char a, char b) {
-                    return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+                    return std::tolower(static_cast<unsigned char>(a)) ==
+                           std::tolower(static_cast<unsigned char>(b));
                 })) {
                 gNetLayerMap[static_cast<std::size_t>(access)] = static_cast<int8_t>(layer);
                 return;
@@ -635,7 +663,8 @@ void LayerComment() {
     }
     const int layer = gNetLayerMap[static_cast<std::size_t>(access)];
     if (!IsDataLayer(layer)) return;
-    if (SetLayerTypeByCode(gLayerTable[layer], type.c_str())) SetLayerName(gLayerTable[layer], fileName.c_str());
+    if (SetLayerTypeByCode(gLayerTable[layer], type.c_str()))
+        SetLayerName(gLayerTable[layer], fileName.c_str());
 }
 
 void TaggedComment(bool trace) {
@@ -687,23 +716,28 @@ void TaggedComment(bool trace) {
     }
     FileShape shape;
     int32_t dcode = 0;
-    auto size = [](int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(std::llabs(v), 0, kMaxApertureSize)); };
+    auto size = [](int64_t v) {
+        return static_cast<int32_t>(std::clamp<int64_t>(std::llabs(v), 0, kMaxApertureSize));
+    };
     if (values[1] > 9999) {
         if (values[1] - 9999 > kToolCount) BadRecord();
-        SetSizes(shape.shape, kNcToolShape, size(values[6]), static_cast<int32_t>(values[1] - 9999));
+        SetSizes(shape.shape, kNcToolShape, size(values[6]),
+                 static_cast<int32_t>(values[1] - 9999));
         shape.shape.extra = kToolUnset;
     } else {
         dcode = static_cast<int32_t>(std::max<int64_t>(values[1], INT32_MIN));
         const int type = ShapeTypeFromLetter(letter);
         if (mode == kCollectApertures && (type < 0 || !IsValidDCodeNumber(dcode))) BadRecord();
-        SetSizes(shape.shape, static_cast<uint8_t>(type < 0 ? kRoundShape : type), size(values[6]), size(values[7]));
+        SetSizes(shape.shape, static_cast<uint8_t>(type < 0 ? kRoundShape : type), size(values[6]),
+                 size(values[7]));
     }
     if (mode == kCollectApertures) {
         CollectAperture(dcode, shape.shape);
         return;
     }
     if (!IsValidDCodeNumber(dcode)) dcode = 0;
-    InsertNetElement(trace && s.HasLength() ? kTraceKind : kPadKind, access, dcode, shape.shape, s, net, false);
+    InsertNetElement(trace && s.HasLength() ? kTraceKind : kPadKind, access, dcode, shape.shape, s,
+                     net, false);
 }
 
 void CommentRecord() {
@@ -727,7 +761,8 @@ void CommentRecord() {
 bool StartsNoCase(std::string_view text, std::string_view prefix) {
     return text.size() >= prefix.size() &&
            std::equal(prefix.begin(), prefix.end(), text.begin(), [](char a, char b) {
-               return std::toupper(static_cast<unsigned char>(a)) == std::toupper(static_cast<unsigned char>(b));
+               return std::toupper(static_cast<unsigned char>(a)) ==
+                      std::toupper(static_cast<unsigned char>(b));
            });
 }
 
@@ -787,7 +822,8 @@ void ParseNetlistPass(int mode, int progressBase, int progressScale, bool traceC
         switch (first) {
             case '\0':
             case ' ':
-            case '9': break;
+            case '9':
+                break;
             case '0':
             case '3':
                 if (third == '7') {
@@ -796,9 +832,14 @@ void ParseNetlistPass(int mode, int progressBase, int progressScale, bool traceC
                     ConductorRecord();
                 }
                 break;
-            case 'C': CommentRecord(); break;
-            case 'P': ParameterRecord(); break;
-            default: FailRecord("Unsupported operation code");
+            case 'C':
+                CommentRecord();
+                break;
+            case 'P':
+                ParameterRecord();
+                break;
+            default:
+                FailRecord("Unsupported operation code");
         }
     }
 }
@@ -814,23 +855,28 @@ void AssignNetsToExistingData() {
         for (int layer = kHighestLayerNumber; layer >= 1; --layer) {
             for (ElementBlock* block = gBanks[bank][layer]; block != nullptr; block = block->next) {
                 if (block->kind != kPadKind && block->kind != kTraceKind) continue;
-                for (void* node = block->first; node != nullptr; node = NextNode(block->kind, node)) {
+                for (void* node = block->first; node != nullptr;
+                     node = NextNode(block->kind, node)) {
                     NetRecord key;
-                    key.segment = block->kind == kPadKind
-                                      ? Segment{static_cast<PadNode*>(node)->x, static_cast<PadNode*>(node)->y,
-                                                static_cast<PadNode*>(node)->x, static_cast<PadNode*>(node)->y}
-                                      : static_cast<TraceNode*>(node)->segment;
+                    key.segment = block->kind == kPadKind ? Segment{static_cast<PadNode*>(node)->x,
+                                                                    static_cast<PadNode*>(node)->y,
+                                                                    static_cast<PadNode*>(node)->x,
+                                                                    static_cast<PadNode*>(node)->y}
+                                                          : static_cast<TraceNode*>(node)->segment;
                     CanonicalizeSegment(key.segment);
                     key.netId = kNetSearchKeyId;
                     key.layer = static_cast<uint8_t>(layer);
-                    auto found = std::lower_bound(gNetRecords.begin(), gNetRecords.end(), key, RecordLess);
+                    auto found =
+                        std::lower_bound(gNetRecords.begin(), gNetRecords.end(), key, RecordLess);
                     if (found == gNetRecords.end() || RecordLess(key, *found)) {
                         key.layer = 0;
-                        found = std::lower_bound(gNetRecords.begin(), gNetRecords.end(), key, RecordLess);
+                        found = std::lower_bound(gNetRecords.begin(), gNetRecords.end(), key,
+                                                 RecordLess);
                         if (found == gNetRecords.end() || RecordLess(key, *found)) continue;
                     }
-                    *AttributeWordOf(block->kind, node) = NetAttribute(
-                        found->netId, (found->flags & kNetNoConnect) != 0, (found->flags & kNetMidpoint) != 0);
+                    *AttributeWordOf(block->kind, node) =
+                        NetAttribute(found->netId, (found->flags & kNetNoConnect) != 0,
+                                     (found->flags & kNetMidpoint) != 0);
                 }
             }
         }
@@ -879,7 +925,8 @@ int32_t NetAttribute(NetId id, bool noConnect, bool midpoint) {
     return MakeNetAttribute(id, flags);
 }
 
-bool ImportNetlist(const char* path, const char* displayName, bool intoLayers, int firstLayer, bool alsoLands) {
+bool ImportNetlist(const char* path, const char* displayName, bool intoLayers, int firstLayer,
+                   bool alsoLands) {
     if (path == nullptr) return false;
     Shell().SetWaitCursor(true);
     SetAppBusy(true);
@@ -895,14 +942,17 @@ bool ImportNetlist(const char* path, const char* displayName, bool intoLayers, i
         RaiseHighestImportLayer(firstLayer);
         offset = firstLayer;
     }
-    for (int a = 0; a < kNetAccessCount; ++a) gNetLayerMap[static_cast<std::size_t>(a)] = static_cast<int8_t>(std::min(a + offset, kHighestLayerNumber));
+    for (int a = 0; a < kNetAccessCount; ++a)
+        gNetLayerMap[static_cast<std::size_t>(a)] =
+            static_cast<int8_t>(std::min(a + offset, kHighestLayerNumber));
     gNetLayerSeen.fill(0);
     FreeApertureList();
     gNetRecords.clear();
     std::vector<AliasEntry> aliases;
     bool ok = false;
     const std::string file = MakeAbsolutePath(path);
-    if (OpenCodedChannel(file.c_str(), "rb", kAsciiCode, false) && (read.length = FileLengthOf(file.c_str())) > 0) {
+    if (OpenCodedChannel(file.c_str(), "rb", kAsciiCode, false) &&
+        (read.length = FileLengthOf(file.c_str())) > 0) {
         StartProgressTimer(kProgressSeconds);
         SetNetUnits(gMetricUnits != 0, false);
         const auto run = [&] {
@@ -935,7 +985,8 @@ bool ImportNetlist(const char* path, const char* displayName, bool intoLayers, i
                     AbortWork(-1);
                 }
                 ShowStatus("Sorting");
-                for (NetRecord& rec : gNetRecords) rec.layer = static_cast<uint8_t>(gNetLayerMap[rec.accessSide]);
+                for (NetRecord& rec : gNetRecords)
+                    rec.layer = static_cast<uint8_t>(gNetLayerMap[rec.accessSide]);
                 std::sort(gNetRecords.begin(), gNetRecords.end(), RecordLess);
                 AssignNetsToExistingData();
                 std::vector<NetRecord>().swap(gNetRecords);

@@ -26,8 +26,8 @@ struct NetRecord {
     engine::Segment segment;  // a point (x2 = x1, y2 = y1) or the ends in canonical order
     NetId netId = 0;          // 32-bit: the id in gNetNames, or a plain number 0..32767
     uint8_t accessSide = 0;
-    uint8_t layer = 0;        // 0 in a search key: any through-hole feature
-    uint8_t flags = 0;        // kNetNoConnect, kNetMidpoint
+    uint8_t layer = 0;  // 0 in a search key: any through-hole feature
+    uint8_t flags = 0;  // kNetNoConnect, kNetMidpoint
 };
 
 inline constexpr uint8_t kNetNoConnect = 0x04;
@@ -42,7 +42,7 @@ struct NetApertureEntry {
 // ---- Module state ------------------------------------------------------------------
 
 inline constexpr int kNetAccessCount = 100;
-extern std::array<int8_t, kNetAccessCount> gNetLayerMap;   // program layer of each access number
+extern std::array<int8_t, kNetAccessCount> gNetLayerMap;    // program layer of each access number
 extern std::array<uint8_t, kNetAccessCount> gNetLayerSeen;  // program layers that received elements
 extern uint8_t gNetIntoLayers;
 extern uint8_t gNetMetric;
@@ -57,7 +57,8 @@ void ResetNetlistReaderState();
 // The whole import (true when it completed). displayName is the name in
 // messages; firstLayer the program layer of access number 0 when reading into
 // layers; alsoLands: a drilled feature with a feature size also gives a pad.
-bool ImportNetlist(const char* path, const char* displayName, bool intoLayers, int firstLayer, bool alsoLands);
+bool ImportNetlist(const char* path, const char* displayName, bool intoLayers, int firstLayer,
+                   bool alsoLands);
 
 // Records the file's units and sets the unit conversion (0.0001 inch or
 // 0.001 mm into internal units).

@@ -47,7 +47,8 @@ void ReadWholeJob(uint8_t mode) {
 
 }  // namespace
 
-JobScaleKeeper::JobScaleKeeper() : scale_(engine::gUnitScale), transform_(engine::gPointTransform) {}
+JobScaleKeeper::JobScaleKeeper()
+    : scale_(engine::gUnitScale), transform_(engine::gPointTransform) {}
 JobScaleKeeper::~JobScaleKeeper() {
     engine::gUnitScale = scale_;
     engine::SetPointTransform(transform_);
@@ -83,20 +84,31 @@ void SetMarkedPosition(const engine::Point* p) {
 }
 
 void RaiseHighestImportLayer(int layer) {
-    if (layer > 0) gHighestImportLayer = std::max(gHighestImportLayer, static_cast<uint32_t>(layer));
+    if (layer > 0)
+        gHighestImportLayer = std::max(gHighestImportLayer, static_cast<uint32_t>(layer));
 }
 
-bool TransferJobElements(uint8_t operation, uint8_t flags, engine::LayerTest filter, const char* path) {
+bool TransferJobElements(uint8_t operation, uint8_t flags, engine::LayerTest filter,
+                         const char* path) {
     if (gJobFile == nullptr) return false;
     JobScaleKeeper keep;
     const int code = engine::GuardAbort([&] {
         switch (operation) {
-            case 0: ReadWholeJob(0); break;
-            case 4: ReadWholeJob(kJobMergingRead); break;
-            case 1: WriteJobElementSection(flags, filter); break;
+            case 0:
+                ReadWholeJob(0);
+                break;
+            case 4:
+                ReadWholeJob(kJobMergingRead);
+                break;
+            case 1:
+                WriteJobElementSection(flags, filter);
+                break;
             case 2:
-            case 3: WriteJobElementsInWindow(operation == 3, filter); break;
-            default: AbortOperationQuietly();
+            case 3:
+                WriteJobElementsInWindow(operation == 3, filter);
+                break;
+            default:
+                AbortOperationQuietly();
         }
     });
     const bool writing = gJobFileWriting != 0;

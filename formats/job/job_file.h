@@ -21,9 +21,9 @@
 
 #include "engine/apertures/aperture_table.h"
 #include "engine/core/units.h"
-#include "engine/geometry/transform.h"
 #include "engine/geometry/point.h"
 #include "engine/geometry/segment.h"
+#include "engine/geometry/transform.h"
 #include "engine/job/layer_set.h"
 
 namespace engine {
@@ -41,9 +41,9 @@ enum JobSaveFlag : uint8_t {
 
 // gJobReadMode bits.
 enum JobReadMode : uint8_t {
-    kJobMergingRead = 0x01,    // elements go to the selected bank
-    kJobImportRead = 0x02,     // Import > Job
-    kJobAttributeWords = 0x04, // the element section carries attribute words
+    kJobMergingRead = 0x01,     // elements go to the selected bank
+    kJobImportRead = 0x02,      // Import > Job
+    kJobAttributeWords = 0x04,  // the element section carries attribute words
 };
 
 // Record tags (JobRecordTag).
@@ -119,7 +119,8 @@ void RaiseHighestImportLayer(int layer);
 // Operation 0 reads the records and the element section, 4 the same as a
 // merging read; 1 writes the element section; 2 and 3 write the visible
 // elements, or those the window chooses. Failure: the error is shown, false.
-bool TransferJobElements(uint8_t operation, uint8_t flags, engine::LayerTest filter, const char* path);
+bool TransferJobElements(uint8_t operation, uint8_t flags, engine::LayerTest filter,
+                         const char* path);
 
 // ---- Records (job_records.cpp) --------------------------------------------------------
 
@@ -159,7 +160,7 @@ void SetJobCoordinateWriters(bool highResolution);
 
 struct JobElementReader {
     bool attributes = false;  // a word follows every element
-    bool import = false;      // Import > Job: shifted layers, linked apertures, translation, net remap
+    bool import = false;  // Import > Job: shifted layers, linked apertures, translation, net remap
 };
 
 // Empties the id map, clears aperture flag 0x20, reads the blocks to the end
@@ -177,20 +178,20 @@ uint32_t WriteJobBlockElements(engine::ElementBlock* block, bool (*test)(), bool
 
 // Keeps gUnitScale and the point transform and puts them back at the end of the scope.
 class JobScaleKeeper {
-public:
+  public:
     JobScaleKeeper();
     ~JobScaleKeeper();
     JobScaleKeeper(const JobScaleKeeper&) = delete;
     JobScaleKeeper& operator=(const JobScaleKeeper&) = delete;
 
-private:
+  private:
     engine::ScaleRatio scale_;
     engine::PointTransform transform_;
 };
 
 // The drawing lock held for the length of the scope.
 class JobDrawingLock {
-public:
+  public:
     JobDrawingLock();
     ~JobDrawingLock();
     JobDrawingLock(const JobDrawingLock&) = delete;

@@ -48,21 +48,31 @@ struct BlockHeader {
 
 uint8_t ElementKindOfFileKind(uint8_t fileKind) {
     switch (fileKind) {
-        case kFileTrace: return engine::kTraceKind;
-        case kFileArc: return engine::kArcKind;
-        case kFileStepRepeat: return engine::kStepRepeatKind;
-        case kFilePolygon: return engine::kPolygonKind;
-        default: return engine::kPadKind;  // 0 and the old kinds 5..7
+        case kFileTrace:
+            return engine::kTraceKind;
+        case kFileArc:
+            return engine::kArcKind;
+        case kFileStepRepeat:
+            return engine::kStepRepeatKind;
+        case kFilePolygon:
+            return engine::kPolygonKind;
+        default:
+            return engine::kPadKind;  // 0 and the old kinds 5..7
     }
 }
 
 uint8_t FileKindOfElementKind(uint8_t kind) {
     switch (kind) {
-        case engine::kTraceKind: return kFileTrace;
-        case engine::kArcKind: return kFileArc;
-        case engine::kPolygonKind: return kFilePolygon;
-        case engine::kStepRepeatKind: return kFileStepRepeat;
-        default: return kFilePad;
+        case engine::kTraceKind:
+            return kFileTrace;
+        case engine::kArcKind:
+            return kFileArc;
+        case engine::kPolygonKind:
+            return kFilePolygon;
+        case engine::kStepRepeatKind:
+            return kFileStepRepeat;
+        default:
+            return kFilePad;
     }
 }
 
@@ -78,7 +88,8 @@ BlockHeader ReadBlockHeader() {
     return h;
 }
 
-void WriteBlockHeader(uint32_t count, int16_t dcode, uint8_t fileKind, uint8_t layer, uint8_t selected) {
+void WriteBlockHeader(uint32_t count, int16_t dcode, uint8_t fileKind, uint8_t layer,
+                      uint8_t selected) {
     uint8_t b[kJobBlockHeaderSize] = {};
     PutJobU32(b, count);
     b[4] = static_cast<uint8_t>(static_cast<uint16_t>(dcode) & 0xFF);
@@ -128,7 +139,8 @@ void ReadStepRepeatLevel(PushedLevels& levels) {
     level.id = known != gJobStepRepeatIds.end() ? known->second : 0;
     if (!engine::PushStepRepeatLevel(level)) AbortOperationQuietly();
     ++levels.depth;
-    if (known == gJobStepRepeatIds.end()) gJobStepRepeatIds[fileId] = engine::gStepRepeatStack.back().id;
+    if (known == gJobStepRepeatIds.end())
+        gJobStepRepeatIds[fileId] = engine::gStepRepeatStack.back().id;
 }
 
 // Chooses the block the elements of the header go to.
@@ -150,8 +162,10 @@ void SelectJobBlock(const BlockHeader& h, uint8_t kind, const JobElementReader& 
     }
     engine::ApertureSlotOf(slot)->flags |= engine::kSlotMarked;
     engine::gInsertionBank = static_cast<int8_t>(
-        (gJobReadMode & kJobMergingRead) != 0 || h.selected != 0 ? engine::kSelectedBank : engine::kUnselectedBank);
-    if (engine::SelectInsertionBlock(layer, kind, static_cast<uint32_t>(slot)) == 0) AbortOperationQuietly();
+        (gJobReadMode & kJobMergingRead) != 0 || h.selected != 0 ? engine::kSelectedBank
+                                                                 : engine::kUnselectedBank);
+    if (engine::SelectInsertionBlock(layer, kind, static_cast<uint32_t>(slot)) == 0)
+        AbortOperationQuietly();
 }
 
 engine::Polygon* ReadJobPolygon(const JobElementReader& reader) {
@@ -170,7 +184,8 @@ engine::Polygon* ReadJobPolygon(const JobElementReader& reader) {
         std::vector<uint8_t> bytes(uint64_t{wordCount} * 4);
         ReadJobBytes(bytes.data(), bytes.size());
         for (uint32_t w = 0; w < wordCount; ++w) words[w] = GetJobU32(bytes.data() + 4 * w);
-        if (!engine::Outline::ValidateWords(words.data(), wordCount, vertexCount)) AbortOperation(kJobInvalidError);
+        if (!engine::Outline::ValidateWords(words.data(), wordCount, vertexCount))
+            AbortOperation(kJobInvalidError);
         auto outline = std::make_unique<engine::Outline>();
         outline->SetWords(words.data(), wordCount, vertexCount);
         outline->flags = flags;
@@ -191,7 +206,8 @@ engine::Polygon* ReadJobPolygon(const JobElementReader& reader) {
 // Reads one element of the kind into the selected block; true when it was inserted.
 bool ReadJobElement(uint8_t kind, const JobElementReader& reader) {
     switch (kind) {
-        case engine::kPadKind: return engine::AddPadNode(ReadElementPoint(reader));
+        case engine::kPadKind:
+            return engine::AddPadNode(ReadElementPoint(reader));
         case engine::kTraceKind: {
             const Point a = ReadElementPoint(reader);
             const Point b = ReadElementPoint(reader);
@@ -211,15 +227,20 @@ bool ReadJobElement(uint8_t kind, const JobElementReader& reader) {
             if (!arc.centre.IsInRange()) AbortOperation(kJobInvalidError);
             return engine::AddArcNode(arc);
         }
-        case engine::kPolygonKind: return engine::AddPolygonNode(ReadJobPolygon(reader));
-        default: return false;
+        case engine::kPolygonKind:
+            return engine::AddPolygonNode(ReadJobPolygon(reader));
+        default:
+            return false;
     }
 }
 
 void ReadElementBlock(const BlockHeader& h, uint8_t kind, const JobElementReader& reader) {
     SelectJobBlock(h, kind, reader);
     const uint64_t attributeBytes = reader.attributes ? 4 : 0;
-    const uint64_t fixed = kind == engine::kPadKind ? 8 : kind == engine::kTraceKind ? 16 : kind == engine::kArcKind ? 24 : 4;
+    const uint64_t fixed = kind == engine::kPadKind     ? 8
+                           : kind == engine::kTraceKind ? 16
+                           : kind == engine::kArcKind   ? 24
+                                                        : 4;
     RequireJobBytes(h.count * (fixed + attributeBytes));
     for (uint32_t i = 0; i < h.count; ++i) {
         const bool inserted = ReadJobElement(kind, reader);
@@ -268,7 +289,9 @@ void WritePoint(const Point& p) {
 void WriteCurrentElement(uint8_t kind, bool attributes) {
     const engine::ElementRegister& e = engine::gCurrentElement;
     switch (kind) {
-        case engine::kPadKind: WritePoint(WrittenPoint(e.segment.x1, e.segment.y1)); break;
+        case engine::kPadKind:
+            WritePoint(WrittenPoint(e.segment.x1, e.segment.y1));
+            break;
         case engine::kTraceKind:
             WritePoint(WrittenPoint(e.segment.x1, e.segment.y1));
             WritePoint(WrittenPoint(e.segment.x2, e.segment.y2));
@@ -298,17 +321,21 @@ void WriteCurrentElement(uint8_t kind, bool attributes) {
                 WriteJobU32(o->VertexCount());
                 WriteJobU32(o->flags);
                 std::vector<uint8_t> bytes(uint64_t{o->WordCount()} * 4);
-                for (uint32_t w = 0; w < o->WordCount(); ++w) PutJobU32(bytes.data() + 4 * w, o->Word(w));
+                for (uint32_t w = 0; w < o->WordCount(); ++w)
+                    PutJobU32(bytes.data() + 4 * w, o->Word(w));
                 WriteJobBytes(bytes.data(), bytes.size());
             }
             break;
         }
-        default: break;
+        default:
+            break;
     }
     if (attributes) WriteJobI32(e.attribute);
 }
 
-void WriteJobBlock(ElementBlock* block, bool attributes) { WriteJobBlockElements(block, nullptr, attributes); }
+void WriteJobBlock(ElementBlock* block, bool attributes) {
+    WriteJobBlockElements(block, nullptr, attributes);
+}
 
 void WriteJobBlockList(ElementBlock* list, uint8_t flags) {
     const bool attributes = (flags & kJobSaveNetInfo) != 0;
@@ -336,7 +363,8 @@ void WriteJobBlockList(ElementBlock* list, uint8_t flags) {
         const engine::RepeatCopy base = engine::gRepeatCopy;
         for (int i = static_cast<int>(level.countX) - 1; i >= 0; --i) {
             for (int j = static_cast<int>(level.countY) - 1; j >= 0; --j) {
-                engine::SetRepeatCopyOffset(engine::gRepeatCopy, base.offsetX, base.offsetY, i, j, level);
+                engine::SetRepeatCopyOffset(engine::gRepeatCopy, base.offsetX, base.offsetY, i, j,
+                                            level);
                 WriteJobBlockList(repeat->nested, flags);
             }
         }
@@ -354,9 +382,10 @@ uint32_t WriteJobBlockElements(ElementBlock* block, bool (*test)(), bool attribu
         if (test == nullptr || test()) ++count;
     }
     if (count == 0) return 0;
-    const int16_t dcode = block->kind == engine::kPolygonKind || !engine::IsApertureSlot(block->aperture)
-                              ? 0
-                              : engine::gApertureSlots[block->aperture].dcode;
+    const int16_t dcode =
+        block->kind == engine::kPolygonKind || !engine::IsApertureSlot(block->aperture)
+            ? 0
+            : engine::gApertureSlots[block->aperture].dcode;
     WriteBlockHeader(count, dcode, FileKindOfElementKind(block->kind), block->layer,
                      static_cast<uint8_t>(engine::gInsertionBank));
     for (void* node = block->first; node != nullptr; node = engine::NextNode(block->kind, node)) {

@@ -49,7 +49,8 @@ int ParseHeaderLine(const std::string& line) {
     const char* first = line.data() + prefix;
     const char* last = line.data() + end;
     const auto [ptr, ec] = std::from_chars(first, last, version);
-    if (ec != std::errc() || ptr != last || first == last || *first == '-' || *first == '+') return -1;
+    if (ec != std::errc() || ptr != last || first == last || *first == '-' || *first == '+')
+        return -1;
     return version;
 }
 
@@ -217,7 +218,9 @@ int SkipJobBytes(uint64_t n) {
     return 0;
 }
 
-uint64_t JobBytesLeft() { return gJobFileSize > gJobReadPosition ? gJobFileSize - gJobReadPosition : 0; }
+uint64_t JobBytesLeft() {
+    return gJobFileSize > gJobReadPosition ? gJobFileSize - gJobReadPosition : 0;
+}
 
 void RequireJobBytes(uint64_t n) {
     if (n > JobBytesLeft()) AbortOperation(kJobTruncatedError);

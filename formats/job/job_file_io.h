@@ -20,21 +20,21 @@
 
 namespace formats {
 
-inline constexpr int kJobNotJobFileError = 61;      // "Not a Quorvin job file"
-inline constexpr int kJobVersionError = 88;         // "Job file version V%d (not supported)"
-inline constexpr int kJobInvalidError = 95;         // "Invalid job file"
-inline constexpr int kJobToolbarError = 96;         // "DOS job file with toolbar info. ..."
-inline constexpr int kJobTruncatedError = 100;      // "Job file is truncated"
+inline constexpr int kJobNotJobFileError = 61;  // "Not a Quorvin job file"
+inline constexpr int kJobVersionError = 88;     // "Job file version V%d (not supported)"
+inline constexpr int kJobInvalidError = 95;     // "Invalid job file"
+inline constexpr int kJobToolbarError = 96;     // "DOS job file with toolbar info. ..."
+inline constexpr int kJobTruncatedError = 100;  // "Job file is truncated"
 
 inline constexpr int kHighestJobVersion = 5;
 inline constexpr std::size_t kJobFileBufferSize = 65536;
 
 // ---- Module state ------------------------------------------------------------------
 
-extern std::FILE* gJobFile;      // the open job file, null when none is open
-extern int8_t gJobFileVersion;   // the version read or written
-extern uint8_t gJobFileWriting;  // the open file is being written
-extern std::string gJobFilePath; // the path it was opened with
+extern std::FILE* gJobFile;       // the open job file, null when none is open
+extern int8_t gJobFileVersion;    // the version read or written
+extern uint8_t gJobFileWriting;   // the open file is being written
+extern std::string gJobFilePath;  // the path it was opened with
 
 void ResetJobFileIoState();
 

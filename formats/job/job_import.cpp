@@ -63,8 +63,12 @@ void ReadImportRecords() {
         const int tag = ReadJobTag();
         if (tag < 0) AbortOperation(kJobNotJobFileError);
         switch (tag) {
-            case kJobDCodesTag: ReadJobDCodes(IsScaledImport(), &resolve); break;
-            case kJobLayerTableTag: ReadJobLayerTable(true, ImportRecordLength()); break;
+            case kJobDCodesTag:
+                ReadJobDCodes(IsScaledImport(), &resolve);
+                break;
+            case kJobLayerTableTag:
+                ReadJobLayerTable(true, ImportRecordLength());
+                break;
             case kJobSettingsTag: {
                 const uint64_t length = ImportRecordLength();
                 if (length < 1) AbortOperation(kJobInvalidError);
@@ -87,12 +91,15 @@ void ReadImportRecords() {
                 SetImportScale(fileMetric, importFlags);
                 break;
             }
-            case kJobElementsTag: return;
+            case kJobElementsTag:
+                return;
             case kJobElementsWithAttributesTag:
                 gJobReadMode |= kJobAttributeWords;
                 ReadJobU32();
                 return;
-            default: SkipRecord(ImportRecordLength()); break;
+            default:
+                SkipRecord(ImportRecordLength());
+                break;
         }
     }
 }
@@ -132,7 +139,8 @@ bool ImportJobFile(const char* path, int firstLayer) {
     return true;
 }
 
-bool WriteJobElementsFile(uint8_t operation, const char* path, int version, engine::LayerTest filter) {
+bool WriteJobElementsFile(uint8_t operation, const char* path, int version,
+                          engine::LayerTest filter) {
     JobDrawingLock lock;
     JobScaleKeeper keep;
     const bool read = operation == 0 || operation == 4;
@@ -151,7 +159,8 @@ void WriteJobElementsInWindow(bool useWindow, engine::LayerTest filter) {
         engine::gInsertionBank = static_cast<int8_t>(b);
         for (int layer = 1; layer <= engine::kHighestLayerNumber; ++layer) {
             if (filter != nullptr && !filter(layer)) continue;
-            for (engine::ElementBlock* block = engine::gBanks[b][layer]; block != nullptr; block = block->next) {
+            for (engine::ElementBlock* block = engine::gBanks[b][layer]; block != nullptr;
+                 block = block->next) {
                 if (block->IsStepRepeat() || block->kind == engine::kPolygonKind ||
                     engine::IsApertureBlanked(block->aperture)) {
                     continue;

@@ -18,7 +18,8 @@ bool ImportJobFile(const char* path, int firstLayer);
 // Operation 0 reads a job file, 4 merges one into the selected bank, 1 writes
 // the element section of the job, 2 the visible elements, 3 those chosen by
 // the window. version goes to the header (0: 2). Drawing is suspended.
-bool WriteJobElementsFile(uint8_t operation, const char* path, int version, engine::LayerTest filter);
+bool WriteJobElementsFile(uint8_t operation, const char* path, int version,
+                          engine::LayerTest filter);
 
 // The element section of operations 2 and 3 on the open file, in hundredths:
 // the visible banks, layers the filter accepts, blocks that are neither

@@ -38,7 +38,8 @@ struct OptionStretch {
     std::size_t offset;
     std::size_t length;
 };
-constexpr OptionStretch kSettingsStretches[] = {{96, 4}, {116, 12}, {112, 3}, {200, 40}, {36, 24}, {60, 12}};
+constexpr OptionStretch kSettingsStretches[] = {{96, 4},   {116, 12}, {112, 3},
+                                                {200, 40}, {36, 24},  {60, 12}};
 // Lengths and points inside those stretches.
 constexpr std::size_t kSettingsLengths[] = {96, 212, 216, 40, 44, 64};
 constexpr std::size_t kSettingsPoint = 204;
@@ -52,22 +53,38 @@ constexpr std::size_t kSettingsBLength = 12;
 // Fixed body sizes of the records this reader takes; 0 for records without one.
 uint32_t FixedBodySize(int tag) {
     switch (tag) {
-        case kJobResolutionTag: return 1;
-        case kJobHighResolutionTag: return 4;
-        case kJobLayerTableTag: return 100 * kJobLayerEntrySize;
-        case kJobSettingsTag: return kJobSettingsRecordSize;
-        case kJobToolTypesTag: return 256;
-        case kJobMarkTag: return 8;
-        case kJobLayersTag: return 3;
-        case kJobSpareValuesTag: return 8;
-        case kJobViewTag: return 24;
-        case kJobDimensionsTag: return kDimensionsLength;
-        case kJobInterpretTag: return 16;
-        case kJobSettingsBTag: return kSettingsBLength;
-        case kJobNetBlockTag: return 64;
-        case kJobWorkspaceTag: return 16;
-        case kJobImportLayerTag: return 4;
-        default: return 0;
+        case kJobResolutionTag:
+            return 1;
+        case kJobHighResolutionTag:
+            return 4;
+        case kJobLayerTableTag:
+            return 100 * kJobLayerEntrySize;
+        case kJobSettingsTag:
+            return kJobSettingsRecordSize;
+        case kJobToolTypesTag:
+            return 256;
+        case kJobMarkTag:
+            return 8;
+        case kJobLayersTag:
+            return 3;
+        case kJobSpareValuesTag:
+            return 8;
+        case kJobViewTag:
+            return 24;
+        case kJobDimensionsTag:
+            return kDimensionsLength;
+        case kJobInterpretTag:
+            return 16;
+        case kJobSettingsBTag:
+            return kSettingsBLength;
+        case kJobNetBlockTag:
+            return 64;
+        case kJobWorkspaceTag:
+            return 16;
+        case kJobImportLayerTag:
+            return 4;
+        default:
+            return 0;
     }
 }
 
@@ -96,7 +113,9 @@ void PutPoint(uint8_t* p, const Point& v) {
     PutJobI32(p, v.x);
     PutJobI32(p + 4, v.y);
 }
-Segment GetBox(const uint8_t* p) { return Segment{GetJobI32(p), GetJobI32(p + 4), GetJobI32(p + 8), GetJobI32(p + 12)}; }
+Segment GetBox(const uint8_t* p) {
+    return Segment{GetJobI32(p), GetJobI32(p + 4), GetJobI32(p + 8), GetJobI32(p + 12)};
+}
 void PutBox(uint8_t* p, const Segment& s) {
     PutJobI32(p, s.x1);
     PutJobI32(p + 4, s.y1);
@@ -147,10 +166,12 @@ std::vector<uint8_t> WrittenOptionBytes(std::size_t offset, std::size_t length,
     const auto source = gOptions.Stretch(offset, length);
     std::vector<uint8_t> bytes(source.begin(), source.end());
     for (std::size_t at : lengths) {
-        PutJobI32(bytes.data() + (at - offset), WrittenLength(GetJobI32(bytes.data() + (at - offset))));
+        PutJobI32(bytes.data() + (at - offset),
+                  WrittenLength(GetJobI32(bytes.data() + (at - offset))));
     }
     for (std::size_t at : points) {
-        PutPoint(bytes.data() + (at - offset), WrittenPoint(GetPoint(bytes.data() + (at - offset))));
+        PutPoint(bytes.data() + (at - offset),
+                 WrittenPoint(GetPoint(bytes.data() + (at - offset))));
     }
     return bytes;
 }
@@ -174,7 +195,8 @@ void ReadLongName(const std::vector<uint8_t>& body) {
     if (!engine::IsLayerIndex(layer)) return;
     const char* name = reinterpret_cast<const char*>(body.data() + 2);
     const std::size_t length = strnlen(name, body.size() - 2);
-    engine::LayerRecordOf(layer).name = JobLayerNameFromFile(std::string(name, length), gJobFilePath.c_str());
+    engine::LayerRecordOf(layer).name =
+        JobLayerNameFromFile(std::string(name, length), gJobFilePath.c_str());
 }
 
 void ReadSettings(const uint8_t* body) {
@@ -191,7 +213,8 @@ void ReadSettings(const uint8_t* body) {
     for (int axis = 0; axis < 2; ++axis) {
         int32_t v = GetJobI32(body + 17 + 4 * axis);
         ReadLength(v);
-        if (engine::IsLengthInRange(v)) (axis == 0 ? engine::gGridUnits.x : engine::gGridUnits.y) = v;
+        if (engine::IsLengthInRange(v))
+            (axis == 0 ? engine::gGridUnits.x : engine::gGridUnits.y) = v;
     }
     CopyIntoOptions(engine::option_offset::gGerberInputFormat, body + 25, 3);
     const uint8_t* p = body + 28;
@@ -226,7 +249,9 @@ void ReadSettingsB(const uint8_t* body) {
 
 void ReadToolTypes(const uint8_t* body) {
     for (int tool = 0; tool <= engine::kToolCount; ++tool) {
-        engine::ToolTypes[tool] = body[tool] <= engine::kToolUnset ? body[tool] : static_cast<uint8_t>(engine::kToolUnset);
+        engine::ToolTypes[tool] = body[tool] <= engine::kToolUnset
+                                      ? body[tool]
+                                      : static_cast<uint8_t>(engine::kToolUnset);
     }
 }
 
@@ -335,21 +360,47 @@ void ReadLoadRecord(int tag, bool hasLength, uint64_t length) {
             }
             break;
         case kJobLayerTableTag:
-            for (int layer = 0; layer < 100; ++layer) ReadLayerEntry(b + layer * kJobLayerEntrySize, layer);
+            for (int layer = 0; layer < 100; ++layer)
+                ReadLayerEntry(b + layer * kJobLayerEntrySize, layer);
             break;
-        case kJobSettingsTag: ReadSettings(b); break;
-        case kJobToolTypesTag: ReadToolTypes(b); break;
-        case kJobMarkTag: ReadMark(b); break;
-        case kJobLayersTag: ReadLayersRecord(b); break;
-        case kJobSpareValuesTag: ReadSpareValues(b); break;
-        case kJobViewTag: ReadView(b); break;
-        case kJobDimensionsTag: ReadDimensions(b); break;
-        case kJobInterpretTag: ReadInterpretRecord(b); break;
-        case kJobSettingsBTag: ReadSettingsB(b); break;
-        case kJobNetBlockTag: std::copy(b, b + 64, gNetBlock.begin()); break;
-        case kJobWorkspaceTag: ReadWorkspace(b); break;
-        case kJobImportLayerTag: gHighestImportLayer = GetJobU32(b); break;
-        default: break;
+        case kJobSettingsTag:
+            ReadSettings(b);
+            break;
+        case kJobToolTypesTag:
+            ReadToolTypes(b);
+            break;
+        case kJobMarkTag:
+            ReadMark(b);
+            break;
+        case kJobLayersTag:
+            ReadLayersRecord(b);
+            break;
+        case kJobSpareValuesTag:
+            ReadSpareValues(b);
+            break;
+        case kJobViewTag:
+            ReadView(b);
+            break;
+        case kJobDimensionsTag:
+            ReadDimensions(b);
+            break;
+        case kJobInterpretTag:
+            ReadInterpretRecord(b);
+            break;
+        case kJobSettingsBTag:
+            ReadSettingsB(b);
+            break;
+        case kJobNetBlockTag:
+            std::copy(b, b + 64, gNetBlock.begin());
+            break;
+        case kJobWorkspaceTag:
+            ReadWorkspace(b);
+            break;
+        case kJobImportLayerTag:
+            gHighestImportLayer = GetJobU32(b);
+            break;
+        default:
+            break;
     }
 }
 
@@ -443,7 +494,8 @@ void WriteLayerTable(const char* path) {
         entry[32] = record.flags;
         entry[33] = record.boardLayer;
         entry[34] = record.type;
-        if (name.size() > static_cast<std::size_t>(kJobLayerNameField - 1)) longNames.emplace_back(layer, name);
+        if (name.size() > static_cast<std::size_t>(kJobLayerNameField - 1))
+            longNames.emplace_back(layer, name);
     }
     WriteJobRecord(kJobLayerTableTag, body.data(), static_cast<uint32_t>(body.size()));
     for (const auto& [layer, name] : longNames) {
@@ -466,11 +518,21 @@ void WriteSettingsRecord() {
     for (const OptionStretch& s : kSettingsStretches) {
         std::vector<uint8_t> bytes;
         switch (s.offset) {
-            case 96: bytes = WrittenOptionBytes(96, 4, {96}, {}); break;
-            case 200: bytes = WrittenOptionBytes(200, 40, {212, 216}, {kSettingsPoint}); break;
-            case 36: bytes = WrittenOptionBytes(36, 24, {40, 44}, {}); break;
-            case 60: bytes = WrittenOptionBytes(60, 12, {64}, {}); break;
-            default: bytes = WrittenOptionBytes(s.offset, s.length, {}, {}); break;
+            case 96:
+                bytes = WrittenOptionBytes(96, 4, {96}, {});
+                break;
+            case 200:
+                bytes = WrittenOptionBytes(200, 40, {212, 216}, {kSettingsPoint});
+                break;
+            case 36:
+                bytes = WrittenOptionBytes(36, 24, {40, 44}, {});
+                break;
+            case 60:
+                bytes = WrittenOptionBytes(60, 12, {64}, {});
+                break;
+            default:
+                bytes = WrittenOptionBytes(s.offset, s.length, {}, {});
+                break;
         }
         std::copy(bytes.begin(), bytes.end(), body.begin() + static_cast<std::ptrdiff_t>(at));
         at += s.length;
@@ -501,7 +563,8 @@ void WriteInterpretRecord() {
 bool WriteJobSettings(uint8_t flags) {
     const bool highResolution = (flags & kJobSaveHighResolution) != 0;
     SetJobCoordinateWriters(highResolution);
-    if (engine::gPlotterResolution != 0) WriteJobRecord(kJobResolutionTag, &engine::gPlotterResolution, 1);
+    if (engine::gPlotterResolution != 0)
+        WriteJobRecord(kJobResolutionTag, &engine::gPlotterResolution, 1);
     if (highResolution) {
         WriteJobTag(kJobHighResolutionTag, 4);
         WriteJobU32(1);
@@ -516,7 +579,8 @@ bool WriteJobSettings(uint8_t flags) {
         WriteJobRecord(kJobMarkTag, body, sizeof body);
     }
     const uint8_t layers[3] = {static_cast<uint8_t>(engine::gCurrentLayer),
-                               static_cast<uint8_t>(engine::gDestinationLayer), engine::gAllLayersMode};
+                               static_cast<uint8_t>(engine::gDestinationLayer),
+                               engine::gAllLayersMode};
     WriteJobRecord(kJobLayersTag, layers, sizeof layers);
     if (gJobSpareValues[0] != 0 || gJobSpareValues[1] != 0) {
         uint8_t body[8];
@@ -526,18 +590,21 @@ bool WriteJobSettings(uint8_t flags) {
     }
     WriteViewRecord();
     {
-        std::initializer_list<std::size_t> lengths = {132, 136, 140, 144, 148, 152, 156, 160, 164, 168};
-        const std::vector<uint8_t> body = WrittenOptionBytes(kDimensionsOffset, kDimensionsLength, lengths, {});
+        std::initializer_list<std::size_t> lengths = {132, 136, 140, 144, 148,
+                                                      152, 156, 160, 164, 168};
+        const std::vector<uint8_t> body =
+            WrittenOptionBytes(kDimensionsOffset, kDimensionsLength, lengths, {});
         WriteJobRecord(kJobDimensionsTag, body.data(), static_cast<uint32_t>(body.size()));
     }
     WriteInterpretRecord();
     {
-        const std::vector<uint8_t> body = WrittenOptionBytes(kSettingsBOffset, kSettingsBLength, {72, 76}, {});
+        const std::vector<uint8_t> body =
+            WrittenOptionBytes(kSettingsBOffset, kSettingsBLength, {72, 76}, {});
         WriteJobRecord(kJobSettingsBTag, body.data(), static_cast<uint32_t>(body.size()));
     }
     WriteJobRecordIfSet(kJobNetBlockTag, gNetBlock.data(), static_cast<uint32_t>(gNetBlock.size()));
-    const Segment workspace{gOptions.gWorkspace().X1(), gOptions.gWorkspace().Y1(), gOptions.gWorkspace().X2(),
-                            gOptions.gWorkspace().Y2()};
+    const Segment workspace{gOptions.gWorkspace().X1(), gOptions.gWorkspace().Y1(),
+                            gOptions.gWorkspace().X2(), gOptions.gWorkspace().Y2()};
     if (!(workspace == gDefaultWorkspace)) {
         uint8_t body[16];
         PutBox(body, WrittenBox(workspace));

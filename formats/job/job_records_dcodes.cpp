@@ -35,13 +35,15 @@ bool AttachExtraData(engine::ApertureShape& shape, const std::vector<uint8_t>& e
             const int32_t cuts = GetJobI32(extra.data() + 4);
             const double angle = engine::LoadLittleEndian<double>(extra.data() + 8);
             if (!engine::IsValidCutCount(cuts) || !std::isfinite(angle)) return false;
-            return engine::SetThermalHeadFromBytes(&shape, extra.data(), engine::kThermalHeadSize, dcode);
+            return engine::SetThermalHeadFromBytes(&shape, extra.data(), engine::kThermalHeadSize,
+                                                   dcode);
         }
         case engine::kCustomShape:
             if (extra.empty()) return shape.type == engine::kBlankedShape;
             if (!engine::IsValidCustomBlock(extra.data(), extra.size())) return false;
             return engine::SetCustomBlockFromBytes(&shape, extra.data(), extra.size(), dcode);
-        default: return extra.empty();
+        default:
+            return extra.empty();
     }
 }
 
@@ -72,7 +74,8 @@ void ReadJobDCodes(bool scale, const engine::DefinitionConflictCallback* callbac
         if (ok && scale) ok = shape.Scale();
         if (ok) {
             engine::gTargetDCode = dcode;
-            ok = engine::DefineTargetDCodeShape(shape, callback != nullptr ? *callback : engine::DefinitionConflictCallback());
+            ok = engine::DefineTargetDCodeShape(
+                shape, callback != nullptr ? *callback : engine::DefinitionConflictCallback());
         }
         engine::ReleaseShapeData(&shape);
         if (!ok) WarnOrAbort(71, kShapeWarning, dcode);
@@ -92,7 +95,8 @@ void WriteJobDCodes(bool scale) {
                 // Too small for hundredths: the sizes as they come out, which the
                 // reader then refuses as an invalid shape.
                 engine::ScaleByUnitScale(&copy.sizeX);
-                if (!engine::ShapeTypeHas(copy.type, engine::kSizeYExempt)) engine::ScaleByUnitScale(&copy.sizeY);
+                if (!engine::ShapeTypeHas(copy.type, engine::kSizeYExempt))
+                    engine::ScaleByUnitScale(&copy.sizeY);
             }
             copy.linkedToTool = slot.shape.linkedToTool;
             shape = &copy;

@@ -82,7 +82,9 @@ uint32_t ConvertBlockNodes(ElementBlock* block) {
                 keep = s.x1 != s.x2 || s.y1 != s.y2;
                 break;
             }
-            case engine::kArcKind: keep = static_cast<engine::ArcNode*>(node)->arc.Transform(); break;
+            case engine::kArcKind:
+                keep = static_cast<engine::ArcNode*>(node)->arc.Transform();
+                break;
             case engine::kPolygonKind:
                 static_cast<engine::Polygon*>(node)->ForEachOutline([](engine::Outline& o) {
                     ScaleOutlineByUnitScale(o);
@@ -90,7 +92,8 @@ uint32_t ConvertBlockNodes(ElementBlock* block) {
                     o.UpdateBounds();
                 });
                 break;
-            default: break;
+            default:
+                break;
         }
         if (keep) {
             previous = node;
@@ -183,7 +186,8 @@ int ConvertAperturesAndTools() {
     }
     for (int tool = 1; tool <= engine::kToolCount; ++tool) {
         const double scaled = engine::ToolSizes[tool] * engine::gUnitScale.factor;
-        engine::ToolSizes[tool] = static_cast<uint32_t>(std::clamp(engine::RoundToInt32(scaled), 0, engine::kCoordinateLimit));
+        engine::ToolSizes[tool] = static_cast<uint32_t>(
+            std::clamp(engine::RoundToInt32(scaled), 0, engine::kCoordinateLimit));
     }
     for (int tool = engine::kToolCount; tool >= 1; --tool) engine::ApplyToolSize(tool);
     return failed;
@@ -218,9 +222,11 @@ void ConvertExistingData(bool ask) {
         engine::ApplyUnitSystem();
         return;
     }
-    if (ask && engine::gHighestLayerShown != 0 && !engine::AskYesNoQuestion("Convert existing data")) {
+    if (ask && engine::gHighestLayerShown != 0 &&
+        !engine::AskYesNoQuestion("Convert existing data")) {
         const bool fine = engine::gUnitsPerUserUnit == 1000000.0;
-        gOptions.gUnitIndex() = static_cast<int8_t>(engine::gMetricUnits != 0 ? (fine ? 2 : 3) : (fine ? 0 : 1));
+        gOptions.gUnitIndex() =
+            static_cast<int8_t>(engine::gMetricUnits != 0 ? (fine ? 2 : 3) : (fine ? 0 : 1));
         return;
     }
     JobScaleKeeper keep;

@@ -7,7 +7,7 @@
 namespace engine {
 struct ElementBlock;
 class Outline;
-}
+}  // namespace engine
 
 namespace formats {
 

@@ -225,7 +225,8 @@ void NetNamesIO(int op, uint32_t tag, uint64_t limit) {
             gNetIdRemap.clear();
             gNetIdRemapActive = 0;
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -234,7 +235,8 @@ int32_t* RemapNetAttribute(int32_t* out, int32_t attribute) {
     const NetId id = NetIdOfAttribute(attribute);
     if (!IsNamedNetId(id) || gNetIdRemapActive == 0) return out;
     const auto it = gNetIdRemap.find(id);
-    if (it != gNetIdRemap.end()) *out = MakeNetAttribute(it->second, static_cast<uint32_t>(attribute));
+    if (it != gNetIdRemap.end())
+        *out = MakeNetAttribute(it->second, static_cast<uint32_t>(attribute));
     return out;
 }
 
@@ -254,7 +256,9 @@ const NetSegment* NetSegmentOfCurrentElement(uint8_t side) {
     return &key;
 }
 
-void InstallNetNameHooks() { engine::ClearNetNamesHook.Set([] { ClearNetNames(); }); }
+void InstallNetNameHooks() {
+    engine::ClearNetNamesHook.Set([] { ClearNetNames(); });
+}
 
 void ResetNetNamesState() {
     gNetNames.Clear();

@@ -43,13 +43,14 @@ inline constexpr int32_t kNetFlagMask = 0x3F;
 inline NetId NetIdOfAttribute(int32_t attribute) { return attribute >> kNetIdShift; }
 // (id << 6) | (flags & 0x3F).
 inline int32_t MakeNetAttribute(NetId id, uint32_t flags) {
-    return static_cast<int32_t>((static_cast<uint32_t>(id) << kNetIdShift) | (flags & kNetFlagMask));
+    return static_cast<int32_t>((static_cast<uint32_t>(id) << kNetIdShift) |
+                                (flags & kNetFlagMask));
 }
 // The id names a net of the table: below -3.
 inline bool IsNamedNetId(NetId id) { return id < kNoConnectNetId; }
 
 class CNetNameMap {
-public:
+  public:
     // Holds the three reserved names.
     CNetNameMap();
 
@@ -94,7 +95,7 @@ public:
         }
     }
 
-private:
+  private:
     struct Entry {
         std::string name;
         NetId id = 0;
@@ -109,7 +110,7 @@ private:
     std::vector<Entry> entries_;
     std::unordered_map<std::string, std::size_t> index_;  // name -> entry
     std::unordered_map<NetId, std::size_t> byId_;         // id -> entry
-    NetId lowest_ = 0;  // the lowest id held or handed out
+    NetId lowest_ = 0;                                    // the lowest id held or handed out
     std::size_t dead_ = 0;
 };
 
@@ -138,7 +139,12 @@ bool IsNoConnectName(const char* text);
 // added again; gNetBlock zeroed; NotifyNetNamesCleared.
 void ClearNetNames();
 
-enum NetNamesOp : int { kSaveNetNames = 0, kLoadNetNames = 1, kMergeNetNames = 2, kEndNetImport = 3 };
+enum NetNamesOp : int {
+    kSaveNetNames = 0,
+    kLoadNetNames = 1,
+    kMergeNetNames = 2,
+    kEndNetImport = 3
+};
 // The job file's entry point. Save: with more than the reserved names, the
 // tag with the record's length and the stored form. Load: the table read
 // (within limit bytes). Merge: a job holding only the reserved names loads;

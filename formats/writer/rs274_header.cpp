@@ -52,7 +52,8 @@ ApplyAction NoteUsedAperture() {
     return ApplyAction::Keep;
 }
 
-constexpr ElementCallbacks kUsedApertureCallbacks{{NoteUsedAperture, NoteUsedAperture, NoteUsedAperture, nullptr}};
+constexpr ElementCallbacks kUsedApertureCallbacks{
+    {NoteUsedAperture, NoteUsedAperture, NoteUsedAperture, nullptr}};
 
 // After each layer: the apertures of the step-and-repeat copies inside the
 // frame, which the walker passes by.
@@ -89,7 +90,7 @@ std::string TagValue(int32_t v) { return HeaderNumber(v * 1e-6); }
 void Put(const std::string& text) { PutCodedString(text.c_str()); }
 
 class HeaderWriter {
-public:
+  public:
     explicit HeaderWriter(bool interactive) : interactive_(interactive) {}
 
     void Aperture(const ApertureSlot& slot) {
@@ -107,13 +108,14 @@ public:
         Put("%ADD" + std::to_string(dcode));
         Definition(dcode, shape, 0);
         Put(std::string("*%") + kCrLf);
-        if (NeedsTag(type) && (options & kExportTaggedComments) && !thermalPrimitive) Tag(dcode, shape);
+        if (NeedsTag(type) && (options & kExportTaggedComments) && !thermalPrimitive)
+            Tag(dcode, shape);
     }
 
-private:
+  private:
     static bool IsMacroType(int type) {
-        return type == kThermalShape || type == kTargetShape || type == kDiamondShape || type == kCustomShape ||
-               type == kRoundedRectangleShape;
+        return type == kThermalShape || type == kTargetShape || type == kDiamondShape ||
+               type == kCustomShape || type == kRoundedRectangleShape;
     }
     static bool NeedsTag(int type) {
         return type == kThermalShape || type == kTargetShape || type == kDiamondShape ||
@@ -121,24 +123,40 @@ private:
                type == kRoundedRectangleShape;
     }
 
-    static std::string Hole(const ApertureShape& shape) { return shape.HasHole() ? "X" + Value(shape.sizeY) : ""; }
+    static std::string Hole(const ApertureShape& shape) {
+        return shape.HasHole() ? "X" + Value(shape.sizeY) : "";
+    }
 
     // The template after "%ADD%d".
     void Definition(int dcode, const ApertureShape& shape, int depth) {
         switch (shape.type) {
             case kRoundShape:
-            case kNcToolShape: Put("C," + Value(shape.sizeX) + Hole(shape)); return;
-            case kRectangleShape: Put("R," + Value(shape.sizeX) + "X" + Value(shape.sizeY)); return;
-            case kObroundShape: Put("O," + Value(shape.sizeX) + "X" + Value(shape.sizeY)); return;
-            case kDrawnObroundShape: Put("C," + Value(SmallerExtentSide(shape)) + Hole(shape)); return;
+            case kNcToolShape:
+                Put("C," + Value(shape.sizeX) + Hole(shape));
+                return;
+            case kRectangleShape:
+                Put("R," + Value(shape.sizeX) + "X" + Value(shape.sizeY));
+                return;
+            case kObroundShape:
+                Put("O," + Value(shape.sizeX) + "X" + Value(shape.sizeY));
+                return;
+            case kDrawnObroundShape:
+                Put("C," + Value(SmallerExtentSide(shape)) + Hole(shape));
+                return;
             case kThermalShape:
             case kTargetShape:
             case kDiamondShape:
             case kCustomShape:
-            case kRoundedRectangleShape: Put("D" + std::to_string(dcode)); return;
-            case kPolygonOutlineShape: Put("C," + HeaderNumber(0.001) + Hole(shape)); return;
+            case kRoundedRectangleShape:
+                Put("D" + std::to_string(dcode));
+                return;
+            case kPolygonOutlineShape:
+                Put("C," + HeaderNumber(0.001) + Hole(shape));
+                return;
             case kOctagonShape:
-                Put("P," + HeaderNumber((gMetricUnits ? 1e-5 : 1e-6) * shape.sizeX * kOctagonCornersPerFlats) +
+                Put("P," +
+                    HeaderNumber((gMetricUnits ? 1e-5 : 1e-6) * shape.sizeX *
+                                 kOctagonCornersPerFlats) +
                     "X8X22.5" + Hole(shape));
                 return;
             case kDrawnTargetShape: {
@@ -150,7 +168,8 @@ private:
                 }
                 break;
             }
-            default: break;
+            default:
+                break;
         }
         Put("R," + Value(shape.sizeX) + "X" + Value(shape.sizeX));
     }
@@ -167,7 +186,8 @@ private:
     bool ReplaceRoundLines(int dcode) {
         if (gRoundLineAnswer == 0) {
             if (!interactive_) return false;
-            const bool yes = AskYesNo(FormatText("D%d: Replace rounded lines with square lines", dcode));
+            const bool yes =
+                AskYesNo(FormatText("D%d: Replace rounded lines with square lines", dcode));
             gRoundLineAnswer = yes ? 1 : 2;
         }
         return gRoundLineAnswer == 1;
@@ -176,18 +196,23 @@ private:
     void Primitive(int dcode, CustomPrimitive p, uint8_t options) {
         const std::string pol = Pol(p);
         switch (p.Type()) {
-            case kCirclePrimitive: Circle(pol, p.Word(0), p.PointAt(1)); return;
+            case kCirclePrimitive:
+                Circle(pol, p.Word(0), p.PointAt(1));
+                return;
             case kRectanglePrimitive:
-                Item("21," + pol + "," + Value(p.Word(0)) + "," + Value(p.Word(1)) + "," + Pt(p.PointAt(2)) + ",0");
+                Item("21," + pol + "," + Value(p.Word(0)) + "," + Value(p.Word(1)) + "," +
+                     Pt(p.PointAt(2)) + ",0");
                 return;
             case kSquareLinePrimitive:
-                Item("20," + pol + "," + Value(p.Word(0)) + "," + Pt(p.PointAt(1)) + "," + Pt(p.PointAt(3)) + ",0");
+                Item("20," + pol + "," + Value(p.Word(0)) + "," + Pt(p.PointAt(1)) + "," +
+                     Pt(p.PointAt(3)) + ",0");
                 return;
             case kRoundLinePrimitive: {
-                const std::string values =
-                    pol + "," + Value(p.Word(0)) + "," + Pt(p.PointAt(1)) + "," + Pt(p.PointAt(3)) + ",0";
+                const std::string values = pol + "," + Value(p.Word(0)) + "," + Pt(p.PointAt(1)) +
+                                           "," + Pt(p.PointAt(3)) + ",0";
                 if (!ReplaceRoundLines(dcode)) {
-                    if (options & kExportTaggedComments) Item("0" + std::string(kTaggedCommentTag) + "120," + values);
+                    if (options & kExportTaggedComments)
+                        Item("0" + std::string(kTaggedCommentTag) + "120," + values);
                     Circle(pol, p.Word(0), p.PointAt(1));
                     Circle(pol, p.Word(0), p.PointAt(3));
                 }
@@ -213,16 +238,19 @@ private:
             case kSquareArcPrimitive: {
                 const ArcRecord arc = p.Arc();
                 if (!arc.IsFullCircle()) {
-                    ShowFormattedError("Shape D%d cannot be encoded in %s format", dcode, "GERBER Extended");
+                    ShowFormattedError("Shape D%d cannot be encoded in %s format", dcode,
+                                       "GERBER Extended");
                     throw HeaderStopped{};
                 }
                 const int32_t width = p.Word(0);
                 const std::string inverse = p.IsPaint() ? "0" : "1";
-                Circle(pol, static_cast<int32_t>(int64_t{width} + 2 * int64_t{arc.radius}), arc.centre);
+                Circle(pol, static_cast<int32_t>(int64_t{width} + 2 * int64_t{arc.radius}),
+                       arc.centre);
                 Circle(inverse, static_cast<int32_t>(2 * int64_t{arc.radius} - width), arc.centre);
                 return;
             }
-            default: return;
+            default:
+                return;
         }
     }
 
@@ -232,9 +260,10 @@ private:
         bool thermalPrimitive = false;
         ThermalParams thermal;
         if (shape.type == kThermalShape) thermal.FromShape(shape);
-        if (shape.type == kThermalShape && thermal.cuts == 4 && (options & kExportThermalPrimitive)) {
-            Item("7,0,0," + Value(thermal.outer) + "," + Value(thermal.inner) + "," + Value(thermal.gap) + "," +
-                 HeaderNumber(thermal.angle));
+        if (shape.type == kThermalShape && thermal.cuts == 4 &&
+            (options & kExportThermalPrimitive)) {
+            Item("7,0,0," + Value(thermal.outer) + "," + Value(thermal.inner) + "," +
+                 Value(thermal.gap) + "," + HeaderNumber(thermal.angle));
             thermalPrimitive = true;
         } else {
             ForEachShapePrimitive(&shape, [&](CustomPrimitive p) {
@@ -252,22 +281,31 @@ private:
             case kThermalShape: {
                 ThermalParams t;
                 t.FromShape(shape);
-                values = "," + TagValue(t.outer) + "," + TagValue(t.gap) + "," + TagValue(t.inner) + "," +
-                         std::to_string(t.cuts) + "," + HeaderNumber(t.angle);
+                values = "," + TagValue(t.outer) + "," + TagValue(t.gap) + "," + TagValue(t.inner) +
+                         "," + std::to_string(t.cuts) + "," + HeaderNumber(t.angle);
                 break;
             }
             case kTargetShape:
-            case kNcToolShape: values = "," + TagValue(shape.sizeX) + "," + std::to_string(shape.sizeY); break;
-            case kDiamondShape:
-            case kOctagonShape: values = "," + TagValue(shape.sizeX) + "," + TagValue(shape.sizeY); break;
-            case kPolygonOutlineShape: values = "," + std::to_string(shape.sizeX); break;
-            case kRoundedRectangleShape:
-                values = "," + TagValue(shape.sizeX) + "," + TagValue(shape.sizeY) + "," + TagValue(shape.extra);
+            case kNcToolShape:
+                values = "," + TagValue(shape.sizeX) + "," + std::to_string(shape.sizeY);
                 break;
-            default: return;
+            case kDiamondShape:
+            case kOctagonShape:
+                values = "," + TagValue(shape.sizeX) + "," + TagValue(shape.sizeY);
+                break;
+            case kPolygonOutlineShape:
+                values = "," + std::to_string(shape.sizeX);
+                break;
+            case kRoundedRectangleShape:
+                values = "," + TagValue(shape.sizeX) + "," + TagValue(shape.sizeY) + "," +
+                         TagValue(shape.extra);
+                break;
+            default:
+                return;
         }
-        Put(FormatText("%s%sA%03d:%d", "G04:", std::string(kTaggedCommentTag).c_str(), dcode, shape.type) + values +
-            " *" + kCrLf);
+        Put(FormatText("%s%sA%03d:%d", "G04:", std::string(kTaggedCommentTag).c_str(), dcode,
+                       shape.type) +
+            values + " *" + kCrLf);
     }
 
     bool interactive_;
@@ -278,8 +316,8 @@ private:
 bool WriteRS274XHeader(const NumberFormat* format, bool interactive) {
     const NumberFormat f = format != nullptr ? *format : GerberOutputFormat();
     PrintCoded("*%%FS%c%cX%d%dY%d%d*%%", (f.flags & kLeadingZerosOmitted) ? 'L' : 'T',
-               (f.flags & kAbsoluteFormat) ? 'A' : 'I', f.integerDigits, f.decimalDigits, f.integerDigits,
-               f.decimalDigits);
+               (f.flags & kAbsoluteFormat) ? 'A' : 'I', f.integerDigits, f.decimalDigits,
+               f.integerDigits, f.decimalDigits);
     PutCodedNewline();
     PrintCoded("%%MO%s*%%", (f.flags & kMetricFormat) ? "MM" : "IN");
     PutCodedNewline();

@@ -21,20 +21,22 @@ const Segment* gRunWindow = &gFrame;
 
 // Points gApplyWindow at a window for the length of a scope.
 class ScopedApplyWindow {
-public:
-    explicit ScopedApplyWindow(const Segment* window) : saved_(gApplyWindow) { gApplyWindow = window; }
+  public:
+    explicit ScopedApplyWindow(const Segment* window) : saved_(gApplyWindow) {
+        gApplyWindow = window;
+    }
     ~ScopedApplyWindow() { gApplyWindow = saved_; }
     ScopedApplyWindow(const ScopedApplyWindow&) = delete;
     ScopedApplyWindow& operator=(const ScopedApplyWindow&) = delete;
 
-private:
+  private:
     const Segment* saved_;
 };
 
 // The enumerator culls by gVisibleWindow and moves gRepeatCopy; both are
 // given back as they were.
 class ScopedEnumeration {
-public:
+  public:
     explicit ScopedEnumeration(const Segment& cull) : window_(gVisibleWindow), copy_(gRepeatCopy) {
         gVisibleWindow = cull;
         gRepeatCopy = RepeatCopy();
@@ -46,7 +48,7 @@ public:
     ScopedEnumeration(const ScopedEnumeration&) = delete;
     ScopedEnumeration& operator=(const ScopedEnumeration&) = delete;
 
-private:
+  private:
     Segment window_;
     RepeatCopy copy_;
 };
@@ -55,9 +57,11 @@ private:
 // against the run's window moved back by the copy's offset.
 bool CopyQualifies() {
     ElementBlock* const block = gCursor.block;
-    if (block == nullptr || !BlockPassesApertureFilter(block, gApplyAllApertures != 0)) return false;
+    if (block == nullptr || !BlockPassesApertureFilter(block, gApplyAllApertures != 0))
+        return false;
     if (gApplyBlockFilter != nullptr && !gApplyBlockFilter(block)) return false;
-    const Segment moved = gRunWindow->TranslatedBack(Point{gRepeatCopy.offsetX, gRepeatCopy.offsetY});
+    const Segment moved =
+        gRunWindow->TranslatedBack(Point{gRepeatCopy.offsetX, gRepeatCopy.offsetY});
     const ScopedApplyWindow scope(&moved);
     const WindowTest test = ChooseWindowTest(true, block);
     return test != nullptr && test();
@@ -77,7 +81,8 @@ void VisitRepeatCopiesInWindow(const ElementBlock& block, const ElementCallbacks
     gRunWindow = gApplyWindow != nullptr ? gApplyWindow : &gFrame;
     gCopyCallbacks = callbacks;
     ElementCallbacks visit;
-    for (int kind = 0; kind < 4; ++kind) visit.byKind[kind] = callbacks.For(kind) != nullptr ? VisitCopy : nullptr;
+    for (int kind = 0; kind < 4; ++kind)
+        visit.byKind[kind] = callbacks.For(kind) != nullptr ? VisitCopy : nullptr;
     // Outside mode qualifies elements away from the window: nothing is culled.
     constexpr int32_t kLow = std::numeric_limits<int32_t>::min();
     constexpr int32_t kHigh = std::numeric_limits<int32_t>::max();

@@ -21,7 +21,8 @@ namespace formats {
 // each element's kind runs on every copy that qualifies, with the stored node
 // in gCursor, the copy's offset in gRepeatCopy and the moved geometry in
 // gCurrentElement; results are ignored. Nothing for a block that is not kind 4.
-void VisitRepeatCopiesInWindow(const engine::ElementBlock& block, const engine::ElementCallbacks& callbacks);
+void VisitRepeatCopiesInWindow(const engine::ElementBlock& block,
+                               const engine::ElementCallbacks& callbacks);
 
 // fn(block) for each top-level block of the layer, in list order, in the banks
 // that a walk over the visible elements goes through (unselected, then
@@ -31,7 +32,8 @@ void ForEachWalkedBlock(int32_t layer, Fn&& fn) {
     if (!engine::IsDataLayer(layer)) return;
     for (int bank = engine::kUnselectedBank; bank <= engine::kSelectedBank; ++bank) {
         if ((engine::gVisibilityMask & (4u << bank)) == 0) continue;
-        for (const engine::ElementBlock* block = engine::gBanks[bank][layer]; block != nullptr; block = block->next) {
+        for (const engine::ElementBlock* block = engine::gBanks[bank][layer]; block != nullptr;
+             block = block->next) {
             fn(*block);
         }
     }

@@ -35,7 +35,7 @@ enum Operation : uint8_t { kNoOperation = 0, kDraw = 1, kMove = 2, kFlash = 3 };
 struct WriterState {
     bool extended = false;
     Point origin;
-    int dcode = 0;             // the D code of the block being written
+    int dcode = 0;  // the D code of the block being written
     uint8_t lastOperation = kNoOperation;
     Point last = kNoPosition;  // the last position written (absolute)
     bool g75Pending = true;
@@ -97,8 +97,8 @@ void ArcTo(const Point& end, const Point& centre, bool counterClockwise) {
     std::string text = counterClockwise ? "G3" : "G2";
     if (end.x != start.x) text += X(end);
     if (end.y != start.y) text += Y(end);
-    text += "I" + std::to_string(int64_t{centre.x} - start.x) + "J" + std::to_string(int64_t{centre.y} - start.y) +
-            "D1*G1*";
+    text += "I" + std::to_string(int64_t{centre.x} - start.x) + "J" +
+            std::to_string(int64_t{centre.y} - start.y) + "D1*G1*";
     Put(text);
     w.last = end;
     w.lastOperation = kDraw;
@@ -186,7 +186,8 @@ void WritePolygon(const Polygon* polygon) {
 // The block's aperture becomes the current D code; the next position is
 // written in full.
 void SelectBlock(const ElementBlock* block) {
-    const ApertureSlot* slot = IsApertureSlot(block->aperture) ? ApertureSlotOf(block->aperture) : nullptr;
+    const ApertureSlot* slot =
+        IsApertureSlot(block->aperture) ? ApertureSlotOf(block->aperture) : nullptr;
     gWriter.dcode = slot != nullptr ? slot->dcode : 0;
     gWriter.lastOperation = kNoOperation;
 }
@@ -211,7 +212,8 @@ ApplyAction CollectElement() {
 }
 
 ApplyAction CollectCopy() {
-    gLayerOrder.push_back(VisitedElement{gCursor.block, gCursor.node, Point{gRepeatCopy.offsetX, gRepeatCopy.offsetY}});
+    gLayerOrder.push_back(VisitedElement{gCursor.block, gCursor.node,
+                                         Point{gRepeatCopy.offsetX, gRepeatCopy.offsetY}});
     return ApplyAction::Keep;
 }
 
@@ -230,7 +232,8 @@ void OrderLayerElements(int32_t layer) {
             gLayerOrder.push_back(gLayerElements[next++]);
         }
     });
-    gLayerOrder.insert(gLayerOrder.end(), gLayerElements.begin() + static_cast<std::ptrdiff_t>(next),
+    gLayerOrder.insert(gLayerOrder.end(),
+                       gLayerElements.begin() + static_cast<std::ptrdiff_t>(next),
                        gLayerElements.end());
     gLayerElements.clear();
 }
@@ -242,7 +245,9 @@ void WriteElement(uint8_t kind, const VisitedElement& e) {
             WritePad(Point{pad->x, pad->y} + e.offset);
             break;
         }
-        case kTraceKind: WriteTrace(static_cast<const TraceNode*>(e.node)->segment.Translated(e.offset)); break;
+        case kTraceKind:
+            WriteTrace(static_cast<const TraceNode*>(e.node)->segment.Translated(e.offset));
+            break;
         case kArcKind: {
             ArcRecord arc = static_cast<const ArcNode*>(e.node)->arc;
             arc.centre = arc.centre + e.offset;
@@ -260,7 +265,8 @@ void WriteElement(uint8_t kind, const VisitedElement& e) {
             }
             break;
         }
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -295,10 +301,11 @@ bool LayerPhase(int32_t layer, int phase) {
 // The output file: a temporary file in the target's folder, written through
 // the character channel and renamed over the target on Commit.
 class GerberOutput {
-public:
+  public:
     bool Open(const std::string& target) {
         if (!replacement_.Open(target, "wb")) return false;
-        if (!OpenCodedChannel(replacement_.TemporaryPath().c_str(), "ab", gOptions.gGerberInputCharCode(), false)) {
+        if (!OpenCodedChannel(replacement_.TemporaryPath().c_str(), "ab",
+                              gOptions.gGerberInputCharCode(), false)) {
             replacement_.Abandon();
             return false;
         }
@@ -311,7 +318,7 @@ public:
         replacement_.Abandon();
     }
 
-private:
+  private:
     platform::ReplaceFile replacement_;
 };
 
@@ -348,7 +355,8 @@ bool WriteGerberFile(bool interactive, const std::string& path, bool extended) {
         return false;
     }
     gApplyLayerHook = LayerPhase;
-    const ElementCallbacks callbacks{{CollectElement, CollectElement, CollectElement, CollectElement}};
+    const ElementCallbacks callbacks{
+        {CollectElement, CollectElement, CollectElement, CollectElement}};
     const bool walked = ApplyToVisibleElements(true, callbacks);
     gLayerElements.clear();
     gLayerElements.shrink_to_fit();
@@ -367,13 +375,16 @@ bool WriteGerberFile(bool interactive, const std::string& path, bool extended) {
     const WriterState w = gWriter;
     if (w.pads + w.traces + w.polygons == 0) {
         output.Abandon();
-        if (w.polygonsLeftOut != 0) ShowWarning("%u polygons left out: RS-274-D cannot hold them", w.polygonsLeftOut);
+        if (w.polygonsLeftOut != 0)
+            ShowWarning("%u polygons left out: RS-274-D cannot hold them", w.polygonsLeftOut);
         return ReportError(21);
     }
     if (!output.Commit()) return ReportError(5);
-    if (w.polygonsLeftOut != 0) ShowWarning("%u polygons left out: RS-274-D cannot hold them", w.polygonsLeftOut);
+    if (w.polygonsLeftOut != 0)
+        ShowWarning("%u polygons left out: RS-274-D cannot hold them", w.polygonsLeftOut);
     if (interactive) {
-        ShowResult("%u traces (%u arcs) and %u pads written to '%s'", w.traces, w.arcs, w.pads, path.c_str());
+        ShowResult("%u traces (%u arcs) and %u pads written to '%s'", w.traces, w.arcs, w.pads,
+                   path.c_str());
     }
     return true;
 }

@@ -11,7 +11,7 @@
 namespace platform {
 
 class DrawingContext {
-public:
+  public:
     explicit DrawingContext(Surface& surface) : surface_(&surface) {}
 
     Surface& Target() const { return *surface_; }
@@ -46,15 +46,16 @@ public:
         surface_->PatternBlit(x, y, w, h, c, RasterOp::PatternCopy);
     }
     // A monochrome source through the context's background and text colours.
-    void BlitMono(std::int32_t dx, std::int32_t dy, std::int32_t w, std::int32_t h, const MonoBitmap& source,
-                  std::int32_t sx, std::int32_t sy, RasterOp op) {
+    void BlitMono(std::int32_t dx, std::int32_t dy, std::int32_t w, std::int32_t h,
+                  const MonoBitmap& source, std::int32_t sx, std::int32_t sy, RasterOp op) {
         surface_->BlitMono(dx, dy, w, h, source, sx, sy, op, background_, text_);
     }
-    void PatternBlit(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h, Colour brush, RasterOp op) {
+    void PatternBlit(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h, Colour brush,
+                     RasterOp op) {
         surface_->PatternBlit(x, y, w, h, brush, op);
     }
 
-private:
+  private:
     Surface* surface_;
     Colour background_ = 0xFFFFFF;
     Colour text_ = 0;

@@ -27,8 +27,9 @@ void IntervalTimer::StartSeconds(double periodSeconds) {
     const double ms = std::round(periodSeconds * 1000.0);
     constexpr double kMax = std::numeric_limits<std::int32_t>::max();
     // Not-a-number and negative periods are 0; huge ones are the longest period.
-    const std::int32_t period = !(ms > 0) ? 0 : ms >= kMax ? std::numeric_limits<std::int32_t>::max()
-                                                          : static_cast<std::int32_t>(ms);
+    const std::int32_t period = !(ms > 0)    ? 0
+                                : ms >= kMax ? std::numeric_limits<std::int32_t>::max()
+                                             : static_cast<std::int32_t>(ms);
     StartMilliseconds(period);
 }
 

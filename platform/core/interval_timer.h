@@ -12,7 +12,7 @@ std::int64_t MonotonicMilliseconds();
 void SleepMilliseconds(std::int64_t ms);
 
 class IntervalTimer {
-public:
+  public:
     // Starts the timer again, keeping its period.
     void Start();
     void StartMilliseconds(std::int32_t periodMs);
@@ -33,7 +33,7 @@ public:
     std::int64_t StartTick() const { return start_; }
     std::int32_t PeriodMilliseconds() const { return period_; }
 
-private:
+  private:
     std::int64_t start_ = 0;
     std::int32_t period_ = 0;
 };

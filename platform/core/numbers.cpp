@@ -108,7 +108,8 @@ constexpr std::size_t kFormatRoom = 330 + kMaxDecimals;
 
 std::string Format(double value, std::chars_format format, int precision) {
     std::array<char, kFormatRoom> buffer;
-    const auto [end, ec] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, format, precision);
+    const auto [end, ec] =
+        std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, format, precision);
     if (ec != std::errc()) return std::string();
     return std::string(buffer.data(), end);
 }

@@ -197,7 +197,8 @@ Store Load(const std::string& path) {
 std::string ValueText(const Value& value) {
     static const char kHex[] = "0123456789ABCDEF";
     if (const auto* text = std::get_if<std::string>(&value)) return "s:" + Encode(*text, "");
-    if (const auto* number = std::get_if<std::int32_t>(&value)) return "i:" + std::to_string(*number);
+    if (const auto* number = std::get_if<std::int32_t>(&value))
+        return "i:" + std::to_string(*number);
     std::string out = "b:";
     for (const std::uint8_t byte : std::get<std::vector<std::uint8_t>>(value)) {
         out += kHex[byte >> 4];
@@ -228,7 +229,8 @@ std::string EnvironmentPath(const char* variable) {
 }
 
 std::string UserFile(SettingsRoot root) {
-    return JoinPath(UserSettingsFolder(), root == SettingsRoot::LocalMachine ? kMachineFileName : kUserFileName);
+    return JoinPath(UserSettingsFolder(),
+                    root == SettingsRoot::LocalMachine ? kMachineFileName : kUserFileName);
 }
 
 std::string SystemMachineFile() {
@@ -288,11 +290,13 @@ std::string UserSettingsFolder() {
     return JoinPath(base, kFolderName);
 }
 
-std::optional<std::string> GetSettingString(SettingsRoot root, std::string_view key, std::string_view name) {
+std::optional<std::string> GetSettingString(SettingsRoot root, std::string_view key,
+                                            std::string_view name) {
     return LookupAs<std::string>(root, key, name);
 }
 
-std::optional<std::int32_t> GetSettingInt(SettingsRoot root, std::string_view key, std::string_view name) {
+std::optional<std::int32_t> GetSettingInt(SettingsRoot root, std::string_view key,
+                                          std::string_view name) {
     return LookupAs<std::int32_t>(root, key, name);
 }
 
@@ -313,11 +317,13 @@ bool SettingsKeyExists(SettingsRoot root, std::string_view key) {
     return false;
 }
 
-bool SetSettingString(SettingsRoot root, std::string_view key, std::string_view name, std::string_view value) {
+bool SetSettingString(SettingsRoot root, std::string_view key, std::string_view name,
+                      std::string_view value) {
     return WriteValue(root, key, name, Value(std::string(value)));
 }
 
-bool SetSettingInt(SettingsRoot root, std::string_view key, std::string_view name, std::int32_t value) {
+bool SetSettingInt(SettingsRoot root, std::string_view key, std::string_view name,
+                   std::int32_t value) {
     return WriteValue(root, key, name, Value(value));
 }
 

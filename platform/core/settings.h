@@ -33,8 +33,10 @@ enum class SettingsRoot : std::uint8_t { CurrentUser, LocalMachine };
 std::string UserSettingsFolder();
 
 // Each read gives nothing when the value is missing or of another type.
-std::optional<std::string> GetSettingString(SettingsRoot root, std::string_view key, std::string_view name);
-std::optional<std::int32_t> GetSettingInt(SettingsRoot root, std::string_view key, std::string_view name);
+std::optional<std::string> GetSettingString(SettingsRoot root, std::string_view key,
+                                            std::string_view name);
+std::optional<std::int32_t> GetSettingInt(SettingsRoot root, std::string_view key,
+                                          std::string_view name);
 std::optional<std::vector<std::uint8_t>> GetSettingBinary(SettingsRoot root, std::string_view key,
                                                           std::string_view name);
 bool SettingExists(SettingsRoot root, std::string_view key, std::string_view name);
@@ -42,8 +44,10 @@ bool SettingsKeyExists(SettingsRoot root, std::string_view key);
 
 // Writes create the key and the per-user folder when needed; false when the
 // file cannot be written.
-bool SetSettingString(SettingsRoot root, std::string_view key, std::string_view name, std::string_view value);
-bool SetSettingInt(SettingsRoot root, std::string_view key, std::string_view name, std::int32_t value);
+bool SetSettingString(SettingsRoot root, std::string_view key, std::string_view name,
+                      std::string_view value);
+bool SetSettingInt(SettingsRoot root, std::string_view key, std::string_view name,
+                   std::int32_t value);
 bool SetSettingBinary(SettingsRoot root, std::string_view key, std::string_view name,
                       const std::vector<std::uint8_t>& value);
 // Creates an empty key (an existing one is kept).

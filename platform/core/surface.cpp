@@ -12,8 +12,8 @@ namespace {
 constexpr Colour kColourBits = 0x00FFFFFF;
 
 // Limits a rectangle (x, y, w, h) to 0..limitX, 0..limitY; false when nothing is left.
-bool ClipRect(std::int32_t& x, std::int32_t& y, std::int32_t& w, std::int32_t& h, std::int32_t limitX,
-              std::int32_t limitY) {
+bool ClipRect(std::int32_t& x, std::int32_t& y, std::int32_t& w, std::int32_t& h,
+              std::int32_t limitX, std::int32_t limitY) {
     std::int64_t x1 = x, y1 = y, x2 = std::int64_t{x} + w, y2 = std::int64_t{y} + h;
     x1 = std::max<std::int64_t>(x1, 0);
     y1 = std::max<std::int64_t>(y1, 0);
@@ -29,8 +29,9 @@ bool ClipRect(std::int32_t& x, std::int32_t& y, std::int32_t& w, std::int32_t& h
 
 // Clips a blit's destination (dx, dy, w, h) against the destination size and
 // its source (sx, sy) against the source size, moving both together.
-bool ClipBlit(std::int32_t& dx, std::int32_t& dy, std::int32_t& w, std::int32_t& h, std::int32_t& sx,
-              std::int32_t& sy, std::int32_t destW, std::int32_t destH, std::int32_t srcW, std::int32_t srcH) {
+bool ClipBlit(std::int32_t& dx, std::int32_t& dy, std::int32_t& w, std::int32_t& h,
+              std::int32_t& sx, std::int32_t& sy, std::int32_t destW, std::int32_t destH,
+              std::int32_t srcW, std::int32_t srcH) {
     if (w <= 0 || h <= 0) return false;
     std::int64_t ox = std::max<std::int64_t>({0, -std::int64_t{dx}, -std::int64_t{sx}});
     std::int64_t oy = std::max<std::int64_t>({0, -std::int64_t{dy}, -std::int64_t{sy}});
@@ -73,8 +74,8 @@ bool KeepsPicture(Colour s) {
 
 // One row of a monochrome blit, n pixels from source bit sx.
 template <typename Op>
-void MonoRow(Colour* d, const std::uint8_t* row, std::int32_t sx, std::int32_t n, Colour one, Colour zero,
-             bool zeroKeeps) {
+void MonoRow(Colour* d, const std::uint8_t* row, std::int32_t sx, std::int32_t n, Colour one,
+             Colour zero, bool zeroKeeps) {
     if (!zeroKeeps) {
         for (std::int32_t i = 0; i < n; ++i) {
             const std::int32_t p = sx + i;
@@ -119,19 +120,20 @@ void MonoRow(Colour* d, const std::uint8_t* row, std::int32_t sx, std::int32_t n
 }
 
 template <typename Op>
-void MonoRows(Surface& s, std::int32_t dx, std::int32_t dy, std::int32_t w, std::int32_t h, const MonoBitmap& src,
-              std::int32_t sx, std::int32_t sy, Colour one, Colour zero) {
+void MonoRows(Surface& s, std::int32_t dx, std::int32_t dy, std::int32_t w, std::int32_t h,
+              const MonoBitmap& src, std::int32_t sx, std::int32_t sy, Colour one, Colour zero) {
     const bool zeroKeeps = KeepsPicture<Op>(zero);
     if (zeroKeeps && KeepsPicture<Op>(one)) return;
     for (std::int32_t r = 0; r < h; ++r) {
-        const std::uint8_t* row = src.data + static_cast<std::size_t>(sy + r) * static_cast<std::size_t>(src.bytesPerRow);
+        const std::uint8_t* row =
+            src.data + static_cast<std::size_t>(sy + r) * static_cast<std::size_t>(src.bytesPerRow);
         MonoRow<Op>(s.Row(dy + r) + dx, row, sx, w, one, zero, zeroKeeps);
     }
 }
 
 template <typename Op>
-void ColourRows(Surface& d, std::int32_t dx, std::int32_t dy, std::int32_t w, std::int32_t h, const Surface& src,
-                std::int32_t sx, std::int32_t sy) {
+void ColourRows(Surface& d, std::int32_t dx, std::int32_t dy, std::int32_t w, std::int32_t h,
+                const Surface& src, std::int32_t sx, std::int32_t sy) {
     for (std::int32_t r = 0; r < h; ++r) {
         Colour* out = d.Row(dy + r) + dx;
         const Colour* in = src.Row(sy + r) + sx;
@@ -143,24 +145,39 @@ void ColourRows(Surface& d, std::int32_t dx, std::int32_t dy, std::int32_t w, st
 template <template <typename> class Fn, typename... Args>
 bool WithSourceOp(RasterOp op, Args&&... args) {
     switch (op) {
-        case RasterOp::SourceCopy: Fn<CopyOp>::Run(args...); return true;
-        case RasterOp::SourcePaint: Fn<PaintOp>::Run(args...); return true;
-        case RasterOp::SourceAnd: Fn<AndOp>::Run(args...); return true;
-        case RasterOp::SourceInvert: Fn<InvertOp>::Run(args...); return true;
-        case RasterOp::SourceErase: Fn<EraseOp>::Run(args...); return true;
-        default: return false;
+        case RasterOp::SourceCopy:
+            Fn<CopyOp>::Run(args...);
+            return true;
+        case RasterOp::SourcePaint:
+            Fn<PaintOp>::Run(args...);
+            return true;
+        case RasterOp::SourceAnd:
+            Fn<AndOp>::Run(args...);
+            return true;
+        case RasterOp::SourceInvert:
+            Fn<InvertOp>::Run(args...);
+            return true;
+        case RasterOp::SourceErase:
+            Fn<EraseOp>::Run(args...);
+            return true;
+        default:
+            return false;
     }
 }
 
 template <typename Op>
 struct MonoBlitter {
     template <typename... Args>
-    static void Run(Args&... args) { MonoRows<Op>(args...); }
+    static void Run(Args&... args) {
+        MonoRows<Op>(args...);
+    }
 };
 template <typename Op>
 struct ColourBlitter {
     template <typename... Args>
-    static void Run(Args&... args) { ColourRows<Op>(args...); }
+    static void Run(Args&... args) {
+        ColourRows<Op>(args...);
+    }
 };
 
 __extension__ typedef __int128 Int128;
@@ -178,42 +195,61 @@ Colour ApplyRasterOp(RasterOp op, Colour d, Colour s) {
     d &= kColourBits;
     s &= kColourBits;
     switch (op) {
-        case RasterOp::SourceCopy: return s;
-        case RasterOp::SourcePaint: return d | s;
-        case RasterOp::SourceAnd: return d & s;
-        case RasterOp::SourceInvert: return d ^ s;
-        case RasterOp::SourceErase: return d & ~s & kColourBits;
-        case RasterOp::PatternCopy: return s;
-        case RasterOp::PatternInvert: return d ^ s;
-        case RasterOp::DestInvert: return ~d & kColourBits;
+        case RasterOp::SourceCopy:
+            return s;
+        case RasterOp::SourcePaint:
+            return d | s;
+        case RasterOp::SourceAnd:
+            return d & s;
+        case RasterOp::SourceInvert:
+            return d ^ s;
+        case RasterOp::SourceErase:
+            return d & ~s & kColourBits;
+        case RasterOp::PatternCopy:
+            return s;
+        case RasterOp::PatternInvert:
+            return d ^ s;
+        case RasterOp::DestInvert:
+            return ~d & kColourBits;
     }
     return d;
 }
 
-Surface::Surface(std::int32_t width, std::int32_t height, Colour fill) { Resize(width, height, fill); }
+Surface::Surface(std::int32_t width, std::int32_t height, Colour fill) {
+    Resize(width, height, fill);
+}
 
 void Surface::Resize(std::int32_t width, std::int32_t height, Colour fill) {
     width_ = std::max(width, 0);
     height_ = std::max(height, 0);
-    pixels_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), fill & kColourBits);
+    pixels_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_),
+                   fill & kColourBits);
 }
 
-Colour Surface::Pixel(std::int32_t x, std::int32_t y) const { return Contains(x, y) ? Row(y)[x] : 0; }
+Colour Surface::Pixel(std::int32_t x, std::int32_t y) const {
+    return Contains(x, y) ? Row(y)[x] : 0;
+}
 
-void Surface::Fill(Colour colour) { std::fill(pixels_.begin(), pixels_.end(), colour & kColourBits); }
+void Surface::Fill(Colour colour) {
+    std::fill(pixels_.begin(), pixels_.end(), colour & kColourBits);
+}
 
 void Surface::SetPixel(std::int32_t x, std::int32_t y, Colour colour) {
     if (Contains(x, y)) Row(y)[x] = colour & kColourBits;
 }
 
-void Surface::PatternBlit(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h, Colour brush, RasterOp op) {
+void Surface::PatternBlit(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h,
+                          Colour brush, RasterOp op) {
     if (!ClipRect(x, y, w, h, width_, height_)) return;
-    if (op != RasterOp::PatternCopy && op != RasterOp::PatternInvert && op != RasterOp::DestInvert) return;
+    if (op != RasterOp::PatternCopy && op != RasterOp::PatternInvert && op != RasterOp::DestInvert)
+        return;
     brush &= kColourBits;
     for (std::int32_t r = 0; r < h; ++r) {
         Colour* d = Row(y + r) + x;
         switch (op) {
-            case RasterOp::PatternCopy: std::fill(d, d + w, brush); break;
+            case RasterOp::PatternCopy:
+                std::fill(d, d + w, brush);
+                break;
             case RasterOp::PatternInvert:
                 for (std::int32_t i = 0; i < w; ++i) d[i] ^= brush;
                 break;
@@ -224,8 +260,9 @@ void Surface::PatternBlit(std::int32_t x, std::int32_t y, std::int32_t w, std::i
     }
 }
 
-void Surface::BlitMono(std::int32_t dx, std::int32_t dy, std::int32_t w, std::int32_t h, const MonoBitmap& source,
-                       std::int32_t sx, std::int32_t sy, RasterOp op, Colour one, Colour zero) {
+void Surface::BlitMono(std::int32_t dx, std::int32_t dy, std::int32_t w, std::int32_t h,
+                       const MonoBitmap& source, std::int32_t sx, std::int32_t sy, RasterOp op,
+                       Colour one, Colour zero) {
     if (source.data == nullptr || source.bytesPerRow * 8 < source.width) return;
     if (!ClipBlit(dx, dy, w, h, sx, sy, width_, height_, source.width, source.height)) return;
     one &= kColourBits;
@@ -233,14 +270,15 @@ void Surface::BlitMono(std::int32_t dx, std::int32_t dy, std::int32_t w, std::in
     WithSourceOp<MonoBlitter>(op, *this, dx, dy, w, h, source, sx, sy, one, zero);
 }
 
-void Surface::Blit(std::int32_t dx, std::int32_t dy, std::int32_t w, std::int32_t h, const Surface& source,
-                   std::int32_t sx, std::int32_t sy, RasterOp op) {
+void Surface::Blit(std::int32_t dx, std::int32_t dy, std::int32_t w, std::int32_t h,
+                   const Surface& source, std::int32_t sx, std::int32_t sy, RasterOp op) {
     if (&source == this) return;  // overlapping copies are not needed
     if (!ClipBlit(dx, dy, w, h, sx, sy, width_, height_, source.width_, source.height_)) return;
     WithSourceOp<ColourBlitter>(op, *this, dx, dy, w, h, source, sx, sy);
 }
 
-void Surface::Line(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2, Colour colour, PenMode mode) {
+void Surface::Line(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2,
+                   Colour colour, PenMode mode) {
     colour &= kColourBits;
     auto plot = [&](std::int64_t x, std::int64_t y) {
         if (x < 0 || y < 0 || x >= width_ || y >= height_) return;

@@ -18,7 +18,8 @@ namespace platform {
 using Colour = std::uint32_t;  // 0x00BBGGRR
 
 constexpr Colour MakeColour(std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
-    return static_cast<Colour>(red) | (static_cast<Colour>(green) << 8) | (static_cast<Colour>(blue) << 16);
+    return static_cast<Colour>(red) | (static_cast<Colour>(green) << 8) |
+           (static_cast<Colour>(blue) << 16);
 }
 constexpr std::uint8_t RedOf(Colour c) { return static_cast<std::uint8_t>(c); }
 constexpr std::uint8_t GreenOf(Colour c) { return static_cast<std::uint8_t>(c >> 8); }
@@ -62,7 +63,7 @@ enum class PenMode : std::uint8_t {
 };
 
 class Surface {
-public:
+  public:
     Surface() = default;
     Surface(std::int32_t width, std::int32_t height, Colour fill = 0);
 
@@ -76,7 +77,9 @@ public:
 
     // 0 outside the picture.
     Colour Pixel(std::int32_t x, std::int32_t y) const;
-    const Colour* Row(std::int32_t y) const { return pixels_.data() + static_cast<std::size_t>(y) * width_; }
+    const Colour* Row(std::int32_t y) const {
+        return pixels_.data() + static_cast<std::size_t>(y) * width_;
+    }
     Colour* Row(std::int32_t y) { return pixels_.data() + static_cast<std::size_t>(y) * width_; }
     const std::vector<Colour>& Pixels() const { return pixels_; }
 
@@ -85,18 +88,21 @@ public:
     void SetPixel(std::int32_t x, std::int32_t y, Colour colour);
     // The rectangle from (x, y), w by h pixels, with a solid brush through a
     // brush operation (PatternCopy, PatternInvert, DestInvert).
-    void PatternBlit(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h, Colour brush, RasterOp op);
+    void PatternBlit(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h, Colour brush,
+                     RasterOp op);
     // Source rectangle (sx, sy, w, h) of a one-bit picture onto (dx, dy):
     // bit 1 becomes one, bit 0 becomes zero, combined by op (a source
     // operation). Clipped to both pictures.
-    void BlitMono(std::int32_t dx, std::int32_t dy, std::int32_t w, std::int32_t h, const MonoBitmap& source,
-                  std::int32_t sx, std::int32_t sy, RasterOp op, Colour one, Colour zero);
+    void BlitMono(std::int32_t dx, std::int32_t dy, std::int32_t w, std::int32_t h,
+                  const MonoBitmap& source, std::int32_t sx, std::int32_t sy, RasterOp op,
+                  Colour one, Colour zero);
     // Source rectangle of a colour surface onto (dx, dy), combined by op.
-    void Blit(std::int32_t dx, std::int32_t dy, std::int32_t w, std::int32_t h, const Surface& source,
-              std::int32_t sx, std::int32_t sy, RasterOp op);
+    void Blit(std::int32_t dx, std::int32_t dy, std::int32_t w, std::int32_t h,
+              const Surface& source, std::int32_t sx, std::int32_t sy, RasterOp op);
     // A one-pixel line from (x1, y1) towards (x2, y2); the end pixel itself
     // is not drawn, so joined lines touch each pixel once.
-    void Line(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2, Colour colour, PenMode mode);
+    void Line(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2, Colour colour,
+              PenMode mode);
 
     // Writes the picture as an 8-bit RGB PNG file (replacing the file only
     // when the whole picture was written). False on failure.
@@ -104,7 +110,7 @@ public:
     // The PNG image in memory; empty on failure.
     std::vector<std::uint8_t> EncodePng() const;
 
-private:
+  private:
     std::int32_t width_ = 0;
     std::int32_t height_ = 0;
     std::vector<Colour> pixels_;

@@ -11,7 +11,8 @@ namespace platform {
 std::vector<std::uint8_t> Surface::EncodePng() const {
     std::vector<std::uint8_t> out;
     if (width_ <= 0 || height_ <= 0) return out;
-    std::vector<std::uint8_t> rgb(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 3);
+    std::vector<std::uint8_t> rgb(static_cast<std::size_t>(width_) *
+                                  static_cast<std::size_t>(height_) * 3);
     std::uint8_t* p = rgb.data();
     for (Colour c : pixels_) {
         *p++ = RedOf(c);
@@ -25,7 +26,8 @@ std::vector<std::uint8_t> Surface::EncodePng() const {
     image.height = static_cast<png_uint_32>(height_);
     image.format = PNG_FORMAT_RGB;
     png_alloc_size_t size = 0;
-    if (!png_image_write_to_memory(&image, nullptr, &size, 0, rgb.data(), 0, nullptr) || size == 0) {
+    if (!png_image_write_to_memory(&image, nullptr, &size, 0, rgb.data(), 0, nullptr) ||
+        size == 0) {
         png_image_free(&image);
         return out;
     }
@@ -44,7 +46,8 @@ bool Surface::WritePng(const std::string& path) const {
     if (bytes.empty()) return false;
     ReplaceFile file;
     if (!file.Open(path, "wb")) return false;
-    if (!file.Write(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()))) return false;
+    if (!file.Write(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size())))
+        return false;
     return file.Commit();
 }
 
@@ -74,7 +77,8 @@ bool ReadPng(const std::string& path, Surface& out, Colour background) {
     for (std::int32_t y = 0; y < out.Height(); ++y) {
         Colour* row = out.Row(y);
         const std::uint8_t* in = rgb.data() + static_cast<std::size_t>(y) * image.width * 3;
-        for (std::int32_t x = 0; x < out.Width(); ++x, in += 3) row[x] = MakeColour(in[0], in[1], in[2]);
+        for (std::int32_t x = 0; x < out.Width(); ++x, in += 3)
+            row[x] = MakeColour(in[0], in[1], in[2]);
     }
     return true;
 }

@@ -58,7 +58,9 @@ ssize_t CookieRead(void* cookie, char* buffer, size_t size) {
     return static_cast<ssize_t>(n);
 }
 
-bool WriteBytes(std::FILE* file, const char* bytes, size_t n) { return std::fwrite(bytes, 1, n, file) == n; }
+bool WriteBytes(std::FILE* file, const char* bytes, size_t n) {
+    return std::fwrite(bytes, 1, n, file) == n;
+}
 
 ssize_t CookieWrite(void* cookie, const char* buffer, size_t size) {
     auto* c = static_cast<StreamCookie*>(cookie);
@@ -105,13 +107,15 @@ int CookieClose(void* cookie) {
     CookieStreams().erase(c->outer);
     bool ok = !c->failed && !std::ferror(c->file);
     if (c->replacing && c->commitOnClose && ok) {
-        ok = std::fflush(c->file) == 0 && ::fchmod(fileno(c->file), ReplacementPermissions(c->target)) == 0 &&
+        ok = std::fflush(c->file) == 0 &&
+             ::fchmod(fileno(c->file), ReplacementPermissions(c->target)) == 0 &&
              ::fsync(fileno(c->file)) == 0;
     }
     if (std::fclose(c->file) != 0) ok = false;
     bool result = ok;
     if (c->replacing) {
-        const bool keep = ok && c->commitOnClose && std::rename(c->temporary.c_str(), c->target.c_str()) == 0;
+        const bool keep =
+            ok && c->commitOnClose && std::rename(c->temporary.c_str(), c->target.c_str()) == 0;
         if (!keep) ::unlink(c->temporary.c_str());
         result = keep || (ok && !c->commitOnClose);
     }
@@ -148,13 +152,15 @@ std::string ReplacedFile(const std::string& path) {
 }
 
 // A stream writing a temporary file beside path; null when none can be made.
-std::FILE* OpenReplacing(const std::string& path, bool text, bool commitOnClose, StreamCookie** made) {
+std::FILE* OpenReplacing(const std::string& path, bool text, bool commitOnClose,
+                         StreamCookie** made) {
     auto* cookie = new StreamCookie;
     cookie->text = text;
     cookie->replacing = true;
     cookie->commitOnClose = commitOnClose;
     cookie->target = ReplacedFile(path);
-    std::string pattern = JoinPath(FolderOf(cookie->target), "." + std::string(FileNameOf(cookie->target)) + ".XXXXXX");
+    std::string pattern = JoinPath(FolderOf(cookie->target),
+                                   "." + std::string(FileNameOf(cookie->target)) + ".XXXXXX");
     const int fd = ::mkstemp(pattern.data());
     if (fd < 0) {
         delete cookie;
@@ -185,10 +191,19 @@ ParsedMode ParseMode(const char* mode) {
     parsed.binaryMode = mode[0];
     for (const char* p = mode + 1; *p; ++p) {
         switch (*p) {
-            case '+': case 'x': case 'e': parsed.binaryMode += *p; break;
-            case 'b': parsed.text = false; break;
-            case 't': parsed.text = true; break;
-            default: return parsed;
+            case '+':
+            case 'x':
+            case 'e':
+                parsed.binaryMode += *p;
+                break;
+            case 'b':
+                parsed.text = false;
+                break;
+            case 't':
+                parsed.text = true;
+                break;
+            default:
+                return parsed;
         }
     }
     parsed.valid = true;

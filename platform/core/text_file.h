@@ -30,7 +30,7 @@ bool TruncateStream(std::FILE* stream, long long offset);
 
 // One open file of the program's own text formats.
 class TextFile {
-public:
+  public:
     TextFile() = default;
     ~TextFile();
     TextFile(const TextFile&) = delete;
@@ -47,7 +47,7 @@ public:
     // True when every byte written reached the file.
     bool Close();
 
-private:
+  private:
     std::FILE* stream_ = nullptr;
     bool failed_ = false;
 };
@@ -58,7 +58,7 @@ struct StreamCookie;
 // plain-write stream of OpenFile does on its close. Destroyed without a
 // Commit, it removes the temporary file and the target stays as it was.
 class ReplaceFile {
-public:
+  public:
     ReplaceFile() = default;
     ~ReplaceFile();
     ReplaceFile(const ReplaceFile&) = delete;
@@ -79,7 +79,7 @@ public:
     const std::string& Target() const;
     const std::string& TemporaryPath() const;
 
-private:
+  private:
     std::FILE* stream_ = nullptr;
     StreamCookie* cookie_ = nullptr;
 };

@@ -1,6 +1,7 @@
 #include "app/options_file.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -9,8 +10,6 @@
 #include <string>
 #include <utility>
 #include <vector>
-
-#include <unistd.h>
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -21,13 +20,14 @@ using Bytes = std::vector<std::uint8_t>;
 
 // Each test runs with the settings folder in a fresh folder of its own.
 class OptionsFileTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         const char* old = std::getenv("XDG_CONFIG_HOME");
         hadOld_ = old != nullptr;
         if (hadOld_) old_ = old;
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        root_ = fs::temp_directory_path() / ("orbisect-options-" + std::to_string(::getpid())) / info->name();
+        root_ = fs::temp_directory_path() / ("orbisect-options-" + std::to_string(::getpid())) /
+                info->name();
         fs::remove_all(root_);
         fs::create_directories(root_);
         ::setenv("XDG_CONFIG_HOME", root_.c_str(), 1);
@@ -35,8 +35,10 @@ protected:
         app::ResetOptionsFileState();
     }
     void TearDown() override {
-        if (hadOld_) ::setenv("XDG_CONFIG_HOME", old_.c_str(), 1);
-        else ::unsetenv("XDG_CONFIG_HOME");
+        if (hadOld_)
+            ::setenv("XDG_CONFIG_HOME", old_.c_str(), 1);
+        else
+            ::unsetenv("XDG_CONFIG_HOME");
         fs::remove_all(root_.parent_path());
         ResetProgramOptionsState();
         app::ResetOptionsFileState();
@@ -49,7 +51,8 @@ protected:
     static void WriteAll(const std::string& path, const Bytes& bytes) {
         fs::create_directories(fs::path(path).parent_path());
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        out.write(reinterpret_cast<const char*>(bytes.data()),
+                  static_cast<std::streamsize>(bytes.size()));
     }
     // An options image whose body bytes all differ from the initial ones,
     // except those of the fields with a range, which keep valid values (the
@@ -59,8 +62,9 @@ protected:
         Bytes image(initial.begin(), initial.end());
         std::vector<bool> ranged(image.size(), false);
         const std::pair<std::size_t, std::size_t> rangedFields[] = {
-            {36, 4}, {48, 8}, {84, 4}, {102, 2}, {116, 1}, {118, 3}, {124, 4}, {192, 4}, {220, 16},
-            {238, 1}, {288, 16}, {388, 4}, {394, 4}, {400, 16}, {417, 1}, {420, 8}, {428, 1}};
+            {36, 4},  {48, 8},   {84, 4},   {102, 2}, {116, 1},  {118, 3},
+            {124, 4}, {192, 4},  {220, 16}, {238, 1}, {288, 16}, {388, 4},
+            {394, 4}, {400, 16}, {417, 1},  {420, 8}, {428, 1}};
         for (const auto& [offset, length] : rangedFields) {
             for (std::size_t i = 0; i < length; ++i) ranged[offset + i] = true;
         }
@@ -105,18 +109,18 @@ TEST_F(OptionsFileTest, DefaultFileHasTheExactBytes) {
         Bytes bytes;
     };
     const std::vector<Field> fields = {
-        {32, {0x90, 0xD0, 0x03, 0x00}},                        // gTextHeight 250000
-        {48, {0, 0, 0, 0, 0, 0x80, 0x26, 0x40}},               // gFillStepAngle 11.25
-        {100, {0x4A, 0x03, 0x00, 0x00, 0x0C}},                 // grid, display, unit, font, Gerber bits
-        {118, {0x02, 0x02, 0x04}},                             // DrillFormat
-        {192, {0x65, 0x00, 0x00, 0x00}},                       // gHpglFirstDCode 101
-        {228, {0, 0, 0, 0, 0, 0x80, 0x56, 0x40}},              // gFillSecondAngle 90
-        {296, {0x80, 0xBA, 0x8C, 0x01}},                       // gWorkspace x2 26000000
-        {308, {0x00, 0x00, 0x8F, 0x00}},                       // gColorPalette[1]
-        {388, {0x00, 0x90, 0x01, 0x00}},                       // gUndoLimit 102400
-        {394, {0x0B, 0x02, 0x03}},                             // gGerberInputFormat
-        {419, {0x01, 0, 0, 0, 0, 0, 0, 0xF0, 0x3F}},           // reserved 1, gPrintScale 1.0
-        {428, {0x00, 0x14, 0x00, 0x00}},                       // gPrintRange, gPrintOptions
+        {32, {0x90, 0xD0, 0x03, 0x00}},               // gTextHeight 250000
+        {48, {0, 0, 0, 0, 0, 0x80, 0x26, 0x40}},      // gFillStepAngle 11.25
+        {100, {0x4A, 0x03, 0x00, 0x00, 0x0C}},        // grid, display, unit, font, Gerber bits
+        {118, {0x02, 0x02, 0x04}},                    // DrillFormat
+        {192, {0x65, 0x00, 0x00, 0x00}},              // gHpglFirstDCode 101
+        {228, {0, 0, 0, 0, 0, 0x80, 0x56, 0x40}},     // gFillSecondAngle 90
+        {296, {0x80, 0xBA, 0x8C, 0x01}},              // gWorkspace x2 26000000
+        {308, {0x00, 0x00, 0x8F, 0x00}},              // gColorPalette[1]
+        {388, {0x00, 0x90, 0x01, 0x00}},              // gUndoLimit 102400
+        {394, {0x0B, 0x02, 0x03}},                    // gGerberInputFormat
+        {419, {0x01, 0, 0, 0, 0, 0, 0, 0xF0, 0x3F}},  // reserved 1, gPrintScale 1.0
+        {428, {0x00, 0x14, 0x00, 0x00}},              // gPrintRange, gPrintOptions
     };
     for (const Field& f : fields) {
         EXPECT_EQ(Bytes(file.begin() + f.offset, file.begin() + f.offset + f.bytes.size()), f.bytes)
@@ -170,7 +174,7 @@ TEST_F(OptionsFileTest, AFileOfAnotherVersionOrMagicIsIgnoredWhole) {
 }
 
 TEST_F(OptionsFileTest, AFileShorterThanItsHeaderOrMissingKeepsTheDefaults) {
-    app::TransferOptionsFile(app::kOptionsFileRead);   // no file
+    app::TransferOptionsFile(app::kOptionsFileRead);  // no file
     EXPECT_TRUE(IsInitial());
     const Bytes image = ChangedImage();
     WriteAll(app::OptionsFilePath(), Bytes(image.begin(), image.begin() + 19));
@@ -216,7 +220,7 @@ TEST_F(OptionsFileTest, TheSizeFieldLimitsWhatIsRead) {
     Put32(image, option_offset::gTextHeight, 0x11223344u);
     WriteAll(app::OptionsFilePath(), image);
     app::TransferOptionsFile(app::kOptionsFileRead);
-    EXPECT_EQ(gOptions.gTextHeight().Get(), 0x00033344);   // 250000 is 0x0003D090
+    EXPECT_EQ(gOptions.gTextHeight().Get(), 0x00033344);  // 250000 is 0x0003D090
 }
 
 TEST_F(OptionsFileTest, ALargerFileIsReadOnlyAsFarAsTheRecord) {
@@ -227,7 +231,7 @@ TEST_F(OptionsFileTest, ALargerFileIsReadOnlyAsFarAsTheRecord) {
     app::TransferOptionsFile(app::kOptionsFileRead);
     const auto now = gOptions.Bytes();
     for (std::size_t i = 20; i < 432; ++i) ASSERT_EQ(now[i], image[i]) << i;
-    EXPECT_EQ(gOptions.Size().Get(), 432u);   // the header in memory is this program's
+    EXPECT_EQ(gOptions.Size().Get(), 432u);  // the header in memory is this program's
 }
 
 TEST_F(OptionsFileTest, FieldsPastTheirTablesTakeTheirInitialValues) {
@@ -249,14 +253,16 @@ TEST_F(OptionsFileTest, FieldsPastTheirTablesTakeTheirInitialValues) {
     };
     for (const Case& c : cases) {
         ResetProgramOptionsState();
-        Bytes image = ChangedImage();   // unit 1 and font 1
+        Bytes image = ChangedImage();  // unit 1 and font 1
         image[c.offset] = c.value;
         WriteAll(app::OptionsFilePath(), image);
         app::TransferOptionsFile(app::kOptionsFileRead);
         EXPECT_EQ(gOptions.gUnitIndex().Get(), c.expectedUnit) << c.name;
         EXPECT_EQ(gOptions.gTextFont().Get(), c.expectedFont) << c.name;
         // The other fields of the file are taken.
-        EXPECT_EQ(gOptions.gSnapTolerance().Get(), LoadLittleEndian<std::int32_t>(image.data() + 96)) << c.name;
+        EXPECT_EQ(gOptions.gSnapTolerance().Get(),
+                  LoadLittleEndian<std::int32_t>(image.data() + 96))
+            << c.name;
     }
 }
 
@@ -268,15 +274,15 @@ TEST_F(OptionsFileTest, RestoreDefaultsDeletesTheFileAndLocksItForTheRun) {
     EXPECT_FALSE(fs::exists(app::OptionsFilePath()));
     EXPECT_TRUE(app::gOptionsFileLocked);
 
-    app::TransferOptionsFile(app::kOptionsFileWrite);   // quitting does not recreate it
+    app::TransferOptionsFile(app::kOptionsFileWrite);  // quitting does not recreate it
     EXPECT_FALSE(fs::exists(app::OptionsFilePath()));
 
     Bytes image = ChangedImage();
     WriteAll(app::OptionsFilePath(), image);
-    app::TransferOptionsFile(app::kOptionsFileRead);     // nor is it read in this run
+    app::TransferOptionsFile(app::kOptionsFileRead);  // nor is it read in this run
     EXPECT_TRUE(IsInitial());
 
-    app::ResetOptionsFileState();                         // the next run reads it again
+    app::ResetOptionsFileState();  // the next run reads it again
     app::TransferOptionsFile(app::kOptionsFileRead);
     EXPECT_EQ(gOptions.gSnapTolerance().Get(), LoadLittleEndian<std::int32_t>(image.data() + 96));
 }

@@ -46,29 +46,40 @@ struct KnownDifference {
     const char* reason;
 };
 const KnownDifference kKnownDifferences[] = {
-    {"gerbers/pads/polygon.gbr", "the SVG lays the ten pads out along x; the file flashes them along y"},
+    {"gerbers/pads/polygon.gbr",
+     "the SVG lays the ten pads out along x; the file flashes them along y"},
     {"gerbers/arc-strokes/zero-length.gbr",
-     "the reader answers the null arc of single-quadrant mode by dropping it; the SVG flashes the aperture"},
+     "the reader answers the null arc of single-quadrant mode by dropping it; the SVG flashes the "
+     "aperture"},
     {"gerbers/arc-strokes/single-quadrant-II-to-III.gbr",
-     "the SVG draws the arcs with a radius of 0.4717 inch; the file's centre offsets give 0.5590 inch"},
+     "the SVG draws the arcs with a radius of 0.4717 inch; the file's centre offsets give 0.5590 "
+     "inch"},
     {"gerbers/arc-strokes/single-quadrant-III-to-IV.gbr",
-     "the SVG draws the arcs with a radius of 0.4717 inch; the file's centre offsets give 0.6500 inch"},
+     "the SVG draws the arcs with a radius of 0.4717 inch; the file's centre offsets give 0.6500 "
+     "inch"},
     {"gerbers/arc-strokes/single-quadrant-IV-to-I.gbr",
-     "the SVG draws the arcs with a radius of 0.4717 inch; the file's centre offsets give 0.5590 inch"},
+     "the SVG draws the arcs with a radius of 0.4717 inch; the file's centre offsets give 0.5590 "
+     "inch"},
     {"gerbers/step-repeats/multi-polarity-over-self.gbr",
-     "each polarity is a layer of its own: the clear layer clears every copy of the dark layer, not only the "
+     "each polarity is a layer of its own: the clear layer clears every copy of the dark layer, "
+     "not only the "
      "copies before it"},
     {"boards/8bit-mixtape/mixtape.txt",
-     "the drill reader reads the coordinates, which the header gives no format for, with another number of "
+     "the drill reader reads the coordinates, which the header gives no format for, with another "
+     "number of "
      "decimals than gerbv: the board comes out ten times larger"},
     {"boards/usbvil/pic18f14k50.txt",
-     "the drill reader and gerbv read the coordinates of varying length of INCH,LZ differently: some holes land "
+     "the drill reader and gerbv read the coordinates of varying length of INCH,LZ differently: "
+     "some holes land "
      "elsewhere"},
     {"boards/clockblock/clockblock.drl",
-     "most of the layer is holes of 0.015 inch, which gerbv draws as squares of 4 x 4 pixels at this resolution "
+     "most of the layer is holes of 0.015 inch, which gerbv draws as squares of 4 x 4 pixels at "
+     "this resolution "
      "and the painter as round pads of 5 pixels"},
-    {"gerbers/pads/circle-with-rect-hole.gbr", "the reader gives the aperture a round hole in place of the rectangular one"},
-    {"gerbers/pads/polygon-with-rect-hole.gbr", "the reader gives the aperture a round hole in place of the rectangular one"},
+    {"gerbers/pads/circle-with-rect-hole.gbr",
+     "the reader gives the aperture a round hole in place of the rectangular one"},
+    {"gerbers/pads/polygon-with-rect-hole.gbr",
+     "the reader gives the aperture a round hole in place of the rectangular one"},
 };
 
 const char* KnownDifferenceOf(const std::string& file) {
@@ -108,9 +119,11 @@ std::vector<std::string> BoardLayers() {
     const std::regex entry(R"re("name"\s*:\s*"([^"]+)"[^}]*?"format"\s*:\s*"([^"]+)")re");
     for (const auto& board : fs::directory_iterator(kCorpus / "boards", ec)) {
         const std::string manifest = ReadText(board.path() / "manifest.json");
-        for (std::sregex_iterator it(manifest.begin(), manifest.end(), entry), end; it != end; ++it) {
+        for (std::sregex_iterator it(manifest.begin(), manifest.end(), entry), end; it != end;
+             ++it) {
             if ((*it)[2] != "gerber" && (*it)[2] != "drill") continue;
-            files.push_back((fs::path("boards") / board.path().filename() / (*it)[1].str()).string());
+            files.push_back(
+                (fs::path("boards") / board.path().filename() / (*it)[1].str()).string());
             if ((*it)[2] == "drill") gDrillLayers.push_back(files.back());
         }
     }
@@ -126,7 +139,7 @@ std::string TestName(const std::string& file) {
 }
 
 class CorpusRenderTest : public PaintTest, public ::testing::WithParamInterface<std::string> {
-protected:
+  protected:
     void SetUp() override {
         PaintTest::SetUp();
         if (!fs::is_directory(kCorpus)) GTEST_SKIP() << "no public boards at " << kCorpus;
@@ -134,8 +147,7 @@ protected:
 
     // Paints the window (internal units) of the loaded job into a w x h
     // picture at pixelsPerInch.
-    void PaintWindow(const Segment& window, std::int32_t w, std::int32_t h,
-                      double pixelsPerInch) {
+    void PaintWindow(const Segment& window, std::int32_t w, std::int32_t h, double pixelsPerInch) {
         SetUpPicture(w, h, pixelsPerInch);
         ASSERT_TRUE(ShowWorldWindow(window));
         Paint();
@@ -156,20 +168,22 @@ protected:
         return dir;
     }
 
-    void Report(const char* kind, const std::string& file, const InkMask& ours, const InkMask& reference,
-                const Comparison& c, double limit) {
-        std::printf("%s-compare %s differing %.5f beyond-edge %.5f of-picture %.5f "
-                    "(differing %lld, beyond edge %lld, ink %lld, picture %lld; offset %d,%d)\n",
-                    kind, file.c_str(), c.Fraction(), c.BeyondEdgeFraction(), c.PictureFraction(),
-                    static_cast<long long>(c.differing), static_cast<long long>(c.beyondEdge),
-                    static_cast<long long>(c.unionInk), static_cast<long long>(c.pixels), c.dx, c.dy);
+    void Report(const char* kind, const std::string& file, const InkMask& ours,
+                const InkMask& reference, const Comparison& c, double limit) {
+        std::printf(
+            "%s-compare %s differing %.5f beyond-edge %.5f of-picture %.5f "
+            "(differing %lld, beyond edge %lld, ink %lld, picture %lld; offset %d,%d)\n",
+            kind, file.c_str(), c.Fraction(), c.BeyondEdgeFraction(), c.PictureFraction(),
+            static_cast<long long>(c.differing), static_cast<long long>(c.beyondEdge),
+            static_cast<long long>(c.unionInk), static_cast<long long>(c.pixels), c.dx, c.dy);
         const std::string keep = KeepFolder();
         if (!keep.empty()) {
             const std::string stem = keep + "/" + TestName(file);
             surface->WritePng(stem + "-ours.png");
             WriteDifferencePicture(stem + "-diff.png", ours, reference, c);
         }
-        if (const char* reason = KnownDifferenceOf(file)) GTEST_SKIP() << "known difference: " << reason;
+        if (const char* reason = KnownDifferenceOf(file))
+            GTEST_SKIP() << "known difference: " << reason;
         EXPECT_GT(ours.Count(), 0) << file;
         EXPECT_LE(c.BeyondEdgeFraction(), limit) << file;
     }
@@ -177,7 +191,8 @@ protected:
     testsupport::TempFolder scratch;
 };
 
-// ---- Feature files against the SVG beside them ---------------------------------------------------
+// ---- Feature files against the SVG beside them
+// ---------------------------------------------------
 
 class SvgCompareTest : public CorpusRenderTest {};
 
@@ -208,8 +223,8 @@ TEST_P(SvgCompareTest, MatchesSvg) {
 
     const std::string png = scratch / "reference.png";
     const std::string dpi = std::to_string(static_cast<int>(ppi));
-    ASSERT_TRUE(RunTool({"rsvg-convert", "--dpi-x", dpi, "--dpi-y", dpi, "-b", "#000000", "-f", "png", "-o", png,
-                         svg.string()}));
+    ASSERT_TRUE(RunTool({"rsvg-convert", "--dpi-x", dpi, "--dpi-y", dpi, "-b", "#000000", "-f",
+                         "png", "-o", png, svg.string()}));
     platform::Surface referencePicture;
     ASSERT_TRUE(platform::ReadPng(png, referencePicture, 0));
     const InkMask reference = InkOfReference(referencePicture);
@@ -220,7 +235,8 @@ TEST_P(SvgCompareTest, MatchesSvg) {
 INSTANTIATE_TEST_SUITE_P(Corpus, SvgCompareTest, ::testing::ValuesIn(FeatureFiles()),
                          [](const auto& info) { return TestName(info.param); });
 
-// ---- Board layers against gerbv ---------------------------------------------------------------------
+// ---- Board layers against gerbv
+// ---------------------------------------------------------------------
 
 class GerbvCompareTest : public CorpusRenderTest {};
 
@@ -238,17 +254,19 @@ TEST_P(GerbvCompareTest, MatchesGerbv) {
     // the window starting a little below and left of the data.
     const double w = (static_cast<double>(box.x2) - box.x1) / kUnitsPerInch;
     const double h = (static_cast<double>(box.y2) - box.y1) / kUnitsPerInch;
-    const int dpi = static_cast<int>(std::clamp(std::round(1000.0 / std::max({w, h, 0.01})), 20.0, 4000.0));
+    const int dpi =
+        static_cast<int>(std::clamp(std::round(1000.0 / std::max({w, h, 0.01})), 20.0, 4000.0));
     const std::int32_t pw = static_cast<std::int32_t>(std::ceil(w * dpi)) + 20;
     const std::int32_t ph = static_cast<std::int32_t>(std::ceil(h * dpi)) + 20;
     const double originX = std::floor(box.x1 / kUnitsPerInch * 100.0 - 1.0) / 100.0;
     const double originY = std::floor(box.y1 / kUnitsPerInch * 100.0 - 1.0) / 100.0;
     const double windowW = static_cast<double>(pw) / dpi;
     const double windowH = static_cast<double>(ph) / dpi;
-    const Segment window{static_cast<std::int32_t>(std::lround(originX * kUnitsPerInch)),
-                         static_cast<std::int32_t>(std::lround(originY * kUnitsPerInch)),
-                         static_cast<std::int32_t>(std::lround((originX + windowW) * kUnitsPerInch)),
-                         static_cast<std::int32_t>(std::lround((originY + windowH) * kUnitsPerInch))};
+    const Segment window{
+        static_cast<std::int32_t>(std::lround(originX * kUnitsPerInch)),
+        static_cast<std::int32_t>(std::lround(originY * kUnitsPerInch)),
+        static_cast<std::int32_t>(std::lround((originX + windowW) * kUnitsPerInch)),
+        static_cast<std::int32_t>(std::lround((originY + windowH) * kUnitsPerInch))};
     PaintWindow(window, pw, ph, dpi);
     const InkMask ours = InkOfPainter(*surface, 0);
 
@@ -257,8 +275,9 @@ TEST_P(GerbvCompareTest, MatchesGerbv) {
     std::snprintf(origin, sizeof origin, "--origin=%.6fx%.6f", originX, originY);
     std::snprintf(size, sizeof size, "--window_inch=%.6fx%.6f", windowW, windowH);
     const std::string png = scratch / "reference.png";
-    ASSERT_TRUE(RunTool({"gerbv", "-x", "png", "-B", "0", origin, size, "--dpi=" + std::to_string(dpi),
-                         "--background=#000000", "--foreground=#FFFFFFFF", "-o", png, file.string()}));
+    ASSERT_TRUE(
+        RunTool({"gerbv", "-x", "png", "-B", "0", origin, size, "--dpi=" + std::to_string(dpi),
+                 "--background=#000000", "--foreground=#FFFFFFFF", "-o", png, file.string()}));
     platform::Surface referencePicture;
     ASSERT_TRUE(platform::ReadPng(png, referencePicture, 0));
     const InkMask reference = InkOfReference(referencePicture);

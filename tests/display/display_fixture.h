@@ -31,7 +31,7 @@ inline void ResetDisplayModules() {
 }
 
 class DisplayTest : public applytest::JobTest {
-protected:
+  protected:
     void SetUp() override {
         applytest::JobTest::SetUp();
         ResetDisplayModules();

@@ -25,10 +25,12 @@ std::string Gerber(const std::string& definitions, const std::string& body) {
     return "%FSLAX24Y24*%\n%MOIN*%\n" + definitions + body + "M02*\n";
 }
 
-std::string Xy(int x, int y) { return "X" + std::to_string(x * 100) + "Y" + std::to_string(y * 100); }
+std::string Xy(int x, int y) {
+    return "X" + std::to_string(x * 100) + "Y" + std::to_string(y * 100);
+}
 
 class RasteriserTest : public PaintTest {
-protected:
+  protected:
     void SetUp() override {
         PaintTest::SetUp();
         SetUpPicture(100, 60, 100.0);
@@ -66,12 +68,14 @@ protected:
 
     // A trace or pad inserted straight into layer 1 with the D code's aperture.
     static void InsertTrace(int dcode, int x1, int y1, int x2, int y2) {
-        ASSERT_NE(SelectInsertionBlock(1, kTraceKind, static_cast<uint32_t>(DCodeSlotIndex(dcode))), 0u);
+        ASSERT_NE(SelectInsertionBlock(1, kTraceKind, static_cast<uint32_t>(DCodeSlotIndex(dcode))),
+                  0u);
         ASSERT_TRUE(AddTraceNode(Segment{x1 * 10000, y1 * 10000, x2 * 10000, y2 * 10000}));
         RescanAllHighestLayers();
     }
     static void InsertPad(int dcode, int x, int y) {
-        ASSERT_NE(SelectInsertionBlock(1, kPadKind, static_cast<uint32_t>(DCodeSlotIndex(dcode))), 0u);
+        ASSERT_NE(SelectInsertionBlock(1, kPadKind, static_cast<uint32_t>(DCodeSlotIndex(dcode))),
+                  0u);
         ASSERT_TRUE(AddPadNode(Point{x * 10000, y * 10000}));
         RescanAllHighestLayers();
     }
@@ -82,7 +86,8 @@ protected:
         std::vector<uint8_t> block(kCustomHeaderSize + list.View().Length());
         CustomAperture custom(block.data());
         custom.InitHeader(kCreatorScreen, 0, "test");
-        std::copy(list.View().Header(), list.View().Header() + list.View().TotalSize(), block.data() + kCustomListOffset);
+        std::copy(list.View().Header(), list.View().Header() + list.View().TotalSize(),
+                  block.data() + kCustomListOffset);
         ApertureShape shape;
         ASSERT_TRUE(SetCustomShape(&shape, custom));
         ASSERT_TRUE(DefineDCodeShape(dcode, shape));
@@ -94,10 +99,12 @@ protected:
     }
 };
 
-// ---- Pads ----------------------------------------------------------------------------------------------
+// ---- Pads
+// ----------------------------------------------------------------------------------------------
 
 TEST_F(RasteriserTest, APadBelowOnePixelSetsOnePixelOnlyInsideTheArea) {
-    ASSERT_TRUE(Load(Gerber("%ADD10C,0.004*%\n", "D10*\n" + Xy(0, 0) + "D03*\n" + Xy(80, 0) + "D03*\n")));
+    ASSERT_TRUE(
+        Load(Gerber("%ADD10C,0.004*%\n", "D10*\n" + Xy(0, 0) + "D03*\n" + Xy(80, 0) + "D03*\n")));
     Paint();
     EXPECT_EQ(InkCount(), 1);
     EXPECT_TRUE(Ink(0, 0));
@@ -106,7 +113,8 @@ TEST_F(RasteriserTest, APadBelowOnePixelSetsOnePixelOnlyInsideTheArea) {
 TEST_F(RasteriserTest, PadWidthsFollowTheInclusivePixelRules) {
     // A 3-pixel square covers x - 1 .. x + 2; a 3-pixel round pad covers 3
     // columns on its centre row.
-    ASSERT_TRUE(Load(Gerber("%ADD10R,0.03X0.03*%\n%ADD11C,0.03*%\n", "D10*\n" + Xy(-20, 0) + "D03*\nD11*\n" + Xy(20, 0) + "D03*\n")));
+    ASSERT_TRUE(Load(Gerber("%ADD10R,0.03X0.03*%\n%ADD11C,0.03*%\n",
+                            "D10*\n" + Xy(-20, 0) + "D03*\nD11*\n" + Xy(20, 0) + "D03*\n")));
     Paint();
     const Run square = RowRun(0);
     EXPECT_EQ(square.first, -21);
@@ -125,9 +133,9 @@ TEST_F(RasteriserTest, RoundPadsWithHoles) {
     ASSERT_TRUE(Load(Gerber("%ADD10C,0.30X0.10*%\n%ADD11C,0.20X0.20*%\n",
                             "D10*\n" + Xy(-20, 0) + "D03*\nD11*\n" + Xy(25, 0) + "D03*\n")));
     Paint();
-    EXPECT_FALSE(Ink(-20, 0));   // the hole
+    EXPECT_FALSE(Ink(-20, 0));  // the hole
     EXPECT_FALSE(Ink(-16, 0));
-    EXPECT_TRUE(Ink(-12, 0));    // the ring
+    EXPECT_TRUE(Ink(-12, 0));  // the ring
     EXPECT_TRUE(Ink(-34, 0));
     EXPECT_FALSE(Ink(-36, 0));
     // A hole as large as the pad leaves its one-pixel outline.
@@ -155,7 +163,8 @@ TEST_F(RasteriserTest, AHoleThatCoversTheWholeViewDrawsNothing) {
 }
 
 TEST_F(RasteriserTest, ObroundsAreTwoHalfEllipsesAndARectangle) {
-    ASSERT_TRUE(Load(Gerber("%ADD10O,0.40X0.20*%\n%ADD11O,0.10X0.30*%\n", "D10*\n" + Xy(-15, 0) + "D03*\nD11*\n" + Xy(30, 0) + "D03*\n")));
+    ASSERT_TRUE(Load(Gerber("%ADD10O,0.40X0.20*%\n%ADD11O,0.10X0.30*%\n",
+                            "D10*\n" + Xy(-15, 0) + "D03*\nD11*\n" + Xy(30, 0) + "D03*\n")));
     Paint();
     EXPECT_TRUE(Ink(-34, 0));
     EXPECT_FALSE(Ink(-36, 0));
@@ -165,13 +174,17 @@ TEST_F(RasteriserTest, ObroundsAreTwoHalfEllipsesAndARectangle) {
     EXPECT_FALSE(Ink(34, 14));
 }
 
-// ---- Complex pads ------------------------------------------------------------------------------------------
+// ---- Complex pads
+// ------------------------------------------------------------------------------------------
 
 TEST_F(RasteriserTest, MixedPolarityPadsEraseOnlyInsideThemselves) {
     // A donut macro flashed over a square pad of the same layer, once small
     // enough for the stamp and once larger than the view (drawn directly).
-    const std::string macros = "%AMDONUT*1,1,$1,0,0*1,0,$2,0,0*%\n%ADD10R,0.20X0.20*%\n%ADD11DONUT,0.40X0.20*%\n%ADD12DONUT,3.0X0.40*%\n";
-    ASSERT_TRUE(Load(Gerber(macros, "D10*\n" + Xy(-25, 0) + "D03*\nD11*\n" + Xy(-25, 0) + "D03*\n")));
+    const std::string macros =
+        "%AMDONUT*1,1,$1,0,0*1,0,$2,0,0*%\n%ADD10R,0.20X0.20*%\n%ADD11DONUT,0.40X0.20*%\n%"
+        "ADD12DONUT,3.0X0.40*%\n";
+    ASSERT_TRUE(
+        Load(Gerber(macros, "D10*\n" + Xy(-25, 0) + "D03*\nD11*\n" + Xy(-25, 0) + "D03*\n")));
     Paint();
     EXPECT_TRUE(Ink(-25, 0));   // the square under the donut's hole stays
     EXPECT_TRUE(Ink(-25, 15));  // the donut
@@ -180,14 +193,15 @@ TEST_F(RasteriserTest, MixedPolarityPadsEraseOnlyInsideThemselves) {
     ASSERT_TRUE(Load(Gerber(macros, "D10*\n" + Xy(0, 0) + "D03*\nD12*\n" + Xy(0, 0) + "D03*\n")));
     Paint();
     EXPECT_TRUE(Ink(0, 0));
-    EXPECT_FALSE(Ink(0, 15));   // the hole of the large donut, outside the square
+    EXPECT_FALSE(Ink(0, 15));  // the hole of the large donut, outside the square
     EXPECT_TRUE(Ink(0, 25));
     EXPECT_TRUE(Ink(45, 25));
 }
 
 TEST_F(RasteriserTest, AFlatEndedLinePrimitiveDoesNotExtendBeyondItsEnds) {
     // Two primitives, so that the macro stays a custom aperture.
-    ASSERT_TRUE(Load(Gerber("%AMLINE*20,1,0.10,-0.20,0,0.20,0,0*1,1,0.02,0,0.25*%\n%ADD10LINE*%\n", "D10*\n" + Xy(0, 0) + "D03*\n")));
+    ASSERT_TRUE(Load(Gerber("%AMLINE*20,1,0.10,-0.20,0,0.20,0,0*1,1,0.02,0,0.25*%\n%ADD10LINE*%\n",
+                            "D10*\n" + Xy(0, 0) + "D03*\n")));
     Paint();
     EXPECT_TRUE(Ink(-20, 0));
     EXPECT_TRUE(Ink(20, 0));
@@ -198,8 +212,12 @@ TEST_F(RasteriserTest, AFlatEndedLinePrimitiveDoesNotExtendBeyondItsEnds) {
 
 TEST_F(RasteriserTest, ANonConvexPolygonPrimitiveIsFilledAndTheRunEnds) {
     // An L as a "convex" polygon primitive: it must neither hang nor fill its notch.
-    DefineCustom(20, {MakePolygon(kPaintPolarity, {{-200000, -200000}, {200000, -200000}, {200000, -100000},
-                                                   {-100000, -100000}, {-100000, 200000}, {-200000, 200000}})});
+    DefineCustom(20, {MakePolygon(kPaintPolarity, {{-200000, -200000},
+                                                   {200000, -200000},
+                                                   {200000, -100000},
+                                                   {-100000, -100000},
+                                                   {-100000, 200000},
+                                                   {-200000, 200000}})});
     InsertPad(20, 0, 0);
     Show();
     Paint();
@@ -210,7 +228,8 @@ TEST_F(RasteriserTest, ANonConvexPolygonPrimitiveIsFilledAndTheRunEnds) {
 }
 
 TEST_F(RasteriserTest, AnUnknownPrimitiveEndsTheRunAndRestoresTheStampState) {
-    DefineCustom(20, {MakeCircle(kPaintPolarity, 100000, {0, 0}), MakeCircle(kPaintPolarity, 50000, {50000, 0})});
+    DefineCustom(20, {MakeCircle(kPaintPolarity, 100000, {0, 0}),
+                      MakeCircle(kPaintPolarity, 50000, {50000, 0})});
     ApertureShape* shape = ApertureShapeOf(DCodeSlotIndex(20));
     CustomOf(*shape).List().Primitives()[16 + 1] = 42;  // the second primitive's type
     InsertPad(20, 0, 0);
@@ -225,7 +244,8 @@ TEST_F(RasteriserTest, AnUnknownPrimitiveEndsTheRunAndRestoresTheStampState) {
     EXPECT_TRUE(gPadPrimitives.empty());
 }
 
-// ---- Traces and arcs ---------------------------------------------------------------------------------------
+// ---- Traces and arcs
+// ---------------------------------------------------------------------------------------
 
 TEST_F(RasteriserTest, ZeroLengthTracesAreARoundDotOrOnePenRectangle) {
     ASSERT_TRUE(Load(Gerber("%ADD10C,0.10*%\n%ADD11R,0.10X0.06*%\n", "")));
@@ -236,7 +256,8 @@ TEST_F(RasteriserTest, ZeroLengthTracesAreARoundDotOrOnePenRectangle) {
     EXPECT_EQ(RowRun(0).count, 11 + 11);
     EXPECT_EQ(ColumnRun(-20).count, 11);
     EXPECT_FALSE(Ink(-25, 5));  // round
-    EXPECT_TRUE(Ink(15, -3));   // the pen rectangle's corner: (x - hw, y - hh) .. (x - hw + w, y - hh + h)
+    EXPECT_TRUE(
+        Ink(15, -3));  // the pen rectangle's corner: (x - hw, y - hh) .. (x - hw + w, y - hh + h)
     EXPECT_TRUE(Ink(25, 3));
     EXPECT_EQ(ColumnRun(20).count, 7);
 }
@@ -266,7 +287,8 @@ TEST_F(RasteriserTest, ThinTracesAreRunSliceLines) {
 }
 
 TEST_F(RasteriserTest, ArcsOfARectangularApertureUseARoundPenOfItsWidth) {
-    ASSERT_TRUE(Load(Gerber("%ADD10R,0.10X0.02*%\n", "G75*\nD10*\n" + Xy(-20, 0) + "D02*\nG02*\n" + Xy(20, 0) + "I2000J0D01*\n")));
+    ASSERT_TRUE(Load(Gerber("%ADD10R,0.10X0.02*%\n", "G75*\nD10*\n" + Xy(-20, 0) + "D02*\nG02*\n" +
+                                                         Xy(20, 0) + "I2000J0D01*\n")));
     Paint();
     // A half circle of radius 20 above the centre: 11 pixels thick at its top and at its ends.
     EXPECT_EQ(ColumnRun(0).count, 11);
@@ -275,13 +297,15 @@ TEST_F(RasteriserTest, ArcsOfARectangularApertureUseARoundPenOfItsWidth) {
     EXPECT_EQ(RowRun(0).count, 22);
 }
 
-// ---- Polygons, step-and-repeat and outlines --------------------------------------------------------------------
+// ---- Polygons, step-and-repeat and outlines
+// --------------------------------------------------------------------
 
 TEST_F(RasteriserTest, PolygonsAreFilledWithTheirBottomRowAndAThinOneIsALine) {
-    ASSERT_TRUE(Load(Gerber("%ADD10C,0.01*%\n", "G36*\n" + Xy(-30, -10) + "D02*\n" + Xy(-10, -10) + "D01*\n" + Xy(-10, 10) +
-                                                    "D01*\n" + Xy(-30, 10) + "D01*\n" + Xy(-30, -10) + "D01*\nG37*\n" +
-                                                    "G36*\n" + Xy(10, 5) + "D02*\n" + Xy(30, 5) + "D01*\n" + "X3000Y0520D01*\n" +
-                                                    Xy(10, 5) + "D01*\nG37*\n")));
+    ASSERT_TRUE(Load(Gerber("%ADD10C,0.01*%\n",
+                            "G36*\n" + Xy(-30, -10) + "D02*\n" + Xy(-10, -10) + "D01*\n" +
+                                Xy(-10, 10) + "D01*\n" + Xy(-30, 10) + "D01*\n" + Xy(-30, -10) +
+                                "D01*\nG37*\n" + "G36*\n" + Xy(10, 5) + "D02*\n" + Xy(30, 5) +
+                                "D01*\n" + "X3000Y0520D01*\n" + Xy(10, 5) + "D01*\nG37*\n")));
     Paint();
     EXPECT_EQ(ColumnRun(-20).count, 21);
     EXPECT_EQ(ColumnRun(-20).first, 10);
@@ -290,7 +314,8 @@ TEST_F(RasteriserTest, PolygonsAreFilledWithTheirBottomRowAndAThinOneIsALine) {
 }
 
 TEST_F(RasteriserTest, StepAndRepeatCopiesAreAllPainted) {
-    ASSERT_TRUE(Load(Gerber("%ADD10R,0.04X0.04*%\n", "%SRX3Y2I0.20J0.30*%\nD10*\n" + Xy(-30, -10) + "D03*\n%SR*%\n")));
+    ASSERT_TRUE(Load(Gerber("%ADD10R,0.04X0.04*%\n",
+                            "%SRX3Y2I0.20J0.30*%\nD10*\n" + Xy(-30, -10) + "D03*\n%SR*%\n")));
     Paint();
     for (int i = 0; i < 3; ++i) {
         for (int j = 0; j < 2; ++j) EXPECT_TRUE(Ink(-30 + 20 * i, -10 + 30 * j)) << i << "," << j;
@@ -300,9 +325,10 @@ TEST_F(RasteriserTest, StepAndRepeatCopiesAreAllPainted) {
 }
 
 TEST_F(RasteriserTest, OutlinesOnlyDrawsTheEdges) {
-    ASSERT_TRUE(Load(Gerber("%ADD10C,0.20*%\n%ADD11C,0.02*%\n", "D10*\n" + Xy(-25, 0) + "D03*\nD11*\nG36*\n" + Xy(10, -10) +
-                                                                   "D02*\n" + Xy(30, -10) + "D01*\n" + Xy(30, 10) + "D01*\n" +
-                                                                   Xy(10, 10) + "D01*\n" + Xy(10, -10) + "D01*\nG37*\n")));
+    ASSERT_TRUE(Load(Gerber("%ADD10C,0.20*%\n%ADD11C,0.02*%\n",
+                            "D10*\n" + Xy(-25, 0) + "D03*\nD11*\nG36*\n" + Xy(10, -10) + "D02*\n" +
+                                Xy(30, -10) + "D01*\n" + Xy(30, 10) + "D01*\n" + Xy(10, 10) +
+                                "D01*\n" + Xy(10, -10) + "D01*\nG37*\n")));
     gOptions.gDisplayOptions() |= 0x10;  // outlines only; pads follow (gOptionBits bit 4 is set)
     Paint();
     EXPECT_FALSE(Ink(-25, 0));

@@ -11,7 +11,7 @@ namespace displaytest {
 namespace {
 
 class GridTest : public DisplayTest {
-protected:
+  protected:
     static void SetGridOptions(std::uint8_t bits) { gOptions.gGridOptions() = bits; }
 };
 
@@ -38,11 +38,11 @@ TEST_F(GridTest, VariableGridGrowsByTensThenHalves) {
         std::int32_t step;
     };
     const Case cases[] = {
-        {1000, 1.0, 500000},      // m = 275,000: 1,000,000, halved
-        {1000, 0.5, 1000000},     // m = 550,000: not halved
-        {300000, 1.0, 300000},    // already wide enough
-        {1, 1000.0, 500},         // m = 275
-        {0, 1000.0, 500},         // units below 1 count as 1
+        {1000, 1.0, 500000},    // m = 275,000: 1,000,000, halved
+        {1000, 0.5, 1000000},   // m = 550,000: not halved
+        {300000, 1.0, 300000},  // already wide enough
+        {1, 1000.0, 500},       // m = 275
+        {0, 1000.0, 500},       // units below 1 count as 1
         {-5, 1000.0, 500},
     };
     for (const Case& c : cases) {
@@ -89,11 +89,9 @@ TEST_F(GridTest, SnapToGridRoundsToTheNearestNodeAboutTheOrigin) {
         Point in, out;
     };
     const Case cases[] = {
-        {{10, -20}, {10, -20}},
-        {{509, 129}, {10, -20}},     // below half a step
-        {{510, 130}, {1010, 280}},   // halves away from the origin
-        {{-490, -170}, {-990, -320}},
-        {{-489, -169}, {10, -20}},
+        {{10, -20}, {10, -20}},       {{509, 129}, {10, -20}},  // below half a step
+        {{510, 130}, {1010, 280}},                              // halves away from the origin
+        {{-490, -170}, {-990, -320}}, {{-489, -169}, {10, -20}},
     };
     for (const Case& c : cases) {
         Point p = c.in;
@@ -118,8 +116,8 @@ TEST_F(GridTest, AnchoredGridMovesTheCursorToTheNextNodeInTheDirection) {
         Point expected;
     };
     const Case cases[] = {
-        {{1003, 0}, kPanRight, {2000, 0}},   // 3 right of a node: the next node right
-        {{997, 0}, kPanRight, {1000, 0}},    // 3 left of a node: that node
+        {{1003, 0}, kPanRight, {2000, 0}},  // 3 right of a node: the next node right
+        {{997, 0}, kPanRight, {1000, 0}},   // 3 left of a node: that node
         {{1003, 0}, kPanLeft, {1000, 0}},
         {{997, 0}, kPanLeft, {0, 0}},
         {{1000, 1000}, kPanUp, {1000, 2000}},  // on a node: one step
@@ -129,7 +127,8 @@ TEST_F(GridTest, AnchoredGridMovesTheCursorToTheNextNodeInTheDirection) {
     for (const Case& c : cases) {
         gCursorPos = c.cursor;
         PanView(false, 0.0, c.direction);
-        EXPECT_EQ(gCursorPos, c.expected) << c.cursor.x << "," << c.cursor.y << " dir " << int(c.direction);
+        EXPECT_EQ(gCursorPos, c.expected)
+            << c.cursor.x << "," << c.cursor.y << " dir " << int(c.direction);
     }
     gCursorPos = Point{1000, 1000};
     PanView(true, 0.0, kPanRight);  // fine: one pixel

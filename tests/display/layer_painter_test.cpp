@@ -21,7 +21,8 @@ namespace {
 
 // A Gerber layer in inch with 2.4 coordinates: at 100 pixels per inch one
 // coordinate unit of 0.01 inch is one pixel.
-std::string Layer(const std::string& body, const std::string& apertures = "%ADD10R,0.200X0.200*%\n") {
+std::string Layer(const std::string& body,
+                  const std::string& apertures = "%ADD10R,0.200X0.200*%\n") {
     return "%FSLAX24Y24*%\n%MOIN*%\n" + apertures + "D10*\n" + body + "M02*\n";
 }
 
@@ -31,7 +32,7 @@ std::string SquarePadAt(int x, int y) {
 }
 
 class LayerPainterTest : public PaintTest {
-protected:
+  protected:
     void SetUp() override {
         PaintTest::SetUp();
         SetUpPicture(100, 60, 100.0);
@@ -48,7 +49,8 @@ protected:
     platform::Colour AtWorld(int x, int y) const { return At(50 + x, 30 - y); }
 };
 
-// ---- Colours -------------------------------------------------------------------------------------
+// ---- Colours
+// -------------------------------------------------------------------------------------
 
 struct ContrastCase {
     platform::Colour colour;
@@ -64,7 +66,8 @@ TEST_P(ContrastColourTest, FlipsTheChannels) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ContrastColourTest,
-                         ::testing::Values(ContrastCase{0x8F0000, true, 0x0F0000}, ContrastCase{0x007F00, true, 0x00FF00},
+                         ::testing::Values(ContrastCase{0x8F0000, true, 0x0F0000},
+                                           ContrastCase{0x007F00, true, 0x00FF00},
                                            ContrastCase{0x800000, true, 0x3F3F3F},
                                            ContrastCase{0x8040C0, true, 0x00C040},
                                            ContrastCase{0xFFFFFF, false, 0x3F3F3F},
@@ -100,7 +103,8 @@ TEST_F(LayerPainterTest, ALayerColourIndexOutsideThePaletteGivesTheBackground) {
     EXPECT_EQ(LayerColor(100), gOptions.gColorPalette()[0]);
 }
 
-// ---- Order, XOR, negative and scratch layers -----------------------------------------------------------
+// ---- Order, XOR, negative and scratch layers
+// -----------------------------------------------------------
 
 TEST_F(LayerPainterTest, OverlappingLayersOrTheirColoursAndXorMixesThem) {
     LoadLayer(1, Layer(SquarePadAt(0, 0)), 14);   // 0x00FFFF
@@ -118,7 +122,8 @@ TEST_F(LayerPainterTest, OverlappingLayersOrTheirColoursAndXorMixesThem) {
 }
 
 TEST_F(LayerPainterTest, ANegativeLayerInvertsThePictureInItsColour) {
-    LoadLayer(1, "%FSLAX24Y24*%\n%MOIN*%\n%IPNEG*%\n%ADD10C,0.200*%\nD10*\nX0Y0D03*\nM02*\n", 10);  // 0x00FF00
+    LoadLayer(1, "%FSLAX24Y24*%\n%MOIN*%\n%IPNEG*%\n%ADD10C,0.200*%\nD10*\nX0Y0D03*\nM02*\n",
+              10);  // 0x00FF00
     ASSERT_TRUE(IsVisibleNegativeLayer(1));
     Paint();
     EXPECT_EQ(AtWorld(0, 0), 0u);           // the pad is a hole in the film
@@ -137,18 +142,19 @@ TEST_F(LayerPainterTest, ANegativeLayerInvertsThePictureInItsColour) {
 TEST_F(LayerPainterTest, AClearPolarityRingCutsOnlyTheLayersBeforeIt) {
     // A dark square, a clear ring over it (the reader puts %LPC% on layer 2),
     // and a later layer that paints over the ring's area.
-    LoadLayer(1, "%FSLAX24Y24*%\n%MOIN*%\n%ADD10R,0.400X0.400*%\n%ADD11C,0.300X0.100*%\n"
-                 "D10*\nX0Y0D03*\n%LPC*%\nD11*\nX0Y0D03*\nM02*\n",
+    LoadLayer(1,
+              "%FSLAX24Y24*%\n%MOIN*%\n%ADD10R,0.400X0.400*%\n%ADD11C,0.300X0.100*%\n"
+              "D10*\nX0Y0D03*\n%LPC*%\nD11*\nX0Y0D03*\nM02*\n",
               10);
     ASSERT_TRUE(IsLayerScratch(2));
     ASSERT_EQ(gLayerTable[2].colour, gLayerTable[1].colour);
     LoadLayer(3, Layer(SquarePadAt(12, 0), "%ADD10R,0.060X0.060*%\n"), 10);
     Paint();
-    EXPECT_EQ(AtWorld(0, 0), 0x00FF00u);    // the ring's hole keeps the square
-    EXPECT_EQ(AtWorld(-12, 0), 0u);         // the ring clears the square
+    EXPECT_EQ(AtWorld(0, 0), 0x00FF00u);  // the ring's hole keeps the square
+    EXPECT_EQ(AtWorld(-12, 0), 0u);       // the ring clears the square
     EXPECT_EQ(AtWorld(0, 12), 0u);
-    EXPECT_EQ(AtWorld(12, 0), 0x00FF00u);   // layer 3 paints over the ring
-    EXPECT_EQ(AtWorld(-18, 18), 0x00FF00u); // the square's corner is outside the ring
+    EXPECT_EQ(AtWorld(12, 0), 0x00FF00u);    // layer 3 paints over the ring
+    EXPECT_EQ(AtWorld(-18, 18), 0x00FF00u);  // the square's corner is outside the ring
 }
 
 TEST_F(LayerPainterTest, TheSelectionIsPaintedLastInWhite) {
@@ -181,7 +187,8 @@ TEST_F(LayerPainterTest, HiddenLayersAndKindsAreNotPainted) {
     EXPECT_EQ(InkCount(), 0);
 }
 
-// ---- Aborted runs ------------------------------------------------------------------------------------------
+// ---- Aborted runs
+// ------------------------------------------------------------------------------------------
 
 TEST_F(LayerPainterTest, AUserAbortStopsAtTheNextBlockAndLeavesNothingBehind) {
     LoadLayer(1, Layer(SquarePadAt(0, 0)), 10);
@@ -211,10 +218,11 @@ TEST_F(LayerPainterTest, OutOfMemoryInsidePaintingIsReportedAndUnlocks) {
     EXPECT_EQ(Messages().back(), "Error 43: Insufficient memory");
 }
 
-// ---- Staged data ---------------------------------------------------------------------------------------------
+// ---- Staged data
+// ---------------------------------------------------------------------------------------------
 
 class StagedDataTest : public LayerPainterTest {
-protected:
+  protected:
     void SetUp() override {
         LayerPainterTest::SetUp();
         LoadLayer(1, Layer(SquarePadAt(-20, 0)), 10);
@@ -230,7 +238,8 @@ protected:
     void Stage(int bank, int layer, int x) {
         SetCurrentLayer(layer);
         gInsertionBank = static_cast<int8_t>(bank);
-        ASSERT_NE(SelectInsertionBlock(layer, kPadKind, static_cast<uint32_t>(DCodeSlotIndex(10))), 0u);
+        ASSERT_NE(SelectInsertionBlock(layer, kPadKind, static_cast<uint32_t>(DCodeSlotIndex(10))),
+                  0u);
         ASSERT_TRUE(AddPadNode(Point{x * 10000, 0}));
         RescanAllHighestLayers();
         gInsertionBank = 0;
@@ -283,8 +292,10 @@ TEST_F(StagedDataTest, PicturesThatCannotBePatchedAskForAFullRedraw) {
         DiscardStagingBanks();
         return asked;
     };
-    EXPECT_TRUE(redraws([] { SetLayerFlags(2, true, kLayerNegative); }, [] { SetLayerFlags(2, false, kLayerNegative); }));
-    EXPECT_TRUE(redraws([] { SetLayerFlags(2, true, kLayerScratch); }, [] { SetLayerFlags(2, false, kLayerScratch); }));
+    EXPECT_TRUE(redraws([] { SetLayerFlags(2, true, kLayerNegative); },
+                        [] { SetLayerFlags(2, false, kLayerNegative); }));
+    EXPECT_TRUE(redraws([] { SetLayerFlags(2, true, kLayerScratch); },
+                        [] { SetLayerFlags(2, false, kLayerScratch); }));
     EXPECT_TRUE(redraws([] { gXorLayerColors = 1; }, [] { gXorLayerColors = 0; }));
     LoadLayer(3, "%FSLAX24Y24*%\n%MOIN*%\n%LPC*%\n%ADD10C,0.1*%\nD10*\nX1000Y0D03*\nM02*\n", 10);
     EXPECT_TRUE(redraws([] {}, [] {}));

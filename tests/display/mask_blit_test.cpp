@@ -14,10 +14,10 @@ namespace displaytest {
 namespace {
 
 class MaskBlitTest : public DisplayTest {
-protected:
+  protected:
     // One layer: its rectangle into the mask in its colour, then transferred.
-    static void PaintLayer(platform::Colour colour, std::int32_t x1, std::int32_t x2, std::int32_t y1,
-                           std::int32_t y2) {
+    static void PaintLayer(platform::Colour colour, std::int32_t x1, std::int32_t x2,
+                           std::int32_t y1, std::int32_t y2) {
         SetDrawColor(colour);
         MaskRect(x1, x2, y1, y2);
         FlushLayerMask();
@@ -104,8 +104,8 @@ TEST_F(MaskBlitTest, RasterOperationFollowsPolaritySelectionAndXorSetting) {
         platform::RasterOp op;
     };
     const Case cases[] = {
-        {0, 0, 0, platform::RasterOp::SourcePaint},  {0, 0, 1, platform::RasterOp::SourceInvert},
-        {0, 1, 1, platform::RasterOp::SourcePaint},  {1, 1, 1, platform::RasterOp::SourceErase},
+        {0, 0, 0, platform::RasterOp::SourcePaint}, {0, 0, 1, platform::RasterOp::SourceInvert},
+        {0, 1, 1, platform::RasterOp::SourcePaint}, {1, 1, 1, platform::RasterOp::SourceErase},
         {1, 0, 0, platform::RasterOp::SourceErase},
     };
     for (const Case& c : cases) {
@@ -228,7 +228,7 @@ TEST_F(MaskBlitTest, OutOfMemoryInPaintingReportsAndLeavesThroughThePaintingGuar
 // ---- Stamp ---------------------------------------------------------------------------------
 
 class StampTest : public DisplayTest {
-protected:
+  protected:
     void SetUp() override {
         DisplayTest::SetUp();
         ASSERT_TRUE(AllocateMasks(64));
@@ -243,7 +243,8 @@ protected:
     static int CountMask() {
         int n = 0;
         for (std::int32_t y = 0; y < static_cast<std::int32_t>(gLayerMask.height); ++y) {
-            for (std::int32_t x = 0; x < static_cast<std::int32_t>(gLayerMask.bytesPerRow * 8); ++x) {
+            for (std::int32_t x = 0; x < static_cast<std::int32_t>(gLayerMask.bytesPerRow * 8);
+                 ++x) {
                 n += gLayerMask.Pixel(x, y) ? 1 : 0;
             }
         }
@@ -267,7 +268,8 @@ TEST_F(StampTest, StampAtOrsTheStampBitAligned) {
     StampAt(Point{13, 7});
     EXPECT_EQ(CountMask(), 15);
     for (std::int32_t y = 6; y <= 8; ++y) {
-        for (std::int32_t x = 11; x <= 15; ++x) EXPECT_TRUE(gLayerMask.Pixel(x, y)) << x << "," << y;
+        for (std::int32_t x = 11; x <= 15; ++x)
+            EXPECT_TRUE(gLayerMask.Pixel(x, y)) << x << "," << y;
     }
     StampAt(Point{2, 1});  // byte-aligned: destination column 0
     EXPECT_EQ(CountMask(), 30);

@@ -211,7 +211,7 @@ TEST_F(MaskBufferTest, DrawingAreaGrowingPastTheMaskAllocatesItAgain) {
 
 TEST_F(MaskBufferTest, MemoryLimitSquaresTheDrawingArea) {
     ASSERT_TRUE(AllocateMasks(100));
-    ResizeDrawingArea(10000, 10000, 1);  // 12.5 MB of mask against 1 MB
+    ResizeDrawingArea(10000, 10000, 1);           // 12.5 MB of mask against 1 MB
     EXPECT_EQ(gClientSize, (Point{2896, 2896}));  // rint(sqrt(8) x 1024)
     EXPECT_EQ(gClientCentre, (Point{1448, 1448}));
     ResizeDrawingArea(1000, 800, 1);  // within the limit: kept

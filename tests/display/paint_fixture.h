@@ -43,7 +43,7 @@ inline void ResetPaintModules() {
 inline constexpr double kUnitsPerInch = 1000000.0;
 
 class PaintTest : public loadtest::LoadTest {
-protected:
+  protected:
     void SetUp() override {
         loadtest::LoadTest::SetUp();
         ResetPaintModules();
@@ -55,7 +55,8 @@ protected:
 
     // A w x h picture at the given pixels per inch (both axes), zoom 1,
     // centred on (cx, cy), on a black background.
-    void SetUpPicture(std::int32_t w, std::int32_t h, double pixelsPerInch, std::int32_t cx = 0, std::int32_t cy = 0) {
+    void SetUpPicture(std::int32_t w, std::int32_t h, double pixelsPerInch, std::int32_t cx = 0,
+                      std::int32_t cy = 0) {
         surface = std::make_unique<platform::Surface>(w, h, 0);
         dc = std::make_unique<platform::DrawingContext>(*surface);
         ASSERT_TRUE(AllocateMasks(64));

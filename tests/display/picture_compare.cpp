@@ -48,7 +48,8 @@ std::uint8_t Brightest(platform::Colour c) {
 
 InkMask InkOfPainter(const platform::Surface& picture, platform::Colour background) {
     InkMask m = EmptyMaskOf(picture);
-    for (std::size_t i = 0; i < m.ink.size(); ++i) m.ink[i] = picture.Pixels()[i] != background ? 1 : 0;
+    for (std::size_t i = 0; i < m.ink.size(); ++i)
+        m.ink[i] = picture.Pixels()[i] != background ? 1 : 0;
     return m;
 }
 
@@ -68,7 +69,8 @@ InkMask InkOfReference(const platform::Surface& picture) {
         }
     }
     const int threshold = std::max(mode / 2, 1);
-    for (std::size_t i = 0; i < m.ink.size(); ++i) m.ink[i] = Brightest(picture.Pixels()[i]) >= threshold ? 1 : 0;
+    for (std::size_t i = 0; i < m.ink.size(); ++i)
+        m.ink[i] = Brightest(picture.Pixels()[i]) >= threshold ? 1 : 0;
     return m;
 }
 
@@ -86,7 +88,8 @@ bool NearInk(const InkMask& m, std::int32_t x, std::int32_t y) {
 
 }  // namespace
 
-Comparison CompareAt(const InkMask& painter, const InkMask& reference, std::int32_t dx, std::int32_t dy) {
+Comparison CompareAt(const InkMask& painter, const InkMask& reference, std::int32_t dx,
+                     std::int32_t dy) {
     Comparison c;
     c.dx = dx;
     c.dy = dy;
@@ -130,10 +133,12 @@ Comparison CompareAligned(const InkMask& painter, const InkMask& reference, std:
     if (a.IsEmpty() || b.IsEmpty()) return CompareNear(painter, reference, 0, 0, search);
     // The boxes lined up by their low edges, their centres or their high
     // edges: a stray line in one picture moves one edge of its box only.
-    const std::int32_t xs[3] = {a.x1 - b.x1, static_cast<std::int32_t>((std::int64_t{a.x1} + a.x2 - b.x1 - b.x2) / 2),
-                                a.x2 - b.x2};
-    const std::int32_t ys[3] = {a.y1 - b.y1, static_cast<std::int32_t>((std::int64_t{a.y1} + a.y2 - b.y1 - b.y2) / 2),
-                                a.y2 - b.y2};
+    const std::int32_t xs[3] = {
+        a.x1 - b.x1, static_cast<std::int32_t>((std::int64_t{a.x1} + a.x2 - b.x1 - b.x2) / 2),
+        a.x2 - b.x2};
+    const std::int32_t ys[3] = {
+        a.y1 - b.y1, static_cast<std::int32_t>((std::int64_t{a.y1} + a.y2 - b.y1 - b.y2) / 2),
+        a.y2 - b.y2};
     Comparison best;
     bool first = true;
     for (std::int32_t x : xs) {
@@ -146,8 +151,8 @@ Comparison CompareAligned(const InkMask& painter, const InkMask& reference, std:
     return best;
 }
 
-Comparison CompareNear(const InkMask& painter, const InkMask& reference, std::int32_t baseX, std::int32_t baseY,
-                       std::int32_t search) {
+Comparison CompareNear(const InkMask& painter, const InkMask& reference, std::int32_t baseX,
+                       std::int32_t baseY, std::int32_t search) {
     Comparison best = CompareAt(painter, reference, baseX, baseY);
     for (std::int32_t dy = -search; dy <= search; ++dy) {
         for (std::int32_t dx = -search; dx <= search; ++dx) {
@@ -160,8 +165,8 @@ Comparison CompareNear(const InkMask& painter, const InkMask& reference, std::in
     return best;
 }
 
-bool WriteDifferencePicture(const std::string& path, const InkMask& painter, const InkMask& reference,
-                            const Comparison& at) {
+bool WriteDifferencePicture(const std::string& path, const InkMask& painter,
+                            const InkMask& reference, const Comparison& at) {
     platform::Surface out(painter.width, painter.height, 0);
     for (std::int32_t y = 0; y < painter.height; ++y) {
         for (std::int32_t x = 0; x < painter.width; ++x) {

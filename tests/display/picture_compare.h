@@ -17,7 +17,8 @@ struct InkMask {
     std::vector<std::uint8_t> ink;  // 1 ink, 0 background, row by row
 
     bool At(std::int32_t x, std::int32_t y) const {
-        return x >= 0 && y >= 0 && x < width && y < height && ink[static_cast<std::size_t>(y) * width + x] != 0;
+        return x >= 0 && y >= 0 && x < width && y < height &&
+               ink[static_cast<std::size_t>(y) * width + x] != 0;
     }
     std::int64_t Count() const;
     // The box of the ink pixels (empty box when there is none).
@@ -39,19 +40,26 @@ struct Comparison {
     // 3 x 3 block around them): differences that are more than an edge
     // drawn a pixel wider or narrower.
     std::int64_t beyondEdge = 0;
-    std::int32_t dx = 0;         // reference pixel (x, y) compared with painter pixel (x + dx, y + dy)
+    std::int32_t dx = 0;  // reference pixel (x, y) compared with painter pixel (x + dx, y + dy)
     std::int32_t dy = 0;
-    double Fraction() const { return unionInk == 0 ? 0.0 : static_cast<double>(differing) / unionInk; }
-    double BeyondEdgeFraction() const { return unionInk == 0 ? 0.0 : static_cast<double>(beyondEdge) / unionInk; }
-    double PictureFraction() const { return pixels == 0 ? 0.0 : static_cast<double>(differing) / pixels; }
+    double Fraction() const {
+        return unionInk == 0 ? 0.0 : static_cast<double>(differing) / unionInk;
+    }
+    double BeyondEdgeFraction() const {
+        return unionInk == 0 ? 0.0 : static_cast<double>(beyondEdge) / unionInk;
+    }
+    double PictureFraction() const {
+        return pixels == 0 ? 0.0 : static_cast<double>(differing) / pixels;
+    }
 };
 
 // Counts the differences with the reference moved by (dx, dy).
 // beyondEdge is left 0 (CountBeyondEdge fills it).
-Comparison CompareAt(const InkMask& painter, const InkMask& reference, std::int32_t dx, std::int32_t dy);
+Comparison CompareAt(const InkMask& painter, const InkMask& reference, std::int32_t dx,
+                     std::int32_t dy);
 // The best CompareAt within `search` pixels of (baseX, baseY).
-Comparison CompareNear(const InkMask& painter, const InkMask& reference, std::int32_t baseX, std::int32_t baseY,
-                       std::int32_t search);
+Comparison CompareNear(const InkMask& painter, const InkMask& reference, std::int32_t baseX,
+                       std::int32_t baseY, std::int32_t search);
 // CompareNear around the offset that lines up the two ink boxes.
 Comparison CompareAligned(const InkMask& painter, const InkMask& reference, std::int32_t search);
 
@@ -61,8 +69,8 @@ void CountBeyondEdge(const InkMask& painter, const InkMask& reference, Compariso
 // A picture of both masks: white where both have ink, red where only the
 // painter has, blue where only the reference has; yellow and cyan for those
 // of the two that lie beyond the other's edge.
-bool WriteDifferencePicture(const std::string& path, const InkMask& painter, const InkMask& reference,
-                            const Comparison& at);
+bool WriteDifferencePicture(const std::string& path, const InkMask& painter,
+                            const InkMask& reference, const Comparison& at);
 
 // Runs a program (argv[0] looked up in PATH) with its output discarded;
 // true when it exited with status 0. No shell is involved.

@@ -1,11 +1,12 @@
 // Scan-line fill of outlines with straight and arc edges and holes, and the
 // hit scan.
+#include "display/scan/polygon_fill.h"
+
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
 
-#include "display/scan/polygon_fill.h"
 #include "display/viewport.h"
 #include "engine/geometry/arc.h"
 #include "engine/geometry/transform.h"
@@ -26,7 +27,7 @@ Point gPixelOrigin{20, 10};
 void WorldToPixels(Point& p) { p = {gPixelOrigin.x + p.x, gPixelOrigin.y - p.y}; }
 
 class PolygonFillTest : public ScanTest {
-protected:
+  protected:
     void SetUp() override {
         ScanTest::SetUp();
         SetViewScales(1.0, 1.0);
@@ -80,20 +81,20 @@ TEST_F(PolygonFillTest, HoleInteriorStaysClear) {
     // Rows 4..15 are filled (row 16 is the box's bottom row); the hole's rows 8..11
     // keep its edge columns 17 and 23.
     EXPECT_EQ(Window(12, 4, 28, 16), Rows({
-        "#################",
-        "#################",
-        "#################",
-        "#################",
-        "######.....######",
-        "######.....######",
-        "######.....######",
-        "######.....######",
-        "#################",
-        "#################",
-        "#################",
-        "#################",
-        ".................",
-    }));
+                                         "#################",
+                                         "#################",
+                                         "#################",
+                                         "#################",
+                                         "######.....######",
+                                         "######.....######",
+                                         "######.....######",
+                                         "######.....######",
+                                         "#################",
+                                         "#################",
+                                         "#################",
+                                         "#################",
+                                         ".................",
+                                     }));
 }
 
 TEST_F(PolygonFillTest, ArcEdgesFollowTheCircle) {
@@ -128,8 +129,9 @@ TEST_F(PolygonFillTest, ArcAcrossQuadrantsIsSplitForTheScan) {
     const std::vector<std::string> expected = Picture();
     ASSERT_GT(PixelCount(), 150);
 
-    const std::uint32_t words[] = {engine::kArcVertexMarker, 0, 0, 12, engine::kArcFlagArc, 12, 0,
-                                   static_cast<std::uint32_t>(-12), 0};
+    const std::uint32_t words[] = {
+        engine::kArcVertexMarker,        0, 0, 12, engine::kArcFlagArc, 12, 0,
+        static_cast<std::uint32_t>(-12), 0};
     auto* whole = new Outline;
     whole->SetWords(words, 9, 2);
     engine::SetPointTransform(WorldToPixels);
@@ -155,8 +157,10 @@ TEST_F(PolygonFillTest, RowsAndColumnsAreClippedToTheView) {
         for (std::int32_t y = 0; y <= 99; ++y)
             for (std::int32_t x = 0; x <= 99; ++x) {
                 const std::int32_t sx = x - d.x, sy = y - d.y;
-                const bool expected = sx >= 0 && sx <= 99 && sy >= 0 && sy <= 99 && whole[sy][sx] == '#';
-                EXPECT_EQ(moved[y][x] == '#', expected) << d.x << "," << d.y << " at " << x << "," << y;
+                const bool expected =
+                    sx >= 0 && sx <= 99 && sy >= 0 && sy <= 99 && whole[sy][sx] == '#';
+                EXPECT_EQ(moved[y][x] == '#', expected)
+                    << d.x << "," << d.y << " at " << x << "," << y;
             }
     }
     gPixelOrigin = {20, 10};
@@ -206,7 +210,8 @@ TEST_F(PolygonFillTest, HitScanStopsAtTheFirstAcceptedSpan) {
     EXPECT_TRUE(ScanPolygonForHit(p, {30, 0, 200, 200}));
     // Rows 0, 10, 20, 30 one span each; row 40 meets the hole: the first span
     // (0..40) ends right of x 30 and is accepted.
-    EXPECT_EQ(gHits, (std::vector<Span>{{0, 0, 100}, {10, 0, 100}, {20, 0, 100}, {30, 0, 100}, {40, 0, 40}}));
+    EXPECT_EQ(gHits, (std::vector<Span>{
+                         {0, 0, 100}, {10, 0, 100}, {20, 0, 100}, {30, 0, 100}, {40, 0, 40}}));
 
     // Spans ending left of the window are skipped and a start right of it ends
     // the row: rows 45 and 55 pass the hole without a call.

@@ -1,10 +1,11 @@
 // Ellipse spans, halves, clipping, holes and ring outlines.
+#include "display/scan/round_shapes.h"
+
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <map>
 
-#include "display/scan/round_shapes.h"
 #include "display/scan/span_clip.h"
 #include "engine/core/view_state.h"
 #include "tests/display/scan_fixture.h"
@@ -24,7 +25,8 @@ double RowHalfWidth(std::int32_t r, double d) {
 
 struct EllipseCase {
     std::int32_t rx, ry;
-    std::vector<Span> spans;  // in emission order: row pairs from the outside in, then the centre row
+    std::vector<Span>
+        spans;  // in emission order: row pairs from the outside in, then the centre row
 };
 
 TEST_F(RoundShapesTest, SmallEllipsesGiveTheirSpansInOrder) {
@@ -47,8 +49,9 @@ TEST_F(RoundShapesTest, SmallEllipsesGiveTheirSpansInOrder) {
 TEST_F(RoundShapesTest, CircleOfRadiusFourIsRound) {
     SetEllipse(4, 4);
     RasteriseEllipse(10, 10, kWholeEllipse);
-    EXPECT_EQ(Window(6, 6, 14, 14), Rows({"...###...", ".#######.", ".#######.", "#########", "#########",
-                                         "#########", ".#######.", ".#######.", "...###..."}));
+    EXPECT_EQ(Window(6, 6, 14, 14),
+              Rows({"...###...", ".#######.", ".#######.", "#########", "#########", "#########",
+                    ".#######.", ".#######.", "...###..."}));
     EXPECT_EQ(gSpans.size(), 9u);
 }
 
@@ -81,8 +84,10 @@ TEST_F(RoundShapesTest, ClippedEllipseKeepsTheVisiblePixelsOnly) {
         for (std::int32_t y = 0; y <= 39; ++y)
             for (std::int32_t x = 0; x <= 39; ++x) {
                 const std::int32_t sx = x - d[0], sy = y - d[1];
-                const bool expected = sx >= 0 && sx <= 39 && sy >= 0 && sy <= 39 && whole[sy][sx] == '#';
-                EXPECT_EQ(moved[y][x] == '#', expected) << "shift " << d[0] << "," << d[1] << " at " << x << "," << y;
+                const bool expected =
+                    sx >= 0 && sx <= 39 && sy >= 0 && sy <= 39 && whole[sy][sx] == '#';
+                EXPECT_EQ(moved[y][x] == '#', expected)
+                    << "shift " << d[0] << "," << d[1] << " at " << x << "," << y;
             }
     }
 }
@@ -129,7 +134,8 @@ TEST_F(RoundShapesTest, NothingWhenWhollyBesideTheView) {
     // Touching the left edge: the rows whose half-width is the full radius
     // (rows 1 and 2 of radius 5) reach column 0.
     RasteriseEllipse(-5, 10, kWholeEllipse);
-    EXPECT_EQ(gSpans, (std::vector<Span>{{8, 0, 0}, {12, 0, 0}, {9, 0, 0}, {11, 0, 0}, {10, 0, 0}}));
+    EXPECT_EQ(gSpans,
+              (std::vector<Span>{{8, 0, 0}, {12, 0, 0}, {9, 0, 0}, {11, 0, 0}, {10, 0, 0}}));
 }
 
 TEST_F(RoundShapesTest, HoleWalkRemovesTheHolesPixels) {
@@ -138,8 +144,9 @@ TEST_F(RoundShapesTest, HoleWalkRemovesTheHolesPixels) {
     EXPECT_EQ(gSpanSink, HoleWalkStage);
     ASSERT_TRUE(BeginHoleRows(10, 10));
     RasteriseEllipse(10, 10, kWholeEllipse);
-    EXPECT_EQ(Window(6, 6, 14, 14), Rows({"...###...", ".#######.", ".##...##.", "##.....##", "##.....##",
-                                         "##.....##", ".##...##.", ".#######.", "...###..."}));
+    EXPECT_EQ(Window(6, 6, 14, 14),
+              Rows({"...###...", ".#######.", ".##...##.", "##.....##", "##.....##", "##.....##",
+                    ".##...##.", ".#######.", "...###..."}));
 }
 
 TEST_F(RoundShapesTest, HoleWalkServesTwoRunsTowardsTheCentre) {
@@ -156,8 +163,9 @@ TEST_F(RoundShapesTest, HoleWalkServesTwoRunsTowardsTheCentre) {
 }
 
 TEST_F(RoundShapesTest, OutlineIsClosedAndOnePixelWide) {
-    const std::vector<std::string> outline = Rows({"...###...", ".##...##.", ".#.....#.", "#.......#", "#.......#",
-                                                   "#.......#", ".#.....#.", ".##...##.", "...###..."});
+    const std::vector<std::string> outline =
+        Rows({"...###...", ".##...##.", ".#.....#.", "#.......#", "#.......#", "#.......#",
+              ".#.....#.", ".##...##.", "...###..."});
     SetEllipse(4, 4);
     BeginEllipseOutline(10, 10);
     RasteriseEllipse(10, 10, kWholeEllipse);
@@ -178,7 +186,7 @@ TEST_F(RoundShapesTest, HoleStageByHoleSize) {
     const struct {
         std::int32_t rx, ry;
         SpanSink stage;
-    } cases[] = {{0, 0, NoHoleStage},   {-3, -1, NoHoleStage},    {5, 3, HoleWalkStage},
+    } cases[] = {{0, 0, NoHoleStage},      {-3, -1, NoHoleStage},    {5, 3, HoleWalkStage},
                  {6, 3, RingOutlineStage}, {2, 4, RingOutlineStage}, {9, 9, RingOutlineStage}};
     for (const auto& c : cases) {
         RestoreSpanSink();
@@ -198,13 +206,13 @@ TEST_F(RoundShapesTest, CutAroundHoleKeepsTheEdgePixels) {
         std::int32_t x1, x2, h;
         std::vector<Span> out;
     } cases[] = {
-        {10, 30, 0, {{5, 10, 30}}},                // no hole on this row
+        {10, 30, 0, {{5, 10, 30}}},  // no hole on this row
         {10, 30, -1, {{5, 10, 30}}},
-        {10, 16, 4, {{5, 10, 16}}},                // wholly left of the hole
-        {24, 30, 4, {{5, 24, 30}}},                // wholly right
-        {10, 30, 4, {{5, 10, 16}, {5, 24, 30}}},   // both sides kept, 17..23 dropped
-        {17, 23, 4, {}},                           // wholly inside
-        {16, 24, 4, {{5, 16, 16}, {5, 24, 24}}},   // touching the edges
+        {10, 16, 4, {{5, 10, 16}}},               // wholly left of the hole
+        {24, 30, 4, {{5, 24, 30}}},               // wholly right
+        {10, 30, 4, {{5, 10, 16}, {5, 24, 30}}},  // both sides kept, 17..23 dropped
+        {17, 23, 4, {}},                          // wholly inside
+        {16, 24, 4, {{5, 16, 16}, {5, 24, 24}}},  // touching the edges
         {18, 30, 4, {{5, 24, 30}}},
     };
     for (const auto& c : cases) {

@@ -15,7 +15,9 @@ namespace display::testing {
 
 std::vector<Span> gSpans;
 
-void PrintTo(const Span& s, std::ostream* os) { *os << "{y " << s.y << ", " << s.x1 << ".." << s.x2 << "}"; }
+void PrintTo(const Span& s, std::ostream* os) {
+    *os << "{y " << s.y << ", " << s.x1 << ".." << s.x2 << "}";
+}
 
 void RecordSpan(std::int32_t y, std::int32_t x1, std::int32_t x2) {
     EXPECT_LE(x1, x2) << "row " << y;
@@ -65,7 +67,7 @@ std::vector<std::string> ScanTest::Picture() const {
 }
 
 std::vector<std::string> ScanTest::Window(std::int32_t x1, std::int32_t y1, std::int32_t x2,
-                                         std::int32_t y2) const {
+                                          std::int32_t y2) const {
     const std::vector<std::string> rows = Picture();
     std::vector<std::string> out;
     for (std::int32_t y = y1; y <= y2; ++y) out.push_back(rows[y].substr(x1, x2 - x1 + 1));
@@ -83,6 +85,8 @@ std::int32_t ScanTest::PixelCount() const {
     return n;
 }
 
-std::vector<std::string> Rows(std::initializer_list<const char*> rows) { return {rows.begin(), rows.end()}; }
+std::vector<std::string> Rows(std::initializer_list<const char*> rows) {
+    return {rows.begin(), rows.end()};
+}
 
 }  // namespace display::testing

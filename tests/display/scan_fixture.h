@@ -2,11 +2,11 @@
 // and set in a character picture ('#' set, '.' clear) of the view's size.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 namespace display::testing {
 
@@ -25,7 +25,7 @@ extern std::vector<Span> gSpans;
 void RecordSpan(std::int32_t y, std::int32_t x1, std::int32_t x2);
 
 class ScanTest : public ::testing::Test {
-protected:
+  protected:
     // A view of columns 0..w and rows 0..h.
     void SetView(std::int32_t w, std::int32_t h);
     void SetUp() override;
@@ -35,7 +35,8 @@ protected:
     // The recorded spans as rows of the picture, top row first.
     std::vector<std::string> Picture() const;
     // Columns x1..x2 of rows y1..y2 of the picture.
-    std::vector<std::string> Window(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) const;
+    std::vector<std::string> Window(std::int32_t x1, std::int32_t y1, std::int32_t x2,
+                                    std::int32_t y2) const;
     // Set pixels per row of the picture, and in all.
     std::int32_t PixelsOnRow(std::int32_t y) const;
     std::int32_t PixelCount() const;

@@ -16,7 +16,7 @@ namespace display::testing {
 namespace {
 
 class ScanToMaskTest : public ScanTest {
-protected:
+  protected:
     void TearDown() override {
         gLayerMask.Free();
         ScanTest::TearDown();

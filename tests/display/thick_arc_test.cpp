@@ -1,10 +1,11 @@
 // Arcs as rings cut by quadrant: sweeps, bands, caps and pen-less outlines.
+#include "display/scan/thick_arc.h"
+
 #include <cmath>
 #include <cstdint>
 
 #include "display/scan/round_shapes.h"
 #include "display/scan/span_clip.h"
-#include "display/scan/thick_arc.h"
 #include "engine/geometry/arc.h"
 #include "engine/job/element_register.h"
 #include "tests/display/scan_fixture.h"
@@ -18,7 +19,7 @@ constexpr std::int32_t kCx = 30, kCy = 30;
 constexpr double kDegrees = 57.29577951308232;
 
 class ThickArcTest : public ScanTest {
-protected:
+  protected:
     void SetUp() override {
         ScanTest::SetUp();
         SetView(60, 60);
@@ -84,11 +85,11 @@ TEST_F(ThickArcTest, RingIsCutToTheSweep) {
     SetPen(5, 2, 2);
     const std::vector<std::string> ring = Ring(r);
     const SweepCase cases[] = {
-        {90, 0},   {0, -90},  {180, 90}, {270, 180},  // quarters on the axes
-        {70, 20},  {160, 110}, {-20, -70}, {250, 200}, // inside one quadrant
-        {135, 45}, {45, -135}, {200, -20}, {100, 80},  // across axes
-        {180, 0},  {0, 180},  {90, -90},               // halves
-        {60, 80},  {-30, -10}, {200, 220}, {120, 150}, // the long way round
+        {90, 0},   {0, -90},   {180, 90},  {270, 180},  // quarters on the axes
+        {70, 20},  {160, 110}, {-20, -70}, {250, 200},  // inside one quadrant
+        {135, 45}, {45, -135}, {200, -20}, {100, 80},   // across axes
+        {180, 0},  {0, 180},   {90, -90},               // halves
+        {60, 80},  {-30, -10}, {200, 220}, {120, 150},  // the long way round
     };
     for (const SweepCase& c : cases) {
         Clear();
@@ -99,12 +100,14 @@ TEST_F(ThickArcTest, RingIsCutToTheSweep) {
             for (std::int32_t x = 0; x <= 60; ++x) {
                 const bool inArc = arc[y][x] == '#';
                 if (ring[y][x] != '#') {
-                    EXPECT_FALSE(inArc) << c.start << " -> " << c.end << " off the ring at " << x << "," << y;
+                    EXPECT_FALSE(inArc)
+                        << c.start << " -> " << c.end << " off the ring at " << x << "," << y;
                     continue;
                 }
                 const double inside = InsideSweep(PixelAngle(x, y), c.start, c.end);
                 if (inside > 14) {
-                    EXPECT_TRUE(inArc) << c.start << " -> " << c.end << " missing " << x << "," << y;
+                    EXPECT_TRUE(inArc)
+                        << c.start << " -> " << c.end << " missing " << x << "," << y;
                 }
                 if (inside < -14) {
                     EXPECT_FALSE(inArc) << c.start << " -> " << c.end << " extra " << x << "," << y;
@@ -167,7 +170,8 @@ TEST_F(ThickArcTest, EndsOnOneRowInOneQuadrantMakeABand) {
     LoadPixels({10, 12}, {11, 12});
     SetPen(50, 1, 2);
     EXPECT_TRUE(ThickArc(12, 12));
-    EXPECT_EQ(gSpans, (std::vector<Span>{{16, 40, 41}, {17, 40, 41}, {18, 40, 41}, {19, 40, 41}, {20, 40, 41}}));
+    EXPECT_EQ(gSpans, (std::vector<Span>{
+                          {16, 40, 41}, {17, 40, 41}, {18, 40, 41}, {19, 40, 41}, {20, 40, 41}}));
 
     // Lower left: the band lies below the centre, columns mirrored.
     Clear();
@@ -185,7 +189,8 @@ TEST_F(ThickArcTest, EndsOnOneRowInOneQuadrantMakeABand) {
     LoadPixels({10, 12}, {10, 8});
     SetPen(50, 1, 1);
     EXPECT_TRUE(ThickArc(12, 12));
-    EXPECT_EQ(gSpans, (std::vector<Span>{{18, 39, 41}, {19, 39, 41}, {20, 39, 41}, {21, 39, 41}, {22, 39, 41}}));
+    EXPECT_EQ(gSpans, (std::vector<Span>{
+                          {18, 39, 41}, {19, 39, 41}, {20, 39, 41}, {21, 39, 41}, {22, 39, 41}}));
 }
 
 TEST_F(ThickArcTest, QuadrantModesFollowTheMask) {

@@ -1,8 +1,9 @@
 // Run-slice lines and the corners of flat-ended thick lines.
+#include "display/scan/thick_lines.h"
+
 #include <cstdint>
 #include <vector>
 
-#include "display/scan/thick_lines.h"
 #include "display/viewport.h"
 #include "tests/display/scan_fixture.h"
 
@@ -13,7 +14,7 @@ using engine::Point;
 using engine::Segment;
 
 class ThickLinesTest : public ScanTest {
-protected:
+  protected:
     int Line(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) {
         gLinePixels = {x1, y1, x2, y2};
         return RunSliceLine();
@@ -30,8 +31,8 @@ TEST_F(ThickLinesTest, RunSliceSpreadsTheRuns) {
         std::int32_t dx, dy;
         std::vector<std::int32_t> runs;
     } cases[] = {
-        {8, 2, {2, 4, 3}}, {10, 2, {3, 5, 3}}, {5, 5, {1, 1, 1, 1, 1, 1}},
-        {7, 3, {2, 2, 2, 2}}, {11, 3, {2, 4, 4, 2}}, {20, 1, {10, 11}}, {9, 4, {2, 2, 2, 2, 2}},
+        {8, 2, {2, 4, 3}},     {10, 2, {3, 5, 3}}, {5, 5, {1, 1, 1, 1, 1, 1}}, {7, 3, {2, 2, 2, 2}},
+        {11, 3, {2, 4, 4, 2}}, {20, 1, {10, 11}},  {9, 4, {2, 2, 2, 2, 2}},
     };
     for (const auto& c : cases) {
         Clear();
@@ -88,7 +89,8 @@ TEST_F(ThickLinesTest, CornersOfFlatEndedLines) {
 }
 
 TEST_F(ThickLinesTest, CornersRunClockwiseOnTheScreen) {
-    const Segment lines[] = {{0, 0, 100, 30}, {100, 30, 0, 0}, {0, 0, -40, 90}, {5, 5, 80, -60}, {0, 0, 0, 50}};
+    const Segment lines[] = {
+        {0, 0, 100, 30}, {100, 30, 0, 0}, {0, 0, -40, 90}, {5, 5, 80, -60}, {0, 0, 0, 50}};
     for (const Segment& s : lines) {
         ThickCorners tc;
         ASSERT_TRUE(ThickSegmentCorners(tc.corner, s, 20));

@@ -1,18 +1,19 @@
 // Vertex rings: building, edge walkers, the convex fill and the clip to the view.
+#include "display/scan/vertex_ring.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <vector>
 
 #include "display/scan/polygon_fill.h"
-#include "display/scan/vertex_ring.h"
 #include "tests/display/scan_fixture.h"
 
 namespace display::testing {
 namespace {
 
 class VertexRingTest : public ScanTest {
-protected:
+  protected:
     // Nodes from (x, y) pairs.
     std::vector<PolygonVertex> Nodes(std::initializer_list<std::int32_t> xy) {
         std::vector<PolygonVertex> nodes;
@@ -46,17 +47,26 @@ TEST_F(VertexRingTest, BuildSkipsRepeatsAndCleansHorizontalRuns) {
     } cases[] = {
         {{0, 0}, false, {}},
         {{5, 5, 5, 5, 5, 5}, false, {}},
-        {{0, 0, 10, 0, 10, 10, 0, 0}, false, {{0, 0}, {10, 0}, {10, 10}}},  // closing repeat dropped
+        {{0, 0, 10, 0, 10, 10, 0, 0},
+         false,
+         {{0, 0}, {10, 0}, {10, 10}}},  // closing repeat dropped
         {{0, 0, 0, 0, 10, 0, 10, 10}, false, {{0, 0}, {10, 0}, {10, 10}}},
-        {{0, 0, 5, 0, 10, 0, 10, 10, 0, 10}, false, {{0, 0}, {10, 0}, {10, 10}, {0, 10}}},  // middle of the top run
+        {{0, 0, 5, 0, 10, 0, 10, 10, 0, 10},
+         false,
+         {{0, 0}, {10, 0}, {10, 10}, {0, 10}}},  // middle of the top run
         // A step in the right side (10,5)-(14,5): kept without the flag, removed with it.
-        {{0, 0, 10, 0, 10, 5, 14, 5, 14, 10, 0, 10}, false, {{0, 0}, {10, 0}, {10, 5}, {14, 5}, {14, 10}, {0, 10}}},
-        {{0, 0, 10, 0, 10, 5, 14, 5, 14, 10, 0, 10}, true, {{0, 0}, {10, 0}, {14, 5}, {14, 10}, {0, 10}}},
+        {{0, 0, 10, 0, 10, 5, 14, 5, 14, 10, 0, 10},
+         false,
+         {{0, 0}, {10, 0}, {10, 5}, {14, 5}, {14, 10}, {0, 10}}},
+        {{0, 0, 10, 0, 10, 5, 14, 5, 14, 10, 0, 10},
+         true,
+         {{0, 0}, {10, 0}, {14, 5}, {14, 10}, {0, 10}}},
         {{0, 0, 10, 0}, false, {}},  // a horizontal line has no inside
     };
     for (const auto& c : cases) {
         std::vector<PolygonVertex> nodes;
-        for (std::size_t i = 0; i + 1 < c.xy.size(); i += 2) nodes.push_back({c.xy[i], c.xy[i + 1]});
+        for (std::size_t i = 0; i + 1 < c.xy.size(); i += 2)
+            nodes.push_back({c.xy[i], c.xy[i + 1]});
         PolygonVertex* ring = Build(nodes, c.flag);
         if (c.ring.empty()) {
             EXPECT_EQ(ring, nullptr) << c.xy.size();
@@ -73,13 +83,15 @@ TEST_F(VertexRingTest, BuildSkipsRepeatsAndCleansHorizontalRuns) {
 TEST_F(VertexRingTest, RectangleFillsEveryRowOfItsBox) {
     auto nodes = Nodes({3, 2, 12, 2, 12, 6, 3, 6});
     FillConvexRing(Build(nodes, true));
-    EXPECT_EQ(gSpans, (std::vector<Span>{{2, 3, 12}, {3, 3, 12}, {4, 3, 12}, {5, 3, 12}, {6, 3, 12}}));
+    EXPECT_EQ(gSpans,
+              (std::vector<Span>{{2, 3, 12}, {3, 3, 12}, {4, 3, 12}, {5, 3, 12}, {6, 3, 12}}));
 }
 
 TEST_F(VertexRingTest, TriangleWalksBothSides) {
     auto nodes = Nodes({10, 2, 14, 6, 6, 6});
     FillConvexRing(Build(nodes, true));
-    EXPECT_EQ(Window(5, 2, 15, 6), Rows({".....#.....", "....###....", "...#####...", "..#######..", ".#########."}));
+    EXPECT_EQ(Window(5, 2, 15, 6),
+              Rows({".....#.....", "....###....", "...#####...", "..#######..", ".#########."}));
 }
 
 TEST_F(VertexRingTest, ShallowEdgesTakeTheOuterEndOfEachRun) {

@@ -24,8 +24,8 @@ TEST_F(ViewportTest, ScaleHasTheLeastErrorOfItsShifts) {
         std::uint32_t multiplier, shift;
     };
     const Case cases[] = {
-        {1.0, 2, 1},         // exact at the first shift: equal errors keep it
-        {0.5, 2, 2},         // lowest shift trunc(log2 2) + 1
+        {1.0, 2, 1},  // exact at the first shift: equal errors keep it
+        {0.5, 2, 2},  // lowest shift trunc(log2 2) + 1
         {3.0, 6, 1},
         {0.75, 3, 2},
     };
@@ -55,7 +55,8 @@ TEST_F(ViewportTest, WorldToScreenFlipsYAboutTheViewCentre) {
     EXPECT_EQ(WorldLengthToPixelsY(-7), -7);  // lengths keep their sign, no flip
     // Round trips through pixels.
     const Point points[] = {{1000, 2000}, {1010, 2010}, {905, 1951}, {1100, 2050}};
-    for (const Point& p : points) EXPECT_EQ(ScreenToWorld(WorldToScreen(p).x, WorldToScreen(p).y), p);
+    for (const Point& p : points)
+        EXPECT_EQ(ScreenToWorld(WorldToScreen(p).x, WorldToScreen(p).y), p);
     Point d{5, -3};
     WorldDeltaToPixels(d);
     EXPECT_EQ(d, (Point{5, -3}));
@@ -233,12 +234,9 @@ TEST_F(ViewportTest, ThinLinesAreClippedToTheClientArea) {
         Segment clipped;
     };
     const Case cases[] = {
-        {{-10, 5, 10, 5}, true, {0, 5, 10, 5}},
-        {{-30, 5, -10, 5}, false, {}},
-        {{20, 10, 30, 40}, true, {20, 10, 30, 40}},
-        {{-10, -10, 110, 110}, true, {0, 0, 50, 50}},
-        {{50, -20, 50, 80}, true, {50, 0, 50, 50}},
-        {{120, 5, 150, 60}, false, {}},
+        {{-10, 5, 10, 5}, true, {0, 5, 10, 5}},     {{-30, 5, -10, 5}, false, {}},
+        {{20, 10, 30, 40}, true, {20, 10, 30, 40}}, {{-10, -10, 110, 110}, true, {0, 0, 50, 50}},
+        {{50, -20, 50, 80}, true, {50, 0, 50, 50}}, {{120, 5, 150, 60}, false, {}},
     };
     for (const Case& c : cases) {
         gLinePixels = c.line;

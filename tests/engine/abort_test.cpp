@@ -21,7 +21,7 @@ using testsupport::TextKind;
 namespace {
 
 class AbortTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ResetMessagesState();
         ResetWorkState();
@@ -74,9 +74,7 @@ TEST_F(AbortTest, OutOfMemoryInsideAGuardIsError43) {
 TEST_F(AbortTest, EachGuardCatchesOnlyItsOwnJumpPoint) {
     // An abort of the data-operation guard passes through a work guard inside it.
     int inner = -99;
-    const int outer = GuardAbort([&] {
-        inner = GuardWork([] { AbortTo<gAbortJump>(95); });
-    });
+    const int outer = GuardAbort([&] { inner = GuardWork([] { AbortTo<gAbortJump>(95); }); });
     EXPECT_EQ(inner, -99);
     EXPECT_EQ(outer, 95);
 

@@ -18,16 +18,19 @@ using testsupport::TextKind;
 namespace {
 
 class ByteBufferTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ResetMessagesState();
         ResetShellServicesState();
     }
     void TearDown() override { ResetMessagesState(); }
 
-    static std::string Bytes(const ByteBuffer& b) { return std::string(reinterpret_cast<const char*>(b.data), b.used); }
+    static std::string Bytes(const ByteBuffer& b) {
+        return std::string(reinterpret_cast<const char*>(b.data), b.used);
+    }
     void ExpectOneOutOfMemory() const {
-        EXPECT_EQ(shell.Texts(TextKind::ErrorBox), std::vector<std::string>{"Error 43: Insufficient memory"});
+        EXPECT_EQ(shell.Texts(TextKind::ErrorBox),
+                  std::vector<std::string>{"Error 43: Insufficient memory"});
         EXPECT_EQ(gLastError, 43);
     }
 
@@ -99,7 +102,8 @@ TEST_F(ByteBufferTest, NthStringCountsNulTerminatedStrings) {
         int n;
         const char* expected;  // null: no string
     };
-    for (const Case& c : {Case{0, "a"}, Case{1, "bc"}, Case{2, "d"}, Case{3, nullptr}, Case{-1, nullptr}}) {
+    for (const Case& c :
+         {Case{0, "a"}, Case{1, "bc"}, Case{2, "d"}, Case{3, nullptr}, Case{-1, nullptr}}) {
         const char* s = b.NthString(c.n);
         if (c.expected) {
             ASSERT_NE(s, nullptr) << c.n;
@@ -157,12 +161,16 @@ TEST_F(ByteBufferTest, OverflowingSizesFailWithErrorFortyThree) {
         bool (*run)(ByteBuffer&);
     };
     const Case cases[] = {
-        {"append wrapping", [](ByteBuffer& b) { return b.Append(nullptr, UINT32_MAX - 2) != nullptr; }},
-        {"append above int", [](ByteBuffer& b) { return b.Append(nullptr, 0x80000000u) != nullptr; }},
-        {"insert wrapping", [](ByteBuffer& b) { return b.Insert(b.data + 1, nullptr, UINT32_MAX) != nullptr; }},
+        {"append wrapping",
+         [](ByteBuffer& b) { return b.Append(nullptr, UINT32_MAX - 2) != nullptr; }},
+        {"append above int",
+         [](ByteBuffer& b) { return b.Append(nullptr, 0x80000000u) != nullptr; }},
+        {"insert wrapping",
+         [](ByteBuffer& b) { return b.Insert(b.data + 1, nullptr, UINT32_MAX) != nullptr; }},
         {"reserve above int", [](ByteBuffer& b) { return b.Reserve(0x80000001u); }},
         {"negative resize", [](ByteBuffer& b) { return b.Resize(-8); }},
-        {"step rounding past int", [](ByteBuffer& b) {
+        {"step rounding past int",
+         [](ByteBuffer& b) {
              b.growStep = 0x7FFFFFF0u;
              return b.Reserve(0x7FFFFFF1u);
          }},

@@ -1,8 +1,7 @@
 #include "engine/core/files.h"
 
-#include <sys/resource.h>
-
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <csignal>
 #include <cstdlib>
@@ -24,7 +23,7 @@ using testsupport::TextKind;
 namespace {
 
 class FilesTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ResetFilesState();
         ResetMessagesState();
@@ -70,11 +69,15 @@ TEST(StripPrefix, WholePrefixCaseSensitive) {
         const char* rest;
     };
     const Case cases[] = {
-        {"/jobs/", "/jobs/a.gbr", "a.gbr"}, {"/jobs/", "/JOBS/a.gbr", "/JOBS/a.gbr"},
-        {"/jobs/", "/jo", "/jo"},           {"", "abc", "abc"},
-        {"/jobs/", "", ""},                 {"/jobs/", "/jobs/", ""},
+        {"/jobs/", "/jobs/a.gbr", "a.gbr"},
+        {"/jobs/", "/JOBS/a.gbr", "/JOBS/a.gbr"},
+        {"/jobs/", "/jo", "/jo"},
+        {"", "abc", "abc"},
+        {"/jobs/", "", ""},
+        {"/jobs/", "/jobs/", ""},
     };
-    for (const Case& c : cases) EXPECT_STREQ(StripPrefix(c.prefix, c.text), c.rest) << c.prefix << " " << c.text;
+    for (const Case& c : cases)
+        EXPECT_STREQ(StripPrefix(c.prefix, c.text), c.rest) << c.prefix << " " << c.text;
 }
 
 TEST(FileNames, ExtensionsComeOnlyFromTheFileName) {
@@ -84,9 +87,9 @@ TEST(FileNames, ExtensionsComeOnlyFromTheFileName) {
         const char* extension;  // ExtensionOf
     };
     const Case cases[] = {
-        {".\\FILE", -1, ""},        {"C:\\A.B\\FILE", -1, ""}, {"C:/A.B/FILE.GBR", 11, "GBR"},
-        {"X.gbr", 1, "gbr"},        {"x.gbr.bak", 5, "bak"},     {"noext", -1, ""},
-        {"trailing.", 8, ""},       {"dir/..", -1, ""},
+        {".\\FILE", -1, ""},  {"C:\\A.B\\FILE", -1, ""}, {"C:/A.B/FILE.GBR", 11, "GBR"},
+        {"X.gbr", 1, "gbr"},  {"x.gbr.bak", 5, "bak"},   {"noext", -1, ""},
+        {"trailing.", 8, ""}, {"dir/..", -1, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
@@ -113,8 +116,10 @@ TEST(FileNames, ExtensionEdits) {
         {"replace", "a/top.gbr", [](std::string& p) { ReplaceExtension(p, "drl"); }, "a/top.drl"},
         {"replace dotted", "top", [](std::string& p) { ReplaceExtension(p, ".env"); }, "top.env"},
         {"remove", "top.gbr", [](std::string& p) { ReplaceExtension(p, nullptr); }, "top"},
-        {"folder dot", "C:\\A.B\\FILE", [](std::string& p) { ReplaceExtension(p, "env"); }, "C:\\A.B\\FILE.env"},
-        {"default kept", "top.gbr", [](std::string& p) { AddDefaultExtension(p, "env"); }, "top.gbr"},
+        {"folder dot", "C:\\A.B\\FILE", [](std::string& p) { ReplaceExtension(p, "env"); },
+         "C:\\A.B\\FILE.env"},
+        {"default kept", "top.gbr", [](std::string& p) { AddDefaultExtension(p, "env"); },
+         "top.gbr"},
         {"default added", "top", [](std::string& p) { AddDefaultExtension(p, "env"); }, "top.env"},
         {"numbered", "out.gbr", [](std::string& p) { SetNumberedExtension(p, 3); }, "out.03"},
         {"numbered 12", "out", [](std::string& p) { SetNumberedExtension(p, 12); }, "out.12"},
@@ -123,10 +128,11 @@ TEST(FileNames, ExtensionEdits) {
         {"one letter", "X.G", [](std::string& p) { SetExtensionLastChar(p, '1'); }, "X.G1"},
         {"none", "X", [](std::string& p) { SetExtensionLastChar(p, '1'); }, "X.1"},
         {"long", "X.GBRX", [](std::string& p) { SetExtensionLastChar(p, '1'); }, "X.GB1"},
-        {"file name", "C:\\JOBS\\A.GBR", [](std::string& p) { ReplaceFileName(p, "D:\\OTHER\\B.DRL"); },
-         "C:\\JOBS\\B.DRL"},
+        {"file name", "C:\\JOBS\\A.GBR",
+         [](std::string& p) { ReplaceFileName(p, "D:\\OTHER\\B.DRL"); }, "C:\\JOBS\\B.DRL"},
         {"separator added", "/jobs", [](std::string& p) { AppendPathSeparator(p); }, "/jobs/"},
-        {"separator kept", "C:\\JOBS\\", [](std::string& p) { AppendPathSeparator(p); }, "C:\\JOBS\\"},
+        {"separator kept", "C:\\JOBS\\", [](std::string& p) { AppendPathSeparator(p); },
+         "C:\\JOBS\\"},
         {"drive", "C:", [](std::string& p) { AppendPathSeparator(p); }, "C:"},
         {"final dot", "/jobs/.", [](std::string& p) { AppendPathSeparator(p); }, "/jobs/"},
         {"parent kept", "/jobs/..", [](std::string& p) { AppendPathSeparator(p); }, "/jobs/../"},
@@ -151,7 +157,8 @@ TEST_F(FilesTest, MakeDirectoriesMakesParentsAndNamesTheFailure) {
 
     const std::string blocked = temp.Write("file", "x") + "/sub/deeper";
     EXPECT_FALSE(MakeDirectories(blocked.c_str()));
-    EXPECT_EQ(shell.Texts(TextKind::ErrorBox), std::vector<std::string>{"Can't make directory '" + blocked + "'"});
+    EXPECT_EQ(shell.Texts(TextKind::ErrorBox),
+              std::vector<std::string>{"Can't make directory '" + blocked + "'"});
 }
 
 TEST_F(FilesTest, OverwriteQuestionRemembersYes) {
@@ -272,8 +279,12 @@ TEST(FormatByteCount, UnitsByMagnitude) {
         const char* text;
     };
     const Case cases[] = {
-        {0, "0 bytes"},           {1023, "1023 bytes"},          {1024, "1.00 KBytes"},
-        {1536, "1.50 KBytes"},    {1048575, "1024.00 KBytes"},   {1048576, "1.00 MBytes"},
+        {0, "0 bytes"},
+        {1023, "1023 bytes"},
+        {1024, "1.00 KBytes"},
+        {1536, "1.50 KBytes"},
+        {1048575, "1024.00 KBytes"},
+        {1048576, "1.00 MBytes"},
         {4294967295u, "4096.00 MBytes"},
     };
     for (const Case& c : cases) EXPECT_STREQ(FormatByteCount(c.n), c.text) << c.n;

@@ -18,7 +18,7 @@ using testsupport::TextKind;
 namespace {
 
 class MessagesTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ResetMessagesState();
         ResetShellServicesState();
@@ -75,8 +75,8 @@ TEST_F(MessagesTest, NumbersPastTheTableShowOnlyAnInternalError) {
     for (int n : {103, 1000, 0x7FFFFFFF}) {
         shell.ClearRecord();
         EXPECT_FALSE(ReportError(n, "ignored text %s"));
-        EXPECT_EQ(shell.Texts(), std::vector<std::string>{"Error " + std::to_string(n) +
-                                                          ": Internal error"});
+        EXPECT_EQ(shell.Texts(),
+                  std::vector<std::string>{"Error " + std::to_string(n) + ": Internal error"});
         EXPECT_EQ(gLastError, n);
     }
 }
@@ -173,7 +173,12 @@ TEST_F(MessagesTest, WarnOnceAsksOncePerBitUntilCleared) {
 TEST_F(MessagesTest, NumberedQuestionGoesToCallbackWhenGiven) {
     std::string seen;
     const bool answer = AskNumberedMessage(
-        20, [&](const std::string& text) { seen = text; return false; }, "G02X5Y5I0J0*");
+        20,
+        [&](const std::string& text) {
+            seen = text;
+            return false;
+        },
+        "G02X5Y5I0J0*");
     EXPECT_FALSE(answer);
     EXPECT_EQ(seen, "Incorrect arc, will convert to line: G02X5Y5I0J0*");
     EXPECT_TRUE(shell.Shown().empty());
@@ -188,8 +193,9 @@ TEST_F(MessagesTest, ShowResultUsesTheBoxUnlessBatch) {
         uint8_t mode;
         TextKind kind;
     };
-    for (Case c : {Case{kBatchMessages, TextKind::Status}, Case{kInteractiveMessages, TextKind::InfoBox},
-                   Case{kDetailedMessages, TextKind::InfoBox}}) {
+    for (Case c :
+         {Case{kBatchMessages, TextKind::Status}, Case{kInteractiveMessages, TextKind::InfoBox},
+          Case{kDetailedMessages, TextKind::InfoBox}}) {
         shell.ClearRecord();
         SetStatusPaneText("Working...");
         gMessagesMode = c.mode;
@@ -208,7 +214,9 @@ TEST_F(MessagesTest, LeadingControlBytesAreDroppedAndSevenBeeps) {
     EXPECT_EQ(shell.LastInfoBox(), "No pads found");
     EXPECT_EQ(shell.Beeps(), std::vector<BeepKind>{BeepKind::Exclamation});
 
-    ShowMessage(true, "\x06" "12 D Codes transcoded in last operation");
+    ShowMessage(true,
+                "\x06"
+                "12 D Codes transcoded in last operation");
     EXPECT_EQ(shell.LastInfoBox(), "12 D Codes transcoded in last operation");
     EXPECT_EQ(shell.Beeps().size(), 1u);  // byte 6 drops without a beep
 
@@ -257,11 +265,10 @@ TEST_F(MessagesTest, WarningsErrorsAndFileComplaints) {
     EXPECT_FALSE(ReportCantRead("/tmp/board.gbr"));
     EXPECT_FALSE(ReportCantWrite("out.env"));
     EXPECT_FALSE(ReportCantFind("font.fnt"));
-    EXPECT_EQ(shell.Texts(TextKind::ErrorBox),
-              (std::vector<std::string>{"Record #4. Bad record:\nX",
-                                        "Can't read file '/tmp/board.gbr'",
-                                        "Can't write file 'out.env'",
-                                        "Can't find file 'font.fnt'"}));
+    EXPECT_EQ(
+        shell.Texts(TextKind::ErrorBox),
+        (std::vector<std::string>{"Record #4. Bad record:\nX", "Can't read file '/tmp/board.gbr'",
+                                  "Can't write file 'out.env'", "Can't find file 'font.fnt'"}));
 }
 
 TEST_F(MessagesTest, StatusTexts) {

@@ -19,9 +19,17 @@ TEST(RoundToInt32Test, HalvesGoToEven) {
         std::int32_t out;
     };
     const Case cases[] = {
-        {2.5, 2},   {3.5, 4},     {-2.5, -2},  {-3.5, -4},  {0.5, 0},
-        {1.5, 2},   {2.4999, 2},  {-0.6, -1},  {1e12, 2147483647},
-        {-1e12, -2147483647 - 1}, {std::numeric_limits<double>::quiet_NaN(), -2147483647 - 1},
+        {2.5, 2},
+        {3.5, 4},
+        {-2.5, -2},
+        {-3.5, -4},
+        {0.5, 0},
+        {1.5, 2},
+        {2.4999, 2},
+        {-0.6, -1},
+        {1e12, 2147483647},
+        {-1e12, -2147483647 - 1},
+        {std::numeric_limits<double>::quiet_NaN(), -2147483647 - 1},
     };
     ASSERT_TRUE(InitFloatingPointRounding());
     for (const Case& c : cases) {
@@ -40,7 +48,7 @@ TEST(MulDivRoundTest, HalvesAwayFromZeroWithA64BitProduct) {
         {-5, 1, 2, -3},
         {4, 1, -3, -2},  // the half-divisor of -3 is -2
         {-4, 1, -3, 2},
-        {7, 3, 2, 11},   // 10.5 -> 11
+        {7, 3, 2, 11},                         // 10.5 -> 11
         {1000000000, 1000, 1000, 1000000000},  // the product passes 32 bits
         {2000000000, 3, 4, 1500000000},
         {0, 5, 7, 0},

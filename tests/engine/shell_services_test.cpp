@@ -16,7 +16,7 @@ using testsupport::TextKind;
 namespace {
 
 class ShellServicesTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ResetShellServicesState();
         ResetViewState();

@@ -14,7 +14,7 @@ using testsupport::RecordingShell;
 namespace {
 
 class TimersTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ResetTimersState();
         ResetMessagesState();
@@ -31,9 +31,9 @@ TEST(ElapsedTimeText, HoursMinutesSeconds) {
         const char* text;
     };
     const Case cases[] = {
-        {0, "under 1 sec"},       {499, "under 1 sec"},      {500, "1sec"},
-        {60000, "60sec"},          {61000, "1min 1sec"},      {3600000, "60min"},
-        {3661000, "1hr 1min 1sec"}, {3720000, "1hr 2min"},   {7200000, "2hrs"},
+        {0, "under 1 sec"},         {499, "under 1 sec"},  {500, "1sec"},
+        {60000, "60sec"},           {61000, "1min 1sec"},  {3600000, "60min"},
+        {3661000, "1hr 1min 1sec"}, {3720000, "1hr 2min"}, {7200000, "2hrs"},
         {7201400, "2hrs 1sec"},
     };
     for (const Case& c : cases) EXPECT_STREQ(ElapsedTimeText(c.ms), c.text) << c.ms;
@@ -67,7 +67,8 @@ TEST(TimeText, CTimeForm) {
     EXPECT_EQ(text.back(), '\n');
     const std::string trimmed = CurrentTimeString();
     EXPECT_EQ(trimmed + "\n", text);
-    EXPECT_TRUE(std::regex_match(trimmed, std::regex(R"([A-Z][a-z]{2} [A-Z][a-z]{2} [ 0-9][0-9] \d\d:\d\d:\d\d \d{4})")))
+    EXPECT_TRUE(std::regex_match(
+        trimmed, std::regex(R"([A-Z][a-z]{2} [A-Z][a-z]{2} [ 0-9][0-9] \d\d:\d\d:\d\d \d{4})")))
         << trimmed;
 }
 

@@ -18,7 +18,7 @@ namespace {
 enum Unit { kInch = 0, kMil = 1, kCm = 2, kMm = 3 };
 
 class UnitsTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ResetProgramOptionsState();
         ResetUnitsState();
@@ -84,12 +84,23 @@ struct FormatCase {
 
 TEST_F(UnitsTest, FormatUserValueInEachUnit) {
     const FormatCase cases[] = {
-        {kInch, 1, "0.000001"},      {kInch, 1500000, "1.5"},      {kInch, 2000000, "2"},
-        {kInch, 0, "0"},             {kInch, -1500000, "-1.5"},    {kInch, 2147483647, "2147.483647"},
-        {kInch, -2147483647 - 1, "-2147.483648"},                  {kInch, 10, "0.00001"},
-        {kMil, 1500, "1.5"},         {kMil, 1, "0.001"},           {kMil, 1000, "1"},
-        {kMil, 120000, "120"},       {kMm, 123450, "1.2345"},      {kMm, 1, "0.00001"},
-        {kMm, 100000, "1"},          {kCm, 1000000, "1"},          {kCm, 1, "0.000001"},
+        {kInch, 1, "0.000001"},
+        {kInch, 1500000, "1.5"},
+        {kInch, 2000000, "2"},
+        {kInch, 0, "0"},
+        {kInch, -1500000, "-1.5"},
+        {kInch, 2147483647, "2147.483647"},
+        {kInch, -2147483647 - 1, "-2147.483648"},
+        {kInch, 10, "0.00001"},
+        {kMil, 1500, "1.5"},
+        {kMil, 1, "0.001"},
+        {kMil, 1000, "1"},
+        {kMil, 120000, "120"},
+        {kMm, 123450, "1.2345"},
+        {kMm, 1, "0.00001"},
+        {kMm, 100000, "1"},
+        {kCm, 1000000, "1"},
+        {kCm, 1, "0.000001"},
         {kCm, 2540000, "2.54"},
     };
     for (const FormatCase& c : cases) {
@@ -203,8 +214,8 @@ struct ConversionCase {
 
 TEST_F(UnitsTest, SetUnitConversionChoosesTheRatio) {
     const ConversionCase cases[] = {
-        {kInch, true, false, 1, 1},     {kMm, false, true, 1, 1},       {kMm, true, false, 100, 254},
-        {kCm, false, false, 254, 100},  {kInch, true, true, 254, 100},  {kMil, false, true, 100, 254},
+        {kInch, true, false, 1, 1},    {kMm, false, true, 1, 1},      {kMm, true, false, 100, 254},
+        {kCm, false, false, 254, 100}, {kInch, true, true, 254, 100}, {kMil, false, true, 100, 254},
     };
     for (const ConversionCase& c : cases) {
         SCOPED_TRACE(std::string(UnitNames[c.unit]) + (c.towardOther ? " toward" : " from"));
@@ -288,8 +299,8 @@ struct DCodeCase {
 
 TEST_F(UnitsTest, DCodeRanges) {
     const DCodeCase cases[] = {
-        {false, 4, false, true},  {false, 9, false, true},   {false, 10, true, true},
-        {true, 4, true, true},    {true, 3, false, false},   {true, 9999, true, true},
+        {false, 4, false, true},     {false, 9, false, true},      {false, 10, true, true},
+        {true, 4, true, true},       {true, 3, false, false},      {true, 9999, true, true},
         {true, 10000, false, false}, {false, 10000, false, false},
     };
     for (const DCodeCase& c : cases) {

@@ -13,7 +13,7 @@ using testsupport::ScopedHook;
 namespace {
 
 class ViewStateTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { ResetViewState(); }
     void TearDown() override { ResetViewState(); }
 

@@ -1,5 +1,5 @@
-#include <gtest/gtest.h>
 #include <gmock/gmock.h>
+#include <gtest/gtest.h>
 
 #include <random>
 #include <string>
@@ -15,7 +15,7 @@ using ::testing::HasSubstr;
 // RS-274-D input in format 2.4 inch with leading zeros omitted, absolute: one
 // file unit is 100 internal units. D10 round 0.010, D11 square 0.020.
 class GerberReaderTest : public LoadTest {
-protected:
+  protected:
     void SetUp() override {
         LoadTest::SetUp();
         UseFormat(kLeadingZerosOmitted | kAbsoluteFormat, 2, 4);
@@ -58,7 +58,8 @@ TEST_F(GerberReaderTest, IncrementalCoordinatesAddUp) {
 }
 
 TEST_F(GerberReaderTest, RepeatedFlashesAreDeduplicated) {
-    ASSERT_TRUE(Load("D11*X100Y100D03*X100Y100D03*D10*X0Y0D02*X500Y0D01*D03*D11*D03*X700Y0D03*M02*"));
+    ASSERT_TRUE(
+        Load("D11*X100Y100D03*X100Y100D03*D10*X0Y0D02*X500Y0D01*D03*D11*D03*X700Y0D03*M02*"));
     const LayerContents layer = Contents(1);
     // The second flash at (100,100) and the D10 flash at the end of the D10
     // draw are dropped; the D11 flash there is kept.
@@ -107,9 +108,10 @@ TEST_F(GerberReaderTest, ZeroLengthDrawsDeclinedDrawNothing) {
 }
 
 TEST_F(GerberReaderTest, SingleQuadrantArcsTakeTheirSignsFromTheEnds) {
-    ASSERT_TRUE(Load("D10*G74*X0Y10000D02*G02X10000Y0I0J10000D01*"
-                     "X0Y10000D02*G02X10000Y0I0J-10000D01*"
-                     "X0Y10000D02*G02X10000Y0I0J-10000D01*M02*"));
+    ASSERT_TRUE(
+        Load("D10*G74*X0Y10000D02*G02X10000Y0I0J10000D01*"
+             "X0Y10000D02*G02X10000Y0I0J-10000D01*"
+             "X0Y10000D02*G02X10000Y0I0J-10000D01*M02*"));
     const LayerContents layer = Contents(1);
     ASSERT_EQ(layer.arcs.size(), 3u);
     for (const ArcRecord& arc : layer.arcs) {
@@ -120,12 +122,14 @@ TEST_F(GerberReaderTest, SingleQuadrantArcsTakeTheirSignsFromTheEnds) {
     }
     // Error 72 is asked once.
     ASSERT_EQ(shell->Count(testsupport::TextKind::Question), 1);
-    EXPECT_THAT(shell->LastQuestion(), HasSubstr("Signed I or J in quadrant mode: G02X10000Y0I0J-10000D01?"));
+    EXPECT_THAT(shell->LastQuestion(),
+                HasSubstr("Signed I or J in quadrant mode: G02X10000Y0I0J-10000D01?"));
 }
 
 TEST_F(GerberReaderTest, MultiQuadrantArcsAndFullCircles) {
-    ASSERT_TRUE(Load("D10*G75*X10000Y0D02*G02X10000Y0I-10000J0D01*"
-                     "G03X-10000Y0I-10000J0D01*M02*"));
+    ASSERT_TRUE(
+        Load("D10*G75*X10000Y0D02*G02X10000Y0I-10000J0D01*"
+             "G03X-10000Y0I-10000J0D01*M02*"));
     const LayerContents layer = Contents(1);
     ASSERT_EQ(layer.arcs.size(), 2u);
     EXPECT_TRUE(layer.arcs[0].IsFullCircle());
@@ -155,8 +159,9 @@ TEST_F(GerberReaderTest, TinyArcsThatCrossNoAxisAreTraces) {
 }
 
 TEST_F(GerberReaderTest, AreasBecomePolygons) {
-    ASSERT_TRUE(Load("G36*X0Y0D02*X1000Y0D01*X1000Y1000D01*X0Y1000D01*X0Y0D01*"
-                     "X2000Y0D02*X3000Y0D01*X3000Y1000D01*G37*M02*"));
+    ASSERT_TRUE(
+        Load("G36*X0Y0D02*X1000Y0D01*X1000Y1000D01*X0Y1000D01*X0Y0D01*"
+             "X2000Y0D02*X3000Y0D01*X3000Y1000D01*G37*M02*"));
     const LayerContents layer = Contents(1);
     EXPECT_EQ(layer.traces.size(), 0u);
     ASSERT_EQ(layer.polygons.size(), 2u);
@@ -180,7 +185,8 @@ struct CircleContourCase {
     bool centreFilled;
 };
 
-class GerberCircleContourTest : public GerberReaderTest, public ::testing::WithParamInterface<CircleContourCase> {};
+class GerberCircleContourTest : public GerberReaderTest,
+                                public ::testing::WithParamInterface<CircleContourCase> {};
 
 TEST_P(GerberCircleContourTest, FullCircleStaysInTheContour) {
     const CircleContourCase& c = GetParam();
@@ -227,7 +233,9 @@ INSTANTIATE_TEST_SUITE_P(
                           12, Segment{0, 0, 1000000, 1000000}, false},
         CircleContourCase{"CircleAlone", "X8000Y5000D02*G02X8000Y5000I-3000J0D01*", 4,
                           Segment{200000, 200000, 800000, 800000}, true}),
-    [](const ::testing::TestParamInfo<CircleContourCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<CircleContourCase>& info) {
+        return std::string(info.param.name);
+    });
 
 TEST_F(GerberReaderTest, MidFileEndOfProgramStartsTheNextLayer) {
     ASSERT_TRUE(Load("D11*X0Y0D03*M02*X100Y0D03*M02*"));
@@ -339,7 +347,8 @@ TEST_F(GerberReaderTest, CommentsAreSkippedSilently) {
 }
 
 TEST_F(GerberReaderTest, ModalFlashOption) {
-    gOptions.gGerberInterpretation() = static_cast<uint8_t>(gOptions.gGerberInterpretation() | kModalFlash);
+    gOptions.gGerberInterpretation() =
+        static_cast<uint8_t>(gOptions.gGerberInterpretation() | kModalFlash);
     ASSERT_TRUE(Load("D11*X100Y0D03*X200Y0*X300Y0*M02*"));
     EXPECT_EQ(Contents(1).pads.size(), 3u);
 }

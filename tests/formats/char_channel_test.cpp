@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 #include <string>
@@ -15,7 +14,7 @@ namespace {
 using namespace formats;
 
 class ChannelTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { ResetCodedChannelState(); }
     void TearDown() override { ResetCodedChannelState(); }
 
@@ -58,10 +57,12 @@ TEST_F(ChannelTest, EbcdicReadsTheProgramsPositions) {
         uint8_t code;
         char ascii;
     };
-    const std::vector<Case> cases = {{0xC0, '['}, {0xD0, ']'}, {0x4A, '^'}, {0x8B, '{'}, {0x9B, '}'},
-                                     {0xFA, '|'}, {0xC1, 'A'}, {0xF9, '9'}, {0x5C, '*'}, {0x6C, '%'},
-                                     {0x25, '\n'}, {0x05, '\t'}, {0x4F, 0}, {0xB0, 0}, {0xBA, 0}, {0xBB, 0}};
-    for (const Case& c : cases) EXPECT_EQ(kEbcdicReadTable[c.code], static_cast<uint8_t>(c.ascii)) << int(c.code);
+    const std::vector<Case> cases = {{0xC0, '['}, {0xD0, ']'}, {0x4A, '^'},  {0x8B, '{'},
+                                     {0x9B, '}'}, {0xFA, '|'}, {0xC1, 'A'},  {0xF9, '9'},
+                                     {0x5C, '*'}, {0x6C, '%'}, {0x25, '\n'}, {0x05, '\t'},
+                                     {0x4F, 0},   {0xB0, 0},   {0xBA, 0},    {0xBB, 0}};
+    for (const Case& c : cases)
+        EXPECT_EQ(kEbcdicReadTable[c.code], static_cast<uint8_t>(c.ascii)) << int(c.code);
     // Every printable character written reads back as itself.
     for (int ch = ' '; ch < 127; ++ch) {
         EXPECT_EQ(kEbcdicReadTable[kEbcdicWriteTable[ch]], ch) << ch;

@@ -28,7 +28,8 @@ Loaded LoadedJob() {
     Loaded job;
     for (int layer = 1; layer <= kHighestLayerNumber; ++layer) {
         job.pads += gElementCounts[layer][kPadKind];
-        job.strokes += uint64_t{gElementCounts[layer][kTraceKind]} + gElementCounts[layer][kArcKind];
+        job.strokes +=
+            uint64_t{gElementCounts[layer][kTraceKind]} + gElementCounts[layer][kArcKind];
         job.polygons += gElementCounts[layer][kPolygonKind];
         if (!LayerHasElements(layer)) continue;
         Segment box;
@@ -42,8 +43,8 @@ Loaded LoadedJob() {
 bool Within(int32_t a, int32_t b) { return std::llabs(int64_t{a} - b) <= 2; }
 
 std::string BoxText(const Segment& b) {
-    return "(" + std::to_string(b.x1) + ", " + std::to_string(b.y1) + ") (" + std::to_string(b.x2) + ", " +
-           std::to_string(b.y2) + ")";
+    return "(" + std::to_string(b.x1) + ", " + std::to_string(b.y1) + ") (" + std::to_string(b.x2) +
+           ", " + std::to_string(b.y2) + ")";
 }
 
 class CorpusCountsTest : public LoadTest, public ::testing::WithParamInterface<std::string> {};
@@ -63,8 +64,8 @@ TEST_P(CorpusCountsTest, CountsAndExtentAreThoseOfTheFile) {
     }
     // Arcs reach beyond their ends; everything else lies on the scanned points.
     if (scan.hasArcs) {
-        EXPECT_TRUE(job.box.x1 <= scan.box.x1 + 2 && job.box.y1 <= scan.box.y1 + 2 && job.box.x2 >= scan.box.x2 - 2 &&
-                    job.box.y2 >= scan.box.y2 - 2)
+        EXPECT_TRUE(job.box.x1 <= scan.box.x1 + 2 && job.box.y1 <= scan.box.y1 + 2 &&
+                    job.box.x2 >= scan.box.x2 - 2 && job.box.y2 >= scan.box.y2 - 2)
             << "loaded " << BoxText(job.box) << " does not hold the scanned " << BoxText(scan.box);
     } else {
         EXPECT_TRUE(Within(job.box.x1, scan.box.x1) && Within(job.box.y1, scan.box.y1) &&
@@ -74,8 +75,10 @@ TEST_P(CorpusCountsTest, CountsAndExtentAreThoseOfTheFile) {
 }
 
 TEST(CorpusCountsPresence, TheCorpusIsThere) {
-    if (!corpustest::HasCorpus()) GTEST_SKIP() << "the public boards are not at " << corpustest::CorpusFolder();
-    EXPECT_GT(corpustest::CorpusGerberFiles().size(), 100u) << "the boards' layers and the feature files";
+    if (!corpustest::HasCorpus())
+        GTEST_SKIP() << "the public boards are not at " << corpustest::CorpusFolder();
+    EXPECT_GT(corpustest::CorpusGerberFiles().size(), 100u)
+        << "the boards' layers and the feature files";
 }
 
 std::string TestName(const ::testing::TestParamInfo<std::string>& info) {
@@ -86,7 +89,8 @@ std::string TestName(const ::testing::TestParamInfo<std::string>& info) {
     return name;
 }
 
-INSTANTIATE_TEST_SUITE_P(PublicBoards, CorpusCountsTest, ::testing::ValuesIn(corpustest::CorpusGerberFiles()), TestName);
+INSTANTIATE_TEST_SUITE_P(PublicBoards, CorpusCountsTest,
+                         ::testing::ValuesIn(corpustest::CorpusGerberFiles()), TestName);
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(CorpusCountsTest);
 
 }  // namespace

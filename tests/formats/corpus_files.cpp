@@ -28,13 +28,18 @@ std::vector<std::string> CorpusGerberFiles() {
     const fs::path corpus = CorpusFolder();
     const std::regex layer(R"re("name"\s*:\s*"([^"]+)"[^}]*?"format"\s*:\s*"([^"]+)")re");
     for (const auto& board : fs::directory_iterator(corpus / "boards", ec)) {
-        const std::string manifest = ReadCorpusFile((fs::path("boards") / board.path().filename() / "manifest.json").string());
-        for (std::sregex_iterator it(manifest.begin(), manifest.end(), layer), end; it != end; ++it) {
-            if ((*it)[2] == "gerber") files.push_back((fs::path("boards") / board.path().filename() / (*it)[1].str()).string());
+        const std::string manifest = ReadCorpusFile(
+            (fs::path("boards") / board.path().filename() / "manifest.json").string());
+        for (std::sregex_iterator it(manifest.begin(), manifest.end(), layer), end; it != end;
+             ++it) {
+            if ((*it)[2] == "gerber")
+                files.push_back(
+                    (fs::path("boards") / board.path().filename() / (*it)[1].str()).string());
         }
     }
     for (const auto& item : fs::recursive_directory_iterator(corpus / "gerbers", ec)) {
-        if (item.is_regular_file() && item.path().extension() == ".gbr") files.push_back(fs::relative(item.path(), corpus).string());
+        if (item.is_regular_file() && item.path().extension() == ".gbr")
+            files.push_back(fs::relative(item.path(), corpus).string());
     }
     std::sort(files.begin(), files.end());
     return files;

@@ -35,9 +35,11 @@ std::vector<std::string> CorpusGerberFiles() {
     const std::regex entry(R"re("name"\s*:\s*"([^"]+)"[^}]*?"format"\s*:\s*"([^"]+)")re");
     for (const auto& board : fs::directory_iterator(kCorpus / "boards", ec)) {
         const std::string manifest = ReadText(board.path() / "manifest.json");
-        for (std::sregex_iterator it(manifest.begin(), manifest.end(), entry), end; it != end; ++it) {
+        for (std::sregex_iterator it(manifest.begin(), manifest.end(), entry), end; it != end;
+             ++it) {
             if ((*it)[2] == "gerber") {
-                files.push_back((fs::path("boards") / board.path().filename() / (*it)[1].str()).string());
+                files.push_back(
+                    (fs::path("boards") / board.path().filename() / (*it)[1].str()).string());
             }
         }
     }
@@ -109,6 +111,7 @@ std::string TestName(const ::testing::TestParamInfo<std::string>& info) {
     return name;
 }
 
-INSTANTIATE_TEST_SUITE_P(PublicBoards, CorpusLoadTest, ::testing::ValuesIn(CorpusGerberFiles()), TestName);
+INSTANTIATE_TEST_SUITE_P(PublicBoards, CorpusLoadTest, ::testing::ValuesIn(CorpusGerberFiles()),
+                         TestName);
 
 }  // namespace

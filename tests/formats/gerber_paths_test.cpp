@@ -13,7 +13,7 @@ using namespace engine;
 using testsupport::TextKind;
 
 class GerberPathsTest : public loadtest::LoadTest {
-protected:
+  protected:
     void SetUp() override {
         loadtest::LoadTest::SetUp();
         ResetChainSearchState();

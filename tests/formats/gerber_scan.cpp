@@ -1,7 +1,7 @@
 #include "tests/formats/gerber_scan.h"
 
-#include <cfenv>
 #include <cctype>
+#include <cfenv>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -17,7 +17,7 @@ struct Number {
 };
 
 class Scanner {
-public:
+  public:
     explicit Scanner(GerberScan& out) : out_(out) {}
 
     void Run(const std::string& text) {
@@ -45,13 +45,14 @@ public:
         CloseRepeat();
     }
 
-private:
+  private:
     // ---- Parameters -----------------------------------------------------------------
 
     void Parameter(const std::string& p) {
         if (p.rfind("FS", 0) == 0) {
             const std::size_t x = p.find('X');
-            const std::string modes = p.substr(2, x == std::string::npos ? std::string::npos : x - 2);
+            const std::string modes =
+                p.substr(2, x == std::string::npos ? std::string::npos : x - 2);
             leadingOmitted_ = modes.find('T') == std::string::npos;
             absolute_ = modes.find('I') == std::string::npos;
             if (x != std::string::npos && x + 2 < p.size()) {
@@ -102,15 +103,32 @@ private:
         while (pos < b.size()) {
             const char letter = b[pos++];
             switch (letter) {
-                case 'X': x = Coordinate(b, pos); break;
-                case 'Y': y = Coordinate(b, pos); break;
-                case 'I': i = Coordinate(b, pos); break;
-                case 'J': j = Coordinate(b, pos); break;
-                case 'G': g = Integer(b, pos); break;
-                case 'D': d = Integer(b, pos); break;
-                case 'M': m = Integer(b, pos); break;
-                case 'N': Integer(b, pos); break;
-                default: break;
+                case 'X':
+                    x = Coordinate(b, pos);
+                    break;
+                case 'Y':
+                    y = Coordinate(b, pos);
+                    break;
+                case 'I':
+                    i = Coordinate(b, pos);
+                    break;
+                case 'J':
+                    j = Coordinate(b, pos);
+                    break;
+                case 'G':
+                    g = Integer(b, pos);
+                    break;
+                case 'D':
+                    d = Integer(b, pos);
+                    break;
+                case 'M':
+                    m = Integer(b, pos);
+                    break;
+                case 'N':
+                    Integer(b, pos);
+                    break;
+                default:
+                    break;
             }
         }
         if (g != 90 && g != 91) {
@@ -248,7 +266,8 @@ private:
         std::string digits;
         bool point = false;
         std::string fraction;
-        while (pos < b.size() && (std::isdigit(static_cast<unsigned char>(b[pos])) || b[pos] == '.')) {
+        while (pos < b.size() &&
+               (std::isdigit(static_cast<unsigned char>(b[pos])) || b[pos] == '.')) {
             if (b[pos] == '.') {
                 point = true;
             } else if (point) {
@@ -264,11 +283,13 @@ private:
         }
         n.present = true;
         if (point) {
-            n.value = std::strtod((digits + "." + fraction).c_str(), nullptr) * std::pow(10.0, decimalDigits_);
+            n.value = std::strtod((digits + "." + fraction).c_str(), nullptr) *
+                      std::pow(10.0, decimalDigits_);
         } else if (!leadingOmitted_) {
             const int width = integerDigits_ + decimalDigits_;
             const int padding = width - static_cast<int>(digits.size());
-            n.value = std::strtod(digits.c_str(), nullptr) * std::pow(10.0, padding > 0 ? padding : 0);
+            n.value =
+                std::strtod(digits.c_str(), nullptr) * std::pow(10.0, padding > 0 ? padding : 0);
         } else {
             n.value = std::strtod(digits.c_str(), nullptr);
         }
@@ -309,8 +330,10 @@ private:
     // The box of the repeated elements and of their last copy.
     void CloseRepeat() {
         if (!repeatBox_.IsEmpty()) {
-            const int32_t dx = Internal(stepX_ * std::pow(10.0, decimalDigits_) * static_cast<double>(repeatX_ - 1));
-            const int32_t dy = Internal(stepY_ * std::pow(10.0, decimalDigits_) * static_cast<double>(repeatY_ - 1));
+            const int32_t dx = Internal(stepX_ * std::pow(10.0, decimalDigits_) *
+                                        static_cast<double>(repeatX_ - 1));
+            const int32_t dy = Internal(stepY_ * std::pow(10.0, decimalDigits_) *
+                                        static_cast<double>(repeatY_ - 1));
             out_.box.Include(repeatBox_.x1, repeatBox_.y1);
             out_.box.Include(repeatBox_.x2 + dx, repeatBox_.y2 + dy);
         }

@@ -15,7 +15,7 @@ namespace scantest {
 
 struct GerberScan {
     uint64_t pads = 0;
-    uint64_t strokes = 0;   // traces and arcs together
+    uint64_t strokes = 0;  // traces and arcs together
     uint64_t polygons = 0;
     bool hasArcs = false;       // the box of arcs is wider than their ends
     bool understood = true;     // false: the file uses something the scan does not follow

@@ -1,5 +1,5 @@
-#include <gtest/gtest.h>
 #include <gmock/gmock.h>
+#include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
@@ -13,7 +13,7 @@ using namespace loadtest;
 using ::testing::HasSubstr;
 
 class LoadDriverTest : public LoadTest {
-protected:
+  protected:
     void SetUp() override {
         LoadTest::SetUp();
         UseFormat(kLeadingZerosOmitted | kAbsoluteFormat, 2, 4);
@@ -184,7 +184,8 @@ TEST_F(LoadDriverTest, OutlineAperturesCaptureTracesUntilAnotherApertureIsSelect
     ASSERT_TRUE(DefineDCodeShape(20, outline));
     std::vector<int> conversions;
     testsupport::ScopedHook convert(TracesToPolygonsHook, [&](PolygonSink) {
-        conversions.push_back(static_cast<int>(Contents(gCurrentLayer, kStagingBank).traces.size()));
+        conversions.push_back(
+            static_cast<int>(Contents(gCurrentLayer, kStagingBank).traces.size()));
         return true;
     });
     // The polarity flag is given by the file's own definitions, after the

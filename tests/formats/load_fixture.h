@@ -75,7 +75,9 @@ struct LayerContents {
     std::vector<int> padSlots;
     std::vector<int> traceSlots;
 
-    std::size_t Count() const { return pads.size() + traces.size() + arcs.size() + polygons.size(); }
+    std::size_t Count() const {
+        return pads.size() + traces.size() + arcs.size() + polygons.size();
+    }
 };
 
 // The elements of a layer in a bank, oldest first (step-and-repeat blocks are
@@ -88,32 +90,39 @@ inline void CollectBlocks(const ElementBlock* list, LayerContents& out) {
         switch (b->kind) {
             case kPadKind: {
                 std::vector<Point> pads;
-                for (auto* n = b->First<PadNode>(); n != nullptr; n = n->next) pads.push_back({n->x, n->y});
+                for (auto* n = b->First<PadNode>(); n != nullptr; n = n->next)
+                    pads.push_back({n->x, n->y});
                 out.pads.insert(out.pads.end(), pads.rbegin(), pads.rend());
                 out.padSlots.insert(out.padSlots.end(), pads.size(), b->aperture);
                 break;
             }
             case kTraceKind: {
                 std::vector<Segment> traces;
-                for (auto* n = b->First<TraceNode>(); n != nullptr; n = n->next) traces.push_back(n->segment);
+                for (auto* n = b->First<TraceNode>(); n != nullptr; n = n->next)
+                    traces.push_back(n->segment);
                 out.traces.insert(out.traces.end(), traces.rbegin(), traces.rend());
                 out.traceSlots.insert(out.traceSlots.end(), traces.size(), b->aperture);
                 break;
             }
             case kArcKind: {
                 std::vector<ArcRecord> arcs;
-                for (auto* n = b->First<ArcNode>(); n != nullptr; n = n->next) arcs.push_back(n->arc);
+                for (auto* n = b->First<ArcNode>(); n != nullptr; n = n->next)
+                    arcs.push_back(n->arc);
                 out.arcs.insert(out.arcs.end(), arcs.rbegin(), arcs.rend());
                 break;
             }
             case kPolygonKind: {
                 std::vector<const Polygon*> polygons;
-                for (auto* n = b->First<Polygon>(); n != nullptr; n = n->next) polygons.push_back(n);
+                for (auto* n = b->First<Polygon>(); n != nullptr; n = n->next)
+                    polygons.push_back(n);
                 out.polygons.insert(out.polygons.end(), polygons.rbegin(), polygons.rend());
                 break;
             }
-            case kStepRepeatKind: CollectBlocks(b->Repeat()->nested, out); break;
-            default: break;
+            case kStepRepeatKind:
+                CollectBlocks(b->Repeat()->nested, out);
+                break;
+            default:
+                break;
         }
     }
 }
@@ -125,7 +134,7 @@ inline LayerContents Contents(int layer, int bank = kUnselectedBank) {
 }
 
 class LoadTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         shell = std::make_unique<testsupport::RecordingShell>();
         ResetLoadModules();
@@ -155,7 +164,9 @@ protected:
     }
     static int SlotOf(int dcode) { return DCodeSlotIndex(dcode); }
 
-    std::string Write(const std::string& name, const std::string& text) { return folder.Write(name, text); }
+    std::string Write(const std::string& name, const std::string& text) {
+        return folder.Write(name, text);
+    }
 
     // Loads one file through the import driver, as the import command does.
     bool LoadPath(const std::string& path) {

@@ -1,3 +1,5 @@
+#include "formats/gerber/number_format.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,7 +9,6 @@
 #include "engine/core/units.h"
 #include "formats/channel/block_scanner.h"
 #include "formats/channel/coded_channel.h"
-#include "formats/gerber/number_format.h"
 #include "tests/platform/temp_folder.h"
 
 namespace {
@@ -15,7 +16,7 @@ namespace {
 using namespace formats;
 
 class NumberFormatTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { Reset(); }
     void TearDown() override { Reset(); }
     static void Reset() {
@@ -48,7 +49,7 @@ TEST_F(NumberFormatTest, CoordinatesInEveryForm) {
         int next;  // the character left pushed back
     };
     const std::vector<Case> cases = {
-        {kTrailing24, "15*", 150000, '*'},     // omitted trailing zeros: 15 inch
+        {kTrailing24, "15*", 150000, '*'},  // omitted trailing zeros: 15 inch
         {kLeading24, "15*", 15, '*'},
         {kTrailing24, "-000015Y", -15, 'Y'},
         {kLeading24, "+2500D", 2500, 'D'},

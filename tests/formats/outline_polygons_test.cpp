@@ -1,11 +1,12 @@
 // Polygon outlines drawn with outline apertures of a polarity change become
 // polygons when the load driver's capture ends.
+#include "formats/outline_polygons.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "engine/fill/outline_area.h"
-#include "formats/outline_polygons.h"
 #include "tests/formats/load_fixture.h"
 #include "tests/support/hook_test_helpers.h"
 
@@ -14,7 +15,7 @@ namespace {
 using namespace loadtest;
 
 class OutlinePolygonsTest : public LoadTest {
-protected:
+  protected:
     void SetUp() override {
         LoadTest::SetUp();
         UseFormat(kLeadingZerosOmitted | kAbsoluteFormat, 2, 4);
@@ -40,9 +41,10 @@ protected:
 };
 
 TEST_F(OutlinePolygonsTest, ABoundaryAndItsHoleBecomeOnePolygon) {
-    ASSERT_TRUE(LoadOutlines("D20*X0Y0D02*X1000Y0D01*X1000Y1000D01*X0Y1000D01*X0Y0D01*"
-                             "D21*X300Y300D02*X700Y300D01*X700Y700D01*X300Y700D01*X300Y300D01*"
-                             "D10*X5000Y5000D02*X6000Y5000D01*M02*"));
+    ASSERT_TRUE(
+        LoadOutlines("D20*X0Y0D02*X1000Y0D01*X1000Y1000D01*X0Y1000D01*X0Y0D01*"
+                     "D21*X300Y300D02*X700Y300D01*X700Y700D01*X300Y700D01*X300Y300D01*"
+                     "D10*X5000Y5000D02*X6000Y5000D01*M02*"));
     const LayerContents layer = Contents(1);
     ASSERT_EQ(layer.polygons.size(), 1u) << shell->Transcript();
     EXPECT_EQ(layer.polygons[0]->OutlineCount(), 2u);
@@ -54,7 +56,8 @@ TEST_F(OutlinePolygonsTest, ABoundaryAndItsHoleBecomeOnePolygon) {
 }
 
 TEST_F(OutlinePolygonsTest, AnOutlineThatDoesNotCloseStaysAsTraces) {
-    ASSERT_TRUE(LoadOutlines("D20*X0Y0D02*X1000Y0D01*X1000Y1000D01*X0Y1000D01*D10*X5000Y5000D03*M02*"));
+    ASSERT_TRUE(
+        LoadOutlines("D20*X0Y0D02*X1000Y0D01*X1000Y1000D01*X0Y1000D01*D10*X5000Y5000D03*M02*"));
     const LayerContents layer = Contents(1);
     EXPECT_TRUE(layer.polygons.empty());
     EXPECT_EQ(layer.traces.size(), 3u);

@@ -1,10 +1,11 @@
+#include "formats/report_file.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "engine/apertures/tool_table.h"
-#include "formats/report_file.h"
 #include "tests/formats/load_fixture.h"
 #include "tests/support/hook_test_helpers.h"
 
@@ -13,7 +14,7 @@ namespace {
 using namespace loadtest;
 
 class ReportFileTest : public LoadTest {
-protected:
+  protected:
     void SetUp() override {
         LoadTest::SetUp();
         ResetReportFileState();
@@ -37,7 +38,8 @@ protected:
             const std::size_t end = text.find('\n', start);
             EXPECT_NE(end, std::string::npos) << "the report ends with a line end";
             if (end == std::string::npos) break;
-            EXPECT_TRUE(end > start && text[end - 1] == '\r') << "line " << lines.size() << " ends with CRLF";
+            EXPECT_TRUE(end > start && text[end - 1] == '\r')
+                << "line " << lines.size() << " ends with CRLF";
             lines.push_back(text.substr(start, end - start - 1));
             start = end + 1;
         }
@@ -73,7 +75,8 @@ TEST_F(ReportFileTest, AnEmptyJobGetsTheHeaderTheFormatsAndNoData) {
     EXPECT_EQ(lines[5], "Units = inch");
     const auto g = gOptions.gGerberInputFormat().Bytes();
     EXPECT_EQ(lines[6], FormatText("Gerber format: %d.%d, %s zeros suppressed, %s, %s", g[1], g[2],
-                                   (g[0] & 1) ? "Leading" : "Trailing", (g[0] & 2) ? "Absolute" : "Incremental",
+                                   (g[0] & 1) ? "Leading" : "Trailing",
+                                   (g[0] & 2) ? "Absolute" : "Incremental",
                                    (g[0] & 4) ? "Metric" : "English"));
     EXPECT_EQ(lines[7], "Drill format: 2.4, Trailing zeros suppressed, Absolute, English");
     EXPECT_EQ(lines[8], "No data");
@@ -149,9 +152,11 @@ TEST_F(ReportFileTest, AnUnmappedDCodeInUseEndsTheReportWithABeep) {
     ASSERT_TRUE(GenerateReport());
     const std::vector<std::string> lines = ReportLines();
     bool flagged = false;
-    for (const std::string& line : lines) flagged |= line.find("   *** UNMAPPED ***") != std::string::npos;
+    for (const std::string& line : lines)
+        flagged |= line.find("   *** UNMAPPED ***") != std::string::npos;
     EXPECT_TRUE(flagged);
-    EXPECT_EQ(shell->StatusPane(), "Unmapped D Codes found. Report added to '" + gReportFileName + "'");
+    EXPECT_EQ(shell->StatusPane(),
+              "Unmapped D Codes found. Report added to '" + gReportFileName + "'");
     EXPECT_FALSE(shell->Beeps().empty());
 }
 

@@ -1,7 +1,7 @@
 // RS-274X files through the load driver: the format, apertures and layer
 // polarity come from the file's own parameter blocks.
-#include <gtest/gtest.h>
 #include <gmock/gmock.h>
+#include <gtest/gtest.h>
 
 #include <string>
 
@@ -14,8 +14,9 @@ using namespace loadtest;
 class Rs274xLoadTest : public LoadTest {};
 
 TEST_F(Rs274xLoadTest, ApertureDefinitionsTraceAndPad) {
-    ASSERT_TRUE(Load("%FSLAX24Y24*%%MOIN*%%ADD10C,0.010X0.005*%%ADD11R,0.02X0.02*%%ADD12O,0.05*%"
-                     "D10*X10000Y10000D02*X20000D01*D11*X15000Y15000D03*M02*"));
+    ASSERT_TRUE(
+        Load("%FSLAX24Y24*%%MOIN*%%ADD10C,0.010X0.005*%%ADD11R,0.02X0.02*%%ADD12O,0.05*%"
+             "D10*X10000Y10000D02*X20000D01*D11*X15000Y15000D03*M02*"));
     const ApertureSlot* d10 = FindDCode(10);
     ASSERT_NE(d10, nullptr);
     EXPECT_EQ(d10->shape.type, kRoundShape);
@@ -47,7 +48,9 @@ TEST_F(Rs274xLoadTest, TrailingZerosOmittedFifteenIsFifteenInches) {
 
 TEST_F(Rs274xLoadTest, ClearLayerPolarityMakesTheNextLayerScratch) {
     gLayerTable[1].colour = 6;
-    ASSERT_TRUE(Load("%FSLAX24Y24*%%MOIN*%%LPD*%%ADD10C,0.01*%D10*X0Y0D03*%LPC*%X100Y0D03*%LPD*%X200Y0D03*M02*"));
+    ASSERT_TRUE(
+        Load("%FSLAX24Y24*%%MOIN*%%LPD*%%ADD10C,0.01*%D10*X0Y0D03*%LPC*%X100Y0D03*%LPD*%X200Y0D03*"
+             "M02*"));
     EXPECT_EQ(Contents(1).pads.size(), 1u);
     ASSERT_EQ(Contents(2).pads.size(), 1u);
     EXPECT_EQ(Contents(2).pads[0], (Point{10000, 0}));

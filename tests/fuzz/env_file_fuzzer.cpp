@@ -20,7 +20,8 @@ const std::set<int> kEnvFileErrors = {7, 18, 24, 25, 39, 41, 43, 44, 50, 69, 70,
 
 bool IsEnvFileMessage(const std::string& text) {
     int number = 0;
-    if (std::sscanf(text.c_str(), "Error %d:", &number) == 1) return kEnvFileErrors.count(number) != 0;
+    if (std::sscanf(text.c_str(), "Error %d:", &number) == 1)
+        return kEnvFileErrors.count(number) != 0;
     return text.find("is not a Quorvin environment file") != std::string::npos ||
            text.rfind("Can't read file", 0) == 0;
 }
@@ -38,6 +39,7 @@ bool Start() {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool started = Start();
     if (!started || !fuzzing::PrepareInput(gInput, data, size)) return 0;
-    if (formats::ReadEnvironmentFile(gInput.c_str(), true)) formats::ExportEnvironmentFile(gOutput.c_str(), 4);
+    if (formats::ReadEnvironmentFile(gInput.c_str(), true))
+        formats::ExportEnvironmentFile(gOutput.c_str(), 4);
     return 0;
 }

@@ -18,7 +18,7 @@
 namespace fuzzing {
 
 class FuzzShell : public engine::HeadlessShellServices {
-public:
+  public:
     // `what` names the file kind in the abort message; `expected` accepts the
     // Stop boxes its reader may show; `envVersionAnswer` is the answer to the
     // environment-file version question.
@@ -32,7 +32,7 @@ public:
     }
     bool AskEnvFileVersion(int&) override { return envVersionAnswer_; }
 
-private:
+  private:
     const char* what_;
     bool (*expected_)(const std::string&);
     bool envVersionAnswer_;
@@ -44,7 +44,8 @@ inline bool StartHarness(FuzzShell& shell, const char* name, const char* ext, st
                          std::string& output) {
     engine::SetShell(&shell);
     if (!formats::StartFormats()) return false;
-    const std::string stem = std::string("/tmp/orbisect-") + name + "-fuzz-" + std::to_string(::getpid());
+    const std::string stem =
+        std::string("/tmp/orbisect-") + name + "-fuzz-" + std::to_string(::getpid());
     input = stem + ext;
     output = stem + "-saved" + ext;
     return true;

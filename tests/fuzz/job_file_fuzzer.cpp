@@ -18,7 +18,8 @@ const std::set<int> kJobFileErrors = {7, 18, 43, 61, 88, 95, 96, 100};
 
 bool IsJobFileMessage(const std::string& text) {
     int number = 0;
-    return std::sscanf(text.c_str(), "Error %d:", &number) == 1 && kJobFileErrors.count(number) != 0;
+    return std::sscanf(text.c_str(), "Error %d:", &number) == 1 &&
+           kJobFileErrors.count(number) != 0;
 }
 
 std::string gInput;

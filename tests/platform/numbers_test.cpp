@@ -1,9 +1,9 @@
 #include "platform/core/numbers.h"
 
+#include <gtest/gtest.h>
+
 #include <clocale>
 #include <cstdlib>
-
-#include <gtest/gtest.h>
 
 using namespace platform;
 
@@ -16,9 +16,9 @@ TEST(Numbers, ParseDoublePrefixTable) {
         double value;
     };
     const Case cases[] = {
-        {"1.5", 3, 1.5},       {"-0.25X", 5, -0.25},  {"+3", 2, 3.0},     {".5", 2, 0.5},
-        {"7.", 2, 7.0},        {"1e3*", 3, 1000.0},   {"2E-2", 4, 0.02},  {"1e", 1, 1.0},
-        {"1e+", 1, 1.0},       {"12,5", 2, 12.0},
+        {"1.5", 3, 1.5}, {"-0.25X", 5, -0.25}, {"+3", 2, 3.0},    {".5", 2, 0.5},
+        {"7.", 2, 7.0},  {"1e3*", 3, 1000.0},  {"2E-2", 4, 0.02}, {"1e", 1, 1.0},
+        {"1e+", 1, 1.0}, {"12,5", 2, 12.0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -29,7 +29,8 @@ TEST(Numbers, ParseDoublePrefixTable) {
 }
 
 TEST(Numbers, RejectsNonNumbersAndNonFiniteValues) {
-    for (const char* text : {"", "-", "+", ".", "e5", " 1", "inf", "nan", "-infinity", "1e400", "0x10"}) {
+    for (const char* text :
+         {"", "-", "+", ".", "e5", " 1", "inf", "nan", "-infinity", "1e400", "0x10"}) {
         SCOPED_TRACE(text);
         double v = 42;
         std::size_t used = ParseDoublePrefix(text, v);
@@ -81,7 +82,8 @@ TEST(Numbers, FormatLikePrintfInTheCLocale) {
 // With a locale whose decimal separator is a comma, the helpers still use '.'.
 TEST(Numbers, IndependentOfTheNumericLocale) {
     const char* commaLocale = nullptr;
-    for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8", "nl_NL.UTF-8", "de_DE"}) {
+    for (const char* name :
+         {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8", "nl_NL.UTF-8", "de_DE"}) {
         if (std::setlocale(LC_NUMERIC, name)) {
             commaLocale = name;
             break;

@@ -10,7 +10,7 @@ using testsupport::TempFolder;
 namespace {
 
 class PathsTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { ResetCurrentFolderState(); }
     void TearDown() override { ResetCurrentFolderState(); }
     TempFolder temp;

@@ -1,8 +1,7 @@
 #include "platform/core/settings.h"
 
-#include <stdlib.h>
-
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
 #include "platform/core/paths.h"
 #include "tests/platform/temp_folder.h"
@@ -18,7 +17,7 @@ constexpr const char* kKey = "Software\\Quorvin\\Orbisect\\Settings";
 
 // Points the per-user and the system-wide settings folders into a temporary folder.
 class SettingsTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Save("XDG_CONFIG_HOME", savedHome_);
         Save("XDG_CONFIG_DIRS", savedDirs_);
@@ -35,7 +34,7 @@ protected:
 
     TempFolder temp;
 
-private:
+  private:
     static void Save(const char* name, std::optional<std::string>& slot) {
         if (const char* v = ::getenv(name)) slot = v;
     }
@@ -57,18 +56,23 @@ TEST_F(SettingsTest, FolderFollowsXdgConfigHome) {
 }
 
 TEST_F(SettingsTest, TypedValuesRoundTrip) {
-    const std::string awkward = std::string("C:\\a=b%[x]\n#\ttab\x7f", 17) + std::string(1, '\0') + "\xc3\xa9";
+    const std::string awkward =
+        std::string("C:\\a=b%[x]\n#\ttab\x7f", 17) + std::string(1, '\0') + "\xc3\xa9";
     const std::vector<std::uint8_t> blob = {0x00, 0xFF, 0x10, 0x0A, 0x0D};
     ASSERT_TRUE(SetSettingString(kUser, kKey, "ReportFile", "/home/u/report.txt"));
     ASSERT_TRUE(SetSettingString(kUser, kKey, "Odd=Name[#", awkward));
-    ASSERT_TRUE(SetSettingInt(kUser, "Software\\Quorvin\\Orbisect\\Persistance", "x1", -2147483647 - 1));
-    ASSERT_TRUE(SetSettingBinary(kUser, "Software\\Quorvin\\Orbisect\\Import Directory", "maxX", blob));
+    ASSERT_TRUE(
+        SetSettingInt(kUser, "Software\\Quorvin\\Orbisect\\Persistance", "x1", -2147483647 - 1));
+    ASSERT_TRUE(
+        SetSettingBinary(kUser, "Software\\Quorvin\\Orbisect\\Import Directory", "maxX", blob));
     ASSERT_TRUE(SetSettingBinary(kUser, kKey, "Empty", {}));
 
     EXPECT_EQ(GetSettingString(kUser, kKey, "ReportFile"), "/home/u/report.txt");
     EXPECT_EQ(GetSettingString(kUser, kKey, "Odd=Name[#"), awkward);
-    EXPECT_EQ(GetSettingInt(kUser, "Software\\Quorvin\\Orbisect\\Persistance", "x1"), -2147483647 - 1);
-    EXPECT_EQ(GetSettingBinary(kUser, "Software\\Quorvin\\Orbisect\\Import Directory", "maxX"), blob);
+    EXPECT_EQ(GetSettingInt(kUser, "Software\\Quorvin\\Orbisect\\Persistance", "x1"),
+              -2147483647 - 1);
+    EXPECT_EQ(GetSettingBinary(kUser, "Software\\Quorvin\\Orbisect\\Import Directory", "maxX"),
+              blob);
     EXPECT_EQ(GetSettingBinary(kUser, kKey, "Empty"), std::vector<std::uint8_t>());
     // The file is plain lines of text.
     EXPECT_EQ(TempFolder::Read(UserFile()).find('\r'), std::string::npos);
@@ -88,19 +92,25 @@ TEST_F(SettingsTest, NamesIgnoreCaseAndTypesAreKept) {
 
 TEST_F(SettingsTest, LocalMachineReadsSystemFileFirstAndWritesPerUser) {
     temp.Write("system/Quorvin/local-machine.settings",
-               "# written by the installer\r\n[Software\\Quorvin]\r\nAperture Wizard Directory=s:/usr/share/wz\r\n"
+               "# written by the installer\r\n[Software\\Quorvin]\r\nAperture Wizard "
+               "Directory=s:/usr/share/wz\r\n"
                "Kept=i:7\r\n");
     EXPECT_TRUE(SettingsKeyExists(kMachine, "Software\\Quorvin"));
     EXPECT_FALSE(SettingsKeyExists(kUser, "Software\\Quorvin"));
-    EXPECT_EQ(GetSettingString(kMachine, "Software\\Quorvin", "Aperture Wizard Directory"), "/usr/share/wz");
+    EXPECT_EQ(GetSettingString(kMachine, "Software\\Quorvin", "Aperture Wizard Directory"),
+              "/usr/share/wz");
 
-    ASSERT_TRUE(SetSettingString(kMachine, "Software\\Quorvin", "Aperture Wizard Directory", "/home/u/wz"));
-    EXPECT_EQ(GetSettingString(kMachine, "Software\\Quorvin", "Aperture Wizard Directory"), "/home/u/wz");
+    ASSERT_TRUE(
+        SetSettingString(kMachine, "Software\\Quorvin", "Aperture Wizard Directory", "/home/u/wz"));
+    EXPECT_EQ(GetSettingString(kMachine, "Software\\Quorvin", "Aperture Wizard Directory"),
+              "/home/u/wz");
     EXPECT_EQ(GetSettingInt(kMachine, "Software\\Quorvin", "Kept"), 7);
     // The system-wide file is never written.
-    EXPECT_NE(TempFolder::Read(temp / "system/Quorvin/local-machine.settings").find("/usr/share/wz"),
-              std::string::npos);
-    EXPECT_EQ(GetSettingString(kUser, "Software\\Quorvin", "Aperture Wizard Directory"), std::nullopt);
+    EXPECT_NE(
+        TempFolder::Read(temp / "system/Quorvin/local-machine.settings").find("/usr/share/wz"),
+        std::string::npos);
+    EXPECT_EQ(GetSettingString(kUser, "Software\\Quorvin", "Aperture Wizard Directory"),
+              std::nullopt);
 }
 
 TEST_F(SettingsTest, DeleteValuesAndKeys) {
@@ -123,7 +133,8 @@ TEST_F(SettingsTest, DeleteValuesAndKeys) {
 
 TEST_F(SettingsTest, DamagedLinesAreSkipped) {
     temp.Write("user/Quorvin/current-user.settings",
-               "orphan=i:1\n[K]\ngood=i:5\nbadint=i:12x\nbadhex=b:0\nbadesc=s:%G1\nnotype=5\nlong=i:99999999999\n"
+               "orphan=i:1\n[K]\ngood=i:5\nbadint=i:12x\nbadhex=b:0\nbadesc=s:%G1\nnotype=5\nlong="
+               "i:99999999999\n"
                "[unclosed\nafter=i:6\n[K]\nlater=s:ok\n");
     EXPECT_EQ(GetSettingInt(kUser, "K", "good"), 5);
     EXPECT_EQ(GetSettingString(kUser, "K", "later"), "ok");

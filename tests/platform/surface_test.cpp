@@ -24,7 +24,8 @@ struct Bits {
         std::int32_t y = 0;
         for (const char* row : rows) {
             for (std::int32_t x = 0; row[x] != '\0'; ++x) {
-                if (row[x] == '1') bytes[y * bytesPerRow + x / 8] |= static_cast<std::uint8_t>(0x80 >> (x % 8));
+                if (row[x] == '1')
+                    bytes[y * bytesPerRow + x / 8] |= static_cast<std::uint8_t>(0x80 >> (x % 8));
             }
             ++y;
         }
@@ -47,17 +48,14 @@ TEST(SurfaceTest, RasterOperationsCombineAsTheirCodesSay) {
     const Colour d = 0x0F0F33;
     const Colour s = 0x00FF11;
     const Case cases[] = {
-        {RasterOp::SourceCopy, s},
-        {RasterOp::SourcePaint, 0x0FFF33},
-        {RasterOp::SourceAnd, 0x000F11},
-        {RasterOp::SourceInvert, 0x0FF022},
-        {RasterOp::SourceErase, 0x0F0022},
-        {RasterOp::PatternCopy, s},
-        {RasterOp::PatternInvert, 0x0FF022},
-        {RasterOp::DestInvert, 0xF0F0CC},
+        {RasterOp::SourceCopy, s},           {RasterOp::SourcePaint, 0x0FFF33},
+        {RasterOp::SourceAnd, 0x000F11},     {RasterOp::SourceInvert, 0x0FF022},
+        {RasterOp::SourceErase, 0x0F0022},   {RasterOp::PatternCopy, s},
+        {RasterOp::PatternInvert, 0x0FF022}, {RasterOp::DestInvert, 0xF0F0CC},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(ApplyRasterOp(c.op, d, s), c.expected) << std::hex << static_cast<std::uint32_t>(c.op);
+        EXPECT_EQ(ApplyRasterOp(c.op, d, s), c.expected)
+            << std::hex << static_cast<std::uint32_t>(c.op);
     }
     EXPECT_EQ(static_cast<std::uint32_t>(RasterOp::SourceErase), 0x220326u);
     EXPECT_EQ(static_cast<std::uint32_t>(RasterOp::PatternInvert), 0x5A0049u);
@@ -126,7 +124,8 @@ TEST(SurfaceTest, PatternInvertTwiceRestoresThePicture) {
 TEST(SurfaceTest, LinesLeaveOutTheirEndPixelAndXorTwiceErases) {
     Surface s(10, 10, 0);
     s.Line(1, 2, 5, 2, 0x00FF00, PenMode::Xor);
-    for (std::int32_t x = 0; x < 10; ++x) EXPECT_EQ(s.Pixel(x, 2), (x >= 1 && x <= 4) ? 0x00FF00u : 0u) << x;
+    for (std::int32_t x = 0; x < 10; ++x)
+        EXPECT_EQ(s.Pixel(x, 2), (x >= 1 && x <= 4) ? 0x00FF00u : 0u) << x;
     s.Line(1, 2, 5, 2, 0x00FF00, PenMode::Xor);
     EXPECT_EQ(s.Pixel(2, 2), 0u);
 

@@ -10,9 +10,10 @@
 namespace testsupport {
 
 class TempFolder {
-public:
+  public:
     TempFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "orbisect-test-XXXXXX").string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "orbisect-test-XXXXXX").string();
         if (::mkdtemp(pattern.data())) path_ = pattern;
     }
     ~TempFolder() {
@@ -37,7 +38,7 @@ public:
         return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
 
-private:
+  private:
     std::string path_;
 };
 

@@ -1,12 +1,10 @@
 #include "platform/core/text_file.h"
 
+#include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <csignal>
-
-#include <gtest/gtest.h>
-
 #include <vector>
 
 #include "platform/core/paths.h"
@@ -18,7 +16,8 @@ using testsupport::TempFolder;
 namespace {
 
 long EntryCount(const std::string& folder) {
-    return std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator());
+    return std::distance(std::filesystem::directory_iterator(folder),
+                         std::filesystem::directory_iterator());
 }
 
 std::vector<std::string> ReadLines(const std::string& path) {

@@ -6,14 +6,16 @@ namespace testsupport {
 
 template <typename H>
 class ScopedHook {
-public:
+  public:
     template <typename F>
-    ScopedHook(H& hook, F&& fn) : hook_(hook) { hook_.Set(std::forward<F>(fn)); }
+    ScopedHook(H& hook, F&& fn) : hook_(hook) {
+        hook_.Set(std::forward<F>(fn));
+    }
     ~ScopedHook() { hook_.Reset(); }
     ScopedHook(const ScopedHook&) = delete;
     ScopedHook& operator=(const ScopedHook&) = delete;
 
-private:
+  private:
     H& hook_;
 };
 

@@ -66,7 +66,8 @@ int JobBuilder::CountNodes(int bank, int layer) { return CountNodes(bank, layer,
 
 int JobBuilder::CountNodes(int bank, int layer, int kind) {
     int n = 0;
-    ForEachBlock(bank, layer, kind, [&](const ElementBlock* b) { n += static_cast<int>(CountBlockElements(b)); });
+    ForEachBlock(bank, layer, kind,
+                 [&](const ElementBlock* b) { n += static_cast<int>(CountBlockElements(b)); });
     return n;
 }
 
@@ -79,7 +80,8 @@ int JobBuilder::CountBlocks(int bank, int layer) {
 std::vector<Point> JobBuilder::PadPoints(int bank, int layer) {
     std::vector<Point> points;
     ForEachBlock(bank, layer, kPadKind, [&](const ElementBlock* b) {
-        for (const PadNode* p = b->First<PadNode>(); p != nullptr; p = p->next) points.push_back({p->x, p->y});
+        for (const PadNode* p = b->First<PadNode>(); p != nullptr; p = p->next)
+            points.push_back({p->x, p->y});
     });
     return points;
 }
@@ -87,7 +89,8 @@ std::vector<Point> JobBuilder::PadPoints(int bank, int layer) {
 std::vector<Segment> JobBuilder::TraceSegments(int bank, int layer) {
     std::vector<Segment> segments;
     ForEachBlock(bank, layer, kTraceKind, [&](const ElementBlock* b) {
-        for (const TraceNode* t = b->First<TraceNode>(); t != nullptr; t = t->next) segments.push_back(t->segment);
+        for (const TraceNode* t = b->First<TraceNode>(); t != nullptr; t = t->next)
+            segments.push_back(t->segment);
     });
     return segments;
 }

@@ -21,11 +21,14 @@ struct JobBuilder {
 
     // One element into the bank's list of the layer (a failed insertion fails the test).
     static void AddPad(int bank, int layer, int slot, std::int32_t x, std::int32_t y);
-    static void AddPad(int bank, int layer, int slot, const engine::Point& p) { AddPad(bank, layer, slot, p.x, p.y); }
+    static void AddPad(int bank, int layer, int slot, const engine::Point& p) {
+        AddPad(bank, layer, slot, p.x, p.y);
+    }
     static void AddTrace(int bank, int layer, int slot, const engine::Segment& s);
     static void AddArc(int bank, int layer, int slot, const engine::ArcRecord& arc);
     // The database takes the polygon over.
-    static void AddPolygon(int bank, int layer, engine::Polygon* polygon, std::uint32_t aperture = 0);
+    static void AddPolygon(int bank, int layer, engine::Polygon* polygon,
+                           std::uint32_t aperture = 0);
 
     // Nodes of the top-level blocks of one list (not weighted), of every kind or of one.
     static int CountNodes(int bank, int layer);

@@ -6,13 +6,20 @@ namespace testsupport {
 
 const char* TextKindName(TextKind kind) {
     switch (kind) {
-        case TextKind::Status: return "status";
-        case TextKind::InfoBox: return "info";
-        case TextKind::ErrorBox: return "error";
-        case TextKind::WarningBox: return "warning";
-        case TextKind::Question: return "question";
-        case TextKind::OkCancel: return "ok-cancel";
-        case TextKind::Dialog: return "dialog";
+        case TextKind::Status:
+            return "status";
+        case TextKind::InfoBox:
+            return "info";
+        case TextKind::ErrorBox:
+            return "error";
+        case TextKind::WarningBox:
+            return "warning";
+        case TextKind::Question:
+            return "question";
+        case TextKind::OkCancel:
+            return "ok-cancel";
+        case TextKind::Dialog:
+            return "dialog";
     }
     return "?";
 }
@@ -96,9 +103,15 @@ void RecordingShell::SetStatusPaneText(const char* text) {
 
 void RecordingShell::ShowMessageBox(engine::MessageBoxKind kind, const std::string& text) {
     switch (kind) {
-        case engine::MessageBoxKind::Information: Record(TextKind::InfoBox, text); break;
-        case engine::MessageBoxKind::Stop: Record(TextKind::ErrorBox, text); break;
-        case engine::MessageBoxKind::Warning: Record(TextKind::WarningBox, text); break;
+        case engine::MessageBoxKind::Information:
+            Record(TextKind::InfoBox, text);
+            break;
+        case engine::MessageBoxKind::Stop:
+            Record(TextKind::ErrorBox, text);
+            break;
+        case engine::MessageBoxKind::Warning:
+            Record(TextKind::WarningBox, text);
+            break;
     }
 }
 

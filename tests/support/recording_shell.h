@@ -37,7 +37,7 @@ struct ShownText {
 };
 
 class RecordingShell : public engine::ShellServices {
-public:
+  public:
     RecordingShell();
     ~RecordingShell() override;
     RecordingShell(const RecordingShell&) = delete;
@@ -119,7 +119,7 @@ public:
     bool AskUndoMemoryLimit(bool exceeded) override;
     bool AskEnvFileVersion(int& versionIndex) override;
 
-private:
+  private:
     bool NextAnswer();
     void Record(TextKind kind, std::string text);
 

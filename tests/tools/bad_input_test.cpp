@@ -34,7 +34,8 @@ std::string MessageText(const std::string& line) {
 bool IsProgramMessage(const std::string& text) {
     if (text.rfind("Error ", 0) == 0 || text.rfind("WARNING:", 0) == 0) return true;
     if (text.find(" cannot be read by this program yet") != std::string::npos) return true;
-    for (const char* own : {"Zero length draw detected", "Layer ", "Blanked element of D", "Message:'", "Can't "}) {
+    for (const char* own :
+         {"Zero length draw detected", "Layer ", "Blanked element of D", "Message:'", "Can't "}) {
         if (text.rfind(own, 0) == 0) return true;
     }
     for (int n = 1; n <= engine::kLastErrorNumber; ++n) {
@@ -46,24 +47,27 @@ bool IsProgramMessage(const std::string& text) {
 }
 
 class BadInputTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
-        if (tooltest::CliAsanPath().empty()) GTEST_SKIP() << "orbisect-cli-asan is not built (ORBISECT_ASAN_TOOLS off)";
+        if (tooltest::CliAsanPath().empty())
+            GTEST_SKIP() << "orbisect-cli-asan is not built (ORBISECT_ASAN_TOOLS off)";
     }
 
     // Loads the file with each answer; returns the message texts of the runs.
     std::vector<std::string> LoadSurvives(const std::string& name) {
         std::vector<std::string> all;
         for (const char* answer : {"yes", "no"}) {
-            const RunResult r = RunProgram({tooltest::CliAsanPath(), "--answer", answer, "load", name, "dump"},
-                                           folder.Path(), kTimeLimitSeconds,
-                                           {"ASAN_OPTIONS=detect_leaks=0:exitcode=86"});
+            const RunResult r = RunProgram(
+                {tooltest::CliAsanPath(), "--answer", answer, "load", name, "dump"}, folder.Path(),
+                kTimeLimitSeconds, {"ASAN_OPTIONS=detect_leaks=0:exitcode=86"});
             const std::string what = name + " answered " + answer;
             EXPECT_FALSE(r.timedOut) << what << ": no end within " << kTimeLimitSeconds << " s";
             EXPECT_TRUE(r.exited) << what << ": ended by signal " << r.signal;
             EXPECT_NE(r.exitCode, 86) << what << ":\n" << r.err;
             EXPECT_EQ(r.err.find("AddressSanitizer"), std::string::npos) << what << ":\n" << r.err;
-            EXPECT_TRUE(r.exitCode == 0 || r.exitCode == 2) << what << ": exit " << r.exitCode << "\n" << r.err;
+            EXPECT_TRUE(r.exitCode == 0 || r.exitCode == 2)
+                << what << ": exit " << r.exitCode << "\n"
+                << r.err;
             for (const std::string& line : r.OutLines()) {
                 const std::string text = MessageText(line);
                 if (line.rfind("message ", 0) != 0) continue;
@@ -81,11 +85,13 @@ protected:
 // macro, traces, an arc, flashes, a region and a step-and-repeat.
 const std::string kRichLayer =
     "G04 layer for cutting*\n%FSLAX24Y24*%\n%MOIN*%\n%ADD10C,0.010X0.005*%\n%ADD11R,0.060X0.040*%\n"
-    "%ADD12O,0.080X0.040*%\n%ADD13P,0.050X6X15*%\n%AMTHERM*\n7,0,0,0.06,0.04,0.01,45*%\n%ADD20THERM*%\n"
+    "%ADD12O,0.080X0.040*%\n%ADD13P,0.050X6X15*%\n%AMTHERM*\n7,0,0,0.06,0.04,0.01,45*%\n%"
+    "ADD20THERM*%\n"
     "%AMBOX*\n21,1,$1,$2,0,0,$3*\n1,0,$1/2,0,0*%\n%ADD21BOX,0.05X0.03X30*%\n"
     "G01*\nD10*\nX0Y0D02*\nX10000D01*\nY5000D01*\nG75*\nG02X15000Y10000I5000J0D01*\nG01*\n"
     "D11*\nX5000Y15000D03*\nD20*\nX8000Y15000D03*\nD21*\nX9000Y9000D03*\n"
-    "G36*\nX2000Y20000D02*\nX12000Y20000D01*\nX12000Y26000D01*\nX2000Y26000D01*\nX2000Y20000D01*\nG37*\n"
+    "G36*\nX2000Y20000D02*\nX12000Y20000D01*\nX12000Y26000D01*\nX2000Y26000D01*\nX2000Y20000D01*"
+    "\nG37*\n"
     "%SRX3Y2I0.5J0.5*%\nD13*\nX1000Y1000D03*\n%SR*%\n%LPC*%\nD12*\nX3000Y3000D03*\n%LPD*%\nM02*\n";
 
 TEST_F(BadInputTest, TruncatedFilesEndWithoutFault) {

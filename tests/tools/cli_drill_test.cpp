@@ -16,19 +16,22 @@ using tooltest::RunResult;
 class CliDrillTest : public tooltest::CliFixture {};
 
 // Tools in the header and holes whose zeros the file does not declare.
-constexpr const char* kUndeclared = "%\nM48\nM72\nT01C0.0197\n%\nT01\nX7003Y2682\nX11403Y4082\nM30\n";
+constexpr const char* kUndeclared =
+    "%\nM48\nM72\nT01C0.0197\n%\nT01\nX7003Y2682\nX11403Y4082\nM30\n";
 
 TEST_F(CliDrillTest, AutoReadsADrillExtensionAsDrillWithTheDrillFormatGiven) {
     folder.Write("board.txt", kUndeclared);
-    const RunResult r = Run({"load", "board.txt", "--kind", "auto", "--option", "DrillFormat=leading,absolute,inch,2.4",
-                             "dump"});
+    const RunResult r = Run({"load", "board.txt", "--kind", "auto", "--option",
+                             "DrillFormat=leading,absolute,inch,2.4", "dump"});
     EXPECT_EQ(r.exitCode, 0) << r.err;
     // The dump lists a block's elements newest first.
     EXPECT_EQ(LinesStarting(r, "pad 1 "),
               (std::vector<std::string>{"pad 1 D501 1140300 408200", "pad 1 D501 700300 268200"}))
         << r.out;
     EXPECT_EQ(LinesStarting(r, "tool "), (std::vector<std::string>{"tool T1 19700 0"}));
-    EXPECT_EQ(LinesStarting(r, "layer 1 ").front().substr(LinesStarting(r, "layer 1 ").front().size() - 8),
+    EXPECT_EQ(LinesStarting(r, "layer 1 ")
+                  .front()
+                  .substr(LinesStarting(r, "layer 1 ").front().size() - 8),
               "type DRI");
     EXPECT_TRUE(LinesStarting(r, "message ").empty()) << r.out;
 }
@@ -48,7 +51,8 @@ TEST_F(CliDrillTest, TheDialectOptionChoosesSiebMeyer) {
     const RunResult r = Run({"--units", "mm", "load", "board.sm", "--kind", "drill", "--option",
                              "gDrillDialect=sieb-meyer", "dump"});
     EXPECT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_EQ(LinesStarting(r, "pad "), (std::vector<std::string>{"pad 1 D501 100000 200000"})) << r.out;
+    EXPECT_EQ(LinesStarting(r, "pad "), (std::vector<std::string>{"pad 1 D501 100000 200000"}))
+        << r.out;
     EXPECT_EQ(LinesStarting(r, "tool "), (std::vector<std::string>{"tool T1 80000 0"}));
 }
 
@@ -71,26 +75,30 @@ bool IsDrillReaderMessage(const std::string& line) {
     const std::string prefix = "message \"";
     if (line.rfind(prefix, 0) != 0) return false;
     const std::string text = line.substr(prefix.size());
-    for (const char* own : {"Error ", "WARNING:", "Line ", "Block too long. Line ", "Operator message: '"}) {
+    for (const char* own :
+         {"Error ", "WARNING:", "Line ", "Block too long. Line ", "Operator message: '"}) {
         if (text.rfind(own, 0) == 0) return true;
     }
     return false;
 }
 
 class CliDrillSanitizerTest : public CliDrillTest {
-protected:
+  protected:
     void SetUp() override {
-        if (tooltest::CliAsanPath().empty()) GTEST_SKIP() << "orbisect-cli-asan is not built (ORBISECT_ASAN_TOOLS off)";
+        if (tooltest::CliAsanPath().empty())
+            GTEST_SKIP() << "orbisect-cli-asan is not built (ORBISECT_ASAN_TOOLS off)";
     }
     void LoadSurvives(const std::string& name, const std::string& dialect) {
         for (const char* answer : {"yes", "no"}) {
-            const RunResult r = Run({"--answer", answer, "load", name, "--kind", "drill", "--option",
-                                     "gDrillDialect=" + dialect, "dump"},
+            const RunResult r = Run({"--answer", answer, "load", name, "--kind", "drill",
+                                     "--option", "gDrillDialect=" + dialect, "dump"},
                                     tooltest::CliAsanPath());
             const std::string what = name + " (" + dialect + ") answered " + answer;
             EXPECT_TRUE(r.exited) << what << ": ended by signal " << r.signal;
             EXPECT_EQ(r.err.find("AddressSanitizer"), std::string::npos) << what << ":\n" << r.err;
-            EXPECT_TRUE(r.exitCode == 0 || r.exitCode == 2) << what << ": exit " << r.exitCode << "\n" << r.err;
+            EXPECT_TRUE(r.exitCode == 0 || r.exitCode == 2)
+                << what << ": exit " << r.exitCode << "\n"
+                << r.err;
             for (const std::string& line : LinesStarting(r, "message ")) {
                 EXPECT_TRUE(IsDrillReaderMessage(line)) << what << ": " << line;
             }
@@ -100,14 +108,16 @@ protected:
 
 const std::string kRichExcellon =
     "INCH,TZ\nM48\nBLKD,ON\nMETRIC,LZ,000.000\nM72\nT1C0.035\n%\nT1\nX1Y1\n/X2Y2\nX0Y0G85X100Y0\n"
-    "X100Y100G84X0.5\nR3X10Y0\nM25\nX5Y5\nM01\nR2M02X100M21\nM08\nG82X100Y300\nX0Y0\nX300Y700\nM97,A1\n"
+    "X100Y100G84X0.5\nR3X10Y0\nM25\nX5Y5\nM01\nR2M02X100M21\nM08\nG82X100Y300\nX0Y0\nX300Y700\nM97,"
+    "A1\n"
     "X10Y10\nM47,text\nT300\nX.5Y-.5\nG01X5Y5\nM30\n";
 const std::string kRichSiebMeyer =
     "%%3000\nT1\nX1000Y1000\nM31\nX10Y10\nM31\nX5Y5\nM50X0Y0\nM30\nM50V2X0Y0\nM60W3X100Y100\nM30\n"
     "V2W4X500Y0\nV1W3X0Y900\n$\nT1\nD80\n";
 
 TEST_F(CliDrillSanitizerTest, TruncatedDrillFilesEndWithoutFault) {
-    for (const auto& [text, dialect] : {std::pair{kRichExcellon, "excellon"}, std::pair{kRichSiebMeyer, "sieb-meyer"}}) {
+    for (const auto& [text, dialect] :
+         {std::pair{kRichExcellon, "excellon"}, std::pair{kRichSiebMeyer, "sieb-meyer"}}) {
         const std::size_t step = text.size() / 12 + 1;
         for (std::size_t cut = 1; cut < text.size(); cut += step) {
             folder.Write("cut.drl", text.substr(0, cut));
@@ -124,7 +134,8 @@ TEST_F(CliDrillSanitizerTest, NoiseEndsWithoutFaultInEachDialect) {
         c = static_cast<char>(state >> 24);
     }
     folder.Write("noise.drl", bytes);
-    for (const char* dialect : {"excellon", "wessel", "sieb-meyer"}) LoadSurvives("noise.drl", dialect);
+    for (const char* dialect : {"excellon", "wessel", "sieb-meyer"})
+        LoadSurvives("noise.drl", dialect);
 }
 
 }  // namespace

@@ -15,9 +15,10 @@
 namespace tooltest {
 
 class CliFixture : public ::testing::Test {
-protected:
+  protected:
     // `environment` ("NAME=value" entries) is added to every run.
-    explicit CliFixture(std::vector<std::string> environment = {"ASAN_OPTIONS=detect_leaks=0:exitcode=86"})
+    explicit CliFixture(
+        std::vector<std::string> environment = {"ASAN_OPTIONS=detect_leaks=0:exitcode=86"})
         : environment_(std::move(environment)) {}
 
     // Runs `program` (the batch driver unless told) with `args` in the folder.
@@ -39,7 +40,7 @@ protected:
 
     testsupport::TempFolder folder;
 
-private:
+  private:
     std::vector<std::string> environment_;
 };
 

@@ -18,8 +18,11 @@ TEST_F(CliHpglTest, AMetricPlotIsOneTraceOfThePensAperture) {
     folder.Write("plot.txt", "IN;SP1;PU0,0;PD400,0;");
     const RunResult r = Run({"--units", "mm", "load", "plot.txt", "--kind", "hpgl", "dump"});
     EXPECT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_EQ(LinesStarting(r, "aperture D101 "), (std::vector<std::string>{"aperture D101 C 30000 0"})) << r.out;
-    EXPECT_EQ(LinesStarting(r, "trace "), (std::vector<std::string>{"trace 1 D101 0 0 1000000 0"})) << r.out;
+    EXPECT_EQ(LinesStarting(r, "aperture D101 "),
+              (std::vector<std::string>{"aperture D101 C 30000 0"}))
+        << r.out;
+    EXPECT_EQ(LinesStarting(r, "trace "), (std::vector<std::string>{"trace 1 D101 0 0 1000000 0"}))
+        << r.out;
     EXPECT_TRUE(LinesStarting(r, "message ").empty()) << r.out;
 }
 
@@ -29,36 +32,44 @@ TEST_F(CliHpglTest, AutoReadsThePlotterExtensionsAsHpgl) {
         folder.Write(name, "IN SP1 PU0,0 PD400,0 PU");
         const RunResult r = Run({"--units", "mm", "load", name, "--kind", "auto", "dump"});
         EXPECT_EQ(r.exitCode, 0) << r.err;
-        EXPECT_EQ(LinesStarting(r, "trace "), (std::vector<std::string>{"trace 1 D101 0 0 1000000 0"}))
-            << name << "\n" << r.out;
+        EXPECT_EQ(LinesStarting(r, "trace "),
+                  (std::vector<std::string>{"trace 1 D101 0 0 1000000 0"}))
+            << name << "\n"
+            << r.out;
     }
 }
 
 TEST_F(CliHpglTest, PolylineEncodedEndsTheReadWithItsMessage) {
     folder.Write("plot.plt", "IN;SP1;PU0,0;PD400,0;PE<=;PD0,0;");
     const RunResult r = Run({"--units", "mm", "load", "plot.plt", "--kind", "hpgl", "dump"});
-    EXPECT_EQ(LinesStarting(r, "trace "), (std::vector<std::string>{"trace 1 D101 0 0 1000000 0"})) << r.out;
+    EXPECT_EQ(LinesStarting(r, "trace "), (std::vector<std::string>{"trace 1 D101 0 0 1000000 0"}))
+        << r.out;
     EXPECT_EQ(LinesStarting(r, "message "),
-              (std::vector<std::string>{"message \"PE (Polyline encoded): not implemented\\x0AError in line 1 col 23: "
-                                        "IN;SP1;PU0,0;PD400,0;PE\""}))
+              (std::vector<std::string>{
+                  "message \"PE (Polyline encoded): not implemented\\x0AError in line 1 col 23: "
+                  "IN;SP1;PU0,0;PD400,0;PE\""}))
         << r.out;
 }
 
 // ---- Damaged files under the sanitizer -------------------------------------------------------
 
 class CliHpglSanitizerTest : public CliHpglTest {
-protected:
+  protected:
     void SetUp() override {
-        if (tooltest::CliAsanPath().empty()) GTEST_SKIP() << "orbisect-cli-asan is not built (ORBISECT_ASAN_TOOLS off)";
+        if (tooltest::CliAsanPath().empty())
+            GTEST_SKIP() << "orbisect-cli-asan is not built (ORBISECT_ASAN_TOOLS off)";
     }
     void LoadSurvives(const std::string& name) {
         for (const char* answer : {"yes", "no"}) {
-            const RunResult r = Run({"--answer", answer, "--units", "mm", "load", name, "--kind", "hpgl", "dump"},
-                                    tooltest::CliAsanPath());
+            const RunResult r =
+                Run({"--answer", answer, "--units", "mm", "load", name, "--kind", "hpgl", "dump"},
+                    tooltest::CliAsanPath());
             const std::string what = name + " answered " + answer;
             EXPECT_TRUE(r.exited) << what << ": ended by signal " << r.signal;
             EXPECT_EQ(r.err.find("AddressSanitizer"), std::string::npos) << what << ":\n" << r.err;
-            EXPECT_TRUE(r.exitCode == 0 || r.exitCode == 2) << what << ": exit " << r.exitCode << "\n" << r.err;
+            EXPECT_TRUE(r.exitCode == 0 || r.exitCode == 2)
+                << what << ": exit " << r.exitCode << "\n"
+                << r.err;
         }
     }
 };

@@ -13,7 +13,7 @@ using tooltest::RunResult;
 
 // Runs the batch driver with no environment added.
 class CliTest : public tooltest::CliFixture {
-protected:
+  protected:
     CliTest() : CliFixture({}) {}
 
     static bool HasLine(const RunResult& r, const std::string& line) {
@@ -31,12 +31,14 @@ TEST_F(CliTest, ALayerLoadsIntoTheDumpWithItsAperturesAndElements) {
     const RunResult r = Run({"load", "first.gbr", "dump"});
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.OutLines().front(), "units inch");
-    const std::string layer = "layer 1 name \"first.gbr\" color " + std::to_string(engine::DefaultLayerColors[1]) +
+    const std::string layer = "layer 1 name \"first.gbr\" color " +
+                              std::to_string(engine::DefaultLayerColors[1]) +
                               " flags 0x01 board 1 type SIG";
     EXPECT_TRUE(HasLine(r, layer)) << r.out;
     EXPECT_TRUE(HasLine(r, "aperture D10 C 10000 5000")) << r.out;
     EXPECT_TRUE(HasLine(r, "aperture D11 S 20000 0")) << r.out;
-    EXPECT_EQ(LinesStarting(r, "trace "), (std::vector<std::string>{"trace 1 D10 1000000 1000000 2000000 1000000"}));
+    EXPECT_EQ(LinesStarting(r, "trace "),
+              (std::vector<std::string>{"trace 1 D10 1000000 1000000 2000000 1000000"}));
     EXPECT_EQ(LinesStarting(r, "pad "), (std::vector<std::string>{"pad 1 D11 1500000 1500000"}));
     EXPECT_TRUE(LinesStarting(r, "arc ").empty());
     EXPECT_TRUE(LinesStarting(r, "layer 2 ").empty()) << "nothing on layer 2";
@@ -44,7 +46,8 @@ TEST_F(CliTest, ALayerLoadsIntoTheDumpWithItsAperturesAndElements) {
 }
 
 TEST_F(CliTest, TheSampleLayerHasEveryElementKindAndNoMessage) {
-    const RunResult r = Run({"load", std::string(ORBISECT_SOURCE_DIR) + "/samples/sample.gbr", "dump"});
+    const RunResult r =
+        Run({"load", std::string(ORBISECT_SOURCE_DIR) + "/samples/sample.gbr", "dump"});
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(LinesStarting(r, "trace 1 ").size(), 4u) << r.out;
     EXPECT_EQ(LinesStarting(r, "arc 1 ").size(), 1u) << r.out;
@@ -55,7 +58,8 @@ TEST_F(CliTest, TheSampleLayerHasEveryElementKindAndNoMessage) {
 
 TEST_F(CliTest, UnitsAndAnswersComeFromTheCommandLine) {
     // A block the reader cannot parse asks whether to go on.
-    folder.Write("bad.gbr", "%FSLAX24Y24*%%MOIN*%%ADD10C,0.01*%D10*X0Y0D02*X100Y0D01*Q5*X200Y0D01*M02*");
+    folder.Write("bad.gbr",
+                 "%FSLAX24Y24*%%MOIN*%%ADD10C,0.01*%D10*X0Y0D02*X100Y0D01*Q5*X200Y0D01*M02*");
     const RunResult yes = Run({"--units", "mm", "load", "bad.gbr", "dump"});
     EXPECT_EQ(yes.OutLines().front(), "units mm");
     EXPECT_EQ(yes.exitCode, 0) << yes.err;
@@ -83,13 +87,14 @@ TEST_F(CliTest, ARedefinedDCodeIsTranscodedIntoTheReportFile) {
     folder.Write("first.gbr", kFirstLayer);
     folder.Write("second.gbr", "%FSLAX24Y24*%%MOIN*%%ADD10C,0.030*%D10*X0Y0D03*M02*");
     folder.Write("same.gbr", "%FSLAX24Y24*%%MOIN*%%ADD11R,0.02X0.02*%D11*X0Y0D03*M02*");
-    const RunResult r = Run({"report", "report.txt", "load", "first.gbr", "load", "same.gbr", "--layer", "2", "load",
-                             "second.gbr", "--layer", "3", "dump"});
+    const RunResult r = Run({"report", "report.txt", "load", "first.gbr", "load", "same.gbr",
+                             "--layer", "2", "load", "second.gbr", "--layer", "3", "dump"});
     EXPECT_EQ(r.exitCode, 0) << r.err;
     const std::string report = testsupport::TempFolder::Read(folder / "report.txt");
     EXPECT_NE(report.find("---- Transcoding '"), std::string::npos) << report;
     EXPECT_NE(report.find("second.gbr' ----"), std::string::npos) << report;
-    EXPECT_EQ(report.find("same.gbr' ----"), std::string::npos) << "an identical definition writes nothing";
+    EXPECT_EQ(report.find("same.gbr' ----"), std::string::npos)
+        << "an identical definition writes nothing";
     EXPECT_NE(report.find("D10   --> D"), std::string::npos) << report;
     EXPECT_TRUE(HasLine(r, "aperture D10 C 10000 5000")) << r.out;
 }

@@ -32,13 +32,14 @@ constexpr const char* kEveryKind =
     "%SRX3Y2I0.5J0.25*%D13*X1000Y1000D03*D10*X0Y2000D02*X3000Y2000D01*%SR*%"
     "M02*";
 
-constexpr const char* kSecondLayer = "%FSLAX24Y24*%%MOIN*%%ADD10C,0.010*%D10*X100Y100D03*X0Y0D02*X500Y500D01*M02*";
+constexpr const char* kSecondLayer =
+    "%FSLAX24Y24*%%MOIN*%%ADD10C,0.010*%D10*X100Y100D03*X0Y0D02*X500Y500D01*M02*";
 
 // A layer file name of 31 characters.
 constexpr const char* kLongName = "layer-with-a-long-name-1234.gbr";
 
 class JobRoundTripTest : public ::testing::Test {
-protected:
+  protected:
     RunResult Run(std::vector<std::string> args) {
         args.insert(args.begin(), tooltest::CliPath());
         RunResult r = RunProgram(args, folder.Path(), 120);
@@ -55,9 +56,11 @@ protected:
         std::sort(lines.begin(), lines.end());
         return lines;
     }
-    static std::size_t CountStarting(const std::vector<std::string>& lines, const std::string& prefix) {
+    static std::size_t CountStarting(const std::vector<std::string>& lines,
+                                     const std::string& prefix) {
         return static_cast<std::size_t>(
-            std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.rfind(prefix, 0) == 0; }));
+            std::count_if(lines.begin(), lines.end(),
+                          [&](const std::string& l) { return l.rfind(prefix, 0) == 0; }));
     }
 
     testsupport::TempFolder folder;
@@ -66,7 +69,8 @@ protected:
 TEST_F(JobRoundTripTest, AJobOfEveryElementKindComesBackWhole) {
     folder.Write(kLongName, kEveryKind);
     folder.Write("second.gbr", kSecondLayer);
-    const RunResult saved = Run({"load", kLongName, "second.gbr", "job-save", "every.bin", "--flags", "0x0B", "dump"});
+    const RunResult saved =
+        Run({"load", kLongName, "second.gbr", "job-save", "every.bin", "--flags", "0x0B", "dump"});
     ASSERT_EQ(saved.exitCode, 0) << saved.err;
     const std::vector<std::string> before = SortedDump(saved);
     for (const char* kind : {"pad 1 ", "trace 1 ", "arc 1 ", "polygon 1 ", "repeat 1 ", "pad 2 "}) {
@@ -74,16 +78,19 @@ TEST_F(JobRoundTripTest, AJobOfEveryElementKindComesBackWhole) {
     }
     EXPECT_GT(CountStarting(before, "aperture D12 M "), 0u) << "custom aperture\n" << saved.out;
     EXPECT_GT(CountStarting(before, "aperture D14 H "), 0u) << "thermal\n" << saved.out;
-    EXPECT_EQ(std::string(folder.Read(folder / "every.bin"), 30, 1), "5") << "polygons make version 5";
+    EXPECT_EQ(std::string(folder.Read(folder / "every.bin"), 30, 1), "5")
+        << "polygons make version 5";
     const RunResult loaded = Run({"job-load", "every.bin", "dump"});
     ASSERT_EQ(loaded.exitCode, 0) << loaded.err;
     EXPECT_EQ(SortedDump(loaded), before);
-    EXPECT_EQ(CountStarting(before, std::string("layer 1 name \"") + kLongName + "\" "), 1u) << saved.out;
+    EXPECT_EQ(CountStarting(before, std::string("layer 1 name \"") + kLongName + "\" "), 1u)
+        << saved.out;
 }
 
 TEST_F(JobRoundTripTest, WithoutStepAndRepeatBlocksTheCopiesComeBackAsElements) {
     folder.Write("every.gbr", kEveryKind);
-    const RunResult saved = Run({"load", "every.gbr", "job-save", "flat.bin", "--flags", "0x09", "dump"});
+    const RunResult saved =
+        Run({"load", "every.gbr", "job-save", "flat.bin", "--flags", "0x09", "dump"});
     ASSERT_EQ(saved.exitCode, 0) << saved.err;
     const RunResult loaded = Run({"job-load", "flat.bin", "dump"});
     ASSERT_EQ(loaded.exitCode, 0) << loaded.err;
@@ -111,8 +118,9 @@ TEST_F(JobRoundTripTest, EveryPublicBoardComesBackWhole) {
         }
         if (args.size() == 1) continue;
         const std::string job = board.path().filename().string() + ".bin";
-        for (const std::string& step : {std::string("--kind"), std::string("auto"), std::string("job-save"), job,
-                                        std::string("--flags"), std::string("0x0B"), std::string("dump")}) {
+        for (const std::string& step :
+             {std::string("--kind"), std::string("auto"), std::string("job-save"), job,
+              std::string("--flags"), std::string("0x0B"), std::string("dump")}) {
             args.push_back(step);
         }
         const RunResult saved = Run(args);

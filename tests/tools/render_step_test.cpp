@@ -21,7 +21,7 @@ constexpr const char* kDotLayer = "%FSLAX24Y24*%%MOIN*%%ADD10C,0.004*%D10*X2550Y
 constexpr const char* kPadLayer = "%FSLAX24Y24*%%MOIN*%%ADD10C,0.2*%D10*X0Y0D03*M02*";
 
 class RenderStepTest : public ::testing::Test {
-protected:
+  protected:
     RunResult Run(std::vector<std::string> args) {
         args.insert(args.begin(), tooltest::CliPath());
         RunResult r = RunProgram(args, folder.Path(), 60);
@@ -34,7 +34,8 @@ protected:
         EXPECT_TRUE(platform::ReadPng(folder / name, s)) << name;
         return s;
     }
-    static std::vector<std::pair<int, int>> InkedPixels(const platform::Surface& s, platform::Colour background) {
+    static std::vector<std::pair<int, int>> InkedPixels(const platform::Surface& s,
+                                                        platform::Colour background) {
         std::vector<std::pair<int, int>> out;
         for (int y = 0; y < s.Height(); ++y) {
             for (int x = 0; x < s.Width(); ++x) {
@@ -50,7 +51,8 @@ protected:
 TEST_F(RenderStepTest, TheWindowFillsThePicture) {
     folder.Write("dot.gbr", kDotLayer);
     // 1 x 1 inch in 100 x 100 pixels: pixel (i, j) shows (i + 0.5, 99.5 - j) hundredths.
-    const RunResult r = Run({"load", "dot.gbr", "render", "a.png", "--size", "100x100", "--window", "0,0,1000000,1000000"});
+    const RunResult r = Run({"load", "dot.gbr", "render", "a.png", "--size", "100x100", "--window",
+                             "0,0,1000000,1000000"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     const platform::Surface s = Picture("a.png");
     EXPECT_EQ(s.Width(), 100);
@@ -59,16 +61,24 @@ TEST_F(RenderStepTest, TheWindowFillsThePicture) {
     // The same window in a picture twice as large: the pad is 0.8 pixels, one
     // pixel wide after rounding, so a rectangle of 2 x 2 pixels from the
     // pixel of its centre (50.5 rounds to 51).
-    ASSERT_EQ(Run({"load", "dot.gbr", "render", "b.png", "--size", "200x200", "--window", "0,0,1000000,1000000"}).exitCode, 0);
-    EXPECT_EQ(InkedPixels(Picture("b.png"), 0), (std::vector<std::pair<int, int>>{{51, 51}, {52, 51}, {51, 52}, {52, 52}}));
+    ASSERT_EQ(Run({"load", "dot.gbr", "render", "b.png", "--size", "200x200", "--window",
+                   "0,0,1000000,1000000"})
+                  .exitCode,
+              0);
+    EXPECT_EQ(InkedPixels(Picture("b.png"), 0),
+              (std::vector<std::pair<int, int>>{{51, 51}, {52, 51}, {51, 52}, {52, 52}}));
     // A window of another shape than the picture is centred in it.
-    ASSERT_EQ(Run({"load", "dot.gbr", "render", "c.png", "--size", "200x100", "--window", "0,0,1000000,1000000"}).exitCode, 0);
+    ASSERT_EQ(Run({"load", "dot.gbr", "render", "c.png", "--size", "200x100", "--window",
+                   "0,0,1000000,1000000"})
+                  .exitCode,
+              0);
     EXPECT_EQ(InkedPixels(Picture("c.png"), 0), (std::vector<std::pair<int, int>>{{75, 25}}));
 }
 
 TEST_F(RenderStepTest, FitShowsAllDataAndTheBackgroundIsTheOptionsColour) {
     folder.Write("pad.gbr", kPadLayer);
-    const RunResult r = Run({"load", "pad.gbr", "render", "fit.png", "--size", "64x48", "--fit", "--background", "0x102030"});
+    const RunResult r = Run({"load", "pad.gbr", "render", "fit.png", "--size", "64x48", "--fit",
+                             "--background", "0x102030"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     const platform::Surface s = Picture("fit.png");
     ASSERT_EQ(s.Width(), 64);
@@ -89,7 +99,8 @@ TEST_F(RenderStepTest, FitShowsAllDataAndTheBackgroundIsTheOptionsColour) {
 TEST_F(RenderStepTest, ThePixelDensityScalesTheViewAtZoomOne) {
     folder.Write("pad.gbr", kPadLayer);
     // 100 pixels per inch: the 0.2 inch pad is 21 pixels across its centre row.
-    const RunResult r = Run({"load", "pad.gbr", "render", "d.png", "--size", "60x40", "--pixels-per-mm", "3.937007874"});
+    const RunResult r = Run({"load", "pad.gbr", "render", "d.png", "--size", "60x40",
+                             "--pixels-per-mm", "3.937007874"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     const platform::Surface s = Picture("d.png");
     int across = 0;

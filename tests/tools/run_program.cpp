@@ -30,8 +30,8 @@ std::vector<std::string> RunResult::OutLines() const {
     return lines;
 }
 
-RunResult RunProgram(const std::vector<std::string>& args, const std::string& folder, int timeoutSeconds,
-                     const std::vector<std::string>& extraEnvironment) {
+RunResult RunProgram(const std::vector<std::string>& args, const std::string& folder,
+                     int timeoutSeconds, const std::vector<std::string>& extraEnvironment) {
     RunResult result;
     const std::string outPath = folder + "/.run-stdout";
     const std::string errPath = folder + "/.run-stderr";
@@ -44,7 +44,9 @@ RunResult RunProgram(const std::vector<std::string>& args, const std::string& fo
     if (child == 0) {
         const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        if (out < 0 || err < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0 || chdir(folder.c_str()) != 0) _exit(127);
+        if (out < 0 || err < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0 ||
+            chdir(folder.c_str()) != 0)
+            _exit(127);
         for (const std::string& entry : extraEnvironment) putenv(const_cast<char*>(entry.c_str()));
         execv(argv[0], argv.data());
         _exit(127);

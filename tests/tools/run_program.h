@@ -20,8 +20,8 @@ struct RunResult {
 };
 
 // args[0] is the program's path. extraEnvironment holds "NAME=value" entries.
-RunResult RunProgram(const std::vector<std::string>& args, const std::string& folder, int timeoutSeconds,
-                     const std::vector<std::string>& extraEnvironment = {});
+RunResult RunProgram(const std::vector<std::string>& args, const std::string& folder,
+                     int timeoutSeconds, const std::vector<std::string>& extraEnvironment = {});
 
 // The batch driver of the build, and its sanitizer build ("" when not built).
 std::string CliPath();

@@ -35,12 +35,16 @@ std::vector<BoardLayer> CorpusLayers() {
     const std::regex entry(R"re("name"\s*:\s*"([^"]+)"[^}]*?"format"\s*:\s*"([^"]+)")re");
     for (const auto& board : fs::directory_iterator(Boards(), ec)) {
         std::ifstream in(board.path() / "manifest.json");
-        const std::string manifest((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        for (std::sregex_iterator it(manifest.begin(), manifest.end(), entry), end; it != end; ++it) {
-            layers.push_back({(board.path() / (*it)[1].str()).string(), (*it)[2] == "drill" ? "drill" : "gerber"});
+        const std::string manifest((std::istreambuf_iterator<char>(in)),
+                                   std::istreambuf_iterator<char>());
+        for (std::sregex_iterator it(manifest.begin(), manifest.end(), entry), end; it != end;
+             ++it) {
+            layers.push_back({(board.path() / (*it)[1].str()).string(),
+                              (*it)[2] == "drill" ? "drill" : "gerber"});
         }
     }
-    std::sort(layers.begin(), layers.end(), [](const BoardLayer& a, const BoardLayer& b) { return a.path < b.path; });
+    std::sort(layers.begin(), layers.end(),
+              [](const BoardLayer& a, const BoardLayer& b) { return a.path < b.path; });
     return layers;
 }
 
@@ -57,8 +61,8 @@ std::string CanonicalLine(const std::string& line) {
         std::swap(x1, x2);
         std::swap(y1, y2);
     }
-    return word + " " + layer + " " + dcode + " " + std::to_string(x1) + " " + std::to_string(y1) + " " +
-           std::to_string(x2) + " " + std::to_string(y2) + rest;
+    return word + " " + layer + " " + dcode + " " + std::to_string(x1) + " " + std::to_string(y1) +
+           " " + std::to_string(x2) + " " + std::to_string(y2) + rest;
 }
 
 struct Dump {
@@ -112,21 +116,23 @@ std::size_t DifferingPixels(const std::string& a, const std::string& b) {
 
 TEST(WriterRoundTrip, EveryCorpusLayerReadsBackTheSame) {
     std::error_code ec;
-    if (!fs::is_directory(Boards(), ec)) GTEST_SKIP() << "the public boards are not at " << Boards();
+    if (!fs::is_directory(Boards(), ec))
+        GTEST_SKIP() << "the public boards are not at " << Boards();
     const std::vector<BoardLayer> layers = CorpusLayers();
     ASSERT_FALSE(layers.empty());
     testsupport::TempFolder folder;
     for (const BoardLayer& layer : layers) {
         SCOPED_TRACE(layer.path);
-        std::vector<std::string> first = {tooltest::CliPath(), "load",      layer.path,   "--kind", layer.kind,
-                                          "write-gerber",      "out.gbr",   "--extended", "dump",   "render",
-                                          "a.png",             "--size",    "240x180",    "--fit"};
+        std::vector<std::string> first = {
+            tooltest::CliPath(), "load",       layer.path, "--kind", layer.kind, "write-gerber",
+            "out.gbr",           "--extended", "dump",     "render", "a.png",    "--size",
+            "240x180",           "--fit"};
         const RunResult written = RunProgram(first, folder.Path(), 120);
         ASSERT_TRUE(written.exited && !written.timedOut) << written.err;
         ASSERT_EQ(written.exitCode, 0) << written.err;
-        const RunResult read = RunProgram(
-            {tooltest::CliPath(), "load", "out.gbr", "dump", "render", "b.png", "--size", "240x180", "--fit"},
-            folder.Path(), 120);
+        const RunResult read = RunProgram({tooltest::CliPath(), "load", "out.gbr", "dump", "render",
+                                           "b.png", "--size", "240x180", "--fit"},
+                                          folder.Path(), 120);
         ASSERT_EQ(read.exitCode, 0) << read.err;
         const Dump a = ParseDump(written.OutLines());
         const Dump b = ParseDump(read.OutLines());

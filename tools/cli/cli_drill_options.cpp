@@ -43,10 +43,13 @@ bool SetDrillFormat(const std::string& value, std::string* error) {
     std::size_t start = 0;
     for (;;) {
         const std::size_t comma = value.find(',', start);
-        const std::string word = Lower(value.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+        const std::string word = Lower(
+            value.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
         if (!ApplyFormatWord(word, format)) {
-            *error = "DrillFormat takes leading|trailing, absolute|incremental, inch|metric and digits I.D, not '" +
-                     word + "'";
+            *error =
+                "DrillFormat takes leading|trailing, absolute|incremental, inch|metric and digits "
+                "I.D, not '" +
+                word + "'";
             return false;
         }
         if (comma == std::string::npos) break;

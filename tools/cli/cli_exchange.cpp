@@ -19,7 +19,8 @@ bool ParsePoint(const std::string& text, engine::Point& out) {
     const std::size_t comma = text.find(',');
     long x = 0;
     long y = 0;
-    if (comma == std::string::npos || !ParseInteger(text.substr(0, comma), -kCoordinateLimit, kCoordinateLimit, x) ||
+    if (comma == std::string::npos ||
+        !ParseInteger(text.substr(0, comma), -kCoordinateLimit, kCoordinateLimit, x) ||
         !ParseInteger(text.substr(comma + 1), -kCoordinateLimit, kCoordinateLimit, y)) {
         return false;
     }
@@ -48,14 +49,16 @@ bool RunWriteGerber(const StepArgs& args, StepContext&) {
     engine::Point origin{0, 0};
     if (const std::string* o = args.Option("--origin")) {
         if (!ParsePoint(*o, origin)) {
-            std::fprintf(stderr, "write-gerber: --origin takes X,Y in internal units, not '%s'\n", o->c_str());
+            std::fprintf(stderr, "write-gerber: --origin takes X,Y in internal units, not '%s'\n",
+                         o->c_str());
             return false;
         }
     }
     long layer = 0;
     if (const std::string* l = args.Option("--layer")) {
         if (!ParseInteger(*l, 1, engine::kLayerSetLastLayer, layer)) {
-            std::fprintf(stderr, "write-gerber: --layer takes a layer number 1..99, not '%s'\n", l->c_str());
+            std::fprintf(stderr, "write-gerber: --layer takes a layer number 1..99, not '%s'\n",
+                         l->c_str());
             return false;
         }
     }
@@ -69,9 +72,11 @@ bool RunWriteGerber(const StepArgs& args, StepContext&) {
     } else {
         engine::gAllLayersMode = 1;
     }
-    engine::gFrame = engine::Segment{-kCoordinateLimit, -kCoordinateLimit, kCoordinateLimit, kCoordinateLimit};
+    engine::gFrame =
+        engine::Segment{-kCoordinateLimit, -kCoordinateLimit, kCoordinateLimit, kCoordinateLimit};
     engine::gCursorPos = origin;
-    const bool ok = formats::WriteGerberFile(false, args.operands.front(), args.Option("--extended") != nullptr);
+    const bool ok = formats::WriteGerberFile(false, args.operands.front(),
+                                             args.Option("--extended") != nullptr);
     engine::gAllLayersMode = savedAllMode;
     engine::SetCurrentLayer(savedLayer);
     engine::gFrame = savedFrame;
@@ -82,7 +87,9 @@ bool RunWriteGerber(const StepArgs& args, StepContext&) {
 bool RunLoadNetlists(const StepArgs& args) {
     bool ok = true;
     for (const std::string& path : args.operands) {
-        ok = formats::ImportNetlist(path.c_str(), path.c_str(), true, engine::gCurrentLayer, false) && ok;
+        ok = formats::ImportNetlist(path.c_str(), path.c_str(), true, engine::gCurrentLayer,
+                                    false) &&
+             ok;
     }
     return ok;
 }

@@ -36,11 +36,14 @@ bool RunJobSave(const StepArgs& args, StepContext&) {
     long flags = engine::gOptions.gSaveOptions();
     if (const std::string* text = args.Option("--flags")) {
         if (!ParseFlags(*text, flags)) {
-            std::fprintf(stderr, "job-save: --flags takes a byte (0..255 or 0x00..0xFF), not '%s'\n", text->c_str());
+            std::fprintf(stderr,
+                         "job-save: --flags takes a byte (0..255 or 0x00..0xFF), not '%s'\n",
+                         text->c_str());
             return false;
         }
     }
-    return formats::LoadOrSaveJob(args.operands.front().c_str(), false, static_cast<uint8_t>(flags), nullptr);
+    return formats::LoadOrSaveJob(args.operands.front().c_str(), false, static_cast<uint8_t>(flags),
+                                  nullptr);
 }
 
 }  // namespace cli

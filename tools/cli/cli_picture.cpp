@@ -72,12 +72,14 @@ bool WritePicturePng(const platform::Surface& picture, const std::string& path) 
     }
     std::vector<std::uint8_t> bytes(PNG_IMAGE_PNG_SIZE_MAX(image));
     png_alloc_size_t size = bytes.size();
-    const bool encoded = png_image_write_to_memory(&image, bytes.data(), &size, 0, pixels.data(), 0, colourMap) != 0;
+    const bool encoded =
+        png_image_write_to_memory(&image, bytes.data(), &size, 0, pixels.data(), 0, colourMap) != 0;
     png_image_free(&image);
     if (!encoded || size == 0) return false;
     platform::ReplaceFile file;
     if (!file.Open(path, "wb")) return false;
-    if (!file.Write(std::string_view(reinterpret_cast<const char*>(bytes.data()), size))) return false;
+    if (!file.Write(std::string_view(reinterpret_cast<const char*>(bytes.data()), size)))
+        return false;
     return file.Commit();
 }
 

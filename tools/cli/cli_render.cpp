@@ -48,7 +48,8 @@ bool ParseWindow(const std::string& text, engine::Segment& out) {
     std::size_t start = 0;
     for (;;) {
         const std::size_t comma = text.find(',', start);
-        const std::string part = text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        const std::string part =
+            text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
         std::int32_t v = 0;
         if (!platform::ParseInt(part, v)) return false;
         values.push_back(v);
@@ -63,10 +64,13 @@ bool ParseWindow(const std::string& text, engine::Segment& out) {
 // 0xBBGGRR or BBGGRR in hexadecimal, at most 0xFFFFFF.
 bool ParseColour(const std::string& text, platform::Colour& out) {
     std::string_view digits = text;
-    if (digits.size() > 2 && digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X')) digits.remove_prefix(2);
+    if (digits.size() > 2 && digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X'))
+        digits.remove_prefix(2);
     unsigned long value = 0;
     const auto [ptr, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value, 16);
-    if (digits.empty() || ec != std::errc() || ptr != digits.data() + digits.size() || value > 0xFFFFFF) return false;
+    if (digits.empty() || ec != std::errc() || ptr != digits.data() + digits.size() ||
+        value > 0xFFFFFF)
+        return false;
     out = static_cast<platform::Colour>(value);
     return true;
 }
@@ -79,7 +83,8 @@ bool RunRender(const StepArgs& args, StepContext&) {
     long w = 0;
     long h = 0;
     if (sizeText == nullptr || !ParseSize(*sizeText, w, h)) {
-        return Fail("--size takes WxH, each 1..16384 and at most 64 Mi pixels, not '%s'", sizeText ? *sizeText : std::string());
+        return Fail("--size takes WxH, each 1..16384 and at most 64 Mi pixels, not '%s'",
+                    sizeText ? *sizeText : std::string());
     }
     const std::string* windowText = args.Option("--window");
     const bool fit = args.Option("--fit") != nullptr;
@@ -90,17 +95,20 @@ bool RunRender(const StepArgs& args, StepContext&) {
     }
     double pixelsPerMm = display::kDefaultPixelsPerMm;
     if (const std::string* ppm = args.Option("--pixels-per-mm")) {
-        if (!platform::ParseDouble(*ppm, pixelsPerMm) || !(pixelsPerMm > 0.0) || !std::isfinite(pixelsPerMm)) {
+        if (!platform::ParseDouble(*ppm, pixelsPerMm) || !(pixelsPerMm > 0.0) ||
+            !std::isfinite(pixelsPerMm)) {
             return Fail("--pixels-per-mm takes a positive number, not '%s'", *ppm);
         }
     }
     if (const std::string* background = args.Option("--background")) {
         platform::Colour colour = 0;
-        if (!ParseColour(*background, colour)) return Fail("--background takes 0xBBGGRR, not '%s'", *background);
+        if (!ParseColour(*background, colour))
+            return Fail("--background takes 0xBBGGRR, not '%s'", *background);
         engine::gOptions.gColorPalette()[0] = colour;
     }
 
-    if (display::gLayerMask.data == nullptr && !display::AllocateScreenMasks()) return Fail("%s", "out of memory");
+    if (display::gLayerMask.data == nullptr && !display::AllocateScreenMasks())
+        return Fail("%s", "out of memory");
     engine::gPixelsPerMm = engine::PointD{pixelsPerMm, pixelsPerMm};
     display::ResizeDrawingArea(static_cast<std::int32_t>(w), static_cast<std::int32_t>(h), 0);
     display::UpdateBaseScale();

@@ -28,9 +28,15 @@ void CliShell::Record(const char* kind, const std::string& text) {
 
 void CliShell::ShowMessageBox(engine::MessageBoxKind kind, const std::string& text) {
     switch (kind) {
-        case engine::MessageBoxKind::Stop: Record("error", text); break;
-        case engine::MessageBoxKind::Warning: Record("warning", text); break;
-        default: Record("message", text); break;
+        case engine::MessageBoxKind::Stop:
+            Record("error", text);
+            break;
+        case engine::MessageBoxKind::Warning:
+            Record("warning", text);
+            break;
+        default:
+            Record("message", text);
+            break;
     }
 }
 

@@ -17,7 +17,7 @@ enum class Answer { Yes, No, Cancel };
 bool ParseAnswer(const std::string& text, Answer& out);
 
 class CliShell final : public engine::HeadlessShellServices {
-public:
+  public:
     // Installs itself; the services installed before come back when it goes.
     CliShell();
     ~CliShell() override;
@@ -38,7 +38,7 @@ public:
     bool AskUndoMemoryLimit(bool exceeded) override;
     bool AskEnvFileVersion(int& versionIndex) override;
 
-private:
+  private:
     void Record(const char* kind, const std::string& text);
     bool Agrees() const { return answer_ == Answer::Yes; }
 

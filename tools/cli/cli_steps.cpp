@@ -43,7 +43,8 @@ bool ApplyLoadOptions(const StepArgs& args) {
         if (name != "--option") continue;
         const std::size_t eq = option.find('=');
         std::string error;
-        if (eq == std::string::npos || !ApplyDrillOption(option.substr(0, eq), option.substr(eq + 1), &error)) {
+        if (eq == std::string::npos ||
+            !ApplyDrillOption(option.substr(0, eq), option.substr(eq + 1), &error)) {
             std::fprintf(stderr, "load: unknown option '%s'\n", option.c_str());
             return false;
         }
@@ -64,19 +65,22 @@ bool RunLoad(const StepArgs& args, StepContext&) {
     const std::string* kindOption = args.Option("--kind");
     const std::string kind = kindOption != nullptr ? *kindOption : "gerber";
     if (kind != "ipc" && ReaderKindOf(kind, "") < 0) {
-        std::fprintf(stderr, "load: --kind takes gerber, drill, hpgl, ipc or auto, not '%s'\n", kind.c_str());
+        std::fprintf(stderr, "load: --kind takes gerber, drill, hpgl, ipc or auto, not '%s'\n",
+                     kind.c_str());
         return false;
     }
     if (const std::string* layer = args.Option("--layer")) {
         long n = 0;
         if (!ParseInteger(*layer, 1, engine::kLayerSetLastLayer, n)) {
-            std::fprintf(stderr, "load: --layer takes a layer number 1..99, not '%s'\n", layer->c_str());
+            std::fprintf(stderr, "load: --layer takes a layer number 1..99, not '%s'\n",
+                         layer->c_str());
             return false;
         }
         engine::SetCurrentLayer(static_cast<int32_t>(n));
     }
     if (kind == "ipc") return RunLoadNetlists(args);
-    formats::gReaderKind = static_cast<uint8_t>(kind == "auto" ? formats::kGerberReader : ReaderKindOf(kind, ""));
+    formats::gReaderKind =
+        static_cast<uint8_t>(kind == "auto" ? formats::kGerberReader : ReaderKindOf(kind, ""));
     if (args.operands.size() == 1) {
         engine::gLayerTable[0].name = args.operands.front();
         formats::gReaderKind = static_cast<uint8_t>(ReaderKindOf(kind, args.operands.front()));
@@ -112,7 +116,8 @@ bool RunDump(const StepArgs&, StepContext& context) {
 
 // time: the wall times of the steps run since the previous time step.
 bool RunTime(const StepArgs&, StepContext& context) {
-    for (const StepTime& t : context.times) std::fprintf(stderr, "time %s %.6f s\n", t.step.c_str(), t.seconds);
+    for (const StepTime& t : context.times)
+        std::fprintf(stderr, "time %s %.6f s\n", t.step.c_str(), t.seconds);
     context.times.clear();
     return true;
 }
@@ -129,20 +134,34 @@ const std::string* StepArgs::Option(const std::string& name) const {
 
 const std::vector<StepEntry>& StepTable() {
     static const std::vector<StepEntry> table = {
-        {"load", 1, -1, {"--layer", "--kind", "--option"}, RunLoad,
+        {"load",
+         1,
+         -1,
+         {"--layer", "--kind", "--option"},
+         RunLoad,
          "load FILE... [--layer N] [--kind gerber|drill|hpgl|ipc|auto] [--option KEY=VALUE]..."},
         {"report", 1, 1, {}, RunReport, "report FILE"},
         {"dump", 0, 0, {}, RunDump, "dump"},
         {"time", 0, 0, {}, RunTime, "time"},
-        {"render", 1, 1, {"--size", "--window", "--background", "--pixels-per-mm"}, RunRender,
-         "render OUT.png --size WxH [--window X1,Y1,X2,Y2 | --fit] [--background 0xBBGGRR] [--pixels-per-mm F]",
+        {"render",
+         1,
+         1,
+         {"--size", "--window", "--background", "--pixels-per-mm"},
+         RunRender,
+         "render OUT.png --size WxH [--window X1,Y1,X2,Y2 | --fit] [--background 0xBBGGRR] "
+         "[--pixels-per-mm F]",
          {"--fit"}},
         {"job-load", 1, 1, {}, RunJobLoad, "job-load FILE"},
         {"job-save", 1, 1, {"--flags"}, RunJobSave, "job-save FILE [--flags N]"},
         {"env-load", 1, 1, {}, RunEnvLoad, "env-load FILE"},
         {"env-save", 1, 1, {"--version"}, RunEnvSave, "env-save FILE [--version 2|3|4]"},
-        {"write-gerber", 1, 1, {"--layer", "--origin"}, RunWriteGerber,
-         "write-gerber FILE [--layer N] [--extended] [--origin X,Y]", {"--extended"}},
+        {"write-gerber",
+         1,
+         1,
+         {"--layer", "--origin"},
+         RunWriteGerber,
+         "write-gerber FILE [--layer N] [--extended] [--origin X,Y]",
+         {"--extended"}},
     };
     return table;
 }

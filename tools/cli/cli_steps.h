@@ -40,7 +40,7 @@ using StepFunction = bool (*)(const StepArgs& args, StepContext& context);
 struct StepEntry {
     const char* name;
     int minOperands;
-    int maxOperands;  // -1: any number
+    int maxOperands;                   // -1: any number
     std::vector<const char*> options;  // each takes one value
     StepFunction run;
     const char* usage;

@@ -35,7 +35,9 @@ struct CommandLine {
 };
 
 void PrintUsage(std::FILE* out) {
-    std::fprintf(out, "usage: orbisect-cli [--units inch|mil|cm|mm] [--answer yes|no|cancel] STEP...\nsteps:\n");
+    std::fprintf(
+        out,
+        "usage: orbisect-cli [--units inch|mil|cm|mm] [--answer yes|no|cancel] STEP...\nsteps:\n");
     for (const cli::StepEntry& entry : cli::StepTable()) std::fprintf(out, "  %s\n", entry.usage);
 }
 
@@ -91,7 +93,8 @@ bool ParseCommandLine(int argc, char** argv, CommandLine& line) {
         if (IsFlagOf(*call.entry, word)) {
             call.args.options.emplace_back(word, "");
         } else if (word.rfind("--", 0) == 0) {
-            if (!IsOptionOf(*call.entry, word)) return Fail("unknown option %s", std::string(call.entry->name) + " " + word);
+            if (!IsOptionOf(*call.entry, word))
+                return Fail("unknown option %s", std::string(call.entry->name) + " " + word);
             if (i + 1 >= argc) return Fail("%s needs a value", word);
             call.args.options.emplace_back(word, argv[++i]);
         } else {
@@ -100,7 +103,8 @@ bool ParseCommandLine(int argc, char** argv, CommandLine& line) {
     }
     for (const StepCall& call : line.steps) {
         const int n = static_cast<int>(call.args.operands.size());
-        if (n < call.entry->minOperands || (call.entry->maxOperands >= 0 && n > call.entry->maxOperands)) {
+        if (n < call.entry->minOperands ||
+            (call.entry->maxOperands >= 0 && n > call.entry->maxOperands)) {
             return Fail("usage: %s", call.entry->usage);
         }
     }
@@ -143,7 +147,8 @@ int main(int argc, char** argv) {
         const auto start = std::chrono::steady_clock::now();
         const bool ok = call.entry->run(call.args, context);
         const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-        if (std::strcmp(call.entry->name, "time") != 0) context.times.push_back({call.entry->name, elapsed.count()});
+        if (std::strcmp(call.entry->name, "time") != 0)
+            context.times.push_back({call.entry->name, elapsed.count()});
         if (!ok) {
             std::fprintf(stderr, "orbisect-cli: step %s failed\n", call.entry->name);
             allSucceeded = false;

@@ -30,9 +30,9 @@ namespace {
 
 constexpr uint32_t kMagic = 0x29765341;
 constexpr int kGlyphs = 96;
-constexpr int kBaseline = 9;        // Hershey y of the baseline
-constexpr int kStandardAscent = 25; // tallest glyphs of the text faces above it
-constexpr int kLineUnits = 32;      // Hershey line spacing
+constexpr int kBaseline = 9;         // Hershey y of the baseline
+constexpr int kStandardAscent = 25;  // tallest glyphs of the text faces above it
+constexpr int kLineUnits = 32;       // Hershey line spacing
 
 struct Point {
     int x = 0;
@@ -181,7 +181,10 @@ bool Convert(const std::vector<Glyph>& glyphs, const Layout& layout, std::vector
     if (offsets.back() > 0xFFFF) return Fail("font too large for 16-bit offsets", "");
     for (int n = 0; n <= kGlyphs; ++n) {
         Put16(out, offsets[static_cast<std::size_t>(n)]);
-        const int advance = n < kGlyphs ? (glyphs[static_cast<std::size_t>(n)].right - glyphs[static_cast<std::size_t>(n)].left) * scale : 0;
+        const int advance = n < kGlyphs ? (glyphs[static_cast<std::size_t>(n)].right -
+                                           glyphs[static_cast<std::size_t>(n)].left) *
+                                              scale
+                                        : 0;
         if (layout.compact) {
             Put8(out, advance);
         } else {
@@ -219,17 +222,21 @@ int main(int argc, char** argv) {
     }
     std::vector<Glyph> glyphs(kGlyphs);
     for (int n = 0; n < kGlyphs; ++n) {
-        if (!ParseGlyph(records[static_cast<std::size_t>(n)], glyphs[static_cast<std::size_t>(n)])) return 1;
+        if (!ParseGlyph(records[static_cast<std::size_t>(n)], glyphs[static_cast<std::size_t>(n)]))
+            return 1;
     }
     if (uppercase) {
-        for (int c = 'a'; c <= 'z'; ++c) glyphs[static_cast<std::size_t>(c - 32)] = glyphs[static_cast<std::size_t>(c - 'a' + 'A' - 32)];
+        for (int c = 'a'; c <= 'z'; ++c)
+            glyphs[static_cast<std::size_t>(c - 32)] =
+                glyphs[static_cast<std::size_t>(c - 'a' + 'A' - 32)];
     }
     std::vector<uint8_t> out;
     if (!Convert(glyphs, layout, out)) return 1;
     const std::string temp = files[1] + ".tmp";
     {
         std::ofstream file(temp, std::ios::binary | std::ios::trunc);
-        file.write(reinterpret_cast<const char*>(out.data()), static_cast<std::streamsize>(out.size()));
+        file.write(reinterpret_cast<const char*>(out.data()),
+                   static_cast<std::streamsize>(out.size()));
         if (!file) {
             Fail("cannot write ", temp);
             return 1;

@@ -23,7 +23,7 @@
 namespace testsupport {
 
 class ApertureTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         shell = std::make_unique<RecordingShell>();
         ResetEngineModules();
@@ -47,7 +47,8 @@ protected:
         return s;
     }
     // A thermal of the sizes, as its parameters make it.
-    static engine::ApertureShape ThermalShape(int32_t outer, int32_t gap, int32_t inner, int cuts, double angle) {
+    static engine::ApertureShape ThermalShape(int32_t outer, int32_t gap, int32_t inner, int cuts,
+                                              double angle) {
         engine::ThermalParams p{outer, inner, gap, angle, cuts};
         engine::ApertureShape s;
         EXPECT_TRUE(p.ToShape(s));

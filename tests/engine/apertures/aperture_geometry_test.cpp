@@ -20,7 +20,7 @@ using testsupport::ApertureTest;
 namespace {
 
 class ApertureGeometryTest : public ApertureTest {
-protected:
+  protected:
     static std::vector<CustomPrimitive> Primitives(PrimitiveList list) {
         std::vector<CustomPrimitive> out;
         EXPECT_TRUE(ForEachPrimitive(list, [&](CustomPrimitive p) {
@@ -77,7 +77,8 @@ TEST_F(ApertureGeometryTest, ThermalOutlines) {
         int lines;
         bool throughCentre;
     };
-    for (const Case& c : {Case{7, 7, false}, Case{8, 4, true}, Case{1, 1, false}, Case{2, 1, true}}) {
+    for (const Case& c :
+         {Case{7, 7, false}, Case{8, 4, true}, Case{1, 1, false}, Case{2, 1, true}}) {
         ApertureShape s = ThermalShape(100000, 8000, 60000, c.cuts, 0);
         PrimitiveList list = s.thermal->Outline();
         EXPECT_EQ(list.Length(), static_cast<uint32_t>(20 + 24 * c.lines)) << c.cuts;
@@ -108,7 +109,8 @@ TEST_F(ApertureGeometryTest, ThermalOutlines) {
 }
 
 TEST_F(ApertureGeometryTest, InvalidThermalsAreReportedWithTheirDCode) {
-    testsupport::ScopedHook describe(DescribeApertureHook, [](const ApertureShape&) { return std::string("H 0"); });
+    testsupport::ScopedHook describe(DescribeApertureHook,
+                                     [](const ApertureShape&) { return std::string("H 0"); });
     ThermalBlock block;
     block.cuts = 9;
     ApertureShape s = Shape(kThermalShape, 40000, 5000);
@@ -199,7 +201,8 @@ std::vector<uint8_t> Bytes(const PrimitiveRecord& r) { return {r.Bytes(), r.Byte
 
 TEST_F(ApertureGeometryTest, BlocksFromFilesAreCheckedOnce) {
     const std::vector<uint8_t> circle = Bytes(MakeCircle(kPaintPolarity, 1000, {0, 0}));
-    const std::vector<uint8_t> triangle = Bytes(MakePolygon(kPaintPolarity, {{0, 0}, {1000, 0}, {0, 1000}}));
+    const std::vector<uint8_t> triangle =
+        Bytes(MakePolygon(kPaintPolarity, {{0, 0}, {1000, 0}, {0, 1000}}));
     std::vector<uint8_t> good = circle;
     good.insert(good.end(), triangle.begin(), triangle.end());
 
@@ -218,10 +221,11 @@ TEST_F(ApertureGeometryTest, BlocksFromFilesAreCheckedOnce) {
         bool valid;
     };
     std::vector<Case> cases = {
-        {FileBlock(good, 2), true},         {FileBlock(good, 3), false},       {FileBlock(good, 1), false},
-        {FileBlock(badType, 1), false},     {FileBlock(badPolarity, 1), false}, {FileBlock(twoVertices, 1), false},
-        {FileBlock(manyVertices, 1), false}, {FileBlock(farCircle, 1), false},  {FileBlock(zeroRadiusArc, 1), false},
-        {FileBlock({}, 0), true},
+        {FileBlock(good, 2), true},           {FileBlock(good, 3), false},
+        {FileBlock(good, 1), false},          {FileBlock(badType, 1), false},
+        {FileBlock(badPolarity, 1), false},   {FileBlock(twoVertices, 1), false},
+        {FileBlock(manyVertices, 1), false},  {FileBlock(farCircle, 1), false},
+        {FileBlock(zeroRadiusArc, 1), false}, {FileBlock({}, 0), true},
     };
     std::vector<uint8_t> shortBlock = FileBlock(good, 2);
     shortBlock.pop_back();  // the length says one byte more than there is
@@ -230,7 +234,8 @@ TEST_F(ApertureGeometryTest, BlocksFromFilesAreCheckedOnce) {
     for (std::size_t i = 0; i < cases.size(); ++i) {
         ApertureShape s = Shape(kCustomShape, 1000, 1000);
         shell->ClearRecord();
-        const bool ok = SetCustomBlockFromBytes(&s, cases[i].block.data(), cases[i].block.size(), 44);
+        const bool ok =
+            SetCustomBlockFromBytes(&s, cases[i].block.data(), cases[i].block.size(), 44);
         EXPECT_EQ(ok, cases[i].valid) << "case " << i;
         if (!cases[i].valid) {
             EXPECT_EQ(shell->LastErrorBox(), "Error 71: D44: invalid shape") << "case " << i;
@@ -265,9 +270,11 @@ TEST_F(ApertureGeometryTest, CustomSizesComeFromThePaintPrimitives) {
 }
 
 TEST_F(ApertureGeometryTest, SquareEndedLinesReachTheirCorners) {
-    Segment box = PrimitiveBox(MakeLine(kSquareLinePrimitive, kPaintPolarity, 200, {0, 0}, {1000, 0}).View());
+    Segment box =
+        PrimitiveBox(MakeLine(kSquareLinePrimitive, kPaintPolarity, 200, {0, 0}, {1000, 0}).View());
     EXPECT_EQ(box, (Segment{0, -100, 1000, 100}));
-    box = PrimitiveBox(MakeLine(kRoundLinePrimitive, kPaintPolarity, 201, {0, 0}, {1000, 0}).View());
+    box =
+        PrimitiveBox(MakeLine(kRoundLinePrimitive, kPaintPolarity, 201, {0, 0}, {1000, 0}).View());
     EXPECT_EQ(box, (Segment{-101, -101, 1101, 101}));
     ArcRecord arc;
     arc.SetCircle({0, 0}, 1000);
@@ -331,8 +338,9 @@ TEST_F(ApertureGeometryTest, ShapesWithoutPrimitivesConvertToThePlaceholder) {
 }
 
 TEST_F(ApertureGeometryTest, ScalingAndFittingCustomShapes) {
-    ApertureShape s = Custom({MakeCircle(kPaintPolarity, 1000, {0, 0}),
-                              MakeLine(kSquareLinePrimitive, kScratchPolarity, 100, {-400, 0}, {400, 0})});
+    ApertureShape s =
+        Custom({MakeCircle(kPaintPolarity, 1000, {0, 0}),
+                MakeLine(kSquareLinePrimitive, kScratchPolarity, 100, {-400, 0}, {400, 0})});
     ASSERT_TRUE(ScaleCustomShape(&s, 2.5));
     std::vector<CustomPrimitive> prims = Primitives(CustomOf(s).List());
     EXPECT_EQ(prims[0].Word(0), 2500);
@@ -353,7 +361,8 @@ TEST_F(ApertureGeometryTest, TransformingCustomPrimitives) {
     arc.centre = {0, 0};
     ASSERT_TRUE(arc.Fit(false, false));
     ApertureShape s = Custom({MakePolygon(kPaintPolarity, {{0, 0}, {3000, 0}, {0, 1000}}),
-                              MakeRectangle(kPaintPolarity, 3000, 1000, {2000, 0}), MakeArc(kPaintPolarity, 100, arc)});
+                              MakeRectangle(kPaintPolarity, 3000, 1000, {2000, 0}),
+                              MakeArc(kPaintPolarity, 100, arc)});
     SetRotation(90);
     ASSERT_TRUE(TransformCustomShape(&s));
     std::vector<CustomPrimitive> prims = Primitives(CustomOf(s).List());

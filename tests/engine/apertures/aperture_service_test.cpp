@@ -1,10 +1,11 @@
+#include "engine/apertures/aperture_service.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "engine/apertures/aperture_hooks.h"
-#include "engine/apertures/aperture_service.h"
 #include "tests/engine/apertures/aperture_fixture.h"
 
 namespace {
@@ -12,13 +13,15 @@ namespace {
 using namespace engine;
 
 class ApertureServiceTest : public testsupport::ApertureTest {
-protected:
+  protected:
     void TearDown() override {
         DescribeApertureHook.Reset();
         ApertureTest::TearDown();
     }
     static ApertureSlot& Slot(int index) { return gApertureSlots[index]; }
-    static void Define(int dcode, const ApertureShape& shape) { ASSERT_TRUE(DefineDCodeShape(dcode, shape)); }
+    static void Define(int dcode, const ApertureShape& shape) {
+        ASSERT_TRUE(DefineDCodeShape(dcode, shape));
+    }
 };
 
 TEST_F(ApertureServiceTest, FirstUnusedTakesFreeOrGeneratedSlotsOnly) {
@@ -58,7 +61,7 @@ TEST_F(ApertureServiceTest, SearchesByMode) {
         int dcode;  // 0: fails
     };
     const std::vector<Case> cases = {
-        {kFindNearest, Shape(kRoundShape, 11500), 10, 1000, 40},    // ties go to the higher D code
+        {kFindNearest, Shape(kRoundShape, 11500), 10, 1000, 40},  // ties go to the higher D code
         {kFindNearest, Shape(kRoundShape, 10400), 10, 1000, 20},
         {kFindNearest, Shape(kRoundShape, 15000), 10, 1000, 0},
         {kFindNearestNotLarger, Shape(kRoundShape, 11000), 10, 0, 20},

@@ -29,8 +29,10 @@ TEST_F(ApertureShapeTest, EqualityByType) {
     EXPECT_TRUE(Shape(kUndefinedShape, 1).Equals(Shape(kUndefinedShape, 2, 3)));
     EXPECT_FALSE(Shape(kRoundShape, 100).Equals(Shape(kSquareShape, 100)));
     EXPECT_FALSE(Shape(kRectangleShape, 100, 50).Equals(Shape(kRectangleShape, 100, 51)));
-    EXPECT_TRUE(Shape(kRoundedRectangleShape, 100, 50, 9).Equals(Shape(kRoundedRectangleShape, 100, 50, 9)));
-    EXPECT_FALSE(Shape(kRoundedRectangleShape, 100, 50, 9).Equals(Shape(kRoundedRectangleShape, 100, 50, 8)));
+    EXPECT_TRUE(Shape(kRoundedRectangleShape, 100, 50, 9)
+                    .Equals(Shape(kRoundedRectangleShape, 100, 50, 9)));
+    EXPECT_FALSE(Shape(kRoundedRectangleShape, 100, 50, 9)
+                     .Equals(Shape(kRoundedRectangleShape, 100, 50, 8)));
 
     ApertureShape a = ThermalShape(40000, 5000, 20000, 4, 0);
     ApertureShape b = ThermalShape(40000, 5000, 20000, 4, 0);
@@ -68,13 +70,15 @@ TEST_F(ApertureShapeTest, HolesLargerThanTheShapeAreInvalidUntilDropped) {
     for (const Case& c : {Case{Shape(kRectangleShape, 1000000000, 1), true},
                           Case{Shape(kRectangleShape, 1000000001, 1), false},
                           Case{Shape(kRectangleShape, 5, -1), false},
-                          Case{Shape(kTargetShape, 5000, -40), true},        // size Y is no length
-                          Case{Shape(kUndefinedShape, -7, -7), true},         // both exempt
+                          Case{Shape(kTargetShape, 5000, -40), true},  // size Y is no length
+                          Case{Shape(kUndefinedShape, -7, -7), true},  // both exempt
                           Case{Shape(kPolygonSlotShape, 10000, 0), false}}) {  // not one of the 18
-        EXPECT_EQ(c.shape.IsValid(), c.valid) << int(c.shape.type) << " " << c.shape.sizeX << " " << c.shape.sizeY;
+        EXPECT_EQ(c.shape.IsValid(), c.valid)
+            << int(c.shape.type) << " " << c.shape.sizeX << " " << c.shape.sizeY;
     }
 
-    testsupport::ScopedHook describe(DescribeApertureHook, [](const ApertureShape&) { return std::string("O bad"); });
+    testsupport::ScopedHook describe(DescribeApertureHook,
+                                     [](const ApertureShape&) { return std::string("O bad"); });
     ApertureShape bad = Shape(kObroundShape, -1, 5);
     EXPECT_FALSE(ValidateShapeForDCode(0, &bad));
     EXPECT_EQ(shell->LastErrorBox(), "Error 69: Invalid shape: O bad...");
@@ -163,7 +167,7 @@ TEST_F(ApertureShapeTest, AssignFixUpsByType) {
     EXPECT_EQ(s.sizeY, 6);  // a figure kind outside 0..14
 
     ASSERT_TRUE(s.Assign(Shape(kPolygonOutlineShape, -1, 2), false, 35));
-    EXPECT_EQ(s.sizeX, 35);  // the D code stands in for "any"
+    EXPECT_EQ(s.sizeX, 35);    // the D code stands in for "any"
     EXPECT_EQ(s.extra, 5000);  // the previous size X
     ASSERT_TRUE(s.Assign(Shape(kPolygonOutlineShape, -1, 1), false, 36));
     EXPECT_EQ(s.sizeX, 35);  // already an outline: its own id
@@ -253,7 +257,8 @@ TEST_F(ApertureShapeTest, ThermalAnglesFollowTheExactTransform) {
     };
     // Three cuts have no folding, so the angle shows the transform itself.
     for (const Case& c : {Case{90, MirrorAxis::None, 100}, Case{0, MirrorAxis::None, 10},
-                          Case{0, MirrorAxis::Y, 350}, Case{0, MirrorAxis::X, 170}, Case{37.5, MirrorAxis::None, 47.5}}) {
+                          Case{0, MirrorAxis::Y, 350}, Case{0, MirrorAxis::X, 170},
+                          Case{37.5, MirrorAxis::None, 47.5}}) {
         if (c.mirror == MirrorAxis::None) {
             SetRotation(c.rotation);
         } else {
@@ -285,7 +290,8 @@ TEST_F(ApertureShapeTest, TargetOrientationFollowsTheTransform) {
         }
         ApertureShape target = Shape(kTargetShape, 5000, c.kind);
         EXPECT_TRUE(target.Transform());
-        EXPECT_EQ(target.sizeY, c.expected) << c.rotation << " " << int(c.mirror) << " kind " << c.kind;
+        EXPECT_EQ(target.sizeY, c.expected)
+            << c.rotation << " " << int(c.mirror) << " kind " << c.kind;
     }
 }
 

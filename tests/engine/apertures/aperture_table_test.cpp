@@ -17,7 +17,7 @@ using testsupport::TextKind;
 namespace {
 
 class DCodeDirectoryTest : public ApertureTest {
-protected:
+  protected:
     static void Define(std::initializer_list<int> dcodes) {
         for (int d : dcodes) {
             int slot = 0;
@@ -90,7 +90,8 @@ TEST_F(DCodeDirectoryTest, NextFreeDCodeCases) {
         int from;
         int expected;
     };
-    for (const Case& c : {Case{5, 13}, Case{15, 15}, Case{20, 21}, Case{0, 13}, Case{13, 13}, Case{500, 500}}) {
+    for (const Case& c :
+         {Case{5, 13}, Case{15, 15}, Case{20, 21}, Case{0, 13}, Case{13, 13}, Case{500, 500}}) {
         EXPECT_EQ(NextFreeDCode(c.from), c.expected) << "from " << c.from;
     }
 }
@@ -133,7 +134,8 @@ TEST_F(DCodeDirectoryTest, AFullDirectoryRefusesOneMore) {
     shell->ClearRecord();
     int slot = 0;
     EXPECT_FALSE(DefineDCode(&slot, 9000));
-    EXPECT_EQ(shell->Texts(TextKind::ErrorBox), std::vector<std::string>{"Error 7: More than 2000 D Codes needed"});
+    EXPECT_EQ(shell->Texts(TextKind::ErrorBox),
+              std::vector<std::string>{"Error 7: More than 2000 D Codes needed"});
     EXPECT_EQ(DefineDCodeSlot(9001), nullptr);
     EXPECT_EQ(NextFreeDCode(10), 0);
     EXPECT_EQ(gDCodeCount, 2000);
@@ -179,7 +181,8 @@ TEST_F(DCodeDirectoryTest, DeleteByFlagsNeverTakesTheLastDCode) {
     FindDCode(13)->flags = kSlotDeleteMark | kSlotMarked;
     EXPECT_EQ(DeleteDCodesByFlags(kSlotDeleteMark, kSlotDeleteMark), 2);
     EXPECT_EQ(Directory(), (std::vector<int>{10, 12}));
-    for (int i = 0; i < gDCodeCount; ++i) gApertureSlots[gDCodeDirectory[i].slot].flags = kSlotDeleteMark;
+    for (int i = 0; i < gDCodeCount; ++i)
+        gApertureSlots[gDCodeDirectory[i].slot].flags = kSlotDeleteMark;
     EXPECT_EQ(DeleteDCodesByFlags(kSlotDeleteMark, kSlotDeleteMark), 1);
     EXPECT_EQ(Directory(), (std::vector<int>{12}));
 }
@@ -295,7 +298,8 @@ TEST_F(ApertureTest, TargetDefinitionDropsATooLargeHoleAndRefusesInvalidShapes) 
     gTargetDCode = 41;
     EXPECT_TRUE(DefineTargetDCodeShape(Shape(kRoundShape, 5000, 9000), nullptr));
     EXPECT_EQ(FindDCode(41)->shape.sizeY, 0);
-    testsupport::ScopedHook describe(DescribeApertureHook, [](const ApertureShape&) { return std::string("R 0.5 x"); });
+    testsupport::ScopedHook describe(DescribeApertureHook,
+                                     [](const ApertureShape&) { return std::string("R 0.5 x"); });
     EXPECT_FALSE(DefineTargetDCodeShape(Shape(kRectangleShape, -5, 100), nullptr));
     EXPECT_EQ(shell->LastErrorBox(), "Error 39: Invalid shape: R 0.5 x... (D41)");
 }

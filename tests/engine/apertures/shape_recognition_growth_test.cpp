@@ -1,6 +1,4 @@
 // Custom apertures recognised as standard shapes, and Grow and Swell.
-#include "engine/apertures/shape_recognition.h"
-
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -8,6 +6,7 @@
 #include "engine/apertures/custom_aperture.h"
 #include "engine/apertures/primitive_builder.h"
 #include "engine/apertures/shape_growth.h"
+#include "engine/apertures/shape_recognition.h"
 #include "engine/apertures/tool_table.h"
 #include "tests/engine/apertures/aperture_fixture.h"
 
@@ -19,7 +18,7 @@ namespace {
 constexpr int32_t kMil = 1000;
 
 class ShapeRecognitionTest : public ApertureTest {
-protected:
+  protected:
     // Recognises the primitives; the result owns its data until released.
     static ApertureShape Recognise(std::vector<PrimitiveRecord> records) {
         ApertureShape s = Custom(std::move(records));
@@ -36,7 +35,9 @@ protected:
     }
 };
 
-PrimitiveRecord Circle(int32_t d, uint8_t polarity = kPaintPolarity) { return MakeCircle(polarity, d, {0, 0}); }
+PrimitiveRecord Circle(int32_t d, uint8_t polarity = kPaintPolarity) {
+    return MakeCircle(polarity, d, {0, 0});
+}
 
 TEST_F(ShapeRecognitionTest, CirclesAndHoles) {
     ApertureShape s = Recognise({Circle(50 * kMil), Circle(20 * kMil, kScratchPolarity)});
@@ -73,7 +74,8 @@ TEST_F(ShapeRecognitionTest, RectanglesAndSquares) {
     s = Recognise({MakeRectangle(kPaintPolarity, 40, 20, {0, 0}), Circle(5, kScratchPolarity)});
     EXPECT_EQ(s.type, kCustomShape);
     ReleaseShapeData(&s);
-    s = Recognise({MakeRectangle(kPaintPolarity, 40 * kMil, 40 * kMil, {0, 0}), Circle(10 * kMil, kScratchPolarity)});
+    s = Recognise({MakeRectangle(kPaintPolarity, 40 * kMil, 40 * kMil, {0, 0}),
+                   Circle(10 * kMil, kScratchPolarity)});
     EXPECT_EQ(s.type, kSquareShape);
     EXPECT_EQ(s.sizeY, 10 * kMil);
 
@@ -87,13 +89,15 @@ TEST_F(ShapeRecognitionTest, RectanglesAndSquares) {
     EXPECT_EQ(s.sizeX, 60);
     EXPECT_EQ(s.sizeY, 20);
     // A parallelogram is not a rectangle.
-    s = Recognise({MakePolygon(kPaintPolarity, {{-30000, 10000}, {50000, 10000}, {30000, -10000}, {-50000, -10000}})});
+    s = Recognise({MakePolygon(
+        kPaintPolarity, {{-30000, 10000}, {50000, 10000}, {30000, -10000}, {-50000, -10000}})});
     EXPECT_EQ(s.type, kCustomShape);
     ReleaseShapeData(&s);
 }
 
 TEST_F(ShapeRecognitionTest, ObroundsFromLinesAndCircles) {
-    ApertureShape s = Recognise({MakeLine(kRoundLinePrimitive, kPaintPolarity, 20, {-30, 0}, {30, 0})});
+    ApertureShape s =
+        Recognise({MakeLine(kRoundLinePrimitive, kPaintPolarity, 20, {-30, 0}, {30, 0})});
     EXPECT_EQ(s.type, kObroundShape);
     EXPECT_EQ(s.sizeX, 80);
     EXPECT_EQ(s.sizeY, 20);
@@ -102,22 +106,25 @@ TEST_F(ShapeRecognitionTest, ObroundsFromLinesAndCircles) {
     EXPECT_EQ(s.sizeX, 20);
 
     // A square-ended line with a circle of its width on each end.
-    s = Recognise({MakeLine(kSquareLinePrimitive, kPaintPolarity, 20 * kMil, {0, -30 * kMil}, {0, 30 * kMil}),
-                   MakeCircle(kPaintPolarity, 20 * kMil, {0, 30 * kMil}),
-                   MakeCircle(kPaintPolarity, 20 * kMil, {0, -30 * kMil})});
+    s = Recognise(
+        {MakeLine(kSquareLinePrimitive, kPaintPolarity, 20 * kMil, {0, -30 * kMil}, {0, 30 * kMil}),
+         MakeCircle(kPaintPolarity, 20 * kMil, {0, 30 * kMil}),
+         MakeCircle(kPaintPolarity, 20 * kMil, {0, -30 * kMil})});
     EXPECT_EQ(s.type, kObroundShape);
     EXPECT_EQ(s.sizeX, 20 * kMil);
     EXPECT_EQ(s.sizeY, 80 * kMil);
-    s = Recognise({MakeLine(kSquareLinePrimitive, kPaintPolarity, 20 * kMil, {0, -30 * kMil}, {0, 30 * kMil}),
-                   MakeCircle(kPaintPolarity, 19 * kMil, {0, 30 * kMil}),
-                   MakeCircle(kPaintPolarity, 20 * kMil, {0, -30 * kMil})});
+    s = Recognise(
+        {MakeLine(kSquareLinePrimitive, kPaintPolarity, 20 * kMil, {0, -30 * kMil}, {0, 30 * kMil}),
+         MakeCircle(kPaintPolarity, 19 * kMil, {0, 30 * kMil}),
+         MakeCircle(kPaintPolarity, 20 * kMil, {0, -30 * kMil})});
     EXPECT_EQ(s.type, kCustomShape);
     ReleaseShapeData(&s);
 }
 
 TEST_F(ShapeRecognitionTest, Diamonds) {
     // A square-ended line on the diagonal whose width x sqrt 2 is four times its start.
-    ApertureShape s = Recognise({MakeLine(kSquareLinePrimitive, kPaintPolarity, 7071, {2500, 2500}, {-2500, -2500})});
+    ApertureShape s = Recognise(
+        {MakeLine(kSquareLinePrimitive, kPaintPolarity, 7071, {2500, 2500}, {-2500, -2500})});
     EXPECT_EQ(s.type, kDiamondShape);
     EXPECT_EQ(s.sizeX, 10000);
     s = Recognise({MakePolygon(kPaintPolarity, {{5000, 0}, {0, -5000}, {-5000, 0}, {0, 5000}}),
@@ -153,10 +160,13 @@ TEST_F(ShapeRecognitionTest, ConvertedShapesTurnedByAQuarterComeBack) {
     }
 }
 
-PrimitiveRecord Cut(Point a, Point b, int32_t width = 5) { return MakeLine(kSquareLinePrimitive, kScratchPolarity, width, a, b); }
+PrimitiveRecord Cut(Point a, Point b, int32_t width = 5) {
+    return MakeLine(kSquareLinePrimitive, kScratchPolarity, width, a, b);
+}
 
 TEST_F(ShapeRecognitionTest, ThermalsFromACircleAHoleAndTwoCuts) {
-    ApertureShape s = Recognise({Circle(40), Circle(20, kScratchPolarity), Cut({0, -20}, {0, 20}), Cut({-20, 0}, {20, 0})});
+    ApertureShape s = Recognise(
+        {Circle(40), Circle(20, kScratchPolarity), Cut({0, -20}, {0, 20}), Cut({-20, 0}, {20, 0})});
     ASSERT_EQ(s.type, kThermalShape);
     EXPECT_EQ(s.sizeX, 40);
     EXPECT_EQ(s.sizeY, 5);
@@ -168,7 +178,8 @@ TEST_F(ShapeRecognitionTest, ThermalsFromACircleAHoleAndTwoCuts) {
 
     // Turned cuts keep their angle.
     s = Recognise({Circle(40 * kMil), Circle(20 * kMil, kScratchPolarity),
-                   Cut({-14142, -14142}, {14142, 14142}, 5 * kMil), Cut({14142, -14142}, {-14142, 14142}, 5 * kMil)});
+                   Cut({-14142, -14142}, {14142, 14142}, 5 * kMil),
+                   Cut({14142, -14142}, {-14142, 14142}, 5 * kMil)});
     ASSERT_EQ(s.type, kThermalShape);
     EXPECT_NEAR(s.thermal->angle, 45, 1e-9);
     ReleaseShapeData(&s);
@@ -180,13 +191,14 @@ TEST_F(ShapeRecognitionTest, OnlyPerpendicularCutsMakeAThermal) {
         bool thermal;
     };
     // The second cut's direction against a first cut along +y.
-    for (const Case& c : {Case{{20000, 0}, true},            // 90 degrees
-                          Case{{-20000, 0}, true},           // 90 the other way
-                          Case{{20000, 300}, true},          // within a degree
-                          Case{{20000, 1000}, false},        // about 3 degrees off
-                          Case{{0, 20000}, false},           // parallel
-                          Case{{10000, 17321}, false}}) {    // 30 degrees apart
-        ApertureShape s = Recognise({Circle(40000), Circle(20000, kScratchPolarity), Cut({0, -20000}, {0, 20000}, 5000),
+    for (const Case& c : {Case{{20000, 0}, true},          // 90 degrees
+                          Case{{-20000, 0}, true},         // 90 the other way
+                          Case{{20000, 300}, true},        // within a degree
+                          Case{{20000, 1000}, false},      // about 3 degrees off
+                          Case{{0, 20000}, false},         // parallel
+                          Case{{10000, 17321}, false}}) {  // 30 degrees apart
+        ApertureShape s = Recognise({Circle(40000), Circle(20000, kScratchPolarity),
+                                     Cut({0, -20000}, {0, 20000}, 5000),
                                      Cut({-c.second.x, -c.second.y}, c.second, 5000)});
         EXPECT_EQ(s.type == kThermalShape, c.thermal) << c.second.x << "," << c.second.y;
         ReleaseShapeData(&s);
@@ -194,12 +206,13 @@ TEST_F(ShapeRecognitionTest, OnlyPerpendicularCutsMakeAThermal) {
 }
 
 TEST_F(ShapeRecognitionTest, ThermalsNeedCutsAcrossTheWholePad) {
-    ApertureShape s = Recognise({Circle(40000), Circle(20000, kScratchPolarity), Cut({0, -15000}, {0, 15000}, 5000),
-                                 Cut({-20000, 0}, {20000, 0}, 5000)});
+    ApertureShape s =
+        Recognise({Circle(40000), Circle(20000, kScratchPolarity),
+                   Cut({0, -15000}, {0, 15000}, 5000), Cut({-20000, 0}, {20000, 0}, 5000)});
     EXPECT_EQ(s.type, kCustomShape);
     ReleaseShapeData(&s);
-    s = Recognise({Circle(40000), Circle(20000, kScratchPolarity), Cut({0, -20000}, {0, 20000}, 5000),
-                   Cut({-20000, 0}, {20000, 0}, 7000)});
+    s = Recognise({Circle(40000), Circle(20000, kScratchPolarity),
+                   Cut({0, -20000}, {0, 20000}, 5000), Cut({-20000, 0}, {20000, 0}, 7000)});
     EXPECT_EQ(s.type, kCustomShape);  // widths differ by more than a mil
     ReleaseShapeData(&s);
 }
@@ -239,7 +252,8 @@ TEST_F(ShapeRecognitionTest, GrowingByType) {
     EXPECT_EQ(small.sizeX, 1000);
 
     // Targets, blanked and outline apertures, and growing by 0: nothing, success.
-    for (ApertureShape s : {Shape(kTargetShape, 5000, 3), Shape(kBlankedShape, 5000), Shape(kPolygonOutlineShape, 4, 1)}) {
+    for (ApertureShape s : {Shape(kTargetShape, 5000, 3), Shape(kBlankedShape, 5000),
+                            Shape(kPolygonOutlineShape, 4, 1)}) {
         const ApertureShape before = s;
         EXPECT_TRUE(s.GrowEvenly(true, 1000));
         EXPECT_TRUE(s.Equals(before));
@@ -293,8 +307,9 @@ TEST_F(ShapeRecognitionTest, SwellingDropsScratchCirclesItCloses) {
 }
 
 TEST_F(ShapeRecognitionTest, GrowingCustomLinesAndRings) {
-    ApertureShape s = Custom({MakeLine(kSquareLinePrimitive, kPaintPolarity, 1000, {-5000, 0}, {5000, 0}),
-                              MakeRing(kPaintPolarity, 8000, 6000, {0, 0})});
+    ApertureShape s =
+        Custom({MakeLine(kSquareLinePrimitive, kPaintPolarity, 1000, {-5000, 0}, {5000, 0}),
+                MakeRing(kPaintPolarity, 8000, 6000, {0, 0})});
     EXPECT_TRUE(s.GrowEvenly(false, 2000));
     std::vector<CustomPrimitive> prims = Primitives(s);
     ASSERT_EQ(prims.size(), 2u);

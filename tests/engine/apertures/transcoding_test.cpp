@@ -1,3 +1,5 @@
+#include "engine/apertures/transcoding.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -5,7 +7,6 @@
 
 #include "engine/apertures/aperture_service.h"
 #include "engine/apertures/tool_table.h"
-#include "engine/apertures/transcoding.h"
 #include "tests/engine/apertures/aperture_fixture.h"
 #include "tests/support/hook_test_helpers.h"
 
@@ -15,7 +16,7 @@ using namespace engine;
 using testsupport::ScopedHook;
 
 class TranscodingTest : public testsupport::ApertureTest {
-protected:
+  protected:
     void SetUp() override {
         ApertureTest::SetUp();
         gOptions.gToolOptions() |= kAutoTranscodeOption;
@@ -30,7 +31,8 @@ protected:
     }
 
     // The reader's definition of a D code; returns the slot that took it.
-    static ApertureSlot* ReadDefinition(int dcode, const ApertureShape& shape, bool autoTranscode = true) {
+    static ApertureSlot* ReadDefinition(int dcode, const ApertureShape& shape,
+                                        bool autoTranscode = true) {
         gTargetDCode = dcode;
         EXPECT_TRUE(DefineTargetDCodeWithTranscode(&shape, autoTranscode));
         return ApertureSlotOf(gTargetSlot);
@@ -45,11 +47,13 @@ protected:
     // Every report call: "open:<title>", "close:<text>" or the text written.
     std::vector<std::string> report;
     ScopedHook<Hook<const char*()>> label{OperationLabelHook, [] { return "second.gbr"; }};
-    ScopedHook<Hook<bool(bool, const char*)>> frame{OpenOrCloseReportHook, [this](bool open, const char* text) {
-        report.push_back(std::string(open ? "open:" : "close:") + (text ? text : "(none)"));
-        return true;
-    }};
-    ScopedHook<Hook<void(const char*)>> puts{ReportPutsHook, [this](const char* text) { report.emplace_back(text); }};
+    ScopedHook<Hook<bool(bool, const char*)>> frame{
+        OpenOrCloseReportHook, [this](bool open, const char* text) {
+            report.push_back(std::string(open ? "open:" : "close:") + (text ? text : "(none)"));
+            return true;
+        }};
+    ScopedHook<Hook<void(const char*)>> puts{
+        ReportPutsHook, [this](const char* text) { report.emplace_back(text); }};
 };
 
 TEST_F(TranscodingTest, ARedefinitionOfAUsedDCodeGoesToANewSlotThatGetsAFreeNumberAtTheEnd) {
@@ -68,7 +72,8 @@ TEST_F(TranscodingTest, ARedefinitionOfAUsedDCodeGoesToANewSlotThatGetsAFreeNumb
     EXPECT_EQ(old->transcodeLink, nullptr);
     EXPECT_EQ(incoming->flags & (kSlotMarked | kSlotRenumberPending), 0);
     EXPECT_EQ(report, (std::vector<std::string>{"open:Transcoding 'second.gbr'", "D10   --> D11\n",
-                                                "close:\x06" "1 D Codes transcoded in last operation"}));
+                                                "close:\x06"
+                                                "1 D Codes transcoded in last operation"}));
 }
 
 TEST_F(TranscodingTest, AnIdenticalRedefinitionTranscodesNothingAndLeavesTheReportAlone) {
@@ -131,7 +136,7 @@ TEST_F(TranscodingTest, ASecondRedefinitionSettlesTheFirstLinkBeforeMakingAnothe
 // ---- Drill tools ----------------------------------------------------------------------
 
 class DrillTranscodingTest : public TranscodingTest {
-protected:
+  protected:
     // An NC-tool aperture of the tool with that diameter and holes.
     static ApertureSlot* DefineTool(int dcode, int tool, int32_t diameter, uint32_t holes) {
         return DefineUsed(dcode, Shape(kNcToolShape, diameter, tool, kToolPlated), holes);

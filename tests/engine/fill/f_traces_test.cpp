@@ -7,7 +7,7 @@ namespace filltest {
 namespace {
 
 class FTracesTest : public FillTest {
-protected:
+  protected:
     void SetUp() override {
         FillTest::SetUp();
         outline = DefineOutline(20, 1, 0);
@@ -15,21 +15,24 @@ protected:
 
     static Outline MakeOutline(const std::vector<Point>& points) {
         OutlineBuilder builder(points.front());
-        for (std::size_t i = 1; i <= points.size(); ++i) builder.AddVertex(points[i % points.size()]);
+        for (std::size_t i = 1; i <= points.size(); ++i)
+            builder.AddVertex(points[i % points.size()]);
         Outline o;
         EXPECT_TRUE(builder.Finish(o));
         return o;
     }
     static void AddPolygon(int bank, int layer, const std::vector<std::vector<Point>>& rings) {
         auto* polygon = new Polygon(MakeOutline(rings.front()));
-        for (std::size_t i = 1; i < rings.size(); ++i) polygon->AppendOutline(new Outline(MakeOutline(rings[i])));
+        for (std::size_t i = 1; i < rings.size(); ++i)
+            polygon->AppendOutline(new Outline(MakeOutline(rings[i])));
         gInsertionBank = static_cast<int8_t>(bank);
         ASSERT_GT(SelectInsertionBlock(layer, kPolygonKind, kPolygonApertureSlot), 0u);
         ASSERT_TRUE(AddPolygonNode(polygon));
     }
     static std::vector<uint32_t> OutlineVertexCounts(const Polygon& p) {
         std::vector<uint32_t> counts;
-        for (const Outline* o = p.first; o != nullptr; o = o->next) counts.push_back(o->VertexCount());
+        for (const Outline* o = p.first; o != nullptr; o = o->next)
+            counts.push_back(o->VertexCount());
         return counts;
     }
     static void PrepareFTraceApertures() {
@@ -41,8 +44,8 @@ protected:
 };
 
 TEST_F(FTracesTest, AGapOfOneHundredUnitsIsOpenAtToleranceZeroAndClosedAtTwoHundred) {
-    const std::vector<Segment> sides{{0, 0, 50000, 0}, {50000, 0, 50000, 50000}, {50000, 50000, 0, 50000},
-                                     {0, 50000, 0, 100}};
+    const std::vector<Segment> sides{
+        {0, 0, 50000, 0}, {50000, 0, 50000, 50000}, {50000, 50000, 0, 50000}, {0, 50000, 0, 100}};
     for (const Segment& s : sides) AddTrace(kSelectedBank, 1, outline, s);
     Point seen{-1, -1};
     testsupport::ScopedHook go(GoToCoordinatesHook, [&](const Point& p) { seen = p; });
@@ -100,7 +103,9 @@ TEST_F(FTracesTest, ToPolygonsAndBackKeepsTheArea) {
     const std::vector<Case> cases{
         {"triangle", {{{0, 0}, {90000, 0}, {30000, 60000}}}},
         {"square with hole", {Square(0, 0, 100000, 100000), Square(30000, 30000, 70000, 70000)}},
-        {"two holes", {Square(0, 0, 100000, 60000), Square(10000, 10000, 40000, 50000), Square(60000, 10000, 90000, 50000)}},
+        {"two holes",
+         {Square(0, 0, 100000, 60000), Square(10000, 10000, 40000, 50000),
+          Square(60000, 10000, 90000, 50000)}},
     };
     PrepareFTraceApertures();
     for (const Case& c : cases) {
@@ -130,11 +135,12 @@ TEST_F(FTracesTest, PoinOutlinesAreOnlyHolesAndPoexOnlyBoundaries) {
     const int poin = DefineOutline(22, 1, 2);
     AddRing(kSelectedBank, 1, poex, Square(0, 0, 100000, 100000));
     AddRing(kSelectedBank, 1, poin, Square(30000, 30000, 70000, 70000));
-    AddRing(kSelectedBank, 1, poin, Square(200000, 0, 230000, 30000));  // inside no boundary
+    AddRing(kSelectedBank, 1, poin, Square(200000, 0, 230000, 30000));    // inside no boundary
     AddRing(kSelectedBank, 1, poex, Square(40000, 40000, 60000, 60000));  // POEX inside the hole
     ConvertSelectionPolygons(kFTracesToPolygons);
     EXPECT_EQ(Status(), "16 traces converted to 2 polygons");
-    EXPECT_EQ(CountNodes(kSelectedBank, 1, kTraceKind), 0);  // the lone POIN outline's traces go too
+    EXPECT_EQ(CountNodes(kSelectedBank, 1, kTraceKind),
+              0);  // the lone POIN outline's traces go too
     std::vector<uint32_t> outlines;
     for (const Polygon* p : Polygons(kSelectedBank, 1)) outlines.push_back(p->OutlineCount());
     std::sort(outlines.begin(), outlines.end());
@@ -170,12 +176,14 @@ TEST_F(FTracesTest, UndoBringsTheTracesBack) {
     ASSERT_EQ(Polygons(kSelectedBank, 1).size(), 1u);
     UndoLastStep();
     EXPECT_TRUE(Polygons(kSelectedBank, 1).empty());
-    EXPECT_EQ(CountNodes(kSelectedBank, 1, kTraceKind) + CountNodes(kUnselectedBank, 1, kTraceKind), 4);
+    EXPECT_EQ(CountNodes(kSelectedBank, 1, kTraceKind) + CountNodes(kUnselectedBank, 1, kTraceKind),
+              4);
 }
 
 TEST_F(FTracesTest, APolygonWhoseHoleApertureCannotBeMadeStaysWholeAndAlone) {
     PrepareFTraceApertures();
-    AddPolygon(kSelectedBank, 1, {Square(0, 0, 100000, 100000), Square(30000, 30000, 70000, 70000)});
+    AddPolygon(kSelectedBank, 1,
+               {Square(0, 0, 100000, 100000), Square(30000, 30000, 70000, 70000)});
     // A full table: no D code is left for the POIN aperture.
     ApertureShape round;
     round.SetRound(1000);
@@ -209,7 +217,8 @@ TEST_F(FTracesTest, SwellGrowsAndShrinks) {
 }
 
 TEST_F(FTracesTest, SwellOfAHoleShrinksTheHole) {
-    AddPolygon(kSelectedBank, 1, {Square(0, 0, 100000, 100000), Square(30000, 30000, 70000, 70000)});
+    AddPolygon(kSelectedBank, 1,
+               {Square(0, 0, 100000, 100000), Square(30000, 30000, 70000, 70000)});
     gSwellAmount = 1000;
     ConvertSelectionPolygons(kSwellPolygons);
     EXPECT_DOUBLE_EQ(TotalPolygonArea(kSelectedBank, 1), 102000.0 * 102000.0 - 38000.0 * 38000.0);

@@ -7,7 +7,7 @@ namespace filltest {
 namespace {
 
 class FillEngineTest : public FillTest {
-protected:
+  protected:
     void SetUp() override {
         FillTest::SetUp();
         DefineRound(10, 10000);
@@ -120,7 +120,8 @@ TEST_F(FillEngineTest, HatchAtFortyFiveDegreesStaysInsideThePolygon) {
     const std::vector<Segment> traces = Traces(kUnselectedBank, 1);
     ASSERT_GE(traces.size(), 5u);
     for (const Segment& s : traces) {
-        EXPECT_NEAR(s.x2 - s.x1, s.y2 - s.y1, 2) << s.x1 << "," << s.y1 << " " << s.x2 << "," << s.y2;
+        EXPECT_NEAR(s.x2 - s.x1, s.y2 - s.y1, 2)
+            << s.x1 << "," << s.y1 << " " << s.x2 << "," << s.y2;
         for (const Point& p : {s.Start(), s.End()}) {
             EXPECT_GE(p.x, -2);
             EXPECT_LE(p.x, 100002);

@@ -43,7 +43,7 @@ namespace filltest {
 using namespace engine;
 
 class FillTest : public ::testing::Test, protected testsupport::JobBuilder {
-protected:
+  protected:
     void SetUp() override {
         testsupport::ResetEngineModules();
         InstallLayerSetHooks();
@@ -86,7 +86,8 @@ protected:
         std::vector<const Polygon*> out;
         for (const ElementBlock* b = gBanks[bank][layer]; b != nullptr; b = b->next) {
             if (b->kind != kPolygonKind) continue;
-            for (const Polygon* p = b->First<Polygon>(); p != nullptr; p = p->next) out.push_back(p);
+            for (const Polygon* p = b->First<Polygon>(); p != nullptr; p = p->next)
+                out.push_back(p);
         }
         return out;
     }

@@ -1,8 +1,9 @@
 // The polygon search among outline traces (fill mode 2) and the grouping of
 // the polygon list into boundaries, holes and islands.
-#include "engine/fill/polygon_grouping.h"
 #include "engine/fill/polygon_search.h"
+
 #include "engine/core/view_state.h"
+#include "engine/fill/polygon_grouping.h"
 #include "tests/engine/fill/fill_fixture.h"
 #include "tests/support/hook_test_helpers.h"
 
@@ -10,7 +11,7 @@ namespace filltest {
 namespace {
 
 class PolygonSearchTest : public FillTest {
-protected:
+  protected:
     void SetUp() override {
         FillTest::SetUp();
         outline = DefineOutline(20, 1, 0);
@@ -38,7 +39,8 @@ TEST_F(PolygonSearchTest, FourTracesOfOneApertureMakeOneSquare) {
 }
 
 TEST_F(PolygonSearchTest, DuplicateTracesCancelOnlyWithFlag32) {
-    for (int round = 0; round < 2; ++round) AddRing(kUnselectedBank, 1, outline, Square(0, 0, 40000, 40000));
+    for (int round = 0; round < 2; ++round)
+        AddRing(kUnselectedBank, 1, outline, Square(0, 0, 40000, 40000));
     Search(kFillDropDuplicates);
     EXPECT_EQ(NodeCount(gPolygonList), 0u);
     Search(0);
@@ -70,8 +72,8 @@ TEST_F(PolygonSearchTest, RingsOfTheSameNonZeroPolarityNeverNest) {
 
 TEST_F(PolygonSearchTest, AGapClosesWithTheToleranceAndIsReportedWithout) {
     // The last side stops 100 units short of the first corner.
-    const std::vector<Segment> sides{{0, 0, 50000, 0}, {50000, 0, 50000, 50000}, {50000, 50000, 0, 50000},
-                                     {0, 50000, 0, 100}};
+    const std::vector<Segment> sides{
+        {0, 0, 50000, 0}, {50000, 0, 50000, 50000}, {50000, 50000, 0, 50000}, {0, 50000, 0, 100}};
     for (const Segment& s : sides) AddTrace(kUnselectedBank, 1, outline, s);
     gPolygonTolerance = 200;
     Search();
@@ -88,7 +90,8 @@ TEST_F(PolygonSearchTest, AGapClosesWithTheToleranceAndIsReportedWithout) {
 
 TEST_F(PolygonSearchTest, ASpurAtACornerIsDroppedAndTheSquareKept) {
     AddRing(kUnselectedBank, 1, outline, Square(0, 0, 40000, 40000));
-    AddTrace(kUnselectedBank, 1, outline, Segment{40000, 0, 80000, 0});  // straight on from the bottom side
+    AddTrace(kUnselectedBank, 1, outline,
+             Segment{40000, 0, 80000, 0});  // straight on from the bottom side
     Search();
     ASSERT_EQ(NodeCount(gPolygonList), 1u);
     EXPECT_EQ(gPolygonList->vertexCount, 4u);
@@ -103,7 +106,8 @@ TEST_F(PolygonSearchTest, TwoSquaresTouchingAtACornerGiveTwoPolygons) {
     AddRing(kUnselectedBank, 1, outline, Square(20000, 20000, 40000, 40000));
     Search();
     ASSERT_EQ(NodeCount(gPolygonList), 2u);
-    for (const PolygonNode* n = gPolygonList; n != nullptr; n = n->next) EXPECT_EQ(n->vertexCount, 4u);
+    for (const PolygonNode* n = gPolygonList; n != nullptr; n = n->next)
+        EXPECT_EQ(n->vertexCount, 4u);
     EXPECT_EQ(shell.Count(testsupport::TextKind::WarningBox), 0);
 }
 
@@ -127,13 +131,20 @@ TEST_F(PolygonSearchTest, FoundSourcesMoveToTheSelectionWithFlag64) {
 
 TEST_F(PolygonSearchTest, AFigureEightBoundaryIsSplitAtItsCrossing) {
     // Two squares that share the corner (10000, 10000), as one ring.
-    CollectOutline({{10000, 10000}, {20000, 10000}, {20000, 20000}, {10000, 20000},
-                    {10000, 10000}, {10000, 0}, {0, 0}, {0, 10000}});
+    CollectOutline({{10000, 10000},
+                    {20000, 10000},
+                    {20000, 20000},
+                    {10000, 20000},
+                    {10000, 10000},
+                    {10000, 0},
+                    {0, 0},
+                    {0, 10000}});
     GroupPolygons(2);
     ASSERT_EQ(NodeCount(gPolygonList), 2u);
     ASSERT_NE(gPolygonList->next, nullptr);
     std::vector<Segment> boxes{gPolygonList->box, gPolygonList->next->box};
-    std::sort(boxes.begin(), boxes.end(), [](const Segment& a, const Segment& b) { return a.x1 < b.x1; });
+    std::sort(boxes.begin(), boxes.end(),
+              [](const Segment& a, const Segment& b) { return a.x1 < b.x1; });
     EXPECT_EQ(boxes[0], (Segment{0, 0, 10000, 10000}));
     EXPECT_EQ(boxes[1], (Segment{10000, 10000, 20000, 20000}));
     EXPECT_EQ(gPolygonList->vertexCount, 4u);

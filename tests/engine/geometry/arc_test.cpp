@@ -26,7 +26,7 @@ ArcRecord MakeArc(Point centre, Point start, Point end) {
 }
 
 class ArcTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { ResetGeometryState(); }
     void TearDown() override { ResetGeometryState(); }
 };
@@ -37,8 +37,8 @@ TEST_F(ArcTest, QuadrantsOfAxisAndInteriorPoints) {
         int start, end;
     };
     const Case cases[] = {
-        {{0, R}, 0, 3},   {{R, 0}, 1, 0},   {{0, -R}, 2, 1},  {{-R, 0}, 3, 2},
-        {{5, 5}, 0, 0},   {{5, -5}, 1, 1},  {{-5, -5}, 2, 2}, {{-5, 5}, 3, 3},
+        {{0, R}, 0, 3}, {{R, 0}, 1, 0},  {{0, -R}, 2, 1},  {{-R, 0}, 3, 2},
+        {{5, 5}, 0, 0}, {{5, -5}, 1, 1}, {{-5, -5}, 2, 2}, {{-5, 5}, 3, 3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.v.x << "," << c.v.y);
@@ -59,8 +59,8 @@ struct MaskCase {
 
 TEST_F(ArcTest, QuadrantMaskAndSweep) {
     const MaskCase cases[] = {
-        {{0, R}, {R, 0}, 0, 1.0},   // stays in quadrant 0
-        {{R, 0}, {0, R}, 6, 3.0},   // passes (0, -r) and (-r, 0)
+        {{0, R}, {R, 0}, 0, 1.0},  // stays in quadrant 0
+        {{R, 0}, {0, R}, 6, 3.0},  // passes (0, -r) and (-r, 0)
         {{R, 0}, {0, -R}, 0, 1.0},
         {{0, R}, {0, -R}, 1, 2.0},
         {{0, R}, {-R, 0}, 3, 3.0},
@@ -69,7 +69,8 @@ TEST_F(ArcTest, QuadrantMaskAndSweep) {
         {{800, 600}, {600, 800}, 15, -1},  // almost all the way round
     };
     for (const MaskCase& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.start.x << "," << c.start.y << " -> " << c.end.x << "," << c.end.y);
+        SCOPED_TRACE(testing::Message()
+                     << c.start.x << "," << c.start.y << " -> " << c.end.x << "," << c.end.y);
         const ArcRecord arc = MakeArc({0, 0}, c.start, c.end);
         EXPECT_EQ(arc.quadrantMask, c.mask);
         if (c.sweep > 0) {
@@ -137,7 +138,8 @@ TEST_F(ArcTest, FitToleranceDecidesRecentring) {
         {600, false, false}, {1200, true, true},  {1200, false, true},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.off << (c.absoluteTolerance ? " absolute" : " relative"));
+        SCOPED_TRACE(testing::Message()
+                     << c.off << (c.absoluteTolerance ? " absolute" : " relative"));
         ArcRecord arc;
         arc.centre = {50000, 50000};
         arc.start = {0, 10000};
@@ -218,7 +220,9 @@ TEST_F(ArcTest, QuadrantPoints) {
 
 TEST_F(ArcTest, SplitAtQuadrants) {
     std::vector<Segment> pieces;
-    const auto collect = [&pieces](const Segment& ends, const ArcRecord&) { pieces.push_back(ends); };
+    const auto collect = [&pieces](const Segment& ends, const ArcRecord&) {
+        pieces.push_back(ends);
+    };
 
     ArcRecord circle;
     circle.SetCircle({10, 20}, R);

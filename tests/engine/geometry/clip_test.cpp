@@ -80,7 +80,8 @@ TEST(RectPathTest, PointsAndEdges) {
 TEST(RectPathTest, PolygonEdgesWalkBackwards) {
     const Point ring[] = {{0, 0}, {10, 0}, {10, 0}, {10, 10}};
     std::vector<Segment> edges;
-    ForEachPolygonEdge(ring, 4, [&edges](const Segment& s) { edges.push_back(s); }, 1, 2);
+    ForEachPolygonEdge(
+        ring, 4, [&edges](const Segment& s) { edges.push_back(s); }, 1, 2);
     ASSERT_EQ(edges.size(), 3u);  // the repeated point gives no edge
     EXPECT_EQ(edges[0], (Segment{1, 2, 11, 12}));
     EXPECT_EQ(edges[1], (Segment{11, 12, 11, 2}));
@@ -93,9 +94,16 @@ TEST(PseudoAngleTest, Codes) {
         std::uint32_t code;
     };
     const Case cases[] = {
-        {0, 0, 0},           {5, 0, 0},           {-5, 0, 0x80000000u}, {0, 3, 0x40000000u},
-        {0, -3, 0xC0000000u}, {1, 1, 0x20000000u}, {-1, 1, 0x60000000u}, {-1, -1, 0xA0000000u},
-        {1, -1, 0xE0000000u}, {-2147483647 - 1, -2147483647 - 1, 0xA0000000u},
+        {0, 0, 0},
+        {5, 0, 0},
+        {-5, 0, 0x80000000u},
+        {0, 3, 0x40000000u},
+        {0, -3, 0xC0000000u},
+        {1, 1, 0x20000000u},
+        {-1, 1, 0x60000000u},
+        {-1, -1, 0xA0000000u},
+        {1, -1, 0xE0000000u},
+        {-2147483647 - 1, -2147483647 - 1, 0xA0000000u},
     };
     for (const Case& c : cases) EXPECT_EQ(PseudoAngle(c.dx, c.dy), c.code) << c.dx << "," << c.dy;
     // Monotone counter-clockwise.
@@ -118,8 +126,12 @@ TEST(FileNamePartTest, Separators) {
         const char* name;
     };
     const Case cases[] = {
-        {"C:\\BOARDS\\REV2\\TOP.GBR", "TOP.GBR"}, {"top.gbr", "top.gbr"}, {"jobs/panel/drill.drl", "drill.drl"},
-        {"C:x.gbr", "x.gbr"}, {"folder/", ""}, {"", ""},
+        {"C:\\BOARDS\\REV2\\TOP.GBR", "TOP.GBR"},
+        {"top.gbr", "top.gbr"},
+        {"jobs/panel/drill.drl", "drill.drl"},
+        {"C:x.gbr", "x.gbr"},
+        {"folder/", ""},
+        {"", ""},
     };
     for (const Case& c : cases) EXPECT_EQ(FileNamePart(c.path), c.name) << c.path;
 }

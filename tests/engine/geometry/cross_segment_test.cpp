@@ -1,7 +1,7 @@
 // The segment across a line of some width, centred on the origin.
-#include <gtest/gtest.h>
-
 #include "engine/geometry/cross_segment.h"
+
+#include <gtest/gtest.h>
 
 using namespace engine;
 
@@ -27,7 +27,8 @@ TEST(CrossSegmentTest, PerpendicularOfEachDirection) {
         {{0, 40, 30, 0}, 50, {40, 30, -40, -30}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.line.x1 << "," << c.line.y1 << " " << c.line.x2 << "," << c.line.y2);
+        SCOPED_TRACE(testing::Message()
+                     << c.line.x1 << "," << c.line.y1 << " " << c.line.x2 << "," << c.line.y2);
         Segment out;
         PerpendicularSegment(&out, c.line, c.half);
         EXPECT_EQ(out, c.expected);

@@ -25,7 +25,8 @@ TEST(LineEquationTest, BisectorPerpendicularAndYAt) {
     const LineEquation bisector = LineEquation::PerpendicularBisector(Point{0, 0}, Point{10, 0});
     EXPECT_EQ(bisector.Intersect(LineEquation(Segment{0, 0, 10, 0})), (Point{5, 0}));
     EXPECT_EQ(bisector.YAt(5), 2147483647.0);
-    const LineEquation through = LineEquation::PerpendicularThrough(Point{0, 0}, Point{10, 0}, Point{3, 7});
+    const LineEquation through =
+        LineEquation::PerpendicularThrough(Point{0, 0}, Point{10, 0}, Point{3, 7});
     EXPECT_EQ(through.Intersect(LineEquation(Segment{0, 2, 10, 2})), (Point{3, 2}));
     const LineEquation slope(Segment{0, 1, 1, 3});  // y = 2x + 1
     EXPECT_DOUBLE_EQ(slope.YAt(2), 5.0);
@@ -37,7 +38,8 @@ TEST(LineEquationTest, IntersectReportsMissingPoints) {
     EXPECT_EQ(xAxis.Intersect(LineEquation(Segment{0, 3, 10, 3})), (Point{kNoPoint, kNoPoint}));
     // Nearly parallel lines meet far beyond the coordinate limit.
     EXPECT_EQ(xAxis.Intersect(LineEquation(Segment{0, 2000, 1000000, 1999})).x, kNoPoint);
-    EXPECT_EQ(xAxis.Intersect(LineEquation(Segment{0, 1000, 1000000, 999})), (Point{1000000000, 0}));
+    EXPECT_EQ(xAxis.Intersect(LineEquation(Segment{0, 1000, 1000000, 999})),
+              (Point{1000000000, 0}));
 }
 
 TEST(LineEquationTest, NormalizeShiftAndMoveOrigin) {
@@ -102,7 +104,9 @@ TEST(OrientationTest, ExactSignsForExtremeCoordinates) {
                               Point{1000000000, 999999999}),
               1);
     EXPECT_EQ(PointSideOfSegment(Point{5, 5}, Segment{0, 0, 0, 10}), -1);
-    EXPECT_EQ(CrossProductSign(Point{2147483647, -2147483647 - 1}, Point{-2147483647 - 1, 2147483647}), -1);
+    EXPECT_EQ(
+        CrossProductSign(Point{2147483647, -2147483647 - 1}, Point{-2147483647 - 1, 2147483647}),
+        -1);
     EXPECT_EQ(CrossProductSign(Point{2, 4}, Point{1, 2}), 0);
     EXPECT_EQ(DotProductSign(Segment{0, 0, 10, 0}, Segment{5, 5, 5, 9}), 0);
     EXPECT_EQ(DotProductSign(Segment{0, 0, 10, 1}, Segment{0, 0, -1, 0}), -1);
@@ -115,8 +119,10 @@ TEST(OrientationTest, ExactSignsForExtremeCoordinates) {
 TEST(CircleTest, LineAndCircle) {
     const Circle c{{100, 100}, 50};
     EXPECT_EQ(IntersectLineCircle(c, LineEquation(Segment{300, 0, 300, 10})).x1, kNoPoint);
-    EXPECT_EQ(IntersectLineCircle(c, LineEquation(Segment{130, 0, 130, 10})), (Segment{130, 140, 130, 60}));
-    EXPECT_EQ(IntersectLineCircle(c, LineEquation(Segment{0, 100, 10, 100})), (Segment{150, 100, 50, 100}));
+    EXPECT_EQ(IntersectLineCircle(c, LineEquation(Segment{130, 0, 130, 10})),
+              (Segment{130, 140, 130, 60}));
+    EXPECT_EQ(IntersectLineCircle(c, LineEquation(Segment{0, 100, 10, 100})),
+              (Segment{150, 100, 50, 100}));
     EXPECT_EQ(IntersectLineCircle(c, LineEquation(Segment{0, 200, 10, 200})).x1, kNoPoint);
     const Circle edge{{999999990, 0}, 50};
     EXPECT_EQ(IntersectLineCircle(edge, LineEquation(Segment{0, 0, 10, 0})).x1, kNoPoint);
@@ -126,8 +132,10 @@ TEST(CircleTest, TwoCircles) {
     EXPECT_EQ(IntersectCircles(Circle{{0, 0}, 50}, Circle{{0, 0}, 80}).x1, kNoPoint);
     EXPECT_EQ(IntersectCircles(Circle{{0, 0}, 50}, Circle{{200, 0}, 50}).x1, kNoPoint);
     EXPECT_EQ(IntersectCircles(Circle{{0, 0}, 50}, Circle{{100, 0}, 50}), (Segment{50, 0, 50, 0}));
-    EXPECT_EQ(IntersectCircles(Circle{{0, 0}, 50}, Circle{{60, 0}, 50}), (Segment{30, -40, 30, 40}));
-    EXPECT_EQ(IntersectCircles(Circle{{10, 10}, 50}, Circle{{10, 70}, 50}), (Segment{50, 40, -30, 40}));
+    EXPECT_EQ(IntersectCircles(Circle{{0, 0}, 50}, Circle{{60, 0}, 50}),
+              (Segment{30, -40, 30, 40}));
+    EXPECT_EQ(IntersectCircles(Circle{{10, 10}, 50}, Circle{{10, 70}, 50}),
+              (Segment{50, 40, -30, 40}));
 }
 
 TEST(CircleTest, SqrtDifferenceOfSquares) {
@@ -135,10 +143,11 @@ TEST(CircleTest, SqrtDifferenceOfSquares) {
         std::int32_t a, b, result;
     };
     const Case cases[] = {
-        {5, 3, 4},   {5, -3, 4},  {5, 0, 5},   {5, 5, 0},  {5, -5, 0},
-        {5, 6, -1},  {5, -6, -1}, {1000000000, 999999999, 44721},
+        {5, 3, 4},  {5, -3, 4}, {5, 0, 5},   {5, 5, 0},
+        {5, -5, 0}, {5, 6, -1}, {5, -6, -1}, {1000000000, 999999999, 44721},
     };
-    for (const Case& c : cases) EXPECT_EQ(SqrtDifferenceOfSquares(c.a, c.b), c.result) << c.a << " " << c.b;
+    for (const Case& c : cases)
+        EXPECT_EQ(SqrtDifferenceOfSquares(c.a, c.b), c.result) << c.a << " " << c.b;
     std::int32_t out = -7;
     EXPECT_FALSE(SqrtOfRadiusDifference(out, 6, 5));
     EXPECT_EQ(out, -7);

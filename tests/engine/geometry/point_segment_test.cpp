@@ -12,7 +12,7 @@ using namespace engine;
 namespace {
 
 class GeometryTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { ResetGeometryState(); }
     void TearDown() override { ResetGeometryState(); }
 };
@@ -24,7 +24,7 @@ TEST_F(GeometryTest, RangeChecks) {
         bool length;
     };
     const Case cases[] = {
-        {-1000000000, true, false}, {1000000000, true, true}, {1000000001, false, false},
+        {-1000000000, true, false},  {1000000000, true, true}, {1000000001, false, false},
         {-1000000001, false, false}, {0, true, false},         {1, true, true},
     };
     for (const Case& c : cases) {
@@ -130,7 +130,8 @@ TEST_F(GeometryTest, FreePointFunctions) {
     EXPECT_EQ(ComparePoints(Point{2, 1}, Point{2, 0}), 1);
     EXPECT_EQ(ComparePoints(Point{2, 0}, Point{2, 0}), 0);
     EXPECT_EQ(Distance(Point{1, 1}, Point{4, 5}), 5);
-    EXPECT_EQ(ManhattanDistance(Point{-1000000000, -1000000000}, Point{1000000000, 1000000000}), 4000000000LL);
+    EXPECT_EQ(ManhattanDistance(Point{-1000000000, -1000000000}, Point{1000000000, 1000000000}),
+              4000000000LL);
     EXPECT_EQ(HalfExtent(5, 4), (Point{3, 2}));
     EXPECT_EQ(HalfExtent(0xFFFFFFFFu, 0), (Point{2147483647, 0}));
     EXPECT_EQ(PolarToPoint(1000, std::atan2(1.0, 0.0)), (Point{0, 1000}));
@@ -203,8 +204,8 @@ TEST_F(GeometryTest, SameSideOfASegment) {
         bool same;
     };
     const Case cases[] = {
-        {{1, 1}, {5, 9}, true},    {{1, 1}, {5, -9}, false}, {{1, 1}, {5, 0}, true},
-        {{1, 0}, {5, 3}, true},    {{1, 0}, {5, 0}, false},
+        {{1, 1}, {5, 9}, true}, {{1, 1}, {5, -9}, false}, {{1, 1}, {5, 0}, true},
+        {{1, 0}, {5, 3}, true}, {{1, 0}, {5, 0}, false},
     };
     for (const Case& c : cases) EXPECT_EQ(s.SameSide(c.p, c.q), c.same);
 }
@@ -236,10 +237,14 @@ TEST_F(GeometryTest, OutcodeAndDistanceToBox) {
         std::int32_t distance;
     };
     const Case cases[] = {
-        {{5, 5}, 0, 5},                  {{2, 10}, 0, 2},
-        {{-3, 10}, kOutLeft, 3},         {{14, 10}, kOutRight, 4},
-        {{5, -2}, kOutBelow, 2},         {{5, 27}, kOutAbove, 7},
-        {{-3, -4}, kOutLeft | kOutBelow, 5}, {{13, 24}, kOutRight | kOutAbove, 5},
+        {{5, 5}, 0, 5},
+        {{2, 10}, 0, 2},
+        {{-3, 10}, kOutLeft, 3},
+        {{14, 10}, kOutRight, 4},
+        {{5, -2}, kOutBelow, 2},
+        {{5, 27}, kOutAbove, 7},
+        {{-3, -4}, kOutLeft | kOutBelow, 5},
+        {{13, 24}, kOutRight | kOutAbove, 5},
         {{10, 20}, 0, 0},
     };
     for (const Case& c : cases) {

@@ -16,7 +16,7 @@ using namespace engine;
 namespace {
 
 class PolygonNodeTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { ResetGeometryState(); }
     void TearDown() override {
         ResetPolygonNodeState();
@@ -26,7 +26,8 @@ protected:
         return std::vector<Point>(node.vertices, node.vertices + node.vertexCount);
     }
     static std::vector<Point> Sorted(std::vector<Point> points) {
-        std::sort(points.begin(), points.end(), [](const Point& a, const Point& b) { return ComparePoints(a, b) < 0; });
+        std::sort(points.begin(), points.end(),
+                  [](const Point& a, const Point& b) { return ComparePoints(a, b) < 0; });
         return points;
     }
     static void Set(PolygonNode& node, const std::vector<Point>& points) {
@@ -81,7 +82,14 @@ TEST_F(PolygonNodeTest, NormalizeModes) {
     EXPECT_EQ(node.vertexCount, 5u);
 
     // Mode 1 cuts off a small loop: the edge into k and the edge out of c cross.
-    Set(node, {{0, 0}, {0, 10000}, {10000, 10000}, {10000, 6000}, {11000, 4000}, {11000, 6000}, {10000, 4000}, {10000, 0}});
+    Set(node, {{0, 0},
+               {0, 10000},
+               {10000, 10000},
+               {10000, 6000},
+               {11000, 4000},
+               {11000, 6000},
+               {10000, 4000},
+               {10000, 0}});
     PolygonNode copy;
     Set(copy, Ring(node));
     ASSERT_TRUE(copy.Normalize(0));
@@ -126,15 +134,16 @@ TEST_F(PolygonNodeTest, ContainsPoint) {
         Point p;
         int expected;
     };
-    for (const Case& c : {Case{{0, 0}, 2}, Case{{10000, 10000}, 2}, Case{{5000, 0}, 1}, Case{{0, 5000}, 1},
-                          Case{{5000, 5000}, 1}, Case{{-500, 0}, 0}, Case{{-500, 5000}, 0}, Case{{10500, 10000}, 0},
-                          Case{{5000, 12000}, 0}}) {
+    for (const Case& c : {Case{{0, 0}, 2}, Case{{10000, 10000}, 2}, Case{{5000, 0}, 1},
+                          Case{{0, 5000}, 1}, Case{{5000, 5000}, 1}, Case{{-500, 0}, 0},
+                          Case{{-500, 5000}, 0}, Case{{10500, 10000}, 0}, Case{{5000, 12000}, 0}}) {
         EXPECT_EQ(square.ContainsPoint(c.p.x, c.p.y), c.expected) << c.p.x << "," << c.p.y;
     }
     // Rows through vertices.
     PolygonNode diamond;
     Set(diamond, {{0, 1000}, {1000, 0}, {0, -1000}, {-1000, 0}});
-    for (const Case& c : {Case{{500, 0}, 1}, Case{{-2000, 0}, 0}, Case{{0, 500}, 1}, Case{{0, 1500}, 0}}) {
+    for (const Case& c :
+         {Case{{500, 0}, 1}, Case{{-2000, 0}, 0}, Case{{0, 500}, 1}, Case{{0, 1500}, 0}}) {
         EXPECT_EQ(diamond.ContainsPoint(c.p.x, c.p.y), c.expected) << c.p.x << "," << c.p.y;
     }
 }
@@ -161,8 +170,9 @@ TEST_F(PolygonNodeTest, OffsetShrinksBoundariesAndGrowsHoles) {
         int32_t distance;
         Segment box;
     };
-    for (const Case& c : {Case{1, 1000, {1000, 1000, 9000, 9000}}, Case{1, -1000, {-1000, -1000, 11000, 11000}},
-                          Case{0, 1000, {-1000, -1000, 11000, 11000}}, Case{0, -1000, {1000, 1000, 9000, 9000}}}) {
+    for (const Case& c :
+         {Case{1, 1000, {1000, 1000, 9000, 9000}}, Case{1, -1000, {-1000, -1000, 11000, 11000}},
+          Case{0, 1000, {-1000, -1000, 11000, 11000}}, Case{0, -1000, {1000, 1000, 9000, 9000}}}) {
         for (bool clockwise : {true, false}) {
             PolygonNode node;
             std::vector<Point> ring = kSquare;
@@ -222,16 +232,17 @@ TEST_F(PolygonNodeTest, AThinRingShrunkTooFarFailsAndStaysAsItWas) {
 TEST_F(PolygonNodeTest, EdgesTheOffsetTurnsOverAreRepaired) {
     // A tab 600 wide below the bottom edge, shrunk by 400, and a slot 600 wide
     // cut into it, grown by 400: both vanish, whichever way the ring runs.
-    const std::vector<Point> tab{{0, 0}, {0, 10000}, {10000, 10000}, {10000, 0},
-                                 {5300, 0}, {5300, -3000}, {4700, -3000}, {4700, 0}};
-    const std::vector<Point> slot{{0, 0}, {0, 10000}, {10000, 10000}, {10000, 0},
-                                  {5300, 0}, {5300, 3000}, {4700, 3000}, {4700, 0}};
+    const std::vector<Point> tab{{0, 0},    {0, 10000},    {10000, 10000}, {10000, 0},
+                                 {5300, 0}, {5300, -3000}, {4700, -3000},  {4700, 0}};
+    const std::vector<Point> slot{{0, 0},    {0, 10000},   {10000, 10000}, {10000, 0},
+                                  {5300, 0}, {5300, 3000}, {4700, 3000},   {4700, 0}};
     struct Case {
         const std::vector<Point>* ring;
         int32_t distance;
         Segment box;
     };
-    for (const Case& c : {Case{&tab, 400, {400, 400, 9600, 9600}}, Case{&slot, -400, {-400, -400, 10400, 10400}}}) {
+    for (const Case& c :
+         {Case{&tab, 400, {400, 400, 9600, 9600}}, Case{&slot, -400, {-400, -400, 10400, 10400}}}) {
         for (bool reversed : {false, true}) {
             std::vector<Point> ring = *c.ring;
             if (reversed) std::reverse(ring.begin(), ring.end());
@@ -246,7 +257,14 @@ TEST_F(PolygonNodeTest, EdgesTheOffsetTurnsOverAreRepaired) {
     }
     // A tab wider than twice the distance stays, narrowed.
     PolygonNode wide;
-    Set(wide, {{0, 0}, {0, 10000}, {10000, 10000}, {10000, 0}, {6000, 0}, {6000, -600}, {4000, -600}, {4000, 0}});
+    Set(wide, {{0, 0},
+               {0, 10000},
+               {10000, 10000},
+               {10000, 0},
+               {6000, 0},
+               {6000, -600},
+               {4000, -600},
+               {4000, 0}});
     ASSERT_TRUE(wide.Normalize(0));
     wide.boundary = 1;
     ASSERT_TRUE(wide.Offset(400));
@@ -305,9 +323,11 @@ TEST_F(PolygonNodeTest, VertexWalksAndSegmentTests) {
     PolygonNode node;
     Set(node, kSquare);
     std::vector<Point> seen;
-    ForEachVertex(&node, [&](Point& v) { seen.push_back(v); }, true);
+    ForEachVertex(
+        &node, [&](Point& v) { seen.push_back(v); }, true);
     EXPECT_EQ(seen, (std::vector<Point>{{10000, 0}, {10000, 10000}, {0, 10000}, {0, 0}}));
-    ForEachVertex(&node, [](Point& v) { v.x += 1; }, false);
+    ForEachVertex(
+        &node, [](Point& v) { v.x += 1; }, false);
     EXPECT_EQ(node.At(0), (Point{1, 0}));
 
     EXPECT_TRUE(SegmentsProperlyCross({0, 0, 10, 10}, {0, 10, 10, 0}));
@@ -322,7 +342,14 @@ TEST_F(PolygonNodeTest, VertexWalksAndSegmentTests) {
 
 TEST_F(PolygonNodeTest, ConvexHullOfScatteredPoints) {
     PolygonNode node;
-    Set(node, {{5000, 5000}, {10000, 10000}, {0, 10000}, {3000, 2000}, {10000, 0}, {0, 0}, {5000, 0}, {10000, 0},
+    Set(node, {{5000, 5000},
+               {10000, 10000},
+               {0, 10000},
+               {3000, 2000},
+               {10000, 0},
+               {0, 0},
+               {5000, 0},
+               {10000, 0},
                {2000, 8000}});
     ASSERT_TRUE(ConvexHull(node));
     EXPECT_EQ(Ring(node), (std::vector<Point>{{0, 0}, {10000, 0}, {10000, 10000}, {0, 10000}}));

@@ -10,7 +10,7 @@ using namespace engine;
 namespace {
 
 class TransformTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { ResetGeometryState(); }
     void TearDown() override { ResetGeometryState(); }
 };
@@ -81,11 +81,16 @@ TEST_F(TransformTest, ExactTransforms) {
         Point in, out;
     };
     const Case cases[] = {
-        {Rotate90, {3, 5}, {-5, 3}},        {Rotate180, {3, 5}, {-3, -5}},
-        {Rotate270, {3, 5}, {5, -3}},       {Rotate45, {1000, 0}, {707, 707}},
-        {Rotate135, {1000, 0}, {-707, 707}}, {Rotate225, {1000, 0}, {-707, -707}},
-        {Rotate315, {1000, 0}, {707, -707}}, {Rotate45, {1000, 1000}, {0, 1414}},
-        {NegateX, {3, 5}, {-3, 5}},         {NegateY, {3, 5}, {3, -5}},
+        {Rotate90, {3, 5}, {-5, 3}},
+        {Rotate180, {3, 5}, {-3, -5}},
+        {Rotate270, {3, 5}, {5, -3}},
+        {Rotate45, {1000, 0}, {707, 707}},
+        {Rotate135, {1000, 0}, {-707, 707}},
+        {Rotate225, {1000, 0}, {-707, -707}},
+        {Rotate315, {1000, 0}, {707, -707}},
+        {Rotate45, {1000, 1000}, {0, 1414}},
+        {NegateX, {3, 5}, {-3, 5}},
+        {NegateY, {3, 5}, {3, -5}},
         // Sums of two large coordinates are formed in 64 bits.
         {Rotate45, {2000000000, 2000000000}, {0, 2147483647}},
     };
@@ -163,12 +168,9 @@ TEST_F(TransformTest, ElementTransformOfDirectionsAndIdentity) {
         double in, out;
     };
     const Case cases[] = {
-        {{30.0, MirrorAxis::None}, 45.0, 75.0},
-        {{0.0, MirrorAxis::X}, 30.0, 150.0},
-        {{0.0, MirrorAxis::Y}, 30.0, 330.0},
-        {{90.0, MirrorAxis::X}, 30.0, 240.0},
-        {{-90.0, MirrorAxis::None}, 45.0, 315.0},
-        {{360.0, MirrorAxis::None}, 0.0, 0.0},
+        {{30.0, MirrorAxis::None}, 45.0, 75.0},   {{0.0, MirrorAxis::X}, 30.0, 150.0},
+        {{0.0, MirrorAxis::Y}, 30.0, 330.0},      {{90.0, MirrorAxis::X}, 30.0, 240.0},
+        {{-90.0, MirrorAxis::None}, 45.0, 315.0}, {{360.0, MirrorAxis::None}, 0.0, 0.0},
     };
     for (const Case& c : cases) EXPECT_DOUBLE_EQ(c.t.TransformAngle(c.in), c.out);
     EXPECT_TRUE((ElementTransform{0.0, MirrorAxis::None}).IsIdentity());

@@ -32,7 +32,7 @@ namespace applytest {
 using namespace engine;
 
 class JobTest : public ::testing::Test, protected testsupport::JobBuilder {
-protected:
+  protected:
     void SetUp() override {
         testsupport::ResetEngineModules();
         slot10 = DefineRound(10, 1000);

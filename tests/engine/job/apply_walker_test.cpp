@@ -61,7 +61,7 @@ ApplyAction ThrowOutOfMemory() {
 }
 
 class ApplyWalkerTest : public JobTest {
-protected:
+  protected:
     void SetUp() override {
         JobTest::SetUp();
         gVisits.clear();
@@ -196,7 +196,8 @@ TEST_F(ApplyWalkerTest, RefileIntoALaterBlockOfTheSameListVisitsOnce) {
     SetApplyRangeToAllLayers();
     gRefileSlot = slot11;
 
-    EXPECT_TRUE(ApplyToVisibleElementsEx(false, ElementCallbacks::AllKinds(RefileToOtherAperture), true));
+    EXPECT_TRUE(
+        ApplyToVisibleElementsEx(false, ElementCallbacks::AllKinds(RefileToOtherAperture), true));
 
     EXPECT_EQ(gVisits.size(), 4u);  // three D10 pads and the D11 pad, each once
     std::vector<const void*> nodes;
@@ -217,7 +218,8 @@ TEST_F(ApplyWalkerTest, RefileIntoALaterLayerVisitsOnce) {
     SetApplyRangeToAllLayers();
     gApplyLastLayer = 3;
 
-    EXPECT_TRUE(ApplyToVisibleElementsEx(false, ElementCallbacks::AllKinds(RefileToNextLayer), true));
+    EXPECT_TRUE(
+        ApplyToVisibleElementsEx(false, ElementCallbacks::AllKinds(RefileToNextLayer), true));
 
     EXPECT_EQ(gVisits.size(), 2u);
     EXPECT_EQ(CountNodes(kUnselectedBank, 1), 0);
@@ -315,12 +317,12 @@ TEST_F(ApplyWalkerTest, RunningOutOfMemoryLeavesTheBlockConsistent) {
 
 TEST_F(ApplyWalkerTest, WindowTestsBySideAndTouching) {
     static const Segment window{0, 0, 1000, 1000};
-    AddPad(kUnselectedBank, 1, slot10, 500, 500);    // inside
-    AddPad(kUnselectedBank, 1, slot10, 1000, 1000);  // on the edge: inside
-    AddPad(kUnselectedBank, 1, slot10, 1500, 500);   // outside
-    AddTrace(kUnselectedBank, 1, slot10, Segment{100, 100, 900, 900});     // inside
-    AddTrace(kUnselectedBank, 1, slot10, Segment{500, 600, 1500, 600});    // crossing
-    AddTrace(kUnselectedBank, 1, slot10, Segment{1200, 1200, 1500, 1500}); // outside
+    AddPad(kUnselectedBank, 1, slot10, 500, 500);                           // inside
+    AddPad(kUnselectedBank, 1, slot10, 1000, 1000);                         // on the edge: inside
+    AddPad(kUnselectedBank, 1, slot10, 1500, 500);                          // outside
+    AddTrace(kUnselectedBank, 1, slot10, Segment{100, 100, 900, 900});      // inside
+    AddTrace(kUnselectedBank, 1, slot10, Segment{500, 600, 1500, 600});     // crossing
+    AddTrace(kUnselectedBank, 1, slot10, Segment{1200, 1200, 1500, 1500});  // outside
     struct Case {
         uint8_t inside;
         uint8_t touching;
@@ -344,7 +346,8 @@ TEST_F(ApplyWalkerTest, WindowTestsBySideAndTouching) {
         std::vector<int32_t> padX, traceX;
         for (const auto& [node, kind] : gVisits) {
             if (kind == kPadKind) padX.push_back(static_cast<const PadNode*>(node)->x);
-            if (kind == kTraceKind) traceX.push_back(static_cast<const TraceNode*>(node)->segment.x1);
+            if (kind == kTraceKind)
+                traceX.push_back(static_cast<const TraceNode*>(node)->segment.x1);
         }
         std::sort(padX.begin(), padX.end());
         std::sort(traceX.begin(), traceX.end());
@@ -402,7 +405,8 @@ TEST_F(ApplyWalkerTest, BlockFilterIsOneRunOnly) {
         return block->aperture == DCodeSlotIndex(11);
     };
 
-    EXPECT_TRUE(ApplyToVisibleElementsFiltered(false, ElementCallbacks::AllKinds(KeepAll), onlyD11));
+    EXPECT_TRUE(
+        ApplyToVisibleElementsFiltered(false, ElementCallbacks::AllKinds(KeepAll), onlyD11));
     EXPECT_EQ(sFiltered, 2);
     EXPECT_EQ(gVisits.size(), 1u);
 
@@ -532,12 +536,13 @@ TEST_F(ApplyWalkerTest, WorkWithALayerEmptiesItFirst) {
     static int sVisits;
     sVisits = 0;
     const WorkFunction work = [](int32_t) {
-        EXPECT_TRUE(ApplyFilteredOrCancel(false, nullptr,
-                                          [] {
-                                              ++sVisits;
-                                              return ApplyAction::Keep;
-                                          },
-                                          nullptr, nullptr));
+        EXPECT_TRUE(ApplyFilteredOrCancel(
+            false, nullptr,
+            [] {
+                ++sVisits;
+                return ApplyAction::Keep;
+            },
+            nullptr, nullptr));
     };
 
     EXPECT_TRUE(RunWork(work, true, 2));

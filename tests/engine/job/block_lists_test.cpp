@@ -1,6 +1,7 @@
+#include "engine/job/block_lists.h"
+
 #include <gtest/gtest.h>
 
-#include "engine/job/block_lists.h"
 #include "tests/engine/job/database_fixture.h"
 
 namespace dbtest {
@@ -101,13 +102,16 @@ TEST_F(BlockListsTest, LayerMovesCarryBoxesElementsAndGroupsButNotStagedData) {
     EXPECT_EQ(FirstGroup(kUnselectedBank, 3)->Repeat()->level.stepX, 1000);
     EXPECT_EQ(FirstGroup(kUnselectedBank, 3)->Repeat()->nested->First<PadNode>()->x, 1007);
     EXPECT_EQ(PadPoints(kStagingBank, 3), (std::vector<Point>{{100, 100}}));
-    const ElementBlock* pads = FindBlock(gBanks[kUnselectedBank][3], kPadKind, static_cast<uint32_t>(slot10));
+    const ElementBlock* pads =
+        FindBlock(gBanks[kUnselectedBank][3], kPadKind, static_cast<uint32_t>(slot10));
     ASSERT_NE(pads, nullptr);
     EXPECT_EQ(pads->box, (Segment{1100, -1900, 1100, -1900}));
-    const ElementBlock* arcs = FindBlock(gBanks[kUnselectedBank][3], kArcKind, static_cast<uint32_t>(slot10));
+    const ElementBlock* arcs =
+        FindBlock(gBanks[kUnselectedBank][3], kArcKind, static_cast<uint32_t>(slot10));
     EXPECT_EQ(arcs->First<ArcNode>()->arc.centre, (Point{1500, -1500}));
     EXPECT_EQ(arcs->box, arcs->First<ArcNode>()->arc.BoundingBox());
-    const ElementBlock* traces = FindBlock(gBanks[kSelectedBank][3], kTraceKind, static_cast<uint32_t>(slot10));
+    const ElementBlock* traces =
+        FindBlock(gBanks[kSelectedBank][3], kTraceKind, static_cast<uint32_t>(slot10));
     EXPECT_EQ(traces->First<TraceNode>()->segment, (Segment{1000, -2000, 1050, -2000}));
     const ElementBlock* polygons = FindBlock(gBanks[kSelectedBank][3], kPolygonKind, 0);
     EXPECT_EQ(*polygons->First<Polygon>()->Bounds(), (Segment{1010, -1990, 1020, -1980}));

@@ -17,7 +17,7 @@ namespace dbtest {
 using namespace engine;
 
 class DatabaseTest : public applytest::JobTest {
-protected:
+  protected:
     // A square outline with its low corner at (x, y).
     static Polygon* SquarePolygon(int32_t x, int32_t y, int32_t side) {
         OutlineBuilder builder({x, y});

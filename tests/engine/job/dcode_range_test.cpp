@@ -1,10 +1,10 @@
 #include "engine/job/dcode_range.h"
 
 #include <gtest/gtest.h>
+#include <strings.h>
 
 #include <cstring>
 #include <string>
-#include <strings.h>
 #include <vector>
 
 #include "engine/apertures/aperture_table.h"
@@ -18,7 +18,7 @@ using namespace engine;
 namespace {
 
 class DCodeRangeTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ResetMessagesState();
         ResetDCodeRangeState();
@@ -57,10 +57,10 @@ TEST_F(DCodeRangeTest, NumberRangeParseAndFormat) {
         const char* printed;
     };
     const Case cases[] = {
-        {"12", true, 12, 12, "12"},    {"7-9", true, 7, 9, "7-9"},   {" 7-9", true, 7, 9, "7-9"},
-        {"5-3", true, 5, 3, "5"},      {"7 -9", true, 7, 7, "7"},   {"7- 9", true, 7, 9, "7-9"},
-        {"3x", true, 3, 3, "3"},       {"-4", true, -4, -4, "-4"},  {"", false, 0, 0, ""},
-        {"abc", false, 0, 0, ""},      {"99999999999", false, 0, 0, ""},
+        {"12", true, 12, 12, "12"}, {"7-9", true, 7, 9, "7-9"},       {" 7-9", true, 7, 9, "7-9"},
+        {"5-3", true, 5, 3, "5"},   {"7 -9", true, 7, 7, "7"},        {"7- 9", true, 7, 9, "7-9"},
+        {"3x", true, 3, 3, "3"},    {"-4", true, -4, -4, "-4"},       {"", false, 0, 0, ""},
+        {"abc", false, 0, 0, ""},   {"99999999999", false, 0, 0, ""},
     };
     for (const Case& c : cases) {
         NumberRange r{0, 0};
@@ -209,11 +209,15 @@ TEST_F(DCodeRangeTest, OptionListBuildsCommaSeparatedItems) {
     OptionList list;
     list.Append("first");
     EXPECT_EQ(list.text, "first");  // no leading ", "
-    list.AppendInt(-12).AppendDouble(0.1).AppendQuoted("q").AppendBool(true).AppendChoice(false, "yes", "no");
+    list.AppendInt(-12).AppendDouble(0.1).AppendQuoted("q").AppendBool(true).AppendChoice(
+        false, "yes", "no");
     list.AppendFormat("D%02d", 7);
     EXPECT_EQ(list.text, "first, -12, 0.1, \"q\", True, no, D07");
     OptionList kv;
-    kv.AppendKeyValue("Name", "x").AppendKeyValue("N", 3).AppendKeyValue("F", 2.5).AppendKeyBool("B", false);
+    kv.AppendKeyValue("Name", "x")
+        .AppendKeyValue("N", 3)
+        .AppendKeyValue("F", 2.5)
+        .AppendKeyBool("B", false);
     kv.AppendKeyChoice("C", true, "on", "off");
     EXPECT_EQ(kv.text, "Name=x, N=3, F=2.5, B=False, C=on");
     EXPECT_EQ(FormatDouble(1.0 / 3), "0.3333333333");
@@ -254,11 +258,12 @@ TEST_F(DCodeRangeTest, KeywordsGoThroughTheReadersLookup) {
     static const char* const table[] = {"Alpha", "Beta", nullptr};
     int index = -2;
     EXPECT_FALSE(ParseKeyword("K=be", table, index));  // no lookup installed yet
-    testsupport::ScopedHook lookup(FindKeywordByPrefixHook, [](const char* text, const char* const* t) {
-        for (int n = 0; t[n]; ++n)
-            if (*text && strncasecmp(t[n], text, std::strlen(text)) == 0) return n;
-        return -1;
-    });
+    testsupport::ScopedHook lookup(
+        FindKeywordByPrefixHook, [](const char* text, const char* const* t) {
+            for (int n = 0; t[n]; ++n)
+                if (*text && strncasecmp(t[n], text, std::strlen(text)) == 0) return n;
+            return -1;
+        });
     EXPECT_TRUE(ParseKeyword("K=be", table, index));
     EXPECT_EQ(index, 1);
 

@@ -20,10 +20,13 @@ int gBlockStarts = 0;
 Point LoadedPoint() {
     switch (gCurrentElement.kind) {
         case kPadKind:
-        case kTraceKind: return gCurrentElement.segment.Start();
-        case kArcKind: return gCurrentElement.arc.centre;
+        case kTraceKind:
+            return gCurrentElement.segment.Start();
+        case kArcKind:
+            return gCurrentElement.arc.centre;
         default: {
-            const Segment* b = gCurrentElement.polygon ? gCurrentElement.polygon->Bounds() : nullptr;
+            const Segment* b =
+                gCurrentElement.polygon ? gCurrentElement.polygon->Bounds() : nullptr;
             return b ? b->Start() : Point{};
         }
     }
@@ -40,7 +43,7 @@ ApplyAction RecordAction() {
 }
 
 class EnumeratorTest : public DatabaseTest {
-protected:
+  protected:
     void SetUp() override {
         DatabaseTest::SetUp();
         gVisits.clear();
@@ -73,7 +76,8 @@ TEST_F(EnumeratorTest, AStraddlingBlockStartsEvenWithNothingInside) {
 TEST_F(EnumeratorTest, TheWindowGrowsByHalfTheAperture) {
     AddPad(kUnselectedBank, 2, slot11, 10900, 5000);  // D11: 2000, half size 1000
     AddPad(kUnselectedBank, 2, slot11, 11100, 5000);
-    AddTrace(kUnselectedBank, 2, slot11, Segment{-1000, 20000, -1000, 30000});  // end reaches (-1000, y)
+    AddTrace(kUnselectedBank, 2, slot11,
+             Segment{-1000, 20000, -1000, 30000});  // end reaches (-1000, y)
     AddTrace(kUnselectedBank, 2, slot11, Segment{-1001, 20000, -1001, 30000});
     AddPad(kUnselectedBank, 2, slot10, 12000, 5000);  // keeps the box straddling
     EnumerateElements(kUnselectedBank, 2, kPadKind, StartBlock);

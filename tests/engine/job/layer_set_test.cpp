@@ -20,7 +20,7 @@ using namespace engine;
 namespace {
 
 class LayerSetTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { ResetAll(); }
     void TearDown() override { ResetAll(); }
 
@@ -127,7 +127,8 @@ TEST_F(LayerSetTest, MembersOutsideTheLayerRangeAreIgnored) {
     b.Add(40);
     a.Union(u, b);
     EXPECT_EQ(Members(u), (std::vector<int32_t>{2, 40}));
-    EXPECT_EQ(Members(LayerSet::Build([](int32_t n) { return n % 33 == 0; })), (std::vector<int32_t>{33, 66, 99}));
+    EXPECT_EQ(Members(LayerSet::Build([](int32_t n) { return n % 33 == 0; })),
+              (std::vector<int32_t>{33, 66, 99}));
 }
 
 TEST_F(LayerSetTest, LayerRangesAndTheirText) {
@@ -145,7 +146,8 @@ TEST_F(LayerSetTest, LayerRangesAndTheirText) {
     EXPECT_FALSE(r.ParseLayerRange("9-3"));
     EXPECT_EQ(r.first, 1);  // unchanged by a failure
     EXPECT_TRUE(IsValidLayerRangeText("2-5 and more text"));
-    EXPECT_FALSE(IsValidLayerRangeText("         5"));  // the number lies past the first 9 characters
+    EXPECT_FALSE(
+        IsValidLayerRangeText("         5"));  // the number lies past the first 9 characters
     EXPECT_FALSE(IsValidLayerRangeText(nullptr));
 
     gApplyRangeText = "3-7";
@@ -263,7 +265,7 @@ TEST_F(LayerSetTest, LayerTestsAndIterators) {
     it.StartSelected(9);  // not a bank
     EXPECT_FALSE(it.Next());
 
-    gLayerTable[3].type = 2;  // DRI
+    gLayerTable[3].type = 2;   // DRI
     gLayerTable[2].type = 10;  // MSL
     EXPECT_EQ(FindLayerOfType(1, 2), 3);
     EXPECT_EQ(ChoosePadOrDrillLayer(), 3);
@@ -346,7 +348,8 @@ TEST_F(LayerSetTest, TargetPastLayer99AbortsBeforeWriting) {
     gCurrentLayer = 9;
     gOpCalls.clear();
     // Two changing layers fill targets 98 and 99: a last write to 99 succeeds.
-    int code = GuardWork([] { ForEachSelectedLayer(RecordingOp, 98, [](int32_t n) { return n == 2 || n == 3; }); });
+    int code = GuardWork(
+        [] { ForEachSelectedLayer(RecordingOp, 98, [](int32_t n) { return n == 2 || n == 3; }); });
     EXPECT_EQ(code, 0);
     EXPECT_EQ(gOpCalls.size(), 2u);
     // A third changing layer would go to 100: the work stops before it runs.

@@ -1,15 +1,15 @@
+#include "engine/job/layer_table.h"
+
 #include <gtest/gtest.h>
 
 #include <stdexcept>
-
-#include "engine/job/layer_table.h"
 
 using namespace engine;
 
 namespace {
 
 class LayerTableTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { ResetLayerTableState(); }
     void TearDown() override { ResetLayerTableState(); }
 };
@@ -99,7 +99,8 @@ TEST_F(LayerTableTest, IndexesFromOutsideAreChecked) {
         int64_t index;
         bool accepted;
     };
-    for (const Case c : {Case{0, false}, Case{1, true}, Case{15, true}, Case{16, false}, Case{-3, false}}) {
+    for (const Case c :
+         {Case{0, false}, Case{1, true}, Case{15, true}, Case{16, false}, Case{-3, false}}) {
         LayerRecordOf(6).colour = 4;
         EXPECT_EQ(SetLayerColour(6, c.index), c.accepted) << c.index;
         EXPECT_EQ(LayerRecordOf(6).colour, c.accepted ? c.index : 4) << c.index;

@@ -1,10 +1,11 @@
+#include "engine/job/rectangle_fill.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <vector>
 
 #include "engine/apertures/aperture_service.h"
-#include "engine/job/rectangle_fill.h"
 #include "tests/engine/job/apply_fixture.h"
 
 namespace {
@@ -12,7 +13,7 @@ namespace {
 using namespace engine;
 
 class RectangleFillTest : public applytest::JobTest {
-protected:
+  protected:
     static std::vector<Segment> Traces(int layer) {
         std::vector<Segment> traces = TraceSegments(kUnselectedBank, layer);
         std::sort(traces.begin(), traces.end(), [](const Segment& a, const Segment& b) {
@@ -39,7 +40,8 @@ protected:
         std::vector<std::pair<int, int32_t>> squares;
         DCodeIterator it = DCodeIterator::StartAt(0);
         while (it.Next()) {
-            if (it.current->shape.type == kSquareShape) squares.emplace_back(it.current->dcode, it.current->shape.sizeX);
+            if (it.current->shape.type == kSquareShape)
+                squares.emplace_back(it.current->dcode, it.current->shape.sizeX);
         }
         return squares;
     }
@@ -54,8 +56,12 @@ struct CoverCase {
 TEST_F(RectangleFillTest, PassesStepByTheWidthLessOneMilAndEndFlushWithTheFarEdge) {
     const std::vector<CoverCase> cases = {
         // Horizontal passes (wider than high): the last pass is moved back flush.
-        {{0, 0, 10000, 3000}, 1000,
-         {{500, 500, 9500, 500}, {500, 1499, 9500, 1499}, {500, 2498, 9500, 2498}, {500, 2500, 9500, 2500}}},
+        {{0, 0, 10000, 3000},
+         1000,
+         {{500, 500, 9500, 500},
+          {500, 1499, 9500, 1499},
+          {500, 2498, 9500, 2498},
+          {500, 2500, 9500, 2500}}},
         // Vertical passes, the remaining width reaching exactly 0 on the far edge.
         {{100, 200, 3000, 9000}, 2000, {{1100, 1200, 1100, 8200}, {2100, 1200, 2100, 8200}}},
         // As wide as the aperture: a single pass, never twice the same trace.
@@ -66,7 +72,8 @@ TEST_F(RectangleFillTest, PassesStepByTheWidthLessOneMilAndEndFlushWithTheFarEdg
     for (const CoverCase& c : cases) {
         ResetElementDatabaseState();
         PaintOne(c.rectangle, c.width);
-        EXPECT_EQ(Traces(1), c.traces) << "rectangle " << c.rectangle.width << " x " << c.rectangle.height;
+        EXPECT_EQ(Traces(1), c.traces)
+            << "rectangle " << c.rectangle.width << " x " << c.rectangle.height;
         EXPECT_EQ(gElementCounts[1][kPadKind], 0u);
     }
 }
@@ -86,7 +93,8 @@ TEST_F(RectangleFillTest, RectanglesOfOneSizeShareOneSquareAperture) {
     const int square = DCodeSlotIndex(500);
     EXPECT_EQ(ApertureSlotOf(square)->flags & kSlotGenerated, kSlotGenerated);
     // 20000 wide: one vertical pass; 20000 high: one horizontal pass; the square is a pad.
-    EXPECT_EQ(Traces(1), (std::vector<Segment>{{10000, 10000, 10000, 40000}, {110000, 10000, 150000, 10000}}));
+    EXPECT_EQ(Traces(1),
+              (std::vector<Segment>{{10000, 10000, 10000, 40000}, {110000, 10000, 150000, 10000}}));
     EXPECT_EQ(PadPoints(kUnselectedBank, 2), (std::vector<Point>{{10000, 10000}}));
     EXPECT_EQ(ApertureSlotOf(square)->traceUses, 2u);
     EXPECT_EQ(ApertureSlotOf(square)->padUses, 1u);
@@ -100,13 +108,15 @@ TEST_F(RectangleFillTest, AWideRangeOfSizesGetsFiveClassesAndEachRectangleTheLar
     Queue(3, 0, 0, 100000, 100000);
     Queue(3, 0, 0, 30000, 90000);
     PaintQueuedRectangles();
-    EXPECT_EQ(Squares(), (std::vector<std::pair<int, int32_t>>{
-                             {500, 10000}, {501, 20000}, {502, 28000}, {503, 36000}, {504, 44000}}));
+    EXPECT_EQ(Squares(),
+              (std::vector<std::pair<int, int32_t>>{
+                  {500, 10000}, {501, 20000}, {502, 28000}, {503, 36000}, {504, 44000}}));
     EXPECT_EQ(gNewDCodeCount, 5u);
     // 10000: one pad of the smallest class; 30000 wide: class 28000.
     EXPECT_EQ(ApertureSlotOf(DCodeSlotIndex(500))->padUses, 1u);
     EXPECT_GT(ApertureSlotOf(DCodeSlotIndex(504))->traceUses, 0u);
-    EXPECT_EQ(ApertureSlotOf(DCodeSlotIndex(502))->traceUses, 2u);  // 30000 - 28000 < one step: two passes
+    EXPECT_EQ(ApertureSlotOf(DCodeSlotIndex(502))->traceUses,
+              2u);  // 30000 - 28000 < one step: two passes
     EXPECT_EQ(ApertureSlotOf(DCodeSlotIndex(501))->UseCount(), 0u);
 }
 
@@ -151,7 +161,8 @@ TEST_F(RectangleFillTest, NoApertureToBeHadEndsSilentlyAndFreesTheQueue) {
 }
 
 TEST_F(RectangleFillTest, RoundingDownToThousandsLeavesSmallValues) {
-    const std::vector<std::pair<uint32_t, uint32_t>> cases = {{999, 999}, {1000, 1000}, {1999, 1000}, {25678, 25000}};
+    const std::vector<std::pair<uint32_t, uint32_t>> cases = {
+        {999, 999}, {1000, 1000}, {1999, 1000}, {25678, 25000}};
     for (auto [in, out] : cases) {
         uint32_t v = in;
         RoundDownToThousand(v);

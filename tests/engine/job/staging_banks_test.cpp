@@ -31,7 +31,8 @@ TEST_F(StagingBanksTest, MergingEmptiesTheStagingBanksAndRecordsTheAddedData) {
     EXPECT_EQ(gHighestLayerShown, 0);
     EXPECT_EQ(PadUses(slot10), 0u);
     const auto status = shell.Texts(testsupport::TextKind::Status);
-    EXPECT_NE(std::find(status.begin(), status.end(), "3 elements undone"), status.end()) << shell.Transcript();
+    EXPECT_NE(std::find(status.begin(), status.end(), "3 elements undone"), status.end())
+        << shell.Transcript();
 }
 
 TEST_F(StagingBanksTest, NewDataMayLandSelected) {
@@ -143,7 +144,8 @@ TEST_F(StagingBanksTest, ShownBanksAreWalkedSelectedFirst) {
         return false;
     };
     ForEachShownLayerBank(nullptr, visitor, &seen, false);
-    EXPECT_EQ(seen, (std::vector<std::pair<int, int>>{{1, 1}, {0, 1}, {1, 2}, {0, 2}, {1, 3}, {0, 3}}));
+    EXPECT_EQ(seen,
+              (std::vector<std::pair<int, int>>{{1, 1}, {0, 1}, {1, 2}, {0, 2}, {1, 3}, {0, 3}}));
     seen.clear();
     gVisibilityMask = kShowPads | kShowUnselected;
     ForEachShownLayerBank([](int32_t layer) { return layer != 2; }, visitor, &seen, false);
@@ -157,8 +159,8 @@ TEST_F(StagingBanksTest, ExtentsOfLayersAndShownData) {
     Segment box;
     EXPECT_EQ(LayerExtent(box, 3, true, true), (Segment{0, 0, 0, 0}));
 
-    AddPad(kUnselectedBank, 3, slot10, 1000, 1000);   // D10: half size 500
-    AddPad(kSelectedBank, 3, slot11, 5000, 2000);     // D11: half size 1000
+    AddPad(kUnselectedBank, 3, slot10, 1000, 1000);  // D10: half size 500
+    AddPad(kSelectedBank, 3, slot11, 5000, 2000);    // D11: half size 1000
     AddPolygon(kUnselectedBank, 4, SquarePolygon(-300, -300, 100));
     LayerRecordOf(4).flags |= kLayerScratch;
 

@@ -1,15 +1,16 @@
+#include "engine/job/step_repeat_edit.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
-#include "engine/job/step_repeat_edit.h"
 #include "tests/engine/job/database_fixture.h"
 
 namespace dbtest {
 namespace {
 
 class StepRepeatEditTest : public DatabaseTest {
-protected:
+  protected:
     // A group with the id of two pads at (0, 0) and (10, 0) on the layer.
     void AddGroup(int bank, int layer, const StepRepeatLevel& level) {
         ASSERT_TRUE(BeginStepRepeat(level));
@@ -152,7 +153,8 @@ TEST_F(StepRepeatEditTest, NestedGroupsComeOutTogether) {
     EXPECT_TRUE(ExpandStepRepeatBlocks(0, nullptr, nullptr));
     EXPECT_EQ(FirstGroup(kUnselectedBank, 5), nullptr);
     std::vector<Point> points = PadPoints(kUnselectedBank, 5);
-    std::sort(points.begin(), points.end(), [](const Point& a, const Point& b) { return ComparePoints(a, b) < 0; });
+    std::sort(points.begin(), points.end(),
+              [](const Point& a, const Point& b) { return ComparePoints(a, b) < 0; });
     EXPECT_EQ(points, (std::vector<Point>{{0, 0}, {0, 10}, {1000, 0}, {1000, 10}}));
     EXPECT_EQ(PadUses(slot10), 4u);
 }

@@ -62,7 +62,8 @@ TEST_F(StepRepeatTest, OnlyRealGridsActivateALevel) {
         uint32_t countX, countY;
         bool active;
     };
-    for (const Case c : {Case{1, 1, false}, Case{0, 5, false}, Case{5, 0, false}, Case{3, 1, true}, Case{1, 2, true}}) {
+    for (const Case c : {Case{1, 1, false}, Case{0, 5, false}, Case{5, 0, false}, Case{3, 1, true},
+                         Case{1, 2, true}}) {
         int forgets = 0;
         testsupport::ScopedHook forget(ForgetLoaderAperturesHook, [&] { ++forgets; });
         EXPECT_TRUE(BeginStepRepeat(Level(c.countX, c.countY, 10, 10)));
@@ -96,10 +97,10 @@ TEST_F(StepRepeatTest, GridsBeyondTheLimitsAreRefusedWithError4) {
         bool accepted;
     };
     const Case cases[] = {
-        {Level(10000, 1000, 1, 1), true},                 // 10,000,000 copies
-        {Level(10001, 1000, 1, 1), false},                // one row too many
-        {Level(0xFFFFFFFFu, 0xFFFFFFFFu, 0, 0), false},   // the product needs 64 bits
-        {Level(3, 1, 500000000, 0), true},                // span 1,000,000,000
+        {Level(10000, 1000, 1, 1), true},                // 10,000,000 copies
+        {Level(10001, 1000, 1, 1), false},               // one row too many
+        {Level(0xFFFFFFFFu, 0xFFFFFFFFu, 0, 0), false},  // the product needs 64 bits
+        {Level(3, 1, 500000000, 0), true},               // span 1,000,000,000
         {Level(3, 1, 500000001, 0), false},
         {Level(2, 3, 0, -500000001), false},
     };
@@ -108,7 +109,8 @@ TEST_F(StepRepeatTest, GridsBeyondTheLimitsAreRefusedWithError4) {
         EXPECT_EQ(BeginStepRepeat(c.level), c.accepted) << c.level.countX << " " << c.level.stepX;
         EXPECT_EQ(OuterStepRepeatLevel() != nullptr, c.accepted);
         if (!c.accepted) {
-            EXPECT_EQ(shell.LastErrorBox().rfind("Error 4: Plotting area exceeded: ", 0), 0u) << shell.LastErrorBox();
+            EXPECT_EQ(shell.LastErrorBox().rfind("Error 4: Plotting area exceeded: ", 0), 0u)
+                << shell.LastErrorBox();
         }
     }
     // Nested levels multiply: 4000 x 4000 inside 1 x 2 passes the copy limit.

@@ -32,7 +32,7 @@ ApplyAction SaveAndMovePad() {
 }
 
 class UndoTest : public JobTest {
-protected:
+  protected:
     // One command: the callback over every visible element inside an undo step.
     bool RunCommand(ElementCallback callback) {
         BracketUndoStep(true);
@@ -104,7 +104,8 @@ TEST_F(UndoTest, UndoingAMoveRestoresTheOriginals) {
 
     std::vector<Point> points = PadPoints(kSelectedBank, 3);
     ASSERT_EQ(points.size(), 2u);
-    std::sort(points.begin(), points.end(), [](const Point& a, const Point& b) { return a.x < b.x; });
+    std::sort(points.begin(), points.end(),
+              [](const Point& a, const Point& b) { return a.x < b.x; });
     EXPECT_EQ(points, (std::vector<Point>{{0, 0}, {10, 0}}));
     EXPECT_EQ(gElementCounts[3][kPadKind], 2u);
     EXPECT_EQ(shell.LastStatus(), "2 elements restored (layer=3)");
@@ -199,7 +200,7 @@ TEST_F(UndoTest, LimitZeroTurnsUndoOff) {
 // Records the stack at each ask and answers as scripted; an accepted answer
 // stores the scripted limit as the dialog would.
 class UndoLimitShell : public testsupport::RecordingShell {
-public:
+  public:
     bool AskUndoMemoryLimit(bool exceeded) override {
         stackAtAsk.push_back(gUndoStack.size());
         const bool ok = RecordingShell::AskUndoMemoryLimit(exceeded);
@@ -211,7 +212,7 @@ public:
 };
 
 class UndoLimitTest : public UndoTest {
-protected:
+  protected:
     void SetUp() override {
         UndoTest::SetUp();
         gOptions.gUndoLimit() = 1024;
@@ -243,10 +244,10 @@ TEST_F(UndoLimitTest, AskedWhenFullAfterTheOlderStepsAreDropped) {
         bool undoable;
         size_t asks;
     } cases[] = {
-        {{false}, 0, false, 1},          // cancelled: the command is not undoable
-        {{true}, 1024 * 1024, true, 1},  // raised: the command stays undoable
-        {{true}, 0, false, 1},           // 0 entered: undo off, not asked again
-        {{true, false}, 1024, false, 2}, // OK without a change: asked again
+        {{false}, 0, false, 1},           // cancelled: the command is not undoable
+        {{true}, 1024 * 1024, true, 1},   // raised: the command stays undoable
+        {{true}, 0, false, 1},            // 0 entered: undo off, not asked again
+        {{true, false}, 1024, false, 2},  // OK without a change: asked again
     };
     for (const Case& c : cases) {
         ResetUndoState();
@@ -270,7 +271,8 @@ TEST_F(UndoLimitTest, AskedWhenFullAfterTheOlderStepsAreDropped) {
             EXPECT_EQ(gUndoStack.size(), 1u);
             EXPECT_EQ(gUndoBytes, 12 + 32 + 100 * 16);
         }
-        EXPECT_NE(dialogShell.Last(TextKind::Dialog).find("Limit has been exceeded"), std::string::npos);
+        EXPECT_NE(dialogShell.Last(TextKind::Dialog).find("Limit has been exceeded"),
+                  std::string::npos);
     }
 }
 
@@ -291,7 +293,8 @@ TEST_F(UndoTest, LayerMoveIsReplayedBackwards) {
     EXPECT_EQ(PadPoints(kUnselectedBank, 4), (std::vector<Point>{{0, 0}}));
     const std::vector<std::string> statuses = shell.Texts(TextKind::Status);
     ASSERT_GE(statuses.size(), 2u);
-    EXPECT_EQ(statuses[statuses.size() - 2], "One layer moved by " + FormatUserPair(-1000, 0) + " back");
+    EXPECT_EQ(statuses[statuses.size() - 2],
+              "One layer moved by " + FormatUserPair(-1000, 0) + " back");
     EXPECT_EQ(statuses.back(), "Undo completed");
     EXPECT_FALSE(CanUndo());
 }
@@ -351,7 +354,7 @@ TEST_F(UndoTest, LayerSwapIsSwappedBack) {
 }
 
 class UndoStepRepeatTest : public UndoTest {
-protected:
+  protected:
     // A 3 x 2 group of two pads on layer 1 of the bank; returns its id.
     uint32_t AddGroup(int bank) {
         StepRepeatLevel level;
@@ -404,7 +407,8 @@ TEST_F(UndoStepRepeatTest, ClearedGroupComesBackWithItsElements) {
     EXPECT_EQ(b->Repeat()->level.countX, 3u);
     EXPECT_EQ(CountNodes(kSelectedBank, 1), 0);  // the pads sit in the nested list
     uint32_t nested = 0;
-    for (const ElementBlock* n = b->Repeat()->nested; n != nullptr; n = n->next) nested += CountBlockElements(n);
+    for (const ElementBlock* n = b->Repeat()->nested; n != nullptr; n = n->next)
+        nested += CountBlockElements(n);
     EXPECT_EQ(nested, 2u);
     EXPECT_EQ(gElementCounts[1][kPadKind], 12u);
     EXPECT_EQ(shell.LastStatus(), "12 elements restored (layer=1)");
@@ -428,7 +432,8 @@ TEST_F(UndoStepRepeatTest, ChangedGroupGetsItsFormerCounts) {
     EXPECT_EQ(GroupLevel()->id, id);
     EXPECT_EQ(gElementCounts[1][kPadKind], 12u);
     const std::vector<std::string> statuses = shell.Texts(TextKind::Status);
-    EXPECT_NE(std::find(statuses.begin(), statuses.end(), "Step-and-repeat restored"), statuses.end());
+    EXPECT_NE(std::find(statuses.begin(), statuses.end(), "Step-and-repeat restored"),
+              statuses.end());
     EXPECT_EQ(statuses.back(), "Undo completed");
 }
 

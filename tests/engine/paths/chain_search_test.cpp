@@ -1,6 +1,8 @@
 // Select > Chain: chains with and without branching from the cursor, the two
 // failures, exact end matching, elements that share both ends, identical
 // duplicates, full circles, loops, deselection and chains across layers.
+#include "engine/paths/chain_search.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -14,7 +16,6 @@
 #include "engine/job/layer_set.h"
 #include "engine/job/staging_banks.h"
 #include "engine/job/undo.h"
-#include "engine/paths/chain_search.h"
 #include "tests/engine/job/apply_fixture.h"
 #include "tests/engine/paths/chain_tool.h"
 
@@ -24,7 +25,7 @@ using namespace engine;
 using testsupport::TextKind;
 
 class ChainSearchTest : public applytest::JobTest {
-protected:
+  protected:
     // Half circle of radius r about c, clockwise from (c.x + r, c.y) below the
     // centre when lower, else from (c.x - r, c.y) above it.
     static ArcRecord HalfCircle(const Point& c, int32_t r, bool lower) {
@@ -36,10 +37,12 @@ protected:
         return arc;
     }
 
-    // The four traces of X0Y0D02*X1000Y0D01*X2000Y0D01*X2000Y1000D01*X1000Y0D02*X1000Y1000D01 (2.4 inch).
+    // The four traces of X0Y0D02*X1000Y0D01*X2000Y0D01*X2000Y1000D01*X1000Y0D02*X1000Y1000D01 (2.4
+    // inch).
     void AddForkedPath() {
-        for (const Segment& s : {Segment{0, 0, 100000, 0}, Segment{100000, 0, 200000, 0},
-                                 Segment{200000, 0, 200000, 100000}, Segment{100000, 0, 100000, 100000}}) {
+        for (const Segment& s :
+             {Segment{0, 0, 100000, 0}, Segment{100000, 0, 200000, 0},
+              Segment{200000, 0, 200000, 100000}, Segment{100000, 0, 100000, 100000}}) {
             AddTrace(0, 1, slot10, s);
         }
     }
@@ -104,8 +107,8 @@ TEST_F(ChainSearchTest, EndsMustCoincideExactly) {
 
 TEST_F(ChainSearchTest, ATJunctionEndsTheWalkWithoutBranching) {
     // (0,0)-(10,0)-(20,0)-(30,0), a branch up at (20,0).
-    for (const Segment& s : {Segment{0, 0, 10000, 0}, Segment{10000, 0, 20000, 0}, Segment{20000, 0, 30000, 0},
-                             Segment{20000, 0, 20000, 5000}}) {
+    for (const Segment& s : {Segment{0, 0, 10000, 0}, Segment{10000, 0, 20000, 0},
+                             Segment{20000, 0, 30000, 0}, Segment{20000, 0, 20000, 5000}}) {
         AddTrace(0, 1, slot10, s);
     }
     gCursorPos = {0, 0};
@@ -116,9 +119,10 @@ TEST_F(ChainSearchTest, ATJunctionEndsTheWalkWithoutBranching) {
 
 TEST_F(ChainSearchTest, BranchingTakesLoopsAndBranchesOnce) {
     // A square loop with a tail at the start and two spurs at one corner.
-    for (const Segment& s : {Segment{-1000, 0, 0, 0}, Segment{0, 0, 1000, 0}, Segment{1000, 0, 1000, 1000},
-                             Segment{1000, 1000, 0, 1000}, Segment{0, 1000, 0, 0}, Segment{1000, 1000, 2000, 1000},
-                             Segment{1000, 1000, 1000, 2000}, Segment{5000, 5000, 6000, 5000}}) {
+    for (const Segment& s :
+         {Segment{-1000, 0, 0, 0}, Segment{0, 0, 1000, 0}, Segment{1000, 0, 1000, 1000},
+          Segment{1000, 1000, 0, 1000}, Segment{0, 1000, 0, 0}, Segment{1000, 1000, 2000, 1000},
+          Segment{1000, 1000, 1000, 2000}, Segment{5000, 5000, 6000, 5000}}) {
         AddTrace(0, 1, slot10, s);
     }
     gCursorPos = {-1000, 0};
@@ -128,7 +132,8 @@ TEST_F(ChainSearchTest, BranchingTakesLoopsAndBranchesOnce) {
 }
 
 TEST_F(ChainSearchTest, AClosedLoopIsWalkedBackToItsStart) {
-    for (const Segment& s : {Segment{0, 0, 1000, 0}, Segment{1000, 0, 1000, 1000}, Segment{1000, 1000, 0, 0}}) {
+    for (const Segment& s :
+         {Segment{0, 0, 1000, 0}, Segment{1000, 0, 1000, 1000}, Segment{1000, 1000, 0, 0}}) {
         AddTrace(0, 1, slot10, s);
     }
     gCursorPos = {1000, 1000};

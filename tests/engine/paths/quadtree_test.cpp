@@ -1,6 +1,8 @@
 // The trace-end and outline-box quadtrees: depth from the count, child
 // quadrants on and off the centre lines, insertion, removal with pruning,
 // exact and nearest searches, and the box tree's placement and walks.
+#include "engine/paths/quadtree.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -8,7 +10,6 @@
 #include <vector>
 
 #include "engine/job/apply_walker.h"
-#include "engine/paths/quadtree.h"
 
 namespace {
 
@@ -37,8 +38,9 @@ TEST(QuadCursorTest, DepthFollowsLogFourOfTwiceTheCountWithHalvesToEven) {
         uint32_t count;
         int32_t depth;
     };
-    for (const Case& c : {Case{1, 0}, Case{2, 1}, Case{3, 1}, Case{4, 2}, Case{5, 2}, Case{16, 2},
-                          Case{17, 3}, Case{64, 4}, Case{256, 4}, Case{10000, 7}, Case{100000, 9}}) {
+    for (const Case& c :
+         {Case{1, 0}, Case{2, 1}, Case{3, 1}, Case{4, 2}, Case{5, 2}, Case{16, 2}, Case{17, 3},
+          Case{64, 4}, Case{256, 4}, Case{10000, 7}, Case{100000, 9}}) {
         QuadCursor cursor;
         cursor.Init(Segment{0, 0, 1000, 1000}, c.count);
         EXPECT_EQ(cursor.depth, c.depth) << c.count << " items";
@@ -60,9 +62,9 @@ TEST(QuadCursorTest, QuadrantsOffAndOnTheCentreLines) {
         uint8_t mask;
         int32_t quadrant;
     };
-    for (const Case& c : {Case{{60, 60}, 1, 0}, Case{{60, 40}, 2, 1}, Case{{40, 40}, 4, 2}, Case{{40, 60}, 8, 3},
-                          Case{{50, 60}, 31, 0}, Case{{50, 40}, 31, 1}, Case{{40, 50}, 31, 3},
-                          Case{{60, 50}, 31, 0}, Case{{50, 50}, 31, 0}}) {
+    for (const Case& c : {Case{{60, 60}, 1, 0}, Case{{60, 40}, 2, 1}, Case{{40, 40}, 4, 2},
+                          Case{{40, 60}, 8, 3}, Case{{50, 60}, 31, 0}, Case{{50, 40}, 31, 1},
+                          Case{{40, 50}, 31, 3}, Case{{60, 50}, 31, 0}, Case{{50, 50}, 31, 0}}) {
         EXPECT_EQ(cursor.QuadrantMask(c.p.x, c.p.y), c.mask) << c.p.x << "," << c.p.y;
         EXPECT_EQ(cursor.ChildQuadrant(c.p), c.quadrant) << c.p.x << "," << c.p.y;
     }
@@ -70,7 +72,8 @@ TEST(QuadCursorTest, QuadrantsOffAndOnTheCentreLines) {
 
 TEST(QuadCursorTest, EveryPointStaysInsideTheCellItDescendsInto) {
     // Odd and negative extents: midpoints truncate toward zero.
-    for (const Segment& root : {Segment{-7, -5, 6, 9}, Segment{0, 0, 3, 3}, Segment{-3, -3, 0, 0}}) {
+    for (const Segment& root :
+         {Segment{-7, -5, 6, 9}, Segment{0, 0, 3, 3}, Segment{-3, -3, 0, 0}}) {
         for (int32_t x = root.x1; x <= root.x2; ++x) {
             for (int32_t y = root.y1; y <= root.y2; ++y) {
                 QuadCursor cursor;
@@ -149,7 +152,8 @@ TEST(EndPointTreeTest, NearestMatchesABruteForceSearch) {
     std::mt19937 random(7);
     std::uniform_int_distribution<int32_t> coordinate(-5000, 5000);
     std::vector<TraceEndItem> items;
-    for (int n = 0; n < 400; ++n) items.push_back({Element(n), 0, {coordinate(random), coordinate(random)}});
+    for (int n = 0; n < 400; ++n)
+        items.push_back({Element(n), 0, {coordinate(random), coordinate(random)}});
     // Some ends on the root's centre lines.
     items.push_back({Element(500), 0, {0, 123}});
     items.push_back({Element(501), 0, {-77, 0}});
@@ -195,9 +199,9 @@ TEST(EndPointTreeTest, NearestLimitIsInclusiveAndTheLastOfEqualsWins) {
 
 TEST(EndPointTreeTest, FindFirstVisitsChildrenFromQuadrantThreeDown) {
     EndPointTree tree(Segment{0, 0, 100, 100}, 2);  // depth 1
-    tree.Insert({Element(0), 0, {90, 90}});          // NE
-    tree.Insert({Element(2), 0, {10, 10}});          // SW
-    tree.Insert({Element(3), 0, {10, 90}});          // NW
+    tree.Insert({Element(0), 0, {90, 90}});         // NE
+    tree.Insert({Element(2), 0, {10, 10}});         // SW
+    tree.Insert({Element(3), 0, {10, 90}});         // NW
     std::vector<void*> seen;
     const bool found = tree.FindFirst(
         tree.root,

@@ -1,5 +1,7 @@
 // The segment index: where items are filed, crossings and near ends, merging
 // of collinear and nearly parallel pieces, and the output without repeats.
+#include "engine/paths/segment_index.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,14 +10,13 @@
 
 #include "engine/job/element_block.h"
 #include "engine/job/element_register.h"
-#include "engine/paths/segment_index.h"
 
 namespace {
 
 using namespace engine;
 
 class SegmentIndexTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ResetSegmentIndexState();
         const Segment box{0, 0, 10000, 10000};
@@ -44,7 +45,8 @@ protected:
     // Every item filed in the tree.
     static void Collect(const SegmentIndexNode* node, std::vector<Segment>& out) {
         if (node == nullptr) return;
-        for (const SegmentIndexItem* item = node->items; item != nullptr; item = item->next) out.push_back(item->segment);
+        for (const SegmentIndexItem* item = node->items; item != nullptr; item = item->next)
+            out.push_back(item->segment);
         for (const SegmentIndexNode* child : node->children) Collect(child, out);
     }
     static std::vector<Segment> Filed() {
@@ -94,12 +96,13 @@ TEST_F(SegmentIndexTest, WithoutReachOnlyStraddlingItemsOffTheQueryStartAreFound
         bool found;
     };
     const Segment q{2000, 2000, 2000, 4000};
-    for (const Case& c : {Case{{1000, 3000, 3000, 3000}, true},    // crosses
-                          Case{{2000, 3000, 3000, 3000}, true},    // one end on q's line: a different side
-                          Case{{2500, 3000, 3000, 3000}, false},   // beside q
-                          Case{{1000, 4500, 3000, 4500}, false},   // past q's far end
-                          Case{{1000, 1000, 3000, 3000}, false},   // its line runs through q's start
-                          Case{{2000, 1000, 2000, 5000}, false}}) { // collinear: no straddle
+    for (const Case& c :
+         {Case{{1000, 3000, 3000, 3000}, true},      // crosses
+          Case{{2000, 3000, 3000, 3000}, true},      // one end on q's line: a different side
+          Case{{2500, 3000, 3000, 3000}, false},     // beside q
+          Case{{1000, 4500, 3000, 4500}, false},     // past q's far end
+          Case{{1000, 1000, 3000, 3000}, false},     // its line runs through q's start
+          Case{{2000, 1000, 2000, 5000}, false}}) {  // collinear: no straddle
         SetUp();
         Index(c.item);
         EXPECT_EQ(Query(q, 0).size(), c.found ? 1u : 0u) << c.item.x1 << "," << c.item.y1;
@@ -107,14 +110,15 @@ TEST_F(SegmentIndexTest, WithoutReachOnlyStraddlingItemsOffTheQueryStartAreFound
 }
 
 TEST_F(SegmentIndexTest, NearEndsAndCrossingsWithAReachAppearOnce) {
-    Index(Segment{1050, 30, 2000, 500});   // starts 58 units from q's far end
-    Index(Segment{1030, -50, 1030, 50});   // crosses q extended by the reach, and ends near it too
+    Index(Segment{1050, 30, 2000, 500});  // starts 58 units from q's far end
+    Index(Segment{1030, -50, 1030, 50});  // crosses q extended by the reach, and ends near it too
     Index(Segment{5000, 5000, 6000, 5000});
     const Segment q{0, 0, 1000, 0};
     std::vector<SegmentIndexItem*> found = Query(q, 100);
     ASSERT_EQ(found.size(), 2u);
     std::vector<Segment> segments{found[0]->segment, found[1]->segment};
-    std::sort(segments.begin(), segments.end(), [](const Segment& a, const Segment& b) { return CompareSegments(a, b) < 0; });
+    std::sort(segments.begin(), segments.end(),
+              [](const Segment& a, const Segment& b) { return CompareSegments(a, b) < 0; });
     EXPECT_EQ(segments, (std::vector<Segment>{{1030, -50, 1030, 50}, {1050, 30, 2000, 500}}));
 
     for (SegmentIndexItem* item : found) item->flags |= SegmentIndexItem::kLeftOut;
@@ -128,21 +132,25 @@ TEST_F(SegmentIndexTest, CrossingPiecesFuseOnlyWhenNearlyParallel) {
         std::vector<Segment> result;
     };
     const Segment base{1000, 1000, 4000, 1000};
-    for (const Case& c : {Case{{3000, 990, 6000, 1020}, {{1000, 1000, 6000, 1020}}},        // slight angle: fused
-                          Case{{3000, 500, 3500, 1500}, {{1000, 1000, 4000, 1000}, {3000, 500, 3500, 1500}}}}) {
+    for (const Case& c :
+         {Case{{3000, 990, 6000, 1020}, {{1000, 1000, 6000, 1020}}},  // slight angle: fused
+          Case{{3000, 500, 3500, 1500}, {{1000, 1000, 4000, 1000}, {3000, 500, 3500, 1500}}}}) {
         SetUp();
         Index(base);
         Index(c.other);
-        Query(Segment{2000, 0, 2000, 2000}, 0);  // reaches the base only; merging takes in the other
+        Query(Segment{2000, 0, 2000, 2000},
+              0);  // reaches the base only; merging takes in the other
         std::vector<Segment> filed = Filed();
-        std::sort(filed.begin(), filed.end(), [](const Segment& a, const Segment& b) { return CompareSegments(a, b) < 0; });
+        std::sort(filed.begin(), filed.end(),
+                  [](const Segment& a, const Segment& b) { return CompareSegments(a, b) < 0; });
         EXPECT_EQ(filed, c.result) << c.other.x1;
     }
 }
 
 TEST_F(SegmentIndexTest, StraddleNeedsBothSegmentsToPartTheOtherEnds) {
     EXPECT_TRUE(SegmentEndsStraddle(Segment{0, 0, 10, 10}, Segment{0, 10, 10, 0}));
-    EXPECT_TRUE(SegmentEndsStraddle(Segment{0, 0, 10, 0}, Segment{5, 0, 5, 10}));  // an end on the line
+    EXPECT_TRUE(
+        SegmentEndsStraddle(Segment{0, 0, 10, 0}, Segment{5, 0, 5, 10}));  // an end on the line
     EXPECT_FALSE(SegmentEndsStraddle(Segment{0, 0, 10, 0}, Segment{20, -5, 20, 5}));
     EXPECT_FALSE(SegmentEndsStraddle(Segment{0, 0, 10, 0}, Segment{20, 0, 30, 0}));
 }

@@ -1,6 +1,8 @@
 // Sort By Proximity: the path-length message, the tour order of pads and
 // traces, the two distance measures, the blocks left alone, a user abort, and
 // the tour's nearest-neighbour property on a large random block.
+#include "engine/paths/sort_by_proximity.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,7 +15,6 @@
 #include "engine/job/staging_banks.h"
 #include "engine/job/step_repeat.h"
 #include "engine/paths/proximity_tree.h"
-#include "engine/paths/sort_by_proximity.h"
 #include "tests/engine/job/apply_fixture.h"
 
 namespace {
@@ -22,7 +23,7 @@ using namespace engine;
 using testsupport::TextKind;
 
 class SortByProximityTest : public applytest::JobTest {
-protected:
+  protected:
     std::vector<std::string> Results() const { return shell.Texts(TextKind::InfoBox); }
 };
 
@@ -53,11 +54,12 @@ TEST_F(SortByProximityTest, AnUnchangedOrderDoesNotMarkTheDocument) {
 }
 
 TEST_F(SortByProximityTest, ATraceReachedAtItsSecondEndIsReversed) {
-    AddTrace(0, 1, slot10, Segment{10, 0, 0, 0});          // its lowest point is its second end
+    AddTrace(0, 1, slot10, Segment{10, 0, 0, 0});  // its lowest point is its second end
     AddTrace(0, 1, slot10, Segment{1000, 0, 2000, 0});
     // List: the second trace, then the first. Old path 1000 + 1990 + 10, new 10 + 990 + 1000.
     SortLayersByProximity(false);
-    EXPECT_EQ(Results(), (std::vector<std::string>{"Path lengths: Old=0.003, New=0.002 inch (-33%)"}));
+    EXPECT_EQ(Results(),
+              (std::vector<std::string>{"Path lengths: Old=0.003, New=0.002 inch (-33%)"}));
     EXPECT_EQ(TraceSegments(0, 1), (std::vector<Segment>{{0, 0, 10, 0}, {1000, 0, 2000, 0}}));
 }
 
@@ -67,7 +69,8 @@ TEST_F(SortByProximityTest, ABlockWhoseTourIsNotShorterKeepsItsOrderAndDirection
     // List (10,0)-(0,0), (0,1)-(10,1): 10 + 1 + 10. The tour from (0,0) would
     // reverse both traces for the same length, so nothing changes.
     SortLayersByProximity(false);
-    EXPECT_EQ(Results(), (std::vector<std::string>{"Path lengths: Old=2.1e-05, New=2.1e-05 inch (0%)"}));
+    EXPECT_EQ(Results(),
+              (std::vector<std::string>{"Path lengths: Old=2.1e-05, New=2.1e-05 inch (0%)"}));
     EXPECT_EQ(TraceSegments(0, 1), (std::vector<Segment>{{10, 0, 0, 0}, {0, 1, 10, 1}}));
     EXPECT_FALSE(shell.DocumentModified());
 }
@@ -79,8 +82,12 @@ TEST_F(SortByProximityTest, TheTwoMeasuresChooseDifferentNeighbours) {
         const char* result;
     };
     // From (0,0): (25,0) is nearer by distance (25 < 28.3), (20,20) by Max( X, Y ) (20 < 25).
-    for (const Case& c : {Case{false, {{0, 0}, {25, 0}, {20, 20}, {1000, 1000}}, "Path lengths: Old=0.002832, New=0.001432 inch (-49%)"},
-                          Case{true, {{0, 0}, {20, 20}, {25, 0}, {1000, 1000}}, "Path lengths: Old=0.00202, New=0.00104 inch (-49%)"}}) {
+    for (const Case& c : {Case{false,
+                               {{0, 0}, {25, 0}, {20, 20}, {1000, 1000}},
+                               "Path lengths: Old=0.002832, New=0.001432 inch (-49%)"},
+                          Case{true,
+                               {{0, 0}, {20, 20}, {25, 0}, {1000, 1000}},
+                               "Path lengths: Old=0.00202, New=0.00104 inch (-49%)"}}) {
         testsupport::ResetEngineModules();
         slot10 = DefineRound(10, 1000);
         AddPad(0, 1, slot10, 20, 20);
@@ -100,13 +107,15 @@ TEST_F(SortByProximityTest, PadsAtOnePointAreTakenOneAfterTheOther) {
     AddPad(0, 1, slot10, 0, 0);
     AddPad(0, 1, slot10, 490, 500);
     SortLayersByProximity(false);
-    EXPECT_EQ(PadPoints(0, 1),
-              (std::vector<Point>{{0, 0}, {490, 500}, {500, 500}, {500, 500}, {500, 500}, {1000, 1000}}));
+    EXPECT_EQ(
+        PadPoints(0, 1),
+        (std::vector<Point>{{0, 0}, {490, 500}, {500, 500}, {500, 500}, {500, 500}, {1000, 1000}}));
 }
 
 TEST_F(SortByProximityTest, HiddenBlankedAndOtherKindsKeepTheirOrder) {
     const std::vector<Point> unsorted{{100, 0}, {0, 0}, {50, 0}};
-    for (const Point& p : {Point{50, 0}, Point{0, 0}, Point{100, 0}}) AddPad(0, 1, slot10, p.x, p.y);
+    for (const Point& p : {Point{50, 0}, Point{0, 0}, Point{100, 0}})
+        AddPad(0, 1, slot10, p.x, p.y);
     ASSERT_EQ(PadPoints(0, 1), unsorted);
 
     gVisibilityMask = kShowTraces | kShowUnselected | kShowSelected | kShowPolygons;  // pads hidden
@@ -133,8 +142,9 @@ TEST_F(SortByProximityTest, AllLayersModeSortsEveryVisibleLayerWithElements) {
     }
     gAllLayersMode = 1;
     SortLayersByProximity(true);
-    EXPECT_EQ(Results(), (std::vector<std::string>{"Path lengths: Old=1.5e-05, New=1e-05 inch (-33%)",
-                                                   "Path lengths: Old=1.5e-05, New=1e-05 inch (-33%)"}));
+    EXPECT_EQ(Results(),
+              (std::vector<std::string>{"Path lengths: Old=1.5e-05, New=1e-05 inch (-33%)",
+                                        "Path lengths: Old=1.5e-05, New=1e-05 inch (-33%)"}));
     EXPECT_EQ(PadPoints(0, 3), (std::vector<Point>{{0, 0}, {5, 0}, {10, 0}}));
     EXPECT_NE(shell.Texts(TextKind::Status), (std::vector<std::string>{}));
 }
@@ -153,7 +163,8 @@ TEST_F(SortByProximityTest, BlocksInsideAStepAndRepeatAreSorted) {
     ASSERT_TRUE(gBanks[0][1]->IsStepRepeat());
     SortLayersByProximity(false);
     std::vector<Point> points;
-    for (const PadNode* p = gBanks[0][1]->Repeat()->nested->First<PadNode>(); p != nullptr; p = p->next)
+    for (const PadNode* p = gBanks[0][1]->Repeat()->nested->First<PadNode>(); p != nullptr;
+         p = p->next)
         points.push_back({p->x, p->y});
     EXPECT_EQ(points, (std::vector<Point>{{0, 0}, {5, 0}, {10, 0}}));
 }
@@ -169,7 +180,8 @@ TEST_F(SortByProximityTest, AUserAbortKeepsTheFinishedBlocksAndTheOneUnderWay) {
     const ElementBlock* first = gBanks[0][1];
     std::vector<Point> a, b;
     for (const PadNode* p = first->First<PadNode>(); p; p = p->next) a.push_back({p->x, p->y});
-    for (const PadNode* p = first->next->First<PadNode>(); p; p = p->next) b.push_back({p->x, p->y});
+    for (const PadNode* p = first->next->First<PadNode>(); p; p = p->next)
+        b.push_back({p->x, p->y});
     EXPECT_EQ(a, (std::vector<Point>{{0, 0}, {5, 0}, {10, 0}}));
     EXPECT_EQ(b, (std::vector<Point>{{5, 0}, {0, 0}, {10, 0}}));
     EXPECT_EQ(Results(), (std::vector<std::string>{}));
@@ -219,12 +231,14 @@ TEST(ProximityTreeTest, EveryTourStepGoesToANearestRemainingEnd) {
                 box.Include(pads[i].x, pads[i].y);
             }
             for (std::size_t i = 0; i < tracesNodes.size(); ++i) {
-                tracesNodes[i].segment = {coordinate(random), coordinate(random), coordinate(random), coordinate(random)};
+                tracesNodes[i].segment = {coordinate(random), coordinate(random),
+                                          coordinate(random), coordinate(random)};
                 tracesNodes[i].next = i + 1 < tracesNodes.size() ? &tracesNodes[i + 1] : nullptr;
                 box.Include(tracesNodes[i].segment.Start());
                 box.Include(tracesNodes[i].segment.End());
             }
-            block.first = traces ? static_cast<void*>(tracesNodes.data()) : static_cast<void*>(pads.data());
+            block.first =
+                traces ? static_cast<void*>(tracesNodes.data()) : static_cast<void*>(pads.data());
             ProximityTree tree(box, maxXY);
             tree.AddBlock(block);
             const std::vector<ProximityItem*> order = tree.Tour();
@@ -243,7 +257,8 @@ TEST(ProximityTreeTest, EveryTourStepGoesToANearestRemainingEnd) {
             for (; i < order.size(); i += traces ? 2 : 1) {
                 uint32_t best = 0xFFFFFFFF;
                 for (std::size_t k = 0; k < all.size(); ++k)
-                    if (!used[k]) best = std::min(best, distance(order[i - 1]->point, all[k]->point));
+                    if (!used[k])
+                        best = std::min(best, distance(order[i - 1]->point, all[k]->point));
                 ASSERT_EQ(distance(order[i - 1]->point, order[i]->point), best) << "step " << i;
                 mark(order[i]);
                 if (traces) {

@@ -1,6 +1,8 @@
 // Trace records: sentinels, sorting and searches, x ranges, the ordering of
 // segment ends, the span test, pad collection, and the joining of traces that
 // continue one another.
+#include "engine/paths/trace_records.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,7 +14,6 @@
 #include "engine/job/staging_banks.h"
 #include "engine/job/undo.h"
 #include "engine/paths/collinear_join.h"
-#include "engine/paths/trace_records.h"
 #include "tests/engine/job/apply_fixture.h"
 
 namespace {
@@ -27,7 +28,7 @@ TraceRecord Record(const Segment& s, uintptr_t element = 0) {
 }
 
 class TraceRecordsTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { ResetTraceRecordsState(); }
     void TearDown() override { ResetTraceRecordsState(); }
 };
@@ -59,19 +60,21 @@ TEST_F(TraceRecordsTest, RecordsSitBetweenSentinelsAndAreFoundWithTheLastCompara
 
 TEST_F(TraceRecordsTest, XRangesAreFoundByTwoBinarySearches) {
     BracketTraceRecords(true);
-    for (int32_t x : {0, 10, 10, 20, 30}) AppendTraceRecord(Record({x, 0, x + 5, 0}, static_cast<uintptr_t>(x + 1)));
+    for (int32_t x : {0, 10, 10, 20, 30})
+        AppendTraceRecord(Record({x, 0, x + 5, 0}, static_cast<uintptr_t>(x + 1)));
     BracketTraceRecords(false);
     SortTraceRecords(CompareTraceRecordsByFirstPoint);
     struct Case {
         int32_t xmin, xmax;
         std::vector<int32_t> xs;
     };
-    for (const Case& c : {Case{10, 20, {10, 10, 20}}, Case{-100, 5, {0}}, Case{11, 19, {}}, Case{25, 1000, {30}},
-                          Case{20, 10, {}}}) {
+    for (const Case& c : {Case{10, 20, {10, 10, 20}}, Case{-100, 5, {0}}, Case{11, 19, {}},
+                          Case{25, 1000, {30}}, Case{20, 10, {}}}) {
         TraceRecordRange range;
         TraceRecordsInXRange(range, c.xmin, c.xmax);
         std::vector<int32_t> xs;
-        for (const TraceRecord* r = range.before + 1; r < range.after; ++r) xs.push_back(r->segment.x1);
+        for (const TraceRecord* r = range.before + 1; r < range.after; ++r)
+            xs.push_back(r->segment.x1);
         EXPECT_EQ(xs, c.xs) << c.xmin << ".." << c.xmax;
     }
     const TraceRecord* near = FindTraceRecordNear(
@@ -100,16 +103,18 @@ TEST_F(TraceRecordsTest, SpanSidesCountAnEndAsBeyondIt) {
         Segment s;
         int side;
     };
-    for (const Case& c : {Case{{5, 9}, {0, 0, 10, 0}, 0}, Case{{0, 0}, {0, 0, 10, 0}, 1}, Case{{10, 3}, {0, 0, 10, 0}, 2},
-                          Case{{-1, 0}, {0, 0, 10, 0}, 1}, Case{{5, 0}, {10, 0, 0, 0}, 0}, Case{{0, 0}, {10, 0, 0, 0}, 2},
-                          Case{{10, 0}, {10, 0, 0, 0}, 1}, Case{{3, 5}, {0, 10, 0, 0}, 0}, Case{{3, 10}, {0, 10, 0, 0}, 1},
-                          Case{{3, -2}, {0, 10, 0, 0}, 2}, Case{{3, 0}, {0, 0, 0, 10}, 1}}) {
+    for (const Case& c : {Case{{5, 9}, {0, 0, 10, 0}, 0}, Case{{0, 0}, {0, 0, 10, 0}, 1},
+                          Case{{10, 3}, {0, 0, 10, 0}, 2}, Case{{-1, 0}, {0, 0, 10, 0}, 1},
+                          Case{{5, 0}, {10, 0, 0, 0}, 0}, Case{{0, 0}, {10, 0, 0, 0}, 2},
+                          Case{{10, 0}, {10, 0, 0, 0}, 1}, Case{{3, 5}, {0, 10, 0, 0}, 0},
+                          Case{{3, 10}, {0, 10, 0, 0}, 1}, Case{{3, -2}, {0, 10, 0, 0}, 2},
+                          Case{{3, 0}, {0, 0, 0, 10}, 1}}) {
         EXPECT_EQ(PointSideOfSegmentSpan(c.p, c.s), c.side) << c.p.x << "," << c.p.y;
     }
 }
 
 class TraceJoinTest : public applytest::JobTest {
-protected:
+  protected:
     static bool WalkUnselected(ElementCallback callback, int, int) {
         ElementCallbacks callbacks;
         callbacks.byKind[kTraceKind] = callback;
@@ -128,7 +133,8 @@ protected:
 
     static std::vector<Segment> Traces(int layer, int bank = kUnselectedBank) {
         std::vector<Segment> out = TraceSegments(bank, layer);
-        std::sort(out.begin(), out.end(), [](const Segment& a, const Segment& b) { return CompareSegments(a, b) < 0; });
+        std::sort(out.begin(), out.end(),
+                  [](const Segment& a, const Segment& b) { return CompareSegments(a, b) < 0; });
         return out;
     }
 };
@@ -155,9 +161,9 @@ TEST_F(TraceJoinTest, BendsKeepPiecesApart) {
         bool joined;
     };
     // 0.8 degree is about the pseudo-angle tolerance.
-    for (const Case& c : {Case{{1000, 0, 2000, 5}, false, true},     // 0.29 degree
-                          Case{{1000, 0, 2000, 5}, true, false},     // any bend at all
-                          Case{{1000, 0, 2000, 30}, false, false},   // 1.7 degrees
+    for (const Case& c : {Case{{1000, 0, 2000, 5}, false, true},    // 0.29 degree
+                          Case{{1000, 0, 2000, 5}, true, false},    // any bend at all
+                          Case{{1000, 0, 2000, 30}, false, false},  // 1.7 degrees
                           Case{{1000, 0, 3000, 0}, true, true}}) {
         testsupport::ResetEngineModules();
         slot10 = DefineRound(10, 1000);
@@ -196,7 +202,8 @@ TEST_F(TraceJoinTest, PadsOfTheEdgeSlotAreCollectedInOrder) {
     BeginWork();
     ASSERT_TRUE(CollectPadsOfSlot(true));
     std::vector<Point> points;
-    for (std::size_t i = 1; i + 1 < gTraceRecords.size(); ++i) points.push_back(gTraceRecords[i].segment.Start());
+    for (std::size_t i = 1; i + 1 < gTraceRecords.size(); ++i)
+        points.push_back(gTraceRecords[i].segment.Start());
     EXPECT_EQ(points, (std::vector<Point>{{10, 2}, {10, 7}, {30, 0}}));
     EXPECT_FALSE(CollectPadsOfSlot(false));
     EXPECT_TRUE(gTraceRecords.empty());

@@ -13,7 +13,7 @@ using namespace engine;
 namespace {
 
 class OutlineTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { ResetGeometryState(); }
     void TearDown() override { ResetGeometryState(); }
 };
@@ -113,7 +113,8 @@ TEST_F(OutlineTest, BuilderRefusesRingOfOneVertex) {
 
 TEST_F(OutlineTest, RemoveRepeatedVerticesDropsClosingRepeatAndKeepsLaterOfEqualPair) {
     // 0,0 | 100,0 (straight) | 100,0 (arc vertex) | 100,100 | 0,0 again at the end.
-    std::vector<uint32_t> w = {0, 0, 100, 0, kArcVertexMarker, 50, 50, 71, 1, 100, 0, 100, 100, 0, 0};
+    std::vector<uint32_t> w = {0,   0,   100, 0, kArcVertexMarker, 50, 50, 71, 1, 100, 0,
+                               100, 100, 0,   0};
     Outline o;
     o.SetWords(w.data(), static_cast<uint32_t>(w.size()), 5);
     o.RemoveRepeatedVertices();
@@ -126,7 +127,8 @@ TEST_F(OutlineTest, FullCircleGivesFourPiecesFromPlusXWithFlags5_5_5_13) {
     Outline o = Circle({1000, 2000}, 500);
     EXPECT_EQ(o.VertexCount(), 4u);
     EXPECT_EQ(o.WordCount(), 28u);
-    EXPECT_EQ(Vertices(o), (std::vector<Point>{{1500, 2000}, {1000, 1500}, {500, 2000}, {1000, 2500}}));
+    EXPECT_EQ(Vertices(o),
+              (std::vector<Point>{{1500, 2000}, {1000, 1500}, {500, 2000}, {1000, 2500}}));
     EXPECT_EQ(ArcFlags(o), (std::vector<uint32_t>{5, 5, 5, 13}));
     EXPECT_EQ(o.box, (Segment{500, 1500, 1500, 2500}));
     EXPECT_EQ(o.flags & kOutlineHasArcs, kOutlineHasArcs);
@@ -236,7 +238,8 @@ TEST_F(OutlineTest, TransformRebuildRotatesAndSplitsArcsAgain) {
     Outline c = Circle({5000, 0}, 1000);
     ASSERT_TRUE(c.TransformRebuild());
     // The circle is rebuilt from the +x point of its rotated centre (4330, 2500).
-    EXPECT_EQ(Vertices(c), (std::vector<Point>{{5330, 2500}, {4330, 1500}, {3330, 2500}, {4330, 3500}}));
+    EXPECT_EQ(Vertices(c),
+              (std::vector<Point>{{5330, 2500}, {4330, 1500}, {3330, 2500}, {4330, 3500}}));
     EXPECT_EQ(ArcFlags(c), (std::vector<uint32_t>{5, 5, 5, 13}));
     EXPECT_EQ(c.box, (Segment{3330, 1500, 5330, 3500}));
 
@@ -281,14 +284,14 @@ TEST_F(OutlineTest, ContainsStraightAndArcEdges) {
         {&c, {1100, 0}, false},    {&c, {800, 800}, false},   {&c, {690, -690}, true},
         {&c, {0, -1010}, false},
     };
-    for (const Case& k : cases)
-        EXPECT_EQ(k.o->Contains(k.p), k.inside) << k.p.x << "," << k.p.y;
+    for (const Case& k : cases) EXPECT_EQ(k.o->Contains(k.p), k.inside) << k.p.x << "," << k.p.y;
 }
 
 TEST_F(OutlineTest, LiesInsideNeedsBoxAndEveryVertex) {
     Outline outer = Circle({0, 0}, 1000);
     Outline inner = Ring({{-100, -100}, {-100, 100}, {100, 100}, {100, -100}});
-    Outline corner = Ring({{600, 600}, {600, 900}, {900, 900}, {900, 600}});  // box inside, vertices outside
+    Outline corner =
+        Ring({{600, 600}, {600, 900}, {900, 900}, {900, 600}});  // box inside, vertices outside
     EXPECT_TRUE(inner.LiesInside(outer));
     EXPECT_FALSE(outer.LiesInside(inner));
     EXPECT_FALSE(corner.LiesInside(outer));
@@ -308,7 +311,8 @@ TEST_F(OutlineTest, OffsetGrowsSquareTheSameWayWhateverItsSense) {
     ASSERT_TRUE(cw.Offset(100));
     ASSERT_TRUE(ccw.Offset(100));
     auto sorted = [](std::vector<Point> v) {
-        std::sort(v.begin(), v.end(), [](const Point& a, const Point& b) { return ComparePoints(a, b) < 0; });
+        std::sort(v.begin(), v.end(),
+                  [](const Point& a, const Point& b) { return ComparePoints(a, b) < 0; });
         return v;
     };
     std::vector<Point> corners = {{-100, -100}, {-100, 1100}, {1100, -100}, {1100, 1100}};
@@ -343,7 +347,8 @@ TEST_F(OutlineTest, OffsetInwardPastRoundedCornersGivesSharpCorners) {
     ASSERT_TRUE(o.IsClockwise());
     ASSERT_TRUE(o.Offset(-200));
     std::vector<Point> v = Vertices(o);
-    std::sort(v.begin(), v.end(), [](const Point& a, const Point& b) { return ComparePoints(a, b) < 0; });
+    std::sort(v.begin(), v.end(),
+              [](const Point& a, const Point& b) { return ComparePoints(a, b) < 0; });
     EXPECT_EQ(v, (std::vector<Point>{{200, 200}, {200, 800}, {800, 200}, {800, 800}}));
     EXPECT_EQ(o.box, (Segment{200, 200, 800, 800}));
 
@@ -397,7 +402,8 @@ TEST_F(OutlineTest, ValidateWordsRefusesCorruptArrays) {
         {"centre out of range", {0, 0, M, 0xC0000000u, 5, 5, 1, 0, 10}, 2, false},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(Outline::ValidateWords(c.words.data(), static_cast<uint32_t>(c.words.size()), c.vertices),
+        EXPECT_EQ(Outline::ValidateWords(c.words.data(), static_cast<uint32_t>(c.words.size()),
+                                         c.vertices),
                   c.valid)
             << c.what;
     EXPECT_FALSE(Outline::ValidateWords(nullptr, 4, 2));
@@ -424,7 +430,8 @@ TEST_F(OutlineTest, DroppedLastPieceHandsItsMarkToThePieceBefore) {
     const uint32_t M = kArcVertexMarker;
     // Two pieces of one arc; the second is zero-length (its point repeats the
     // straight vertex after it) and is dropped.
-    std::vector<uint32_t> w = {M, 0, 0, 1000, 5, 0, 1000, M, 0, 0, 1000, 13, 1000, 0, 1000, 0, 0, 0};
+    std::vector<uint32_t> w = {M, 0,    0,  1000, 5, 0,    1000, M, 0,
+                               0, 1000, 13, 1000, 0, 1000, 0,    0, 0};
     Outline o;
     o.SetWords(w.data(), static_cast<uint32_t>(w.size()), 4);
     o.RemoveRepeatedVertices();

@@ -14,8 +14,10 @@ namespace {
 using namespace drilltest;
 
 const char kExcellonFile[] =
-    "INCH,TZ\nM48\nBLKD,ON\nMETRIC,LZ,000.000\nM72\nICI,OFF\nZ,X10Y10\nT1C0.035\nT2F00S00C0.8\n%\nG90\nT1\n"
-    "X1Y1\n/X2Y2\nX0Y0G85X100Y0\nX100Y100G84X0.5\nR3X10Y0\nX10Y10R2\nM25\nX5Y5\nM01\nR2M02X100M21\nM08\n"
+    "INCH,TZ\nM48\nBLKD,ON\nMETRIC,LZ,000.000\nM72\nICI,OFF\nZ,X10Y10\nT1C0.035\nT2F00S00C0.8\n%"
+    "\nG90\nT1\n"
+    "X1Y1\n/"
+    "X2Y2\nX0Y0G85X100Y0\nX100Y100G84X0.5\nR3X10Y0\nX10Y10R2\nM25\nX5Y5\nM01\nR2M02X100M21\nM08\n"
     "G82X100Y300\nX0Y0\nX300Y700\nM97,A1\nX10Y10\nM98,B\nG92X5Y5\nM47,text\nT2\nX.5Y-.5\nM30\n";
 const char kSiebMeyerFile[] =
     "%%3000\nT1\nX1000Y1000\nM31\nX10Y10\nM31\nX5Y5\nM50X0Y0\nM30\nM50V2X0Y0\nM60W3X100Y100\nM30\n"
@@ -23,7 +25,7 @@ const char kSiebMeyerFile[] =
 const char kWesselFile[] = "M20 1\nM01X1000Y2000\nM03\nM20 2\nM01Y10\n";
 
 class DrillBadInputTest : public DrillTest {
-protected:
+  protected:
     // Loads the text; the read ends one way or another and any error box is a numbered one.
     void LoadAndCheck(const std::string& text, const std::string& what) {
         LoadDrill(text);
@@ -42,13 +44,17 @@ protected:
     }
 };
 
-TEST_F(DrillBadInputTest, EveryPrefixOfAnExcellonFileReadsToAnEnd) { LoadEveryPrefix(kExcellonFile, kExcellonDialect); }
+TEST_F(DrillBadInputTest, EveryPrefixOfAnExcellonFileReadsToAnEnd) {
+    LoadEveryPrefix(kExcellonFile, kExcellonDialect);
+}
 
 TEST_F(DrillBadInputTest, EveryPrefixOfASiebMeyerFileReadsToAnEnd) {
     LoadEveryPrefix(kSiebMeyerFile, kSiebMeyerDialect);
 }
 
-TEST_F(DrillBadInputTest, EveryPrefixOfAWesselFileReadsToAnEnd) { LoadEveryPrefix(kWesselFile, kWesselDialect); }
+TEST_F(DrillBadInputTest, EveryPrefixOfAWesselFileReadsToAnEnd) {
+    LoadEveryPrefix(kWesselFile, kWesselDialect);
+}
 
 TEST_F(DrillBadInputTest, BytesOfNoMeaningReadToAnEndInEachDialect) {
     uint32_t state = 12345;
@@ -83,13 +89,17 @@ TEST_F(DrillBadInputTest, HugeCountsAreBoundedOrRefused) {
         // A tool number of many digits: three are read, and 999 is refused.
         {"T99999999999\nX0Y0\n", 1},
         // Canned text of any length: 80 characters of 20 dots.
-        {"M97,88888888888888888888888888888888888888888888888888888888888888888888888888888888888888888888\n", 1600},
+        {"M97,"
+         "88888888888888888888888888888888888888888888888888888888888888888888888888888888888888888"
+         "888\n",
+         1600},
     };
     for (const Case& c : cases) {
         UseDrillFormat(kLeadingZerosOmitted | kAbsoluteFormat, 2, 4);
         EXPECT_TRUE(LoadDrill(c.text)) << c.text << shell->Transcript();
         EXPECT_EQ(Contents(1).pads.size(), c.holes) << c.text;
-        EXPECT_EQ(shell->Count(testsupport::TextKind::ErrorBox), 0) << c.text << shell->Transcript();
+        EXPECT_EQ(shell->Count(testsupport::TextKind::ErrorBox), 0)
+            << c.text << shell->Transcript();
         ResetLoadModules();
         ResetDrillReaderState();
         shell->ClearRecord();

@@ -2,9 +2,8 @@
 // where the file puts them: a simple scan of each file's coordinate lines
 // gives the expected holes, and gerbv's picture of a few files over the same
 // window shows a hole wherever the reader put one and nowhere else.
-#include <gtest/gtest.h>
 #include <gmock/gmock.h>
-
+#include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -52,7 +51,9 @@ std::vector<std::string> CorpusDrillFiles() {
 
 // The file declares no zero suppression: the user sets the drill format to
 // leading zeros omitted (2.4 inch, absolute).
-bool NeedsLeadingZerosOmitted(const std::string& file) { return file == "boards/8bit-mixtape/mixtape.txt"; }
+bool NeedsLeadingZerosOmitted(const std::string& file) {
+    return file == "boards/8bit-mixtape/mixtape.txt";
+}
 // Files that only rout.
 bool IsRoutOnly(const std::string& file) {
     return file == "gerbers/drill/arc-route.drl" || file == "gerbers/drill/linear-route.drl";
@@ -105,7 +106,8 @@ ScannedHoles ScanDrillFile(const std::string& text, bool leadingOmitted) {
         start = end + 1;
         for (char& c : line) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
         line.erase(std::remove(line.begin(), line.end(), '\r'), line.end());
-        if (line.rfind("METRIC", 0) == 0 || line.rfind("INCH", 0) == 0 || line == "M71" || line == "M72") {
+        if (line.rfind("METRIC", 0) == 0 || line.rfind("INCH", 0) == 0 || line == "M71" ||
+            line == "M72") {
             units.metric = line.rfind("METRIC", 0) == 0 || line == "M71";
             if (line.find(",TZ") != std::string::npos) units.leadingOmitted = true;
             if (line.find(",LZ") != std::string::npos) units.leadingOmitted = false;
@@ -124,8 +126,8 @@ ScannedHoles ScanDrillFile(const std::string& text, bool leadingOmitted) {
                 continue;
             }
             std::size_t j = i + 1;
-            while (j < line.size() && (std::isdigit(static_cast<unsigned char>(line[j])) || line[j] == '.' ||
-                                       line[j] == '-' || line[j] == '+')) {
+            while (j < line.size() && (std::isdigit(static_cast<unsigned char>(line[j])) ||
+                                       line[j] == '.' || line[j] == '-' || line[j] == '+')) {
                 ++j;
             }
             const int32_t v = Decode(line.substr(i + 1, j - i - 1), units);
@@ -144,21 +146,23 @@ ScannedHoles ScanDrillFile(const std::string& text, bool leadingOmitted) {
 }
 
 std::vector<Point> SortedPoints(std::vector<Point> v) {
-    std::sort(v.begin(), v.end(), [](const Point& a, const Point& b) { return a.x != b.x ? a.x < b.x : a.y < b.y; });
+    std::sort(v.begin(), v.end(),
+              [](const Point& a, const Point& b) { return a.x != b.x ? a.x < b.x : a.y < b.y; });
     return v;
 }
 
 // ---- The loads --------------------------------------------------------------------------------
 
 class DrillCorpusTest : public DrillTest, public ::testing::WithParamInterface<std::string> {
-protected:
+  protected:
     void SetUp() override {
         DrillTest::SetUp();
         if (GetParam() == "<absent>") GTEST_SKIP() << "the public boards are not at " << kCorpus;
     }
     void LoadCorpusFile() {
         const std::string& file = GetParam();
-        if (NeedsLeadingZerosOmitted(file)) UseDrillFormat(kLeadingZerosOmitted | kAbsoluteFormat, 2, 4);
+        if (NeedsLeadingZerosOmitted(file))
+            UseDrillFormat(kLeadingZerosOmitted | kAbsoluteFormat, 2, 4);
         gReaderKind = kDrillReader;
         ASSERT_TRUE(LoadPath((kCorpus / file).string())) << shell->Transcript();
     }
@@ -167,8 +171,8 @@ protected:
 TEST_P(DrillCorpusTest, LoadsTheHolesWhereTheFilePutsThem) {
     const std::string& file = GetParam();
     LoadCorpusFile();
-    const ScannedHoles scanned =
-        ScanDrillFile(testsupport::TempFolder::Read((kCorpus / file).string()), NeedsLeadingZerosOmitted(file));
+    const ScannedHoles scanned = ScanDrillFile(
+        testsupport::TempFolder::Read((kCorpus / file).string()), NeedsLeadingZerosOmitted(file));
     const LayerContents layer = Contents(1);
     EXPECT_EQ(layer.pads.size() + layer.traces.size(), scanned.holes.size() + scanned.slots.size());
     const std::vector<Point> expected = SortedPoints(scanned.holes);
@@ -199,7 +203,8 @@ INSTANTIATE_TEST_SUITE_P(PublicBoards, DrillCorpusTest, ::testing::ValuesIn([] {
                          }()),
                          [](const ::testing::TestParamInfo<std::string>& info) {
                              std::string name;
-                             for (char c : info.param) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+                             for (char c : info.param)
+                                 name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
                              return name;
                          });
 
@@ -214,7 +219,8 @@ TEST_F(DrillTest, TheUndeclaredFileDependsOnTheDrillFormatSetting) {
     EXPECT_EQ(Contents(1).pads.front(), (Point{70030000, 26820000}));
 }
 
-// ---- gerbv's picture ---------------------------------------------------------------------------------
+// ---- gerbv's picture
+// ---------------------------------------------------------------------------------
 
 // Runs the program with the arguments (no shell); false when it cannot be run
 // or does not succeed.
@@ -257,7 +263,8 @@ TEST_P(DrillGerbvTest, GerbvShowsAHoleWhereverTheReaderPutOneAndNowhereElse) {
     std::snprintf(window, sizeof window, "--window_inch=%.1fx%.1f", width, height);
     std::snprintf(dpi, sizeof dpi, "--dpi=%.0f", kDpi);
     const std::string png = folder / "gerbv.png";
-    if (!RunProgram({"gerbv", "-x", "png", "-B", "0", origin, window, dpi, "-o", png, file.string()})) {
+    if (!RunProgram(
+            {"gerbv", "-x", "png", "-B", "0", origin, window, dpi, "-o", png, file.string()})) {
         GTEST_SKIP() << "gerbv cannot be run";
     }
     platform::Surface picture;
@@ -265,7 +272,8 @@ TEST_P(DrillGerbvTest, GerbvShowsAHoleWhereverTheReaderPutOneAndNowhereElse) {
     const auto column = [&](int32_t x) { return (x / 1e6 - originX) * kDpi; };
     const auto row = [&](int32_t y) { return (originY + height - y / 1e6) * kDpi; };
     const auto lit = [&](int px, int py) {
-        return px >= 0 && py >= 0 && px < picture.Width() && py < picture.Height() && picture.Pixel(px, py) != 0;
+        return px >= 0 && py >= 0 && px < picture.Width() && py < picture.Height() &&
+               picture.Pixel(px, py) != 0;
     };
 
     // Every hole of the reader is drawn by gerbv.
@@ -276,8 +284,8 @@ TEST_P(DrillGerbvTest, GerbvShowsAHoleWhereverTheReaderPutOneAndNowhereElse) {
         for (int dy = -1; dy <= 1 && !found; ++dy) {
             for (int dx = -1; dx <= 1 && !found; ++dx) found = lit(px + dx, py + dy);
         }
-        EXPECT_TRUE(found) << "no hole in gerbv's picture at pad " << i << " (" << layer.pads[i].x << ", "
-                           << layer.pads[i].y << ")";
+        EXPECT_TRUE(found) << "no hole in gerbv's picture at pad " << i << " (" << layer.pads[i].x
+                           << ", " << layer.pads[i].y << ")";
     }
     // Every pixel gerbv drew lies within a hole of the reader (its radius and two pixels).
     int stray = 0;
@@ -301,8 +309,9 @@ TEST_P(DrillGerbvTest, GerbvShowsAHoleWhereverTheReaderPutOneAndNowhereElse) {
 // trailing zeros ("X03185", 3.185 inch) as if the zeros were leading ones.
 INSTANTIATE_TEST_SUITE_P(PublicBoards, DrillGerbvTest,
                          ::testing::Values("boards/arduino-uno/arduino-uno.drd",
-                                           "boards/bus-pirate/BusPirate-v3.6a-SSOP.drd", "boards/mchck/mchck.drl",
-                                           "boards/core/core.TXT", "boards/clockblock/clockblock.drl"),
+                                           "boards/bus-pirate/BusPirate-v3.6a-SSOP.drd",
+                                           "boards/mchck/mchck.drl", "boards/core/core.TXT",
+                                           "boards/clockblock/clockblock.drl"),
                          [](const ::testing::TestParamInfo<const char*>& info) {
                              return "File" + std::to_string(info.index);
                          });

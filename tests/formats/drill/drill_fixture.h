@@ -15,7 +15,7 @@ namespace drilltest {
 using namespace loadtest;
 
 class DrillTest : public LoadTest {
-protected:
+  protected:
     void SetUp() override {
         LoadTest::SetUp();
         ResetDrillReaderState();
@@ -43,8 +43,12 @@ protected:
     }
 
     // The drill tool of a slot's NC-tool aperture and its diameter.
-    static int ToolOf(int slot) { return gApertureSlots[static_cast<std::size_t>(slot)].shape.sizeY; }
-    static int32_t DiameterOf(int slot) { return gApertureSlots[static_cast<std::size_t>(slot)].shape.sizeX; }
+    static int ToolOf(int slot) {
+        return gApertureSlots[static_cast<std::size_t>(slot)].shape.sizeY;
+    }
+    static int32_t DiameterOf(int slot) {
+        return gApertureSlots[static_cast<std::size_t>(slot)].shape.sizeX;
+    }
     // The tools of the pads of a layer, in order.
     static std::vector<int> PadTools(int layer = 1) {
         std::vector<int> tools;

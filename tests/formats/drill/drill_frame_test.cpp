@@ -1,4 +1,6 @@
 // The number conversion of the drill frame and the 4x7 dot font.
+#include "formats/drill/drill_frame.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,7 +10,6 @@
 #include "engine/core/units.h"
 #include "engine/geometry/transform.h"
 #include "formats/drill/dot_font.h"
-#include "formats/drill/drill_frame.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ struct NumberCase {
 };
 
 class DrillNumberTest : public ::testing::TestWithParam<NumberCase> {
-protected:
+  protected:
     void SetUp() override {
         engine::ResetProgramOptionsState();
         engine::ResetUnitsState();
@@ -51,20 +52,26 @@ INSTANTIATE_TEST_SUITE_P(
     Formats, DrillNumberTest,
     ::testing::Values(
         // Trailing zeros omitted: padded to integer + decimal digits.
-        NumberCase{kTrailing, 2, 4, "1Y", 10000000, "Y"}, NumberCase{kTrailing, 2, 4, "0123", 1230000, ""},
+        NumberCase{kTrailing, 2, 4, "1Y", 10000000, "Y"},
+        NumberCase{kTrailing, 2, 4, "0123", 1230000, ""},
         NumberCase{kTrailing, 2, 4, "-05", -5000000, ""},
         // Digits beyond the format's are skipped, with signs, points and spaces.
         NumberCase{kTrailing, 2, 4, "1234567 8Y", 12345600, "Y"},
         // Leading zeros omitted: the digits as they stand.
         NumberCase{kLeading, 2, 4, "1", 100, ""}, NumberCase{kLeading, 2, 4, "+16910", 1691000, ""},
         // A decimal point: the decimals scaled to the format's.
-        NumberCase{kTrailing, 2, 4, "0.035", 35000, ""}, NumberCase{kLeading, 2, 4, "1.23456X", 1234560, "X"},
-        NumberCase{kLeading, 2, 4, "55.", 55000000, ""}, NumberCase{kLeading, 2, 4, " .5", 500000, ""},
+        NumberCase{kTrailing, 2, 4, "0.035", 35000, ""},
+        NumberCase{kLeading, 2, 4, "1.23456X", 1234560, "X"},
+        NumberCase{kLeading, 2, 4, "55.", 55000000, ""},
+        NumberCase{kLeading, 2, 4, " .5", 500000, ""},
         // A metric file in an inch job.
-        NumberCase{kMetricLeading, 3, 3, "1000", 39370, ""}, NumberCase{kMetricLeading, 3, 3, "25.4", 1000000, ""},
+        NumberCase{kMetricLeading, 3, 3, "1000", 39370, ""},
+        NumberCase{kMetricLeading, 3, 3, "25.4", 1000000, ""},
         // Too large for a coordinate: saturated, so that the area check catches it.
         NumberCase{kLeading, 2, 4, "99999999999999", 2147483647, ""}),
-    [](const ::testing::TestParamInfo<NumberCase>& info) { return "Case" + std::to_string(info.index); });
+    [](const ::testing::TestParamInfo<NumberCase>& info) {
+        return "Case" + std::to_string(info.index);
+    });
 
 TEST(DrillNumberMetricJob, AnInchFileInAMetricJobIsScaledBy254) {
     engine::ResetProgramOptionsState();
@@ -140,7 +147,8 @@ TEST(DotFont, EveryGlyphMatchesItsColumnBytes) {
     }
     EXPECT_EQ(Dots('q'), Dots('Q'));
     const unsigned char a[4] = {0x3f, 0x48, 0x48, 0x3f};
-    EXPECT_EQ(std::vector<unsigned char>(DotGlyph('A'), DotGlyph('A') + 4), std::vector<unsigned char>(a, a + 4));
+    EXPECT_EQ(std::vector<unsigned char>(DotGlyph('A'), DotGlyph('A') + 4),
+              std::vector<unsigned char>(a, a + 4));
     EXPECT_TRUE(Dots('?').empty());
     EXPECT_TRUE(Dots(' ').empty());
 }

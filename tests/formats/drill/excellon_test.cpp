@@ -1,5 +1,5 @@
-#include <gtest/gtest.h>
 #include <gmock/gmock.h>
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
@@ -16,12 +16,13 @@ using ::testing::ElementsAreArray;
 using ::testing::HasSubstr;
 
 std::vector<Point> Sorted(std::vector<Point> v) {
-    std::sort(v.begin(), v.end(), [](const Point& a, const Point& b) { return a.x != b.x ? a.x < b.x : a.y < b.y; });
+    std::sort(v.begin(), v.end(),
+              [](const Point& a, const Point& b) { return a.x != b.x ? a.x < b.x : a.y < b.y; });
     return v;
 }
 
 class ExcellonTest : public DrillTest {
-protected:
+  protected:
     // Leading zeros omitted, absolute, inch, 2.4: X1000 is 0.1 inch (100,000 units).
     void UseLeadingOmitted() { UseDrillFormat(kLeadingZerosOmitted | kAbsoluteFormat, 2, 4); }
 };
@@ -58,8 +59,9 @@ TEST_F(ExcellonTest, APatternRepeatedOnceDrillsItsHolesTwice) {
 TEST_F(ExcellonTest, ARepeatCountDrillsThePatternThatManyTimesInAllEachOneOffsetFurther) {
     UseLeadingOmitted();
     ASSERT_TRUE(LoadDrill("M48\n%\nT1\nM25\nX0Y0\nX100Y0\nX200Y0\nM01\nR3M02X1000\nM08\nM30\n"));
-    EXPECT_THAT(Contents(1).pads, ElementsAreArray(Row({0, 10000, 20000, 100000, 110000, 120000, 200000, 210000,
-                                                        220000})));
+    EXPECT_THAT(
+        Contents(1).pads,
+        ElementsAreArray(Row({0, 10000, 20000, 100000, 110000, 120000, 200000, 210000, 220000})));
 }
 
 TEST_F(ExcellonTest, MirrorCodesOfARepeatMirrorTheCopy) {
@@ -114,35 +116,58 @@ INSTANTIATE_TEST_SUITE_P(
     Keywords, ExcellonHeaderTest,
     ::testing::Values(
         // INCH,TZ: leading zeros omitted.
-        HeaderCase{"InchTz", "%\nM48\nM72\nINCH,TZ\nT01C0.0240\n%\nT01\nX16910Y10810\nM30\n", false,
+        HeaderCase{"InchTz",
+                   "%\nM48\nM72\nINCH,TZ\nT01C0.0240\n%\nT01\nX16910Y10810\nM30\n",
+                   false,
                    {{1691000, 1081000}}},
         // Written ahead of M48.
-        HeaderCase{"InchAheadOfM48", "INCH,TZ\n%\nM48\nM72\nT01C0.0200\n%\nT01\nX7536Y4995\nM30\n", false,
+        HeaderCase{"InchAheadOfM48",
+                   "INCH,TZ\n%\nM48\nM72\nT01C0.0200\n%\nT01\nX7536Y4995\nM30\n",
+                   false,
                    {{753600, 499500}}},
         // M72 is inch, not metric; the zeros stay as the setting has them (trailing omitted).
         HeaderCase{"M72IsInch", "M48\nM72\nT1C0.02\n%\nT1\nX1Y1\n", false, {{10000000, 10000000}}},
         HeaderCase{"M71IsMetric", "M48\nM71\n%\nT1\nX1Y1\n", true, {{1000000, 1000000}}},
         // ICI,OFF is not INCH: the metric file stays metric.
-        HeaderCase{"IciOffIsNotInch", "M48\nMETRIC,TZ\nICI,OFF\n%\nT1\nX1.0Y2.0\n", true, {{100000, 200000}}},
-        HeaderCase{"IciOnIsIncremental", "M48\nINCH,TZ\nICI,ON\n%\nT1\nX1000Y0\nX1000Y500\n", false,
+        HeaderCase{"IciOffIsNotInch",
+                   "M48\nMETRIC,TZ\nICI,OFF\n%\nT1\nX1.0Y2.0\n",
+                   true,
+                   {{100000, 200000}}},
+        HeaderCase{"IciOnIsIncremental",
+                   "M48\nINCH,TZ\nICI,ON\n%\nT1\nX1000Y0\nX1000Y500\n",
+                   false,
                    {{100000, 0}, {200000, 50000}}},
         // M95 ends the header; the program after it is read.
-        HeaderCase{"M95EndsTheHeader", "M48\nINCH,TZ\nT1C0.02\nM95\nT1\nX1000Y1000\nM30\n", false,
+        HeaderCase{"M95EndsTheHeader",
+                   "M48\nINCH,TZ\nT1C0.02\nM95\nT1\nX1000Y1000\nM30\n",
+                   false,
                    {{100000, 100000}}},
         // LZ: trailing zeros omitted; a digits field gives 3.3.
-        HeaderCase{"LzWithDigits", "M48\nMETRIC,LZ,000.000\n%\nT1\nX001500Y002\n", true, {{150000, 200000}}},
+        HeaderCase{"LzWithDigits",
+                   "M48\nMETRIC,LZ,000.000\n%\nT1\nX001500Y002\n",
+                   true,
+                   {{150000, 200000}}},
         HeaderCase{"DigitCode", "M48\nMETRIC,TZ,2\n%\nT1\nX150Y20\n", true, {{150000, 20000}}},
         // Decimal coordinates (KiCad's default), negative, and "55." without decimals.
-        HeaderCase{"Decimal", "M48\nMETRIC,TZ\nT1C0.300\n%\nG90\nG05\nT1\nX41.7Y-51.7\nX55.Y-52.375\nT0\nM30\n",
-                   true, {{4170000, -5170000}, {5500000, -5237500}}},
-        HeaderCase{"DecimalInInchJob", "M48\nMETRIC,TZ\n%\nT1\nX25.4Y-2.54\n", false, {{1000000, -100000}}},
+        HeaderCase{
+            "Decimal",
+            "M48\nMETRIC,TZ\nT1C0.300\n%\nG90\nG05\nT1\nX41.7Y-51.7\nX55.Y-52.375\nT0\nM30\n",
+            true,
+            {{4170000, -5170000}, {5500000, -5237500}}},
+        HeaderCase{"DecimalInInchJob",
+                   "M48\nMETRIC,TZ\n%\nT1\nX25.4Y-2.54\n",
+                   false,
+                   {{1000000, -100000}}},
         // Z, sets the origin and ZC, moves it.
-        HeaderCase{"ZeroOrigin", "M48\nINCH,TZ\nZ,X1000Y2000\nZC,X10Y10\n%\nT1\nX0Y0\n", false,
+        HeaderCase{"ZeroOrigin",
+                   "M48\nINCH,TZ\nZ,X1000Y2000\nZC,X10Y10\n%\nT1\nX0Y0\n",
+                   false,
                    {{101000, 201000}}}),
     [](const ::testing::TestParamInfo<HeaderCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ExcellonTest, ToolLinesOfAltiumGiveTheDiameterAfterC) {
-    ASSERT_TRUE(LoadDrill("M48\nINCH,LZ\nT1F00S00C0.0280\nT2F00S00C0.0354\n%\nT01\nX03185Y028071\nT02\nY029205\n"));
+    ASSERT_TRUE(LoadDrill(
+        "M48\nINCH,LZ\nT1F00S00C0.0280\nT2F00S00C0.0354\n%\nT01\nX03185Y028071\nT02\nY029205\n"));
     const LayerContents layer = Contents(1);
     EXPECT_THAT(layer.pads, ElementsAre(Point{3185000, 2807100}, Point{3185000, 2920500}));
     EXPECT_THAT(PadTools(), ElementsAre(1, 2));
@@ -192,9 +217,9 @@ TEST_F(ExcellonTest, G84DrillsACircleOfTheRingThatTheToolLeaves) {
 TEST_F(ExcellonTest, RepeatedHolesStepFromTheLastPositionAndLeaveItModal) {
     UseLeadingOmitted();
     ASSERT_TRUE(LoadDrill("X1000Y0\nR3X100Y0\nY500\nX0Y0\nX100Y100R2\n"));
-    EXPECT_THAT(Contents(1).pads,
-                ElementsAre(Point{100000, 0}, Point{110000, 0}, Point{120000, 0}, Point{130000, 0},
-                            Point{130000, 50000}, Point{0, 0}, Point{10000, 10000}, Point{20000, 20000}));
+    EXPECT_THAT(Contents(1).pads, ElementsAre(Point{100000, 0}, Point{110000, 0}, Point{120000, 0},
+                                              Point{130000, 0}, Point{130000, 50000}, Point{0, 0},
+                                              Point{10000, 10000}, Point{20000, 20000}));
 }
 
 TEST_F(ExcellonTest, G82DrillsTwoRowsBetweenTheCornerPins) {
@@ -256,9 +281,10 @@ TEST_F(ExcellonTest, HolesAfterAToolAbove255GoToThePreviousToolAndAreCounted) {
     UseLeadingOmitted();
     ASSERT_TRUE(LoadDrill("T1C0.02\nX0Y0\nT300\nX1000Y0\nX2000Y0\nT2C0.03\nX3000Y0\n"));
     EXPECT_THAT(PadTools(), ElementsAre(1, 1, 1, 2));
-    EXPECT_THAT(Messages(), ElementsAre("Line 3: T300?. Continue?",
-                                        "WARNING:2 hole(s) after a tool number above 255 were drilled with the "
-                                        "previous tool"));
+    EXPECT_THAT(Messages(),
+                ElementsAre("Line 3: T300?. Continue?",
+                            "WARNING:2 hole(s) after a tool number above 255 were drilled with the "
+                            "previous tool"));
 }
 
 TEST_F(ExcellonTest, DecliningTheToolQuestionEndsTheReadWithTheError) {
@@ -269,7 +295,8 @@ TEST_F(ExcellonTest, DecliningTheToolQuestionEndsTheReadWithTheError) {
     EXPECT_EQ(Contents(1).pads.size(), 1u);
 }
 
-// ---- Program structure ---------------------------------------------------------------------------
+// ---- Program structure
+// ---------------------------------------------------------------------------
 
 TEST_F(ExcellonTest, AnEndOfProgramSendsTheNextHolesToTheNextLayer) {
     UseLeadingOmitted();
@@ -293,10 +320,12 @@ TEST_F(ExcellonTest, AnOperatorMessageIsAskedAndDecliningItEndsTheReadQuietly) {
     EXPECT_EQ(Contents(1).pads.size(), 1u);
 }
 
-// ---- Warnings -----------------------------------------------------------------------------------------
+// ---- Warnings
+// -----------------------------------------------------------------------------------------
 
 TEST_F(ExcellonTest, RoutingIsAskedAboutOnceAndDrillsNothing) {
-    ASSERT_TRUE(LoadDrill("M48\nINCH,TZ\nT1C0.25\n%\nG90\nT1\nG00X0Y0\nG01X2500Y2500\nG01X5000Y0\nM30\n"));
+    ASSERT_TRUE(
+        LoadDrill("M48\nINCH,TZ\nT1C0.25\n%\nG90\nT1\nG00X0Y0\nG01X2500Y2500\nG01X5000Y0\nM30\n"));
     EXPECT_THAT(Messages(), ElementsAre("Line 7: G00?X0Y0. Continue?"));
     EXPECT_EQ(Contents(1).Count(), 0u);
 }
@@ -313,7 +342,8 @@ TEST_F(ExcellonTest, ALineOfThreeThousandCharactersIsAskedAboutAndSkipped) {
     UseLeadingOmitted();
     const std::string longLine = "X1" + std::string(2998, '0');
     ASSERT_TRUE(LoadDrill("X0Y0\n" + longLine + "\n" + longLine + "\nX1000Y0\n"));
-    EXPECT_THAT(Messages(), ElementsAre("Block too long. Line 2: " + longLine.substr(0, 40) + ". Continue?"));
+    EXPECT_THAT(Messages(),
+                ElementsAre("Block too long. Line 2: " + longLine.substr(0, 40) + ". Continue?"));
     EXPECT_THAT(Contents(1).pads, ElementsAre(Point{0, 0}, Point{100000, 0}));
 }
 

@@ -1,5 +1,5 @@
-#include <gtest/gtest.h>
 #include <gmock/gmock.h>
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
@@ -16,7 +16,7 @@ using ::testing::ElementsAre;
 // ---- Wessel ------------------------------------------------------------------------------
 
 class WesselTest : public DrillTest {
-protected:
+  protected:
     void SetUp() override {
         DrillTest::SetUp();
         UseDialect(kWesselDialect);
@@ -31,15 +31,16 @@ TEST_F(WesselTest, AToolAndAHole) {
     EXPECT_TRUE(Messages().empty()) << shell->Transcript();
     const std::vector<std::string> status = shell->Texts(testsupport::TextKind::Status);
     const std::string reading = "Reading Wessel drill file '" + (folder / "board.wes") + "'...";
-    EXPECT_NE(std::find(status.begin(), status.end(), reading), status.end()) << shell->Transcript();
+    EXPECT_NE(std::find(status.begin(), status.end(), reading), status.end())
+        << shell->Transcript();
 }
 
 TEST_F(WesselTest, AbsoluteHolesKeepAMissingCoordinateAndIncrementalOnesMove) {
     ASSERT_TRUE(LoadDrill("M20 2\nM01X1000Y2000\nM01Y500\nM03\n"));
     UseDrillFormat(kLeadingZerosOmitted, 2, 4);
     ASSERT_TRUE(LoadDrill("M20 2\nM01X1000Y2000\nM01Y500\n", "incremental.wes"));
-    EXPECT_THAT(Contents(1).pads,
-                ElementsAre(Point{100000, 200000}, Point{100000, 50000}, Point{100000, 200000}, Point{100000, 250000}));
+    EXPECT_THAT(Contents(1).pads, ElementsAre(Point{100000, 200000}, Point{100000, 50000},
+                                              Point{100000, 200000}, Point{100000, 250000}));
 }
 
 TEST_F(WesselTest, OtherLinesAndCodesAreAskedAboutOnceEach) {
@@ -51,7 +52,7 @@ TEST_F(WesselTest, OtherLinesAndCodesAreAskedAboutOnceEach) {
 // ---- Sieb & Meyer ----------------------------------------------------------------------------
 
 class SiebMeyerTest : public DrillTest {
-protected:
+  protected:
     void SetUp() override {
         DrillTest::SetUp();
         UseDialect(kSiebMeyerDialect);
@@ -68,11 +69,13 @@ TEST(SiebMeyerTables, FormatCodes) {
     constexpr uint8_t kTrailingMetric = kAbsoluteFormat | kMetricFormat;
     constexpr uint8_t kLeadingInch = kAbsoluteFormat | kLeadingZerosOmitted;
     const Case cases[] = {
-        {1000, {kLeadingMetric, 3, 2}},  {2000, {kLeadingMetric, 3, 2}},  {3000, {kLeadingMetric, 3, 3}},
-        {5000, {kLeadingMetric, 3, 3}},  {1001, {kLeadingMetric, 4, 2}},  {12, {kLeadingMetric, 3, 3}},
-        {3, {kTrailingMetric, 3, 2}},    {4, {kTrailingMetric, 4, 2}},    {5, {kTrailingMetric, 3, 3}},
-        {6, {kTrailingMetric, 4, 3}},    {7, {kLeadingInch, 3, 3}},       {8, {kLeadingInch, 2, 4}},
-        {9, {kAbsoluteFormat, 2, 3}},    {10, {kAbsoluteFormat, 2, 4}},
+        {1000, {kLeadingMetric, 3, 2}}, {2000, {kLeadingMetric, 3, 2}},
+        {3000, {kLeadingMetric, 3, 3}}, {5000, {kLeadingMetric, 3, 3}},
+        {1001, {kLeadingMetric, 4, 2}}, {12, {kLeadingMetric, 3, 3}},
+        {3, {kTrailingMetric, 3, 2}},   {4, {kTrailingMetric, 4, 2}},
+        {5, {kTrailingMetric, 3, 3}},   {6, {kTrailingMetric, 4, 3}},
+        {7, {kLeadingInch, 3, 3}},      {8, {kLeadingInch, 2, 4}},
+        {9, {kAbsoluteFormat, 2, 3}},   {10, {kAbsoluteFormat, 2, 4}},
     };
     for (const Case& c : cases) {
         NumberFormat f;
@@ -89,9 +92,17 @@ TEST(SiebMeyerTables, MirrorCodes) {
         int mirror;  // -1 invalid
     };
     const Case cases[] = {
-        {kSiebMeyerM50, 0}, {kSiebMeyerM60, 6}, {kSiebMeyerM70, 1}, {kSiebMeyerM80, 2}, {kSiebMeyerM90, 3},
-        {kSiebMeyerM60 | kSiebMeyerM70, 4}, {kSiebMeyerM60 | kSiebMeyerM80, 7}, {kSiebMeyerM60 | kSiebMeyerM90, 5},
-        {kSiebMeyerM70 | kSiebMeyerM80, -1}, {kSiebMeyerM50 | kSiebMeyerM70, -1}, {0, -1},
+        {kSiebMeyerM50, 0},
+        {kSiebMeyerM60, 6},
+        {kSiebMeyerM70, 1},
+        {kSiebMeyerM80, 2},
+        {kSiebMeyerM90, 3},
+        {kSiebMeyerM60 | kSiebMeyerM70, 4},
+        {kSiebMeyerM60 | kSiebMeyerM80, 7},
+        {kSiebMeyerM60 | kSiebMeyerM90, 5},
+        {kSiebMeyerM70 | kSiebMeyerM80, -1},
+        {kSiebMeyerM50 | kSiebMeyerM70, -1},
+        {0, -1},
     };
     for (const Case& c : cases) {
         uint8_t mirror = 0xFF;
@@ -104,7 +115,8 @@ TEST(SiebMeyerTables, MirrorCodes) {
 
 TEST_F(SiebMeyerTest, ToolsComeFromTheLinesAfterTheDollarLineWithCode3000) {
     // Metric, 3.3, leading zeros omitted: X1000 is 1 mm.
-    ASSERT_TRUE(LoadDrill("%%3000\nT1\nX1000Y2000\nT2\nX3000Y2000\n$\nT1\nD80\nT2\nD120\n", "board.sm"));
+    ASSERT_TRUE(
+        LoadDrill("%%3000\nT1\nX1000Y2000\nT2\nX3000Y2000\n$\nT1\nD80\nT2\nD120\n", "board.sm"));
     EXPECT_THAT(Contents(1).pads, ElementsAre(Point{100000, 200000}, Point{300000, 200000}));
     EXPECT_THAT(PadTools(), ElementsAre(1, 2));
     // Hundredths of a millimetre: 80 is a 0.8 mm tool.
@@ -137,23 +149,25 @@ TEST_F(SiebMeyerTest, HolesNeedASelectedTool) {
 }
 
 TEST_F(SiebMeyerTest, ASubroutineIsDrilledOncePerRepeatLine) {
-    ASSERT_TRUE(LoadDrill("%%3000\nT1\nM31\nX1000Y1000\nX2000Y1000\nM50X0Y0\nM70X5000Y0\nM30\n$\nT1\nD80\n"));
+    ASSERT_TRUE(LoadDrill(
+        "%%3000\nT1\nM31\nX1000Y1000\nX2000Y1000\nM50X0Y0\nM70X5000Y0\nM30\n$\nT1\nD80\n"));
     // The second copy is mirrored in X about its origin at X 5 mm.
-    EXPECT_THAT(Contents(1).pads, ElementsAre(Point{100000, 100000}, Point{200000, 100000}, Point{400000, 100000},
-                                              Point{300000, 100000}));
+    EXPECT_THAT(Contents(1).pads, ElementsAre(Point{100000, 100000}, Point{200000, 100000},
+                                              Point{400000, 100000}, Point{300000, 100000}));
     EXPECT_TRUE(Messages().empty()) << shell->Transcript();
 }
 
 TEST_F(SiebMeyerTest, ARowOfCopiesStepsFromItsFirstPosition) {
     ASSERT_TRUE(LoadDrill("%%3000\nT1\nM31\nX0Y0\nM50V2X1000Y0\nM50W3X3000Y0\nM30\n$\n"));
-    EXPECT_THAT(Contents(1).pads, ElementsAre(Point{100000, 0}, Point{200000, 0}, Point{300000, 0}));
+    EXPECT_THAT(Contents(1).pads,
+                ElementsAre(Point{100000, 0}, Point{200000, 0}, Point{300000, 0}));
 }
 
 TEST_F(SiebMeyerTest, RowsOfHolesAndARowOfOneHole) {
     ASSERT_TRUE(LoadDrill("%%3000\nT1\nX0Y0\nV2W5X4000Y0\nX0Y1000\nV2W1X4000Y1000\n$\n"));
-    EXPECT_THAT(Contents(1).pads,
-                ElementsAre(Point{0, 0}, Point{0, 0}, Point{100000, 0}, Point{200000, 0}, Point{300000, 0},
-                            Point{400000, 0}, Point{0, 100000}, Point{0, 100000}));
+    EXPECT_THAT(Contents(1).pads, ElementsAre(Point{0, 0}, Point{0, 0}, Point{100000, 0},
+                                              Point{200000, 0}, Point{300000, 0}, Point{400000, 0},
+                                              Point{0, 100000}, Point{0, 100000}));
     EXPECT_THAT(Messages(), ElementsAre("Line 6: V2W1?X4000Y1000. Continue?"));
 }
 
@@ -162,8 +176,8 @@ TEST_F(SiebMeyerTest, TwoRowsAlongY) {
     std::vector<Point> pads = Contents(1).pads;
     ASSERT_FALSE(pads.empty());
     pads.erase(pads.begin());
-    EXPECT_THAT(pads, ElementsAre(Point{300000, 0}, Point{300000, 100000}, Point{300000, 200000}, Point{0, 0},
-                                  Point{0, 100000}, Point{0, 200000}));
+    EXPECT_THAT(pads, ElementsAre(Point{300000, 0}, Point{300000, 100000}, Point{300000, 200000},
+                                  Point{0, 0}, Point{0, 100000}, Point{0, 200000}));
 }
 
 TEST_F(SiebMeyerTest, SubroutinesNestedSevenDeepEndWithError84) {
@@ -179,8 +193,10 @@ TEST_F(SiebMeyerTest, SubroutinesNestedSevenDeepEndWithError84) {
 }
 
 TEST_F(SiebMeyerTest, HugeCopyCountsStopAtTheReplayBudget) {
-    EXPECT_FALSE(LoadDrill("%%3000\nT1\nM31\nM31\nX0Y0\nM50W99999X1Y0\nM30\nM50W99999X0Y1\nM30\n$\n"));
-    EXPECT_THAT(shell->LastErrorBox(), ::testing::StartsWith("Error 84: Maximum nesting exceeded at line"));
+    EXPECT_FALSE(
+        LoadDrill("%%3000\nT1\nM31\nM31\nX0Y0\nM50W99999X1Y0\nM30\nM50W99999X0Y1\nM30\n$\n"));
+    EXPECT_THAT(shell->LastErrorBox(),
+                ::testing::StartsWith("Error 84: Maximum nesting exceeded at line"));
 }
 
 TEST_F(SiebMeyerTest, UnknownBodyCodesAreAskedAboutOnce) {

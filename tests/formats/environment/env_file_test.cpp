@@ -1,5 +1,7 @@
 // Environment files: reading versions 1 to 4, writing 2 to 4, the version
 // question, layer names, refused values and the load driver's dispatch.
+#include "formats/environment/env_file.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,7 +11,6 @@
 #include "engine/apertures/custom_aperture.h"
 #include "engine/apertures/thermal.h"
 #include "engine/apertures/tool_table.h"
-#include "formats/environment/env_file.h"
 #include "formats/gerber/aperture_files.h"
 #include "tests/formats/load_fixture.h"
 
@@ -18,7 +19,7 @@ namespace {
 using namespace loadtest;
 
 class EnvFileTest : public LoadTest {
-protected:
+  protected:
     void SetUp() override {
         LoadTest::SetUp();
         ResetEnvironmentFileState();
@@ -152,8 +153,9 @@ TEST_F(EnvFileTest, CentimetreFilesConvertToTheJobsUnits) {
 }
 
 TEST_F(EnvFileTest, Version2ThermalIsRoundOfItsOuterDiameter) {
-    ASSERT_TRUE(Read("[<2\nx\n2 4 11\n1\n10 5 0.05\n0\n1 1 0.01\n1 2 3 4 5 6 7 8\n18688 20736 20224 0 0 0 90\n"
-                     "9 10 11 12 13 14 15 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 1 2\n0\n0 0\n]\n"))
+    ASSERT_TRUE(Read(
+        "[<2\nx\n2 4 11\n1\n10 5 0.05\n0\n1 1 0.01\n1 2 3 4 5 6 7 8\n18688 20736 20224 0 0 0 90\n"
+        "9 10 11 12 13 14 15 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 1 2\n0\n0 0\n]\n"))
         << shell->Transcript();
     EXPECT_EQ(ShapeOf(10).type, kRoundShape);
     EXPECT_EQ(ShapeOf(10).sizeX, 50000);
@@ -200,13 +202,15 @@ TEST_F(EnvFileTest, RangeFirstAboveLastStopsQuietly) {
 
 TEST_F(EnvFileTest, NotAnEnvironmentFile) {
     EXPECT_FALSE(Read("G04 hello*\n", true, "wrong.env"));
-    EXPECT_EQ(shell->LastErrorBox(), "'" + (folder / "wrong.env") + "' is not a Quorvin environment file");
+    EXPECT_EQ(shell->LastErrorBox(),
+              "'" + (folder / "wrong.env") + "' is not a Quorvin environment file");
 }
 
 TEST_F(EnvFileTest, TruncatedFileIsAPartialRead) {
     EXPECT_FALSE(Read("[<3\nx\n2 4 11\n10 0 0.01 0\n11 0 0."));
     EXPECT_NE(FindDCode(10), nullptr);
-    EXPECT_EQ(shell->LastStatus(), "Partial environment loaded from '" + (folder / "job.env") + "'");
+    EXPECT_EQ(shell->LastStatus(),
+              "Partial environment loaded from '" + (folder / "job.env") + "'");
     ASSERT_FALSE(shell->Beeps().empty());
 }
 
@@ -218,8 +222,9 @@ TEST_F(EnvFileTest, LayerInUseIsLeftAlone) {
     gCurrentElement.aperture = static_cast<uint32_t>(SlotOf(10));
     ASSERT_TRUE(InsertCurrentElement());
     Write("top.gbr", "M02*\n");
-    ASSERT_TRUE(Read("[<3\nx\n2 4 11\n10 0 0.01 0\n0\n5 3 0 C:\\data\\top.gbr\n6 4 0 C:\\data\\top.gbr\n"
-                     "7 4 0 ?keep\n0\n1 2 3\n0 0 0\n0 0\n]\n"));
+    ASSERT_TRUE(
+        Read("[<3\nx\n2 4 11\n10 0 0.01 0\n0\n5 3 0 C:\\data\\top.gbr\n6 4 0 C:\\data\\top.gbr\n"
+             "7 4 0 ?keep\n0\n1 2 3\n0 0 0\n0 0\n]\n"));
     EXPECT_EQ(gLayerTable[5].name, "kept.gbr");
     EXPECT_EQ(gLayerTable[6].name, folder / "top.gbr");
     EXPECT_EQ(gLayerTable[6].colour, 4);
@@ -235,9 +240,11 @@ TEST_F(EnvFileTest, LayerNamesAreWrittenRelativeAndWithoutBlanks) {
     const std::string path = folder / "job.env";
     ASSERT_TRUE(ExportEnvironmentFile(path.c_str(), 3));
     const std::vector<std::string> lines = Lines(testsupport::TempFolder::Read(path));
-    EXPECT_NE(std::find(lines.begin(), lines.end(), "1 " + std::to_string(gLayerTable[1].colour) + " 0 gerbers/top_copper"),
+    EXPECT_NE(std::find(lines.begin(), lines.end(),
+                        "1 " + std::to_string(gLayerTable[1].colour) + " 0 gerbers/top_copper"),
               lines.end());
-    EXPECT_NE(std::find(lines.begin(), lines.end(), "2 " + std::to_string(gLayerTable[2].colour) + " 0 /elsewhere/bottom.gbr"),
+    EXPECT_NE(std::find(lines.begin(), lines.end(),
+                        "2 " + std::to_string(gLayerTable[2].colour) + " 0 /elsewhere/bottom.gbr"),
               lines.end());
     EXPECT_EQ(SanitizeLayerName("  top copper \t"), "top_copper");
 }
@@ -265,7 +272,8 @@ TEST_F(EnvFileTest, CancelledVersionQuestionKeepsTheOldFile) {
     EXPECT_FALSE(ExportEnvironmentFile(path.c_str(), 3));
     EXPECT_EQ(testsupport::TempFolder::Read(path), "old contents\n");
     std::size_t files = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(folder.Path())) files += entry.is_regular_file();
+    for (const auto& entry : std::filesystem::directory_iterator(folder.Path()))
+        files += entry.is_regular_file();
     EXPECT_EQ(files, 1u);
 }
 
@@ -296,7 +304,8 @@ TEST_F(EnvFileTest, Version4RoundTrip) {
     ASSERT_TRUE(ExportEnvironmentFile(path.c_str(), 4));
 
     std::vector<ApertureShape> before(5);
-    for (int d = 10; d <= 14; ++d) ASSERT_TRUE(before[static_cast<std::size_t>(d - 10)].Assign(ShapeOf(d), true));
+    for (int d = 10; d <= 14; ++d)
+        ASSERT_TRUE(before[static_cast<std::size_t>(d - 10)].Assign(ShapeOf(d), true));
     const std::vector<uint8_t> tools{ToolTypes[9]};
     ResetApertureTableState();
     ResetApertureTable();
@@ -305,8 +314,9 @@ TEST_F(EnvFileTest, Version4RoundTrip) {
     ASSERT_TRUE(ReadEnvironmentFile(path.c_str(), true)) << shell->Transcript();
     for (int d = 10; d <= 14; ++d) {
         EXPECT_TRUE(ShapeOf(d).Equals(before[static_cast<std::size_t>(d - 10)]))
-            << d << " " << DescribeApertureText(ShapeOf(d)) << " / " << DescribeApertureText(before[static_cast<std::size_t>(d - 10)])
-            << "\n" << testsupport::TempFolder::Read(path);
+            << d << " " << DescribeApertureText(ShapeOf(d)) << " / "
+            << DescribeApertureText(before[static_cast<std::size_t>(d - 10)]) << "\n"
+            << testsupport::TempFolder::Read(path);
     }
     for (ApertureShape& shape : before) ReleaseShapeData(&shape);
     EXPECT_EQ(ToolTypes[9], tools[0]);
@@ -326,8 +336,9 @@ TEST_F(EnvFileTest, CorruptFilesGiveOnlyTheirMessages) {
         "15 17 0.05 0.03 0.005\n16 14 0.1 1004 <Subfigure>LOGO 0.1 0.1\n0\n1 3 1 top.gbr 0 1\n0\n"
         "18688 20736 20224\n2 1.5 0.025\n0.5 0.25\n]\n";
     auto acceptable = [](const std::string& text) {
-        return text.rfind("Error 18:", 0) == 0 || text.rfind("Error 7:", 0) == 0 || text.rfind("Error 39:", 0) == 0 ||
-               text.rfind("Error 69:", 0) == 0 || text.rfind("Error 70:", 0) == 0 ||
+        return text.rfind("Error 18:", 0) == 0 || text.rfind("Error 7:", 0) == 0 ||
+               text.rfind("Error 39:", 0) == 0 || text.rfind("Error 69:", 0) == 0 ||
+               text.rfind("Error 70:", 0) == 0 ||
                text.find("is not a Quorvin environment file") != std::string::npos ||
                text.find("is not in the range") != std::string::npos ||
                text.find("were skipped: values out of range") != std::string::npos;
@@ -355,7 +366,8 @@ TEST_F(EnvFileTest, CorruptFilesGiveOnlyTheirMessages) {
 
 TEST_F(EnvFileTest, LoadDriverReadsTheLayersAnEnvironmentFileNames) {
     Write("top.gbr", "G04 top*\nD10*X1000Y1000D03*M02*\n");
-    const std::string env = Write("job.env", "[<3\nboard\n2 4 11\n10 0 0.01 0\n0\n1 2 1 top.gbr\n0\n1 2 3\n0 0 0\n0 0\n]\n");
+    const std::string env = Write(
+        "job.env", "[<3\nboard\n2 4 11\n10 0 0.01 0\n0\n1 2 1 top.gbr\n0\n1 2 3\n0 0 0\n0 0\n]\n");
     ASSERT_TRUE(LoadPath(env)) << shell->Transcript();
     EXPECT_EQ(Contents(1).pads.size(), 1u);
     EXPECT_EQ(gLayerTable[1].colour, 2);

@@ -85,7 +85,9 @@ inline std::string BuildFont(const FontData& font) {
 
 // A font file read back: what a glyph holds.
 inline bool ReadFontData(const std::string& bytes, FontData& out) {
-    auto u8 = [&](std::size_t at) { return static_cast<int>(static_cast<unsigned char>(bytes.at(at))); };
+    auto u8 = [&](std::size_t at) {
+        return static_cast<int>(static_cast<unsigned char>(bytes.at(at)));
+    };
     auto u16 = [&](std::size_t at) { return u8(at) | (u8(at + 1) << 8); };
     auto s8 = [&](std::size_t at) { return static_cast<int>(static_cast<int8_t>(u8(at))); };
     auto s16 = [&](std::size_t at) { return static_cast<int>(static_cast<int16_t>(u16(at))); };
@@ -140,7 +142,7 @@ inline std::string ShippedFontPath(int index) {
 }
 
 class FontTest : public LoadTest {
-protected:
+  protected:
     void SetUp() override {
         LoadTest::SetUp();
         ResetTextState();
@@ -153,9 +155,13 @@ protected:
 
     // The font files below a temporary folder that stands for the data folder.
     void UseFixtureFolder() { platform::OverrideProgramDataFolder(fonts.Path()); }
-    void WriteFont(int index, const std::string& bytes) { fonts.Write(FontFileNames[index], bytes); }
+    void WriteFont(int index, const std::string& bytes) {
+        fonts.Write(FontFileNames[index], bytes);
+    }
 
-    static int DCodeOfSlot(int slot) { return gApertureSlots[static_cast<std::size_t>(slot)].dcode; }
+    static int DCodeOfSlot(int slot) {
+        return gApertureSlots[static_cast<std::size_t>(slot)].dcode;
+    }
 
     // Renders the record, recording the strokes.
     static std::vector<Segment> Render(TextRecord record, bool* ok = nullptr) {

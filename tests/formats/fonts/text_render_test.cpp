@@ -14,14 +14,15 @@ using testsupport::TextKind;
 // The strokes a string should give: each glyph's strokes times the scale,
 // moved by the pen and the origin, the pen advancing by each advance (the
 // cell width for 0). Zero-length strokes are not drawn.
-std::vector<Segment> ExpectedStrokes(const FontData& font, const std::string& text, int scale, const Point& origin) {
+std::vector<Segment> ExpectedStrokes(const FontData& font, const std::string& text, int scale,
+                                     const Point& origin) {
     std::vector<Segment> out;
     int pen = 0;
     for (char ch : text) {
         const GlyphData& g = font.glyphs[static_cast<std::size_t>(ch - 32)];
         for (const FontStroke& s : g.strokes) {
-            const Segment seg{origin.x + (s.x1 + pen) * scale, origin.y + s.y1 * scale, origin.x + (s.x2 + pen) * scale,
-                              origin.y + s.y2 * scale};
+            const Segment seg{origin.x + (s.x1 + pen) * scale, origin.y + s.y1 * scale,
+                              origin.x + (s.x2 + pen) * scale, origin.y + s.y2 * scale};
             if (seg.x1 != seg.x2 || seg.y1 != seg.y2) out.push_back(seg);
         }
         pen += g.advance != 0 ? g.advance : font.cellWidth;
@@ -46,7 +47,8 @@ TEST_F(FontTest, EachFontDrawsTheGlyphDataOfTheText) {
         ASSERT_TRUE(ReadFontData(ReadBytes(ShippedFontPath(index)), data));
         const int design = data.compact ? 127 : 32767;
         // A height of ten design heights: the scale is exactly 10.
-        const std::vector<Segment> drawn = Render(RecordOf(text.c_str(), design * 10, static_cast<uint8_t>(index)));
+        const std::vector<Segment> drawn =
+            Render(RecordOf(text.c_str(), design * 10, static_cast<uint8_t>(index)));
         const std::vector<Segment> expected = ExpectedStrokes(data, text, 10, Point{1000, 2000});
         ASSERT_FALSE(expected.empty());
         EXPECT_EQ(drawn, expected);
@@ -62,7 +64,9 @@ TEST_F(FontTest, TheDotFontDrawsDigitsAsDots) {
         const unsigned char* columns = DotGlyph(ch);
         for (int col = 0; col < kDotColumns; ++col) {
             for (int row = 0; row < kDotRows; ++row) {
-                if (columns[col] & (1 << row)) expected.push_back(Segment{(col + pen) * 10, row * 10, (col + pen) * 10, row * 10});
+                if (columns[col] & (1 << row))
+                    expected.push_back(
+                        Segment{(col + pen) * 10, row * 10, (col + pen) * 10, row * 10});
             }
         }
         pen += 6;
@@ -136,7 +140,7 @@ TEST_F(FontTest, ACarriageReturnStartsAPieceAtTheLineStart) {
     const std::vector<Segment> drawn = Render(r);
     ASSERT_EQ(drawn.size(), 5u);
     EXPECT_EQ(drawn[0], (Segment{50, 0, 50, 10}));
-    EXPECT_EQ(drawn[2], (Segment{0, 0, 8, 0}));     // B back at the line start
+    EXPECT_EQ(drawn[2], (Segment{0, 0, 8, 0}));      // B back at the line start
     EXPECT_EQ(drawn[4], (Segment{0, -20, 0, -10}));  // A one line down
     // After the text: the position is the pen's end, the line start that of the last line.
     EXPECT_TRUE(RenderTextRecordWith(&r, [](const Segment&) { return true; }));
@@ -219,7 +223,7 @@ TEST_F(FontTest, RecordStrokesGoToTheDatabaseWithThePreparedElement) {
 // ---- Add Text at the cursor ------------------------------------------------------------------
 
 class AddTextTest : public FontTest {
-protected:
+  protected:
     void SetUp() override {
         FontTest::SetUp();
         UseFixtureFolder();
@@ -234,7 +238,8 @@ protected:
 TEST_F(AddTextTest, TextAtTheCursorBecomesNewTracesOfTheDCode) {
     RenderTextAtCursor("AB", 12, false);
     const LayerContents c = Contents(1);
-    EXPECT_TRUE(SameSegments(c.traces, {{5000, 7000, 5000, 8000}, {6000, 7000, 6800, 7000}, {6800, 7000, 6800, 7800}}));
+    EXPECT_TRUE(SameSegments(
+        c.traces, {{5000, 7000, 5000, 8000}, {6000, 7000, 6800, 7000}, {6800, 7000, 6800, 7800}}));
     for (int slot : c.traceSlots) EXPECT_EQ(DCodeOfSlot(slot), 12);
     EXPECT_TRUE(Contents(1, kSelectedBank).traces.empty());
     EXPECT_TRUE(CanUndo());
@@ -255,7 +260,8 @@ TEST_F(AddTextTest, MirroredTextAdvancesToTheLeftOfTheOrigin) {
     gTextMirrored = true;
     RenderTextAtCursor("AB", 12, false);
     const LayerContents c = Contents(1);
-    EXPECT_TRUE(SameSegments(c.traces, {{5000, 7000, 5000, 8000}, {4000, 7000, 3200, 7000}, {3200, 7000, 3200, 7800}}));
+    EXPECT_TRUE(SameSegments(
+        c.traces, {{5000, 7000, 5000, 8000}, {4000, 7000, 3200, 7000}, {3200, 7000, 3200, 7800}}));
 }
 
 TEST_F(AddTextTest, TheAngleAndHeightOfTheSettingsApply) {
@@ -267,12 +273,13 @@ TEST_F(AddTextTest, TheAngleAndHeightOfTheSettingsApply) {
 
 TEST_F(AddTextTest, EveryStrokeGoesThroughTheActiveLayersCall) {
     int calls = 0;
-    testsupport::ScopedHook insert(AddElementToActiveLayersHook, [&calls](const ElementRegister* reg) {
-        EXPECT_EQ(reg, nullptr);
-        EXPECT_EQ(gCurrentElement.kind, kTraceKind);
-        // The first stroke is refused: the text stops there.
-        return ++calls > 1;
-    });
+    testsupport::ScopedHook insert(AddElementToActiveLayersHook,
+                                   [&calls](const ElementRegister* reg) {
+                                       EXPECT_EQ(reg, nullptr);
+                                       EXPECT_EQ(gCurrentElement.kind, kTraceKind);
+                                       // The first stroke is refused: the text stops there.
+                                       return ++calls > 1;
+                                   });
     RenderTextAtCursor("AB", 12, false);
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(Contents(1).Count(), 0u);

@@ -47,7 +47,8 @@ TEST_F(FontTest, TheUppercaseFontDrawsSmallLettersAsCapitals) {
 // (Hershey y 9), scaled by the cell height over the Hershey line of 32.
 TEST_F(FontTest, TheRomanFontHoldsTheHersheyStrokes) {
     const std::string source = "/usr/share/hershey-fonts/rowmans.jhf";
-    if (!std::filesystem::exists(source)) GTEST_SKIP() << "the Hershey fonts are not installed: " << source;
+    if (!std::filesystem::exists(source))
+        GTEST_SKIP() << "the Hershey fonts are not installed: " << source;
     std::ifstream in(source);
     std::string line;
     for (int n = 0; n <= 'A' - 32 && std::getline(in, line); ++n) {
@@ -76,7 +77,8 @@ TEST_F(FontTest, TheRomanFontHoldsTheHersheyStrokes) {
     const FontGlyph& glyph = *gVectorFont.Glyph('A');
     EXPECT_EQ(gVectorFont.Advance(glyph), (right - left) * scale);
     std::vector<FontStroke> strokes;
-    for (uint32_t i = 0; i < glyph.strokeCount; ++i) strokes.push_back(gVectorFont.Stroke(glyph, i));
+    for (uint32_t i = 0; i < glyph.strokeCount; ++i)
+        strokes.push_back(gVectorFont.Stroke(glyph, i));
     EXPECT_EQ(strokes, expected);
     EXPECT_EQ(expected.size(), 3u);
 }
@@ -153,13 +155,27 @@ INSTANTIATE_TEST_SUITE_P(
         BadFontCase{"Empty", [] { return std::string(); }},
         BadFontCase{"OnlyTheMagic", [] { return std::string("ASv)"); }},
         BadFontCase{"GlyphTableCut", [] { return Changed([](std::string& b) { b.resize(200); }); }},
-        BadFontCase{"NormalTableCut", [] { return Changed([](std::string& b) { b[5] = '0'; b.resize(300); }); }},
+        BadFontCase{"NormalTableCut",
+                    [] {
+                        return Changed([](std::string& b) {
+                            b[5] = '0';
+                            b.resize(300);
+                        });
+                    }},
         BadFontCase{"OffsetsGoBack",
-                    [] { return Changed([](std::string& b) { SetOffset(b, kA + 1, OffsetOf(b, kA) - 4); }); }},
-        BadFontCase{"StrokesPastTheEnd", [] { return Changed([](std::string& b) { b.resize(b.size() - 4); }); }},
+                    [] {
+                        return Changed(
+                            [](std::string& b) { SetOffset(b, kA + 1, OffsetOf(b, kA) - 4); });
+                    }},
+        BadFontCase{"StrokesPastTheEnd",
+                    [] { return Changed([](std::string& b) { b.resize(b.size() - 4); }); }},
         BadFontCase{"PartOfAStroke",
-                    [] { return Changed([](std::string& b) { SetOffset(b, kA + 1, OffsetOf(b, kA + 1) + 1); }); }},
-        BadFontCase{"StrokesInTheHeader", [] { return Changed([](std::string& b) { SetOffset(b, 0, 40); }); }},
+                    [] {
+                        return Changed(
+                            [](std::string& b) { SetOffset(b, kA + 1, OffsetOf(b, kA + 1) + 1); });
+                    }},
+        BadFontCase{"StrokesInTheHeader",
+                    [] { return Changed([](std::string& b) { SetOffset(b, 0, 40); }); }},
         BadFontCase{"EndOffsetPastTheEnd",
                     [] { return Changed([](std::string& b) { SetOffset(b, 96, 0xFFFC); }); }}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -1,7 +1,7 @@
 // Aperture definitions inside G04 comments: tagged definitions, MDA parameter
 // groups and APR aperture lists.
-#include <gtest/gtest.h>
 #include <gmock/gmock.h>
+#include <gtest/gtest.h>
 
 #include <string>
 
@@ -17,13 +17,14 @@ using ::testing::HasSubstr;
 class CommentDefinitionTest : public DefinitionTest {};
 
 TEST_F(CommentDefinitionTest, TaggedDefinitions) {
-    ASSERT_TRUE(LoadX("G04:---QVXenv:A010:5,0.05,0.01,0.03,4,45*\n"
-                      "G04:---qvxenv:A011:16,0.05,0 *\n"
-                      "G04 %---QVXenv:A012:17,0.1,0.05,0.01%*\n"
-                      "G04:---QVXenv:A013:15,0.035,3*\n"
-                      "G04:---QVXenv:A014:8,0.04*\n"
-                      "G04:---QVXenv:A015:3,0.04,0.02*\n"
-                      "G04 an ordinary comment*\n"));
+    ASSERT_TRUE(
+        LoadX("G04:---QVXenv:A010:5,0.05,0.01,0.03,4,45*\n"
+              "G04:---qvxenv:A011:16,0.05,0 *\n"
+              "G04 %---QVXenv:A012:17,0.1,0.05,0.01%*\n"
+              "G04:---QVXenv:A013:15,0.035,3*\n"
+              "G04:---QVXenv:A014:8,0.04*\n"
+              "G04:---QVXenv:A015:3,0.04,0.02*\n"
+              "G04 an ordinary comment*\n"));
     const ApertureShape* thermal = Shape(10);
     ASSERT_NE(thermal, nullptr);
     EXPECT_EQ(thermal->type, kThermalShape);
@@ -50,8 +51,9 @@ TEST_F(CommentDefinitionTest, TaggedLengthsAreCentimetresInMetricFiles) {
 }
 
 TEST_F(CommentDefinitionTest, MdaGroupSetsTheFormatAtItsEnd) {
-    ASSERT_TRUE(Load("G04 %PAR.%*G04 %UNIT=M%*G04 %FORM=3.3%*G04 %ZERO=T%*G04 %MODE=I%*G04 %NFLG=1%*"
-                     "G04 %EOP.%*M02*"));
+    ASSERT_TRUE(
+        Load("G04 %PAR.%*G04 %UNIT=M%*G04 %FORM=3.3%*G04 %ZERO=T%*G04 %MODE=I%*G04 %NFLG=1%*"
+             "G04 %EOP.%*M02*"));
     EXPECT_EQ(ProgramGerberFormat(), (NumberFormat{kMetricFormat | kMultiQuadrantFormat, 3, 3}));
     // Ended by a block that is not G04, the group changes nothing.
     ResetLoadModules();
@@ -65,10 +67,12 @@ TEST_F(CommentDefinitionTest, MdaGroupSetsTheFormatAtItsEnd) {
 }
 
 TEST_F(CommentDefinitionTest, MdaKeys) {
-    ASSERT_TRUE(Load("G04 %PAR.%*G04 %MIRR=Y%*G04 %MIRR=N%*G04 %POEX=20,21%*G04 %POIN=22%*G04 %ADRS=Q%*"
-                     "G04 %FSZE=3,2%*G04 %SUBF=30,7,'part.sub'%*G04 %XSCL=2%*G04 %EOP.%*"
-                     "G04 %PAR.%*G04 %IMTP=N%*G04 %EOP.%*M02*"));
-    EXPECT_EQ(shell->LastWarningBox(), "WARNING:'MIRR=Y' not supported, you will need to mirror layer 1");
+    ASSERT_TRUE(
+        Load("G04 %PAR.%*G04 %MIRR=Y%*G04 %MIRR=N%*G04 %POEX=20,21%*G04 %POIN=22%*G04 %ADRS=Q%*"
+             "G04 %FSZE=3,2%*G04 %SUBF=30,7,'part.sub'%*G04 %XSCL=2%*G04 %EOP.%*"
+             "G04 %PAR.%*G04 %IMTP=N%*G04 %EOP.%*M02*"));
+    EXPECT_EQ(shell->LastWarningBox(),
+              "WARNING:'MIRR=Y' not supported, you will need to mirror layer 1");
     EXPECT_EQ(shell->Count(testsupport::TextKind::WarningBox), 1);
     for (int dcode : {20, 21, 22}) {
         SCOPED_TRACE(dcode);
@@ -92,8 +96,9 @@ TEST_F(CommentDefinitionTest, MdaKeys) {
 
 TEST_F(CommentDefinitionTest, NextFileReadsIntoTheSameLayer) {
     Write("second.gbr", "%FSLAX24Y24*%%MOIN*%%ADD11C,0.02*%D11*X20000Y0D03*M02*");
-    ASSERT_TRUE(Load("%FSLAX24Y24*%%MOIN*%%ADD10C,0.01*%G04 %PAR.%*G04 %NEXT='second.gbr'%*G04 %EOP.%*"
-                     "D10*X10000Y0D03*M30*"));
+    ASSERT_TRUE(
+        Load("%FSLAX24Y24*%%MOIN*%%ADD10C,0.01*%G04 %PAR.%*G04 %NEXT='second.gbr'%*G04 %EOP.%*"
+             "D10*X10000Y0D03*M30*"));
     const LayerContents layer = Contents(1);
     ASSERT_EQ(layer.pads.size(), 2u) << shell->Transcript();
     EXPECT_EQ(layer.pads[1], (Point{2000000, 0}));
@@ -106,11 +111,13 @@ TEST_F(CommentDefinitionTest, NextFileReadsIntoTheSameLayer) {
 }
 
 TEST_F(CommentDefinitionTest, AprLists) {
-    ASSERT_TRUE(LoadX("G04 %APR,1000%*G04 %A12:CIR,50,X0,Y0,-CIR,20,X0,Y0,.A13:DIA,40.A14:%*"
-                      "G04 %REC,40,20,X0,Y0,.%*"
-                      "G04 %A15:REL,10,X0,Y0,X0,Y0,+LNE,4,X10,Y10,X20,Y10,.%*"
-                      "G04 %A16:POL,X0,Y0,STR,X100,Y0,CUR,5400000,X100,Y100,X0,Y100,.%*"
-                      "G04 %A17:REA,10,5400000,X0,Y0,X100,Y0,.A18:ARC,10,X0,Y0,X100,Y0,.EOA.A19:CIR,5,X0,Y0,.%*"));
+    ASSERT_TRUE(LoadX(
+        "G04 %APR,1000%*G04 %A12:CIR,50,X0,Y0,-CIR,20,X0,Y0,.A13:DIA,40.A14:%*"
+        "G04 %REC,40,20,X0,Y0,.%*"
+        "G04 %A15:REL,10,X0,Y0,X0,Y0,+LNE,4,X10,Y10,X20,Y10,.%*"
+        "G04 %A16:POL,X0,Y0,STR,X100,Y0,CUR,5400000,X100,Y100,X0,Y100,.%*"
+        "G04 "
+        "%A17:REA,10,5400000,X0,Y0,X100,Y0,.A18:ARC,10,X0,Y0,X100,Y0,.EOA.A19:CIR,5,X0,Y0,.%*"));
     // A round aperture with a hole, a diamond, a rectangle from two comments.
     EXPECT_EQ(Shape(12)->type, kRoundShape);
     EXPECT_EQ(Shape(12)->sizeX, 50000);
@@ -146,7 +153,8 @@ TEST_F(CommentDefinitionTest, AprErrors) {
     ResetLoadModules();
     shell->ClearRecord();
     std::string many = "G04 %APR%*G04 %A15:POL";
-    for (int i = 0; i < 201; ++i) many += ",X" + std::to_string(i * 1000) + ",Y" + std::to_string((i % 2) * 500);
+    for (int i = 0; i < 201; ++i)
+        many += ",X" + std::to_string(i * 1000) + ",Y" + std::to_string((i % 2) * 500);
     EXPECT_FALSE(LoadX(many + ",.%*"));
     EXPECT_EQ(shell->LastErrorBox(), "Error 41: A15: polygon has too many vertices");
 }

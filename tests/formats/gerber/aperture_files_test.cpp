@@ -1,11 +1,12 @@
 // Custom-aperture files named by a D code's custom block: macro files, APR
 // list files and RPG custom apertures.
-#include <gtest/gtest.h>
+#include "formats/gerber/aperture_files.h"
+
 #include <gmock/gmock.h>
+#include <gtest/gtest.h>
 
 #include <string>
 
-#include "formats/gerber/aperture_files.h"
 #include "tests/formats/gerber/gerber_definition_fixture.h"
 
 namespace {
@@ -14,7 +15,7 @@ using namespace definitiontest;
 using ::testing::HasSubstr;
 
 class ApertureFileTest : public DefinitionTest {
-protected:
+  protected:
     void SetUp() override {
         DefinitionTest::SetUp();
         ResetApertureFilesState();
@@ -43,7 +44,8 @@ TEST_F(ApertureFileTest, MacroFile) {
     EXPECT_EQ(Shape(40)->type, kRoundShape);
     EXPECT_EQ(Shape(40)->sizeX, 50000);
     EXPECT_EQ(Shape(40)->sizeY, 20000);
-    EXPECT_EQ(shell->LastStatus(), "D40 loaded from file '" + folder.Path() + "/donut.mac' (GerberX)");
+    EXPECT_EQ(shell->LastStatus(),
+              "D40 loaded from file '" + folder.Path() + "/donut.mac' (GerberX)");
 }
 
 TEST_F(ApertureFileTest, MetricMacroFileAndAprListFile) {
@@ -90,8 +92,10 @@ TEST_F(ApertureFileTest, BadFilesFailWithNumberedErrors) {
         const char* error;
     };
     const Case cases[] = {
-        {"kind.rpg", "<<RPG Custom Aperture>> 1 0\nx\ny\n1 2\n2 0 0 0 5 5 1 0 0\n-1\n", "Error 24: kind.rpg: error in shape"},
-        {"short.rpg", "<<RPG Custom Aperture>> 1 0\nx\ny\n1 2\n1 0 0 0 5 5 3 0 0\n", "Error 24: short.rpg: error in shape"},
+        {"kind.rpg", "<<RPG Custom Aperture>> 1 0\nx\ny\n1 2\n2 0 0 0 5 5 1 0 0\n-1\n",
+         "Error 24: kind.rpg: error in shape"},
+        {"short.rpg", "<<RPG Custom Aperture>> 1 0\nx\ny\n1 2\n1 0 0 0 5 5 3 0 0\n",
+         "Error 24: short.rpg: error in shape"},
         {"what.txt", "hello\n", "Error 24: what.txt: error in shape"},
         {"notapr.gbr", "G04%XYZ%*\n", "Error 24: notapr.gbr: error in shape"},
     };

@@ -14,7 +14,7 @@ namespace definitiontest {
 using namespace loadtest;
 
 class DefinitionTest : public LoadTest {
-protected:
+  protected:
     // The text after an inch format 2.4 header, then M02.
     bool LoadX(const std::string& body, const std::string& name = "board.gbr") {
         return Load("%FSLAX24Y24*%%MOIN*%" + body + "M02*", name);

@@ -1,19 +1,19 @@
 // Arithmetic of aperture macros and modifiers: precedence, parentheses,
 // variables, assignments, and what bad or huge text gives.
+#include "formats/gerber/macro_expression.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <limits>
 #include <string>
 
-#include "formats/gerber/macro_expression.h"
-
 namespace {
 
 using namespace formats;
 
 class MacroExpressionTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { ResetMacroVariables(); }
     void TearDown() override { ResetMacroVariables(); }
 
@@ -31,10 +31,11 @@ TEST_F(MacroExpressionTest, PrecedenceAndParentheses) {
         double value;
     };
     const Case cases[] = {
-        {"1+2X3", 7.0},        {"1+2x3", 7.0},          {"(1+2)X3", 9.0},   {"10/4-1", 1.5},
-        {"2X-3", -6.0},        {"1--2", 3.0},           {"-(1+1)", -2.0},   {"8/2/2", 2.0},
-        {"1-2-3", -4.0},       {"$2X$2+1", 5.0},        {"1.", 1.0},        {".5", 0.5},
-        {"+3", 3.0},           {"((2))x(3-1)", 4.0},    {"1.08239X$1", 1.08239 * 0.074},
+        {"1+2X3", 7.0},   {"1+2x3", 7.0},       {"(1+2)X3", 9.0},
+        {"10/4-1", 1.5},  {"2X-3", -6.0},       {"1--2", 3.0},
+        {"-(1+1)", -2.0}, {"8/2/2", 2.0},       {"1-2-3", -4.0},
+        {"$2X$2+1", 5.0}, {"1.", 1.0},          {".5", 0.5},
+        {"+3", 3.0},      {"((2))x(3-1)", 4.0}, {"1.08239X$1", 1.08239 * 0.074},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

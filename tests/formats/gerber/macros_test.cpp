@@ -1,8 +1,8 @@
 // Aperture macros read from RS-274X files: variables and precedence, every
 // primitive, the standard shapes that single primitives become, and the
 // errors of bad macros.
-#include <gtest/gtest.h>
 #include <gmock/gmock.h>
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
@@ -19,9 +19,10 @@ using ::testing::HasSubstr;
 class MacroTest : public DefinitionTest {};
 
 TEST_F(MacroTest, VariablesAndPrecedence) {
-    ASSERT_TRUE(LoadX("%AMDONUT*1,1,$1,0,0*1,0,$2,0,0*%%ADD20DONUT,0.1X0.05*%"
-                      "%AMPREC*21,1,1+2X3,$1,0,0,0*21,1,1+2x3,$1,0,1,0*%%ADD21PREC,0.5*%"
-                      "%AMASG*$2=$1x2*$2=$2+(0.01-0.01)/2*1,1,$2,0,0*%%ADD22ASG,0.05*%"));
+    ASSERT_TRUE(
+        LoadX("%AMDONUT*1,1,$1,0,0*1,0,$2,0,0*%%ADD20DONUT,0.1X0.05*%"
+              "%AMPREC*21,1,1+2X3,$1,0,0,0*21,1,1+2x3,$1,0,1,0*%%ADD21PREC,0.5*%"
+              "%AMASG*$2=$1x2*$2=$2+(0.01-0.01)/2*1,1,$2,0,0*%%ADD22ASG,0.05*%"));
     // A paint and a clear circle at the centre: a round aperture with a hole.
     const ApertureShape* donut = Shape(20);
     ASSERT_NE(donut, nullptr);
@@ -62,8 +63,8 @@ TEST_F(MacroTest, OctagonCases) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.primitives);
         ResetLoadModules();
-        ASSERT_TRUE(LoadX(std::string("%AMOCT*") + c.primitives + "%%ADD" + std::to_string(dcode) + "OCT" +
-                          c.modifiers + "*%"));
+        ASSERT_TRUE(LoadX(std::string("%AMOCT*") + c.primitives + "%%ADD" + std::to_string(dcode) +
+                          "OCT" + c.modifiers + "*%"));
         const ApertureShape* shape = Shape(dcode);
         ASSERT_NE(shape, nullptr);
         if (c.octagon) {
@@ -76,7 +77,8 @@ TEST_F(MacroTest, OctagonCases) {
 }
 
 TEST_F(MacroTest, StandardPolygonTemplate) {
-    ASSERT_TRUE(LoadX("%ADD13P,0.1X8X22.5*%%ADD14P,0.1X6*%%ADD15P,0.1X6X0X0.02*%%ADD16P,0.1X8X22.5X0.02*%"));
+    ASSERT_TRUE(LoadX(
+        "%ADD13P,0.1X8X22.5*%%ADD14P,0.1X6*%%ADD15P,0.1X6X0X0.02*%%ADD16P,0.1X8X22.5X0.02*%"));
     EXPECT_EQ(Shape(13)->type, kOctagonShape);
     EXPECT_EQ(Shape(13)->sizeX, std::lround(100000 * 0.9238795325));
     // The hexagon's first vertex lies at the rotation, on the circle of the diameter.
@@ -96,8 +98,9 @@ TEST_F(MacroTest, StandardPolygonTemplate) {
 }
 
 TEST_F(MacroTest, RectangleAndObroundHolesAreKept) {
-    ASSERT_TRUE(LoadX("%ADD10R,0.04X0.02X0.01*%%ADD11O,0.04X0.02X0.01*%%ADD12R,0.03X0.03X0.01*%"
-                      "%ADD13R,0.04X0.02*%%ADD14O,0.05*%"));
+    ASSERT_TRUE(
+        LoadX("%ADD10R,0.04X0.02X0.01*%%ADD11O,0.04X0.02X0.01*%%ADD12R,0.03X0.03X0.01*%"
+              "%ADD13R,0.04X0.02*%%ADD14O,0.05*%"));
     const std::vector<Primitive> rectangle = Primitives(10);
     ASSERT_EQ(rectangle.size(), 2u);
     EXPECT_EQ(rectangle[0].type, kSquareLinePrimitive);
@@ -116,11 +119,12 @@ TEST_F(MacroTest, RectangleAndObroundHolesAreKept) {
 }
 
 TEST_F(MacroTest, LinesRectanglesAndRotation) {
-    ASSERT_TRUE(LoadX("%AMROT*21,1,0.5,0.25,0,0,90*%%ADD10ROT*%"
-                      "%AMLL*22,1,0.5,0.25,0,0,0*%%ADD11LL*%"
-                      "%AMVEC*20,1,0.25,0,0,0.5,0.5,0*%%ADD12VEC*%"
-                      "%AMWIDE*2,1,0.5,0,0,0.1,0,0*1,1,0.01,1,1*%%ADD13WIDE*%"
-                      "%AMNIL*20,1,0.1,0.2,0.2,0.2,0.2,0*1,1,0.1,0,0*%%ADD14NIL*%"));
+    ASSERT_TRUE(
+        LoadX("%AMROT*21,1,0.5,0.25,0,0,90*%%ADD10ROT*%"
+              "%AMLL*22,1,0.5,0.25,0,0,0*%%ADD11LL*%"
+              "%AMVEC*20,1,0.25,0,0,0.5,0.5,0*%%ADD12VEC*%"
+              "%AMWIDE*2,1,0.5,0,0,0.1,0,0*1,1,0.01,1,1*%%ADD13WIDE*%"
+              "%AMNIL*20,1,0.1,0.2,0.2,0.2,0.2,0*1,1,0.1,0,0*%%ADD14NIL*%"));
     // A rectangle turned a quarter: 0.25 wide and 0.5 high.
     EXPECT_EQ(Shape(10)->type, kRectangleShape);
     EXPECT_EQ(Shape(10)->sizeX, 250000);
@@ -141,22 +145,26 @@ TEST_F(MacroTest, LinesRectanglesAndRotation) {
 }
 
 TEST_F(MacroTest, OutlineThermalAndMoire) {
-    ASSERT_TRUE(LoadX("%AMTRI*4,1,3,0,0,0,0.5,0.5,0.5,0,0,0*%%ADD10TRI*%"
-                      "%AMTHERMAL*7,0,0,0.5,0.4,0.1,0*%%ADD11THERMAL*%"
-                      "%AMTHOFF*7,0.1,0,0.5,0.4,0.1,0*%%ADD12THOFF*%"
-                      "%AMMOIRE*6,0,0,0.5,0.04,0.03,2,0.01,0.55,0*%%ADD13MOIRE*%"));
+    ASSERT_TRUE(
+        LoadX("%AMTRI*4,1,3,0,0,0,0.5,0.5,0.5,0,0,0*%%ADD10TRI*%"
+              "%AMTHERMAL*7,0,0,0.5,0.4,0.1,0*%%ADD11THERMAL*%"
+              "%AMTHOFF*7,0.1,0,0.5,0.4,0.1,0*%%ADD12THOFF*%"
+              "%AMMOIRE*6,0,0,0.5,0.04,0.03,2,0.01,0.55,0*%%ADD13MOIRE*%"));
     // The triangle, closing point dropped, turned clockwise.
     const std::vector<Primitive> tri = Primitives(10);
     ASSERT_EQ(tri.size(), 1u);
     EXPECT_EQ(tri[0].type, kPolygonPrimitive);
     ASSERT_EQ(tri[0].vertices.size(), 3u);
     std::vector<Point> sorted = tri[0].vertices;
-    std::sort(sorted.begin(), sorted.end(), [](const Point& p, const Point& q) { return ComparePoints(p, q) < 0; });
+    std::sort(sorted.begin(), sorted.end(),
+              [](const Point& p, const Point& q) { return ComparePoints(p, q) < 0; });
     EXPECT_THAT(sorted, ElementsAre(Point{0, 0}, Point{0, 500000}, Point{500000, 500000}));
     const Point& a = tri[0].vertices[0];
     const Point& b = tri[0].vertices[1];
     const Point& c = tri[0].vertices[2];
-    EXPECT_LT(static_cast<int64_t>(b.x - a.x) * (c.y - a.y) - static_cast<int64_t>(b.y - a.y) * (c.x - a.x), 0);
+    EXPECT_LT(static_cast<int64_t>(b.x - a.x) * (c.y - a.y) -
+                  static_cast<int64_t>(b.y - a.y) * (c.x - a.x),
+              0);
     // A thermal alone at the centre is the standard thermal.
     const ApertureShape* thermal = Shape(11);
     ASSERT_NE(thermal, nullptr);
@@ -178,9 +186,10 @@ TEST_F(MacroTest, OutlineThermalAndMoire) {
 }
 
 TEST_F(MacroTest, CommentsAndTaggedComments) {
-    ASSERT_TRUE(LoadX("%AMCOM*0 a comment with, commas*"
-                      "0---QVXenv:120,1,0.01,-0.02,0,0.02,0,0*1,1,0.01,-0.02,0*1,1,0.01,0.02,0*"
-                      "20,1,0.01,-0.02,0,0.02,0,0*1,1,0.005,0.1,0.1*%%ADD10COM*%"));
+    ASSERT_TRUE(
+        LoadX("%AMCOM*0 a comment with, commas*"
+              "0---QVXenv:120,1,0.01,-0.02,0,0.02,0,0*1,1,0.01,-0.02,0*1,1,0.01,0.02,0*"
+              "20,1,0.01,-0.02,0,0.02,0,0*1,1,0.005,0.1,0.1*%%ADD10COM*%"));
     // The tagged round-ended line takes the place of the three items after it.
     const std::vector<Primitive> prims = Primitives(10);
     ASSERT_EQ(prims.size(), 2u);
@@ -224,7 +233,8 @@ TEST_F(MacroTest, BadMacrosEndWithNumberedErrors) {
     std::string modifiers;
     for (int i = 0; i < 51; ++i) modifiers += "1X";
     std::string outline = "4,1,201";
-    for (int i = 0; i <= 201; ++i) outline += "," + std::to_string(i % 7) + "," + std::to_string(i % 5);
+    for (int i = 0; i <= 201; ++i)
+        outline += "," + std::to_string(i % 7) + "," + std::to_string(i % 5);
     const Case cases[] = {
         {"%AMBAD*99,1,0.1,0,0*%%ADD10BAD*%", "Error 77: BAD: error in shape (99,1,0.1,0,0)"},
         {"%AMBAD*1,1,0.1,0*%%ADD10BAD*%", "Error 77: BAD: error in shape (1,1,0.1,0)"},
@@ -232,7 +242,8 @@ TEST_F(MacroTest, BadMacrosEndWithNumberedErrors) {
         {"%AMBAD*21,1,-0.1,0.1,0,0,0*%%ADD10BAD*%", "Error 24: BAD: error in shape"},
         {"%AMBAD*5,1,13,0,0,0.1,0*%%ADD10BAD*%", "Error 71: D10: invalid shape"},
         {"%AMBAD*" + outline + ",0*%%ADD10BAD*%", "Error 41: BAD: polygon has too many vertices"},
-        {"%AMBAD*1,1,1" + std::string(5000, '0') + ",0,0*%%ADD10BAD*%", "Error 24: BAD: error in shape"},
+        {"%AMBAD*1,1,1" + std::string(5000, '0') + ",0,0*%%ADD10BAD*%",
+         "Error 24: BAD: error in shape"},
         // Items are cut at 9999 characters; messages quote their first 40.
         {"%AMBAD*1,1,1" + std::string(10000, '0') + ",0,0*%%ADD10BAD*%",
          "Error 23: 1,1,1" + std::string(35, '0') + ": aperture description too long"},

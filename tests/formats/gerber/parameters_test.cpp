@@ -1,8 +1,8 @@
 // RS-274X parameter blocks: aperture definitions, format, units, polarity,
 // step and repeat, offset and scale, include files, ignored parameters and
 // damaged blocks.
-#include <gtest/gtest.h>
 #include <gmock/gmock.h>
+#include <gtest/gtest.h>
 
 #include <string>
 
@@ -19,8 +19,9 @@ using ::testing::HasSubstr;
 class ParametersTest : public DefinitionTest {};
 
 TEST_F(ParametersTest, StandardApertureDefinitions) {
-    ASSERT_TRUE(Load("%FSLAX24Y24*%%MOIN*%%ADD10C,0.010X0.005*%%ADD11R,0.02X0.02*%%ADD12O,0.05*%"
-                     "D10*X10000Y10000D02*X20000D01*D11*X15000Y15000D03*M02*"));
+    ASSERT_TRUE(
+        Load("%FSLAX24Y24*%%MOIN*%%ADD10C,0.010X0.005*%%ADD11R,0.02X0.02*%%ADD12O,0.05*%"
+             "D10*X10000Y10000D02*X20000D01*D11*X15000Y15000D03*M02*"));
     ASSERT_NE(Shape(10), nullptr);
     EXPECT_EQ(Shape(10)->type, kRoundShape);
     EXPECT_EQ(Shape(10)->sizeX, 10000);
@@ -65,7 +66,8 @@ TEST_F(ParametersTest, FormatStatements) {
 }
 
 TEST_F(ParametersTest, MetricUnitsForSizesAndCoordinates) {
-    ASSERT_TRUE(Load("%FSLAX33Y33*%%MOMM*%%ADD10C,0.254*%D10*X25400Y0D03*%MOIN*%%ADD11C,0.01*%M02*"));
+    ASSERT_TRUE(
+        Load("%FSLAX33Y33*%%MOMM*%%ADD10C,0.254*%D10*X25400Y0D03*%MOIN*%%ADD11C,0.01*%M02*"));
     EXPECT_EQ(Shape(10)->sizeX, 10000);
     EXPECT_EQ(Shape(11)->sizeX, 10000);
     const LayerContents layer = Contents(1);
@@ -74,8 +76,9 @@ TEST_F(ParametersTest, MetricUnitsForSizesAndCoordinates) {
 }
 
 TEST_F(ParametersTest, OffsetAndScale) {
-    ASSERT_TRUE(LoadX("%ADD10C,0.01*%%OFA0.5B-0.25*%D10*X10000Y10000D03*%OFA0B0*%%SFA2B2*%X10000Y0D03*"
-                      "%OFA1*%%SFA-1B1*%X20000Y0D03*"));
+    ASSERT_TRUE(
+        LoadX("%ADD10C,0.01*%%OFA0.5B-0.25*%D10*X10000Y10000D03*%OFA0B0*%%SFA2B2*%X10000Y0D03*"
+              "%OFA1*%%SFA-1B1*%X20000Y0D03*"));
     const LayerContents layer = Contents(1);
     ASSERT_EQ(layer.pads.size(), 3u);
     EXPECT_EQ(layer.pads[0], (Point{1500000, 750000}));
@@ -102,7 +105,9 @@ TEST_F(ParametersTest, StepAndRepeatBlocks) {
 
 TEST_F(ParametersTest, LayerPolarityStartsAScratchLayerAndKeepsRepeating) {
     gLayerTable[1].colour = 5;
-    ASSERT_TRUE(LoadX("%ADD10C,0.5*%%ADD11C,0.25*%%SRX3Y2I1J1*%D10*X0Y0D03*%LPC*%D11*X0Y0D03*%LPD*%X10000Y0D03*"));
+    ASSERT_TRUE(
+        LoadX("%ADD10C,0.5*%%ADD11C,0.25*%%SRX3Y2I1J1*%D10*X0Y0D03*%LPC*%D11*X0Y0D03*%LPD*%"
+              "X10000Y0D03*"));
     ASSERT_EQ(gCurrentLayer, 3);
     EXPECT_FALSE(IsLayerScratch(1));
     EXPECT_TRUE(IsLayerScratch(2));
@@ -129,16 +134,18 @@ TEST_F(ParametersTest, ImagePolarity) {
 }
 
 TEST_F(ParametersTest, IgnoredParametersSayNothing) {
-    ASSERT_TRUE(LoadX("%TF.FileFunction,Copper,L1,Top*%%TA.AperFunction,SMDPad,CuDef*%%ADD10C,0.01*%"
-                      "%TD*%%TO.N,GND*%%LNTOP*%%ASAXBY*%%IR0*%%INBOARD*%%MIA0B0*%%KOC*%"
-                      "D10*X0Y0D03*%TD.N*%"));
+    ASSERT_TRUE(
+        LoadX("%TF.FileFunction,Copper,L1,Top*%%TA.AperFunction,SMDPad,CuDef*%%ADD10C,0.01*%"
+              "%TD*%%TO.N,GND*%%LNTOP*%%ASAXBY*%%IR0*%%INBOARD*%%MIA0B0*%%KOC*%"
+              "D10*X0Y0D03*%TD.N*%"));
     EXPECT_EQ(Contents(1).pads.size(), 1u);
     EXPECT_TRUE(Messages().empty()) << shell->Transcript();
 }
 
 TEST_F(ParametersTest, MissingPercentBeforeADAndSeveralStatements) {
-    ASSERT_TRUE(Load("%FSLAX24Y24*MOIN*%\n%ADD10C,0.01*%ADD11C,0.02*%\r\n%AMSQ*\n21,1,$1,$1,0,0,0*\n%\n"
-                     "%ADD12SQ,0.03*%D11*X0Y0D03*M02*"));
+    ASSERT_TRUE(
+        Load("%FSLAX24Y24*MOIN*%\n%ADD10C,0.01*%ADD11C,0.02*%\r\n%AMSQ*\n21,1,$1,$1,0,0,0*\n%\n"
+             "%ADD12SQ,0.03*%D11*X0Y0D03*M02*"));
     ASSERT_NE(Shape(10), nullptr);
     ASSERT_NE(Shape(11), nullptr);
     EXPECT_EQ(Shape(11)->sizeX, 20000);
@@ -169,7 +176,8 @@ TEST_F(ParametersTest, IncludeFilesResumeAfterTheirBlock) {
     EXPECT_EQ(layer.padSlots[1], SlotOf(11));
     // The including file goes on with the aperture the include selected.
     EXPECT_EQ(layer.padSlots[2], SlotOf(11));
-    EXPECT_THAT(shell->Texts(testsupport::TextKind::Status), ::testing::Contains(HasSubstr("Reading include file")));
+    EXPECT_THAT(shell->Texts(testsupport::TextKind::Status),
+                ::testing::Contains(HasSubstr("Reading include file")));
     EXPECT_TRUE(gIncludeStack.empty());
 }
 
@@ -184,7 +192,8 @@ TEST_F(ParametersTest, IncludeOfItselfEndsWithNestingError) {
 TEST_F(ParametersTest, IncludeChainsAreLimited) {
     // Each file includes the next one: the chain stops at the nesting limit.
     for (int i = 0; i < 30; ++i) {
-        Write("inc" + std::to_string(i) + ".plt", "%IFinc" + std::to_string(i + 1) + "*%X" + std::to_string(i) + "Y0D03*");
+        Write("inc" + std::to_string(i) + ".plt",
+              "%IFinc" + std::to_string(i + 1) + "*%X" + std::to_string(i) + "Y0D03*");
     }
     EXPECT_FALSE(LoadX("%ADD10C,0.01*%D10*%IFinc0*%"));
     EXPECT_THAT(shell->LastErrorBox(), HasSubstr("Error 84: Maximum nesting exceeded at line"));
@@ -212,7 +221,8 @@ TEST_F(ParametersTest, DamagedInputNeverCrashes) {
         ResetLoadModules();
         shell->ClearRecord();
         Load(input);
-        for (const std::string& m : Messages()) EXPECT_THAT(m, ::testing::StartsWith("Error ")) << m;
+        for (const std::string& m : Messages())
+            EXPECT_THAT(m, ::testing::StartsWith("Error ")) << m;
     }
 }
 

@@ -1,6 +1,6 @@
 // Custom apertures built from the elements inside the frame.
-#include <gtest/gtest.h>
 #include <gmock/gmock.h>
+#include <gtest/gtest.h>
 
 #include "engine/apertures/primitive_builder.h"
 #include "engine/core/view_state.h"
@@ -13,7 +13,7 @@ using namespace definitiontest;
 using ::testing::ElementsAre;
 
 class SelectionApertureTest : public DefinitionTest {
-protected:
+  protected:
     void TearDown() override {
         builder.Free();
         DefinitionTest::TearDown();
@@ -60,9 +60,10 @@ TEST_F(SelectionApertureTest, RoundPadAtTheCursorIsACircleAtTheOrigin) {
 }
 
 TEST_F(SelectionApertureTest, TracesPadsWithHolesAndScratchLayers) {
-    ASSERT_TRUE(LoadX("%ADD10C,0.01*%%ADD11R,0.02X0.01*%%ADD12C,0.05X0.02*%"
-                      "D10*X0Y0D02*X10000Y0D01*D11*X0Y10000D02*X10000Y10000D01*D12*X20000Y0D03*"
-                      "%LPC*%D10*X0Y20000D03*"));
+    ASSERT_TRUE(
+        LoadX("%ADD10C,0.01*%%ADD11R,0.02X0.01*%%ADD12C,0.05X0.02*%"
+              "D10*X0Y0D02*X10000Y0D01*D11*X0Y10000D02*X10000Y10000D01*D12*X20000Y0D03*"
+              "%LPC*%D10*X0Y20000D03*"));
     ASSERT_TRUE(Build({0, 0})) << shell->Transcript();
     const std::vector<Primitive> prims = Built();
     // The holed pad first (its clear hole with it), then the others.
@@ -70,7 +71,8 @@ TEST_F(SelectionApertureTest, TracesPadsWithHolesAndScratchLayers) {
     EXPECT_THAT(prims[0].words, ElementsAre(50000, 2000000, 0));
     EXPECT_EQ(prims[1].polarity, kScratchPolarity);
     EXPECT_THAT(prims[1].words, ElementsAre(20000, 2000000, 0));
-    // A horizontal square trace grows by half the aperture at each end and is as wide as it is high.
+    // A horizontal square trace grows by half the aperture at each end and is as wide as it is
+    // high.
     bool roundTrace = false;
     bool squareTrace = false;
     bool clearPad = false;

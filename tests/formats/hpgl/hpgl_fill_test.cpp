@@ -47,7 +47,8 @@ TEST_F(HpglTest, RelativeRectangleKeepsThePosition) {
     ASSERT_TRUE(LoadHpgl("IN;SP1;PU100,100;RR-40,-40;PD100,140;"));
     const LayerContents c = Contents(1);
     ASSERT_GE(c.traces.size(), 2u);
-    ExpectInside(std::vector<Segment>(c.traces.begin(), c.traces.end() - 1), Segment{150000, 150000, 250000, 250000});
+    ExpectInside(std::vector<Segment>(c.traces.begin(), c.traces.end() - 1),
+                 Segment{150000, 150000, 250000, 250000});
     EXPECT_EQ(c.traces.back(), (Segment{250000, 250000, 250000, 350000}));
 }
 
@@ -66,9 +67,11 @@ TEST_F(HpglTest, HatchFillRunsAtTheFillAngleAndSpacing) {
     ExpectInside(c.traces, Segment{-1, -1, 1000001, 1000001});
     // Neighbouring hatch lines are 100,000 apart across the hatch.
     std::set<int64_t> offsets;
-    for (const Segment& s : c.traces) offsets.insert(llround((double(s.y1) - s.x1) / 1.4142135623730951 / 1000.0));
+    for (const Segment& s : c.traces)
+        offsets.insert(llround((double(s.y1) - s.x1) / 1.4142135623730951 / 1000.0));
     std::vector<int64_t> sorted(offsets.begin(), offsets.end());
-    for (std::size_t i = 1; i < sorted.size(); ++i) EXPECT_NEAR(double(sorted[i] - sorted[i - 1]), 100.0, 1.0);
+    for (std::size_t i = 1; i < sorted.size(); ++i)
+        EXPECT_NEAR(double(sorted[i] - sorted[i - 1]), 100.0, 1.0);
 }
 
 TEST_F(HpglTest, CrossHatchAddsAPassAtRightAngles) {
@@ -100,8 +103,10 @@ TEST_F(HpglTest, PolygonModeRecordsThenFillsAndOutlines) {
     const LayerContents c = Contents(1);
     ASSERT_GE(c.traces.size(), 6u) << Transcript();
     const std::vector<Segment> outline(c.traces.begin(), c.traces.begin() + 4);
-    const std::vector<Segment> expected = {
-        {0, 0, 1000000, 0}, {1000000, 0, 1000000, 1000000}, {1000000, 1000000, 0, 1000000}, {0, 1000000, 0, 0}};
+    const std::vector<Segment> expected = {{0, 0, 1000000, 0},
+                                           {1000000, 0, 1000000, 1000000},
+                                           {1000000, 1000000, 0, 1000000},
+                                           {0, 1000000, 0, 0}};
     EXPECT_EQ(outline, expected);
     const std::vector<Segment> fill(c.traces.begin() + 4, c.traces.end() - 1);
     ASSERT_FALSE(fill.empty());
@@ -113,7 +118,9 @@ TEST_F(HpglTest, PolygonModeRecordsThenFillsAndOutlines) {
 
 TEST_F(HpglTest, SubPolygonsAfterPm1AreHolesOfTheFill) {
     // A 400 square with a 200 square hole in its middle.
-    ASSERT_TRUE(LoadHpgl("IN;SP1;PU0,0;PM0;PD400,0,400,400,0,400,0,0;PM1;PU100,100;PD300,100,300,300,100,300;PM2;FP;"));
+    ASSERT_TRUE(
+        LoadHpgl("IN;SP1;PU0,0;PM0;PD400,0,400,400,0,400,0,0;PM1;PU100,100;PD300,100,300,300,100,"
+                 "300;PM2;FP;"));
     const LayerContents c = Contents(1);
     ASSERT_FALSE(c.traces.empty()) << Transcript();
     for (const Segment& s : c.traces) {
@@ -158,7 +165,8 @@ TEST_F(HpglTest, FilledWedgeStaysInsideItsQuarter) {
 TEST_F(HpglTest, OutlineOfThePolygonBufferDrawsPenDownEdgesOnly) {
     // The PU edge of the buffer is not drawn by EP; the closing edge is.
     ASSERT_TRUE(LoadHpgl("IN;SP1;PU0,0;PM0;PD400,0;PU400,400;PD0,400;PM2;EP;"));
-    const std::vector<Segment> expected = {{0, 0, 1000000, 0}, {1000000, 1000000, 0, 1000000}, {0, 1000000, 0, 0}};
+    const std::vector<Segment> expected = {
+        {0, 0, 1000000, 0}, {1000000, 1000000, 0, 1000000}, {0, 1000000, 0, 0}};
     EXPECT_EQ(Contents(1).traces, expected) << Transcript();
 }
 

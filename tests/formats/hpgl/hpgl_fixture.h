@@ -18,7 +18,7 @@ namespace hpgltest {
 using namespace loadtest;
 
 class HpglTest : public LoadTest {
-protected:
+  protected:
     void SetUp() override {
         LoadTest::SetUp();
         ResetFillEngineState();
@@ -43,7 +43,8 @@ protected:
     }
     static void SetOption(uint8_t bit, bool on) {
         const uint8_t options = gOptions.gHpglOptions();
-        gOptions.gHpglOptions() = on ? static_cast<uint8_t>(options | bit) : static_cast<uint8_t>(options & ~bit);
+        gOptions.gHpglOptions() =
+            on ? static_cast<uint8_t>(options | bit) : static_cast<uint8_t>(options & ~bit);
     }
 
     // Loads the text as an HPGL file through the import driver.
@@ -54,9 +55,12 @@ protected:
 
     static int32_t DiameterOf(int dcode) {
         const int slot = DCodeSlotIndex(dcode);
-        return IsApertureSlot(slot) ? gApertureSlots[static_cast<std::size_t>(slot)].shape.sizeX : -1;
+        return IsApertureSlot(slot) ? gApertureSlots[static_cast<std::size_t>(slot)].shape.sizeX
+                                    : -1;
     }
-    static int DCodeOfSlot(int slot) { return gApertureSlots[static_cast<std::size_t>(slot)].dcode; }
+    static int DCodeOfSlot(int slot) {
+        return gApertureSlots[static_cast<std::size_t>(slot)].dcode;
+    }
 
     // Every box and question shown, as "kind: text" lines.
     std::string Transcript() const { return shell->Transcript(); }

@@ -114,7 +114,8 @@ TEST_F(HpglTest, SymbolModeDrawsTheCharacterAtEveryPointAndKeepsThePolyline) {
     ASSERT_TRUE(LoadHpgl("IN;SP1;SM+;PU0,0;PD400,0;SM;PU0,400;"));
     const LayerContents c = Contents(1);
     // The polyline is unbroken: its one trace runs from (0,0) to (400,0).
-    EXPECT_EQ(std::count(c.traces.begin(), c.traces.end(), Segment{0, 0, 1000000, 0}), 1) << Transcript();
+    EXPECT_EQ(std::count(c.traces.begin(), c.traces.end(), Segment{0, 0, 1000000, 0}), 1)
+        << Transcript();
     // Two '+' of two strokes each, centred on (0,0) and (400,0).
     ASSERT_EQ(c.traces.size(), 5u);
     const Segment first = BoxOf({c.traces[0], c.traces[1]});
@@ -124,7 +125,8 @@ TEST_F(HpglTest, SymbolModeDrawsTheCharacterAtEveryPointAndKeepsThePolyline) {
 }
 
 TEST_F(HpglTest, CharacterPlotWithoutParametersIsANewLine) {
-    // The label origin is (0,0); CP goes back to it one line down and draws there with the pen down.
+    // The label origin is (0,0); CP goes back to it one line down and draws there with the pen
+    // down.
     ASSERT_TRUE(LoadHpgl("IN;SP1;PU0,0;LBA\x03PD;CP;"));
     const LayerContents c = Contents(1);
     const Segment last = c.traces.back();

@@ -12,13 +12,15 @@ TEST_F(HpglTest, PolylineEncodedEndsTheReadWithTheLineAndColumn) {
     ASSERT_TRUE(LoadHpgl("IN;SP1;PU0,0;PD400,0;\nPU0,0;PE:<=;PD0,400;"));
     const std::vector<Segment> expected = {{0, 0, 1000000, 0}};
     EXPECT_EQ(Contents(1).traces, expected);
-    EXPECT_EQ(shell->LastErrorBox(), "PE (Polyline encoded): not implemented\nError in line 2 col 8: PU0,0;PE");
+    EXPECT_EQ(shell->LastErrorBox(),
+              "PE (Polyline encoded): not implemented\nError in line 2 col 8: PU0,0;PE");
 }
 
 TEST_F(HpglTest, TheLineTextIsTheLastThirtyCharacters) {
     ASSERT_TRUE(LoadHpgl("IN;SP1;PU0,0;PD400,0,400,400,0,400;PE;"));
     EXPECT_EQ(shell->LastErrorBox(),
-              "PE (Polyline encoded): not implemented\nError in line 1 col 37: PU0,0;PD400,0,400,400,0,400;PE");
+              "PE (Polyline encoded): not implemented\nError in line 1 col 37: "
+              "PU0,0;PD400,0,400,400,0,400;PE");
 }
 
 TEST_F(HpglTest, CoordinatesOutOfRangeEndTheRead) {
@@ -53,13 +55,17 @@ TEST_P(HpglBadDataTest, IgnoreSkipsTheCommandAndTheWarningIsAskedOnce) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, HpglBadDataTest,
-    ::testing::Values(
-        BadDataCase{"TwoPoints", "IN;SP1;PU0,0;PD1.2.3,5;PD--4;PD40,0;", "Bad data '1.2.3'. Ignore?"},
-        BadDataCase{"PointInAnInteger", "IN;SP1;PU0,0;SP.5;PD1.2.3;PD40,0;", "Bad data '.5'. Ignore?"},
-        BadDataCase{"IntegerOverflow", "IN;SP1;PU0,0;CI99999999999;CI+-;PD40,0;", "Bad data '99999999999'. Ignore?"},
-        BadDataCase{"ScaleType", "IN;SP1;SC0,10,0,10,3;SC0,0,0,10;PU0,0;PD40,0;", "Bad data 'SC0,10,0,10,3'. Ignore?"},
-        BadDataCase{"WindowWithoutExtent", "IN;SP1;SC0,0,0,10;SC0,9;SC5,5,0,1;PU0,0;PD40,0;",
-                    "Bad data 'SC0,0,0,10'. Ignore?"}),
+    ::testing::Values(BadDataCase{"TwoPoints", "IN;SP1;PU0,0;PD1.2.3,5;PD--4;PD40,0;",
+                                  "Bad data '1.2.3'. Ignore?"},
+                      BadDataCase{"PointInAnInteger", "IN;SP1;PU0,0;SP.5;PD1.2.3;PD40,0;",
+                                  "Bad data '.5'. Ignore?"},
+                      BadDataCase{"IntegerOverflow", "IN;SP1;PU0,0;CI99999999999;CI+-;PD40,0;",
+                                  "Bad data '99999999999'. Ignore?"},
+                      BadDataCase{"ScaleType", "IN;SP1;SC0,10,0,10,3;SC0,0,0,10;PU0,0;PD40,0;",
+                                  "Bad data 'SC0,10,0,10,3'. Ignore?"},
+                      BadDataCase{"WindowWithoutExtent",
+                                  "IN;SP1;SC0,0,0,10;SC0,9;SC5,5,0,1;PU0,0;PD40,0;",
+                                  "Bad data 'SC0,0,0,10'. Ignore?"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(HpglTest, NumbersOfMoreThanEightyCharactersAreBadData) {
@@ -92,15 +98,18 @@ TEST_F(HpglTest, RotationIsAnUnsupportedCommand) {
 }
 
 TEST_F(HpglTest, UnknownAndIgnoredCommandsAreSkippedWithTheirParameters) {
-    ASSERT_TRUE(LoadHpgl("IN;SP1;ZZ12,34;QX;T;PX99,99;G1 2 3;NR;VS10;XT;YT;AC50,50;FR10;IW0,0,10,10;"
-                         "DL1,2,3;SL0.5;PG;PU0,0;PD40,0;"));
+    ASSERT_TRUE(
+        LoadHpgl("IN;SP1;ZZ12,34;QX;T;PX99,99;G1 2 3;NR;VS10;XT;YT;AC50,50;FR10;IW0,0,10,10;"
+                 "DL1,2,3;SL0.5;PG;PU0,0;PD40,0;"));
     const std::vector<Segment> expected = {{0, 0, 100000, 0}};
     EXPECT_EQ(Contents(1).traces, expected) << Transcript();
     EXPECT_TRUE(Messages().empty()) << Transcript();
 }
 
 TEST_F(HpglTest, EscapeSequencesAreSkipped) {
-    ASSERT_TRUE(LoadHpgl("\x1b.(;\x1b.I81;;17:\x1b%-1BIN;SP1;\x1b.@1000;0:PU0,0;\x1b" "EPD40,0;\x1b.N;19:"));
+    ASSERT_TRUE(
+        LoadHpgl("\x1b.(;\x1b.I81;;17:\x1b%-1BIN;SP1;\x1b.@1000;0:PU0,0;\x1b"
+                 "EPD40,0;\x1b.N;19:"));
     const std::vector<Segment> expected = {{0, 0, 100000, 0}};
     EXPECT_EQ(Contents(1).traces, expected) << Transcript();
 }
@@ -120,17 +129,18 @@ TEST_P(HpglTruncatedTest, FilesThatEndAnywhereEndTheRead) {
     EXPECT_TRUE(shell->Texts(TextKind::ErrorBox).empty()) << Transcript();
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, HpglTruncatedTest,
-                         ::testing::Values(TruncatedCase{"AfterTheLastNumber", "IN;SP1;PU0,0;PD400,0", 1},
-                                           TruncatedCase{"InsideAPair", "IN;SP1;PU0,0;PD400,", 0},
-                                           TruncatedCase{"AfterASign", "IN;SP1;PU0,0;PD-", 0},
-                                           TruncatedCase{"InsideAnArc", "IN;SP1;PU0,0;PD;AA40,0", 0},
-                                           TruncatedCase{"AfterTheFirstLetter", "IN;SP1;PU0,0;P", 0},
-                                           TruncatedCase{"InsideAnEscape", "IN;SP1;PU0,0;PD40,0;\x1b.I81;", 1},
-                                           TruncatedCase{"InsideTheTerminatorCommand", "IN;SP1;PU0,0;PD40,0;DT", 1},
-                                           TruncatedCase{"Empty", "", 0},
-                                           TruncatedCase{"OnlyNoise", "\x01\x02 ,,;;--..99", 0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HpglTruncatedTest,
+    ::testing::Values(TruncatedCase{"AfterTheLastNumber", "IN;SP1;PU0,0;PD400,0", 1},
+                      TruncatedCase{"InsideAPair", "IN;SP1;PU0,0;PD400,", 0},
+                      TruncatedCase{"AfterASign", "IN;SP1;PU0,0;PD-", 0},
+                      TruncatedCase{"InsideAnArc", "IN;SP1;PU0,0;PD;AA40,0", 0},
+                      TruncatedCase{"AfterTheFirstLetter", "IN;SP1;PU0,0;P", 0},
+                      TruncatedCase{"InsideAnEscape", "IN;SP1;PU0,0;PD40,0;\x1b.I81;", 1},
+                      TruncatedCase{"InsideTheTerminatorCommand", "IN;SP1;PU0,0;PD40,0;DT", 1},
+                      TruncatedCase{"Empty", "", 0},
+                      TruncatedCase{"OnlyNoise", "\x01\x02 ,,;;--..99", 0}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(HpglTest, BytesOfNoMeaningEndWithoutACrash) {
     std::string bytes;

@@ -32,8 +32,9 @@ TEST_F(HpglTest, PlotterUnitsInAnInchJob) {
 TEST_F(HpglTest, PointsAbsoluteRelativeAndPenUp) {
     ASSERT_TRUE(LoadHpgl("IN;SP1;PU40,40;PD80,40,80,80;PR-40,0;PU0,-40;PD40,0;PA0,0;"));
     const std::vector<Segment> expected = {
-        {100000, 100000, 200000, 100000}, {200000, 100000, 200000, 200000}, {200000, 200000, 100000, 200000},
-        {100000, 100000, 200000, 100000}, {200000, 100000, 0, 0},
+        {100000, 100000, 200000, 100000}, {200000, 100000, 200000, 200000},
+        {200000, 200000, 100000, 200000}, {100000, 100000, 200000, 100000},
+        {200000, 100000, 0, 0},
     };
     EXPECT_EQ(Contents(1).traces, expected) << Transcript();
 }
@@ -101,11 +102,13 @@ TEST_P(HpglZeroLengthTest, ZeroLengthDrawsArePadsOnlyWithTheOption) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, HpglZeroLengthTest,
-                         ::testing::Values(ZeroLengthCase{"PenDownWithoutPoints", "IN;SP1;PU100,200;PD;", true, 1},
-                                           ZeroLengthCase{"DrawToTheSamePoint", "IN;SP1;PU100,200;PD100,200;", true, 1},
-                                           ZeroLengthCase{"WithoutTheOption", "IN;SP1;PU100,200;PD;PD100,200;", false, 0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HpglZeroLengthTest,
+    ::testing::Values(ZeroLengthCase{"PenDownWithoutPoints", "IN;SP1;PU100,200;PD;", true, 1},
+                      ZeroLengthCase{"DrawToTheSamePoint", "IN;SP1;PU100,200;PD100,200;", true, 1},
+                      ZeroLengthCase{"WithoutTheOption", "IN;SP1;PU100,200;PD;PD100,200;", false,
+                                     0}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct ScaleCase {
     const char* name;
@@ -128,14 +131,26 @@ TEST_P(HpglScaleTest, UserUnitsMapOntoP1AndP2) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, HpglScaleTest,
     ::testing::Values(
-        ScaleCase{"AnisotropicMiddle", false, "IN;SP1;SC0,100,0,100;PU0,0;PD50,50;", {10000000, 8000000}},
-        ScaleCase{"IsotropicOption", true, "IN;SP1;SC0,100,0,100;PU0,0;PD50,50;", {8000000, 8000000}},
-        ScaleCase{"IsotropicType", false, "IN;SP1;SC0,100,0,100,1;PU0,0;PD50,50;", {8000000, 8000000}},
-        ScaleCase{"WindowOffset", false, "IN;SP1;SC-100,100,-100,100;PU-100,-100;PD0,0;", {10000000, 8000000}},
+        ScaleCase{
+            "AnisotropicMiddle", false, "IN;SP1;SC0,100,0,100;PU0,0;PD50,50;", {10000000, 8000000}},
+        ScaleCase{
+            "IsotropicOption", true, "IN;SP1;SC0,100,0,100;PU0,0;PD50,50;", {8000000, 8000000}},
+        ScaleCase{
+            "IsotropicType", false, "IN;SP1;SC0,100,0,100,1;PU0,0;PD50,50;", {8000000, 8000000}},
+        ScaleCase{"WindowOffset",
+                  false,
+                  "IN;SP1;SC-100,100,-100,100;PU-100,-100;PD0,0;",
+                  {10000000, 8000000}},
         ScaleCase{"ScalingOff", false, "IN;SP1;SC0,100,0,100;SC;PU0,0;PD50,50;", {125000, 125000}},
         ScaleCase{"PointFactors", false, "IN;SP1;SC10,2,20,4,2;PU10,20;PD15,20;", {75000, 200000}},
-        ScaleCase{"InputP1AndP2", false, "IN;SP1;IP0,0,4000,4000;SC0,10,0,10;PU0,0;PD5,5;", {5000000, 5000000}},
-        ScaleCase{"InputP1Only", false, "IN;SP1;IP0,0,4000,4000;SC0,10,0,10;IP400,0;PU0,0;PD5,5;", {6000000, 5000000}}),
+        ScaleCase{"InputP1AndP2",
+                  false,
+                  "IN;SP1;IP0,0,4000,4000;SC0,10,0,10;PU0,0;PD5,5;",
+                  {5000000, 5000000}},
+        ScaleCase{"InputP1Only",
+                  false,
+                  "IN;SP1;IP0,0,4000,4000;SC0,10,0,10;IP400,0;PU0,0;PD5,5;",
+                  {6000000, 5000000}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(HpglTest, IpIsSkippedWithItsOption) {
@@ -230,7 +245,8 @@ TEST_P(HpglDeviationTest, DeviationGivesTheChordAngle) {
 INSTANTIATE_TEST_SUITE_P(Cases, HpglDeviationTest,
                          ::testing::Values(
                              // r = 100, d = 100 * (1 - cos 30): chords of 60 degrees.
-                             DeviationCase{"SixtyDegrees", "IN;SP1;CT1;PU0,0;CI100,13.397459621556;", 6},
+                             DeviationCase{"SixtyDegrees",
+                                           "IN;SP1;CT1;PU0,0;CI100,13.397459621556;", 6},
                              DeviationCase{"BeyondTheDiameter", "IN;SP1;CT1;PU0,0;CI100,1000;", 4},
                              DeviationCase{"NegativeDeviation", "IN;SP1;CT1;PU0,0;CI100,-250;", 4},
                              DeviationCase{"BackToAngles", "IN;SP1;CT1;CT0;PU0,0;CI100,90;", 4}),
@@ -263,7 +279,8 @@ TEST_F(HpglTest, ReadingShowsItsStatusAndForgetsTheFileName) {
     ASSERT_TRUE(LoadHpgl("IN;SP1;PU0,0;PD40,0;", "plot.plt"));
     bool shown = false;
     for (const std::string& text : shell->Texts(testsupport::TextKind::Status)) {
-        if (text.find("Reading HPGL file '") == 0 && text.find("plot.plt'") != std::string::npos) shown = true;
+        if (text.find("Reading HPGL file '") == 0 && text.find("plot.plt'") != std::string::npos)
+            shown = true;
     }
     EXPECT_TRUE(shown) << Transcript();
     EXPECT_TRUE(gInputFileName.empty());

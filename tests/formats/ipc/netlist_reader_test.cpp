@@ -1,12 +1,13 @@
 // The IPC-D-356 reader: features, conductors, units, net names, the
 // program's own comment records, and nets assigned to existing data.
+#include "formats/ipc/netlist_reader.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "engine/apertures/tool_table.h"
-#include "formats/ipc/netlist_reader.h"
 #include "formats/nets/net_names.h"
 #include "tests/formats/load_fixture.h"
 
@@ -16,28 +17,36 @@ using namespace loadtest;
 
 // An 80-column record with fields at their columns (counted from 1).
 class Record {
-public:
+  public:
     Record& At(int column, const std::string& text) {
-        if (line_.size() < static_cast<std::size_t>(column - 1 + text.size())) line_.resize(column - 1 + text.size(), ' ');
+        if (line_.size() < static_cast<std::size_t>(column - 1 + text.size()))
+            line_.resize(column - 1 + text.size(), ' ');
         line_.replace(static_cast<std::size_t>(column - 1), text.size(), text);
         return *this;
     }
     std::string Line() const { return line_ + "\n"; }
 
-private:
+  private:
     std::string line_;
 };
 
-std::string Feature(const std::string& code, const std::string& net, const std::string& hole, const std::string& access,
-                    const std::string& xy, const std::string& size = "", char midpoint = ' ') {
+std::string Feature(const std::string& code, const std::string& net, const std::string& hole,
+                    const std::string& access, const std::string& xy, const std::string& size = "",
+                    char midpoint = ' ') {
     Record r;
-    r.At(1, code).At(4, net).At(21, "U1   -1").At(32, std::string(1, midpoint)).At(33, hole).At(39, access).At(42, xy);
+    r.At(1, code)
+        .At(4, net)
+        .At(21, "U1   -1")
+        .At(32, std::string(1, midpoint))
+        .At(33, hole)
+        .At(39, access)
+        .At(42, xy);
     if (!size.empty()) r.At(58, size);
     return r.Line();
 }
 
 class NetlistTest : public LoadTest {
-protected:
+  protected:
     void SetUp() override {
         LoadTest::SetUp();
         ResetNetNamesState();
@@ -48,7 +57,8 @@ protected:
         ResetNetNamesState();
         LoadTest::TearDown();
     }
-    bool Import(const std::string& text, bool intoLayers = true, int firstLayer = 1, bool alsoLands = false) {
+    bool Import(const std::string& text, bool intoLayers = true, int firstLayer = 1,
+                bool alsoLands = false) {
         const std::string path = Write("board.ipc", text);
         return ImportNetlist(path.c_str(), "board.ipc", intoLayers, firstLayer, alsoLands);
     }
@@ -57,7 +67,8 @@ protected:
         std::vector<int32_t> out;
         for (const ElementBlock* b = gBanks[kUnselectedBank][layer]; b != nullptr; b = b->next) {
             if (b->kind != kPadKind) continue;
-            for (auto* n = b->First<PadNode>(); n != nullptr; n = n->next) out.insert(out.begin(), n->attribute);
+            for (auto* n = b->First<PadNode>(); n != nullptr; n = n->next)
+                out.insert(out.begin(), n->attribute);
         }
         return out;
     }
@@ -69,7 +80,8 @@ protected:
 };
 
 TEST_F(NetlistTest, DrilledFeatureGivesAPadWithItsNetAndAnNcTool) {
-    ASSERT_TRUE(Import(Feature("317", "GND", "D0040P", "A00", "X+010000Y+020000") + "999\n")) << shell->Transcript();
+    ASSERT_TRUE(Import(Feature("317", "GND", "D0040P", "A00", "X+010000Y+020000") + "999\n"))
+        << shell->Transcript();
     const LayerContents layer = Contents(1);
     ASSERT_EQ(layer.pads.size(), 1u);
     EXPECT_EQ(layer.pads[0], (Point{1000000, 2000000}));
@@ -88,16 +100,19 @@ TEST_F(NetlistTest, DrilledFeatureGivesAPadWithItsNetAndAnNcTool) {
 }
 
 TEST_F(NetlistTest, UnplatedHoleAndLandsBeside) {
-    ASSERT_TRUE(Import(Feature("317", "A", "D0040U", "A00", "X+010000Y+020000", "X0060Y0060R090"), true, 1, true))
+    ASSERT_TRUE(Import(Feature("317", "A", "D0040U", "A00", "X+010000Y+020000", "X0060Y0060R090"),
+                       true, 1, true))
         << shell->Transcript();
     const LayerContents layer = Contents(1);
     ASSERT_EQ(layer.pads.size(), 2u);
     EXPECT_EQ(layer.pads[0], layer.pads[1]);
     std::vector<uint8_t> types;
-    for (int slot : layer.padSlots) types.push_back(gApertureSlots[static_cast<std::size_t>(slot)].shape.type);
+    for (int slot : layer.padSlots)
+        types.push_back(gApertureSlots[static_cast<std::size_t>(slot)].shape.type);
     EXPECT_NE(std::find(types.begin(), types.end(), kSquareShape), types.end());
     const int ncSlot = types[0] == kNcToolShape ? layer.padSlots[0] : layer.padSlots[1];
-    EXPECT_EQ(ToolTypes[gApertureSlots[static_cast<std::size_t>(ncSlot)].shape.sizeY], kToolNonPlated);
+    EXPECT_EQ(ToolTypes[gApertureSlots[static_cast<std::size_t>(ncSlot)].shape.sizeY],
+              kToolNonPlated);
 }
 
 TEST_F(NetlistTest, FeatureSizeRotations) {
@@ -107,7 +122,8 @@ TEST_F(NetlistTest, FeatureSizeRotations) {
     ASSERT_TRUE(Import(text)) << shell->Transcript();
     const LayerContents layer = Contents(2);
     ASSERT_EQ(layer.pads.size(), 3u);
-    const ApertureShape& swapped = gApertureSlots[static_cast<std::size_t>(layer.padSlots[0])].shape;
+    const ApertureShape& swapped =
+        gApertureSlots[static_cast<std::size_t>(layer.padSlots[0])].shape;
     EXPECT_EQ(swapped.type, kRectangleShape);
     EXPECT_EQ(swapped.sizeX, 2000);
     EXPECT_EQ(swapped.sizeY, 6000);
@@ -140,11 +156,13 @@ TEST_F(NetlistTest, ConductorVerticesKeepTheMissingCoordinate) {
     Record r;
     r.At(1, "378").At(4, "VCC").At(19, "L02").At(23, "X0100 X100Y100 X200 Y200");
     ASSERT_TRUE(Import(r.Line())) << shell->Transcript();
-    EXPECT_TRUE(SameSegments(Contents(3).traces, {{10000, 10000, 20000, 10000}, {20000, 10000, 20000, 20000}}));
+    EXPECT_TRUE(SameSegments(Contents(3).traces,
+                             {{10000, 10000, 20000, 10000}, {20000, 10000, 20000, 20000}}));
 }
 
 TEST_F(NetlistTest, MetricUnitsAreConvertedIntoAnInchJob) {
-    const std::string text = "P  UNITS CUST 1\n" + Feature("327", "N1", "", "A01", "X+025400Y+000000", "X0254");
+    const std::string text =
+        "P  UNITS CUST 1\n" + Feature("327", "N1", "", "A01", "X+025400Y+000000", "X0254");
     ASSERT_TRUE(Import(text)) << shell->Transcript();
     const LayerContents layer = Contents(2);
     ASSERT_EQ(layer.pads.size(), 1u);
@@ -155,7 +173,8 @@ TEST_F(NetlistTest, MetricUnitsAreConvertedIntoAnInchJob) {
 TEST_F(NetlistTest, AliasesTakeTheirLongNames) {
     Record alias;
     alias.At(1, "P").At(4, "NNAME").At(9, "00001").At(15, "VERY_LONG_NET_NAME_OF_THE_BOARD");
-    const std::string text = alias.Line() + Feature("327", "NNAME00001", "", "A01", "X+000000Y+000000", "X0060");
+    const std::string text =
+        alias.Line() + Feature("327", "NNAME00001", "", "A01", "X+000000Y+000000", "X0060");
     ASSERT_TRUE(Import(text)) << shell->Transcript();
     const NetId id = IdOf("VERY_LONG_NET_NAME_OF_THE_BOARD");
     NetId old = 0;
@@ -174,7 +193,8 @@ TEST_F(NetlistTest, BadAccessSideIsABadRecord) {
     Record r;
     r.At(1, "327").At(4, "N1").At(39, "A").At(42, "X+000000");
     EXPECT_FALSE(Import(r.Line()));
-    EXPECT_EQ(shell->LastErrorBox().rfind("Record #1. Bad record:\n327N1", 0), 0u) << shell->Transcript();
+    EXPECT_EQ(shell->LastErrorBox().rfind("Record #1. Bad record:\n327N1", 0), 0u)
+        << shell->Transcript();
 }
 
 TEST_F(NetlistTest, NetsAssignedToExistingData) {
@@ -194,7 +214,8 @@ TEST_F(NetlistTest, NetsAssignedToExistingData) {
     Record trace;
     trace.At(1, "378").At(4, "T").At(19, "L02").At(23, "X0100 X100Y100 X200");
     const std::string text = Feature("317", "GND", "D0040P", "A00", "X+010000Y+020000") +
-                             Feature("327", "P1", "", "A01", "X+000050Y+000050", "X0060") + trace.Line();
+                             Feature("327", "P1", "", "A01", "X+000050Y+000050", "X0060") +
+                             trace.Line();
     ASSERT_TRUE(Import(text, false)) << shell->Transcript();
     EXPECT_EQ(NetIdOfAttribute(PadAttributes(3)[0]), IdOf("GND"));
     const std::vector<int32_t> layer1 = PadAttributes(1);

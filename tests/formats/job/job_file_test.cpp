@@ -17,7 +17,7 @@ std::string LittleEndian(uint32_t v) {
 }
 
 class JobFileTest : public JobTest {
-protected:
+  protected:
     // Layer 1 "top.gbr", D10 round 0.01 inch, one pad at (1.5, 1.5) inch.
     void MakeSmallJob() {
         gLayerTable[1].name = "top.gbr";
@@ -37,11 +37,13 @@ TEST_F(JobFileTest, ASmallJobIsWrittenAsTheFormatLaysItOut) {
     std::size_t section = 0;
     const std::vector<RecordFrame> records = Records(file, &section);
     // Record 2 because the tools of a new job have the type "unset" (4).
-    const std::vector<RecordFrame> expected = {{0, 3500, 0}, {3, 123, 0},  {1, 0, 0},   {2, 256, 0}, {5, 3, 0},
-                                               {10, 24, 0},  {15, 52, 0}, {12, 16, 0}, {14, 12, 0}};
+    const std::vector<RecordFrame> expected = {{0, 3500, 0}, {3, 123, 0}, {1, 0, 0},
+                                               {2, 256, 0},  {5, 3, 0},   {10, 24, 0},
+                                               {15, 52, 0},  {12, 16, 0}, {14, 12, 0}};
     EXPECT_EQ(records, expected);
 
-    // Record 0 first: entry 1 is the layer's name cut to 31 bytes, colour, flags, board layer, type.
+    // Record 0 first: entry 1 is the layer's name cut to 31 bytes, colour, flags, board layer,
+    // type.
     ASSERT_EQ(records.front().body, header.size() + 5);
     std::string entry = std::string("top.gbr") + std::string(24, '\0');
     entry += static_cast<char>(gLayerTable[1].colour);
@@ -52,7 +54,8 @@ TEST_F(JobFileTest, ASmallJobIsWrittenAsTheFormatLaysItOut) {
 
     // Record 1: D10 with its 16-byte shape in hundredths, then the end mark.
     const RecordFrame& dcodes = records[2];
-    std::string d10 = std::string("\x0A\x00", 2) + LittleEndian(0) + LittleEndian(100) + LittleEndian(0);
+    std::string d10 =
+        std::string("\x0A\x00", 2) + LittleEndian(0) + LittleEndian(100) + LittleEndian(0);
     d10 += static_cast<char>(kRoundShape);
     d10 += static_cast<char>(gApertureSlots[DCodeSlotIndex(10)].shape.savedType);
     d10 += std::string(2, '\0');
@@ -60,7 +63,8 @@ TEST_F(JobFileTest, ASmallJobIsWrittenAsTheFormatLaysItOut) {
 
     // The element section: tag 100, one block header, one pad in hundredths, the end of the file.
     std::string elements = "\x64";
-    elements += LittleEndian(1) + std::string("\x0A\x00", 2) + std::string("\x00\x01\x00", 3) + std::string(3, '\0');
+    elements += LittleEndian(1) + std::string("\x0A\x00", 2) + std::string("\x00\x01\x00", 3) +
+                std::string(3, '\0');
     elements += LittleEndian(15000) + LittleEndian(15000);
     EXPECT_EQ(file.substr(section), elements);
 }
@@ -107,7 +111,8 @@ TEST_F(JobFileTest, LayerNamesLongerThanThirtyCharactersGetARecordOfTheirOwn) {
         if (r.tag != 17) continue;
         ++longNames;
         EXPECT_EQ(r.length, thirtyOne.size() + 3);
-        EXPECT_EQ(Bytes("names.bin").substr(r.body, r.length), std::string("\0\x02", 2) + thirtyOne + '\0');
+        EXPECT_EQ(Bytes("names.bin").substr(r.body, r.length),
+                  std::string("\0\x02", 2) + thirtyOne + '\0');
     }
     EXPECT_EQ(longNames, 1);
     ASSERT_TRUE(LoadJob("names.bin")) << shell->Transcript();
@@ -192,7 +197,8 @@ TEST_F(JobFileTest, StepAndRepeatWithoutItsFlagIsSavedAsPlainCopies) {
     ASSERT_TRUE(LoadJob("flat.bin"));
     loadtest::LayerContents flat = loadtest::Contents(1);
     EXPECT_FALSE(gBanks[0][1]->IsStepRepeat());
-    std::sort(flat.pads.begin(), flat.pads.end(), [](Point p, Point q) { return std::tie(p.x, p.y) < std::tie(q.x, q.y); });
+    std::sort(flat.pads.begin(), flat.pads.end(),
+              [](Point p, Point q) { return std::tie(p.x, p.y) < std::tie(q.x, q.y); });
     std::vector<Point> copies;
     for (int i = 0; i < 3; ++i) {
         for (int j = 0; j < 2; ++j) copies.push_back(Point{1000 + 100000 * i, 2000 + 50000 * j});

@@ -43,12 +43,22 @@ struct JobBytes {
         return *this;
     }
     // Tag, length, body.
-    JobBytes& Record(uint8_t tag, const std::string& body) { return U8(tag).U32(static_cast<uint32_t>(body.size())).Raw(body); }
+    JobBytes& Record(uint8_t tag, const std::string& body) {
+        return U8(tag).U32(static_cast<uint32_t>(body.size())).Raw(body);
+    }
     // Record 22 saying internal units.
     JobBytes& HighResolution() { return Record(22, std::string("\x01\0\0\0", 4)); }
     JobBytes& Elements() { return U8(100); }
-    JobBytes& BlockHeader(uint32_t count, int16_t dcode, uint8_t fileKind, uint8_t layer, uint8_t selected = 0) {
-        return U32(count).U16(static_cast<uint16_t>(dcode)).U8(fileKind).U8(layer).U8(selected).U8(0).U8(0).U8(0);
+    JobBytes& BlockHeader(uint32_t count, int16_t dcode, uint8_t fileKind, uint8_t layer,
+                          uint8_t selected = 0) {
+        return U32(count)
+            .U16(static_cast<uint16_t>(dcode))
+            .U8(fileKind)
+            .U8(layer)
+            .U8(selected)
+            .U8(0)
+            .U8(0)
+            .U8(0);
     }
     JobBytes& Pad(int32_t x, int32_t y) { return I32(x).I32(y); }
     JobBytes& Level(uint32_t cx, uint32_t cy, int32_t sx, int32_t sy, uint32_t id) {
@@ -56,26 +66,35 @@ struct JobBytes {
     }
     // Record 1 with one round aperture of that diameter.
     JobBytes& RoundDCode(int16_t dcode, int32_t diameter) {
-        U8(1).U16(static_cast<uint16_t>(dcode)).U32(0).I32(diameter).I32(0).U8(0).U8(12).U8(0).U8(0);
+        U8(1)
+            .U16(static_cast<uint16_t>(dcode))
+            .U32(0)
+            .I32(diameter)
+            .I32(0)
+            .U8(0)
+            .U8(12)
+            .U8(0)
+            .U8(0);
         return U16(0);
     }
 };
 
 inline uint32_t GetU32(const std::string& s, std::size_t at) {
-    return static_cast<uint32_t>(static_cast<uint8_t>(s[at])) | static_cast<uint32_t>(static_cast<uint8_t>(s[at + 1])) << 8 |
+    return static_cast<uint32_t>(static_cast<uint8_t>(s[at])) |
+           static_cast<uint32_t>(static_cast<uint8_t>(s[at + 1])) << 8 |
            static_cast<uint32_t>(static_cast<uint8_t>(s[at + 2])) << 16 |
            static_cast<uint32_t>(static_cast<uint8_t>(s[at + 3])) << 24;
 }
 
 struct RecordFrame {
     int tag;
-    uint32_t length;  // of the body; the D code record has none (0 here)
-    std::size_t body; // offset of the body
+    uint32_t length;   // of the body; the D code record has none (0 here)
+    std::size_t body;  // offset of the body
     bool operator==(const RecordFrame& o) const { return tag == o.tag && length == o.length; }
 };
 
 class JobTest : public loadtest::LoadTest {
-protected:
+  protected:
     void SetUp() override {
         LoadTest::SetUp();
         ResetJobFileState();
@@ -102,16 +121,22 @@ protected:
         folder.Write(name, file.bytes);
         return LoadJob(name);
     }
-    std::string Bytes(const std::string& name) const { return testsupport::TempFolder::Read(PathOf(name)); }
+    std::string Bytes(const std::string& name) const {
+        return testsupport::TempFolder::Read(PathOf(name));
+    }
 
     static void AddPad(int layer, int dcode, int32_t x, int32_t y, int bank = kUnselectedBank) {
         gInsertionBank = static_cast<int8_t>(bank);
-        ASSERT_NE(SelectInsertionBlock(layer, kPadKind, static_cast<uint32_t>(DCodeSlotIndex(dcode))), 0u);
+        ASSERT_NE(
+            SelectInsertionBlock(layer, kPadKind, static_cast<uint32_t>(DCodeSlotIndex(dcode))),
+            0u);
         ASSERT_TRUE(AddPadNode(Point{x, y}));
         gInsertionBank = kUnselectedBank;
     }
     static void AddTrace(int layer, int dcode, const Segment& s) {
-        ASSERT_NE(SelectInsertionBlock(layer, kTraceKind, static_cast<uint32_t>(DCodeSlotIndex(dcode))), 0u);
+        ASSERT_NE(
+            SelectInsertionBlock(layer, kTraceKind, static_cast<uint32_t>(DCodeSlotIndex(dcode))),
+            0u);
         ASSERT_TRUE(AddTraceNode(s));
     }
     static void AddSquarePolygon(int layer, int32_t x, int32_t y, int32_t side) {
@@ -141,7 +166,8 @@ protected:
     }
     // The records between the header and the element section, by tag and
     // length (record 1: length 0), and the offset of the element section.
-    static std::vector<RecordFrame> Records(const std::string& file, std::size_t* section = nullptr) {
+    static std::vector<RecordFrame> Records(const std::string& file,
+                                            std::size_t* section = nullptr) {
         std::vector<RecordFrame> out;
         std::size_t at = file.find('\n') + 2;
         while (at < file.size()) {

@@ -8,9 +8,10 @@ namespace {
 using namespace jobtest;
 
 class JobImportTest : public JobTest {
-protected:
+  protected:
     // A job with pads in the given layers, saved as name.
-    void SaveJobWithLayers(const std::string& name, std::initializer_list<int> layers, uint8_t flags = 0x0B) {
+    void SaveJobWithLayers(const std::string& name, std::initializer_list<int> layers,
+                           uint8_t flags = 0x0B) {
         ClearAllData(true);
         DefineRound(10, 10000);
         for (int layer : layers) {
@@ -79,7 +80,8 @@ TEST_F(JobImportTest, ElementOnlyFilesHoldTheVisibleOrFramedElements) {
     ASSERT_TRUE(WriteJobElementsFile(3, PathOf("framed.bin").c_str(), 0, nullptr));
     ClearAllData(true);
     DefineRound(10, 10000);
-    ASSERT_TRUE(WriteJobElementsFile(4, PathOf("framed.bin").c_str(), 0, nullptr)) << shell->Transcript();
+    ASSERT_TRUE(WriteJobElementsFile(4, PathOf("framed.bin").c_str(), 0, nullptr))
+        << shell->Transcript();
     EXPECT_EQ(loadtest::Contents(1, kSelectedBank).pads, (std::vector<Point>{{100000, 100000}}));
     ASSERT_TRUE(WriteJobElementsFile(4, PathOf("all.bin").c_str(), 0, nullptr));
     EXPECT_EQ(loadtest::Contents(1, kSelectedBank).pads.size(), 3u);

@@ -55,7 +55,8 @@ TEST_F(NetNamesTest, IdsNeverCollideAfterRemovalsOrATableRead) {
     EXPECT_EQ(gnd, -40) << "a name read twice keeps its first id";
     EXPECT_EQ(vcc, -7);
     EXPECT_NE(agnd, -7) << "an id read twice is given anew";
-    EXPECT_TRUE(gNetNames.Lookup("several", nullptr)) << "a reserved name the file lacks comes back";
+    EXPECT_TRUE(gNetNames.Lookup("several", nullptr))
+        << "a reserved name the file lacks comes back";
     std::vector<NetId> ids;
     gNetNames.ForEach([&](std::string_view, NetId id) { ids.push_back(id); });
     const NetId next = gNetNames.Intern("NEW");
@@ -112,9 +113,11 @@ TEST_F(NetNamesTest, ImportedNetsAreMappedOntoTheJobsNames) {
     ASSERT_TRUE(gNetNames.Lookup("GND", &gnd));
     EXPECT_EQ(gnd, -5);
     std::vector<int32_t> attributes;
-    for (auto* n = gBanks[0][1]->First<PadNode>(); n != nullptr; n = n->next) attributes.push_back(n->attribute);
+    for (auto* n = gBanks[0][1]->First<PadNode>(); n != nullptr; n = n->next)
+        attributes.push_back(n->attribute);
     std::sort(attributes.begin(), attributes.end());
-    EXPECT_EQ(attributes, (std::vector<int32_t>{MakeNetAttribute(-5, 0x01), MakeNetAttribute(-4, 0x20)}));
+    EXPECT_EQ(attributes,
+              (std::vector<int32_t>{MakeNetAttribute(-5, 0x01), MakeNetAttribute(-4, 0x20)}));
     EXPECT_EQ(gNetIdRemapActive, 0) << "the remap lives only during the import";
 
     int32_t out = 0;

@@ -1,6 +1,8 @@
 // The RS-274 writer: element blocks, header, macros and tagged comments,
 // regions, clear polarity, step-and-repeat copies written flat, and the old
 // file kept when a write fails.
+#include "formats/writer/rs274_writer.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,7 +14,6 @@
 #include "engine/apertures/primitive_builder.h"
 #include "engine/apertures/shape_primitives.h"
 #include "engine/apertures/thermal.h"
-#include "formats/writer/rs274_writer.h"
 #include "tests/formats/load_fixture.h"
 
 namespace {
@@ -20,7 +21,7 @@ namespace {
 using namespace loadtest;
 
 class WriterTest : public LoadTest {
-protected:
+  protected:
     void SetUp() override {
         LoadTest::SetUp();
         ResetRS274WriterState();
@@ -39,7 +40,9 @@ protected:
         gCurrentElement.segment = s;
         ASSERT_TRUE(InsertCurrentElement());
     }
-    static void Pad(int dcode, int32_t x, int32_t y, int layer = 1) { Insert(kPadKind, dcode, {x, y, x, y}, layer); }
+    static void Pad(int dcode, int32_t x, int32_t y, int layer = 1) {
+        Insert(kPadKind, dcode, {x, y, x, y}, layer);
+    }
     static void Trace(int dcode, const Segment& s) { Insert(kTraceKind, dcode, s); }
 
     std::string WriteAndRead(bool extended, const std::string& name = "out.gbr") {
@@ -54,7 +57,8 @@ protected:
     }
     std::size_t FilesInFolder() const {
         std::size_t n = 0;
-        for (const auto& e : std::filesystem::directory_iterator(folder.Path())) n += e.is_regular_file();
+        for (const auto& e : std::filesystem::directory_iterator(folder.Path()))
+            n += e.is_regular_file();
         return n;
     }
 };
@@ -108,7 +112,8 @@ TEST_F(WriterTest, HeaderOfInchAndMetricJobs) {
     EXPECT_NE(text.find("%ADD10C,0.01*%\r\n"), std::string::npos);
     EXPECT_NE(text.find("%ADD11R,0.02X0.05*%\r\n"), std::string::npos);
     EXPECT_NE(text.find("%ADD12O,0.02X0.05*%\r\n"), std::string::npos);
-    EXPECT_NE(text.find("%ADD13P,0.054119X8X22.5*%\r\nG04:---QVXenv:A013:16,0.05,0.0 *\r\n"), std::string::npos)
+    EXPECT_NE(text.find("%ADD13P,0.054119X8X22.5*%\r\nG04:---QVXenv:A013:16,0.05,0.0 *\r\n"),
+              std::string::npos)
         << text;
 
     gOptions.gUnitIndex() = 3;
@@ -137,24 +142,27 @@ TEST_F(WriterTest, ShapesReadBackAsTheyWere) {
     for (int d = 10; d <= 15; ++d) Pad(d, 1000 * d, 0);
     const std::string text = WriteAndRead(true);
     std::vector<ApertureShape> before(6);
-    for (int d = 10; d <= 15; ++d) ASSERT_TRUE(before[static_cast<std::size_t>(d - 10)].Assign(FindDCode(d)->shape, true));
+    for (int d = 10; d <= 15; ++d)
+        ASSERT_TRUE(before[static_cast<std::size_t>(d - 10)].Assign(FindDCode(d)->shape, true));
     ResetLoadModules();
     ASSERT_TRUE(LoadPath(folder / "out.gbr")) << shell->Transcript() << text;
     for (int d = 10; d <= 15; ++d) {
         const ApertureSlot* slot = FindDCode(d);
         ASSERT_NE(slot, nullptr) << d;
         EXPECT_TRUE(slot->shape.Equals(before[static_cast<std::size_t>(d - 10)]))
-            << d << ": " << DescribeApertureText(slot->shape) << "\n" << text;
+            << d << ": " << DescribeApertureText(slot->shape) << "\n"
+            << text;
     }
     for (ApertureShape& shape : before) ReleaseShapeData(&shape);
     EXPECT_EQ(Contents(1).pads.size(), 6u);
 }
 
 TEST_F(WriterTest, RoundLineOfACustomApertureReadsBackAsTheTaggedPrimitive) {
-    ASSERT_TRUE(Load("%FSLAX24Y24*%%MOIN*%%AMRL*1,1,0.03,0,0*4,1,3,0,0,0.02,0,0,0.02,0,0,0*"
-                     "0---QVXenv:120,1,0.01,0,0,0.05,0,0*1,1,0.01,0,0*1,1,0.01,0.05,0*20,1,0.01,0,0,0.05,0,0*%"
-                     "%ADD20RL*%D20*X0Y0D03*M02*",
-                     "custom.gbr"));
+    ASSERT_TRUE(Load(
+        "%FSLAX24Y24*%%MOIN*%%AMRL*1,1,0.03,0,0*4,1,3,0,0,0.02,0,0,0.02,0,0,0*"
+        "0---QVXenv:120,1,0.01,0,0,0.05,0,0*1,1,0.01,0,0*1,1,0.01,0.05,0*20,1,0.01,0,0,0.05,0,0*%"
+        "%ADD20RL*%D20*X0Y0D03*M02*",
+        "custom.gbr"));
     auto types = [] {
         std::vector<int> out;
         ForEachShapePrimitive(&FindDCode(20)->shape, [&](CustomPrimitive p) {
@@ -166,30 +174,35 @@ TEST_F(WriterTest, RoundLineOfACustomApertureReadsBackAsTheTaggedPrimitive) {
     const std::vector<int> before = types();
     ASSERT_EQ(before, (std::vector<int>{kCirclePrimitive, kPolygonPrimitive, kRoundLinePrimitive}));
     const std::string text = WriteAndRead(true);
-    EXPECT_NE(text.find("*\r\n0---QVXenv:120,1,0.01,0.0,0.0,0.05,0.0,0"), std::string::npos) << text;
+    EXPECT_NE(text.find("*\r\n0---QVXenv:120,1,0.01,0.0,0.0,0.05,0.0,0"), std::string::npos)
+        << text;
     ResetLoadModules();
     ASSERT_TRUE(LoadPath(folder / "out.gbr")) << shell->Transcript();
     EXPECT_EQ(types(), before);
 }
 
 TEST_F(WriterTest, AnswerYesReplacesRoundLinesBySquareOnes) {
-    ASSERT_TRUE(Load("%FSLAX24Y24*%%MOIN*%%AMRL*1,1,0.03,0,0*"
-                     "0---QVXenv:120,1,0.01,0,0,0.05,0,0*1,1,0.01,0,0*1,1,0.01,0.05,0*20,1,0.01,0,0,0.05,0,0*%"
-                     "%ADD20RL*%D20*X0Y0D03*M02*",
-                     "custom.gbr"));
+    ASSERT_TRUE(Load(
+        "%FSLAX24Y24*%%MOIN*%%AMRL*1,1,0.03,0,0*"
+        "0---QVXenv:120,1,0.01,0,0,0.05,0,0*1,1,0.01,0,0*1,1,0.01,0.05,0*20,1,0.01,0,0,0.05,0,0*%"
+        "%ADD20RL*%D20*X0Y0D03*M02*",
+        "custom.gbr"));
     shell->AnswerNext(true);
     ASSERT_TRUE(WriteGerberFile(true, folder / "out.gbr", true));
     EXPECT_EQ(shell->LastQuestion(), "D20: Replace rounded lines with square lines");
     const std::string text = testsupport::TempFolder::Read(folder / "out.gbr");
     EXPECT_EQ(text.find("QVXenv:120"), std::string::npos);
     EXPECT_NE(text.find("*\r\n20,1,0.01,0.0,0.0,0.05,0.0,0*%"), std::string::npos) << text;
-    EXPECT_EQ(shell->LastInfoBox(), "0 traces (0 arcs) and 1 pads written to '" + (folder / "out.gbr") + "'");
+    EXPECT_EQ(shell->LastInfoBox(),
+              "0 traces (0 arcs) and 1 pads written to '" + (folder / "out.gbr") + "'");
 }
 
 TEST_F(WriterTest, PolygonsAreRegionsInExtendedOutputAndCountedInBasicOutput) {
-    ASSERT_TRUE(Load("%FSLAX24Y24*%%MOIN*%G36*X0Y0D02*X10000D01*G75*G03X10000Y20000I0J10000D01*G01X0D01*X0Y0D01*G37*"
-                     "%ADD10C,0.01*%D10*X0Y0D03*M02*",
-                     "region.gbr"));
+    ASSERT_TRUE(
+        Load("%FSLAX24Y24*%%MOIN*%G36*X0Y0D02*X10000D01*G75*G03X10000Y20000I0J10000D01*G01X0D01*"
+             "X0Y0D01*G37*"
+             "%ADD10C,0.01*%D10*X0Y0D03*M02*",
+             "region.gbr"));
     ASSERT_EQ(Contents(1).polygons.size(), 1u);
     const Polygon before(*Contents(1).polygons.front());
     shell->ClearRecord();
@@ -198,7 +211,8 @@ TEST_F(WriterTest, PolygonsAreRegionsInExtendedOutputAndCountedInBasicOutput) {
     EXPECT_EQ(shell->LastWarningBox(), "WARNING:1 polygons left out: RS-274-D cannot hold them");
 
     const std::string extended = WriteAndRead(true);
-    EXPECT_NE(extended.find("G36*X0Y0D2*X1000000D1*G75*G3Y2000000I0J1000000D1*G1*X0*Y0*G37*"), std::string::npos)
+    EXPECT_NE(extended.find("G36*X0Y0D2*X1000000D1*G75*G3Y2000000I0J1000000D1*G1*X0*Y0*G37*"),
+              std::string::npos)
         << extended;
     ResetLoadModules();
     ASSERT_TRUE(LoadPath(folder / "out.gbr")) << shell->Transcript();
@@ -223,7 +237,8 @@ TEST_F(WriterTest, HolesJoinTheBoundaryByCutIns) {
     SelectInsertionBlock(1, kPolygonKind, kPolygonApertureSlot);
     ASSERT_TRUE(AddPolygonNode(polygon));
     const std::string text = WriteAndRead(true);
-    EXPECT_NE(text.find("G36*X0Y0D2*X1000D1*Y1000*X0*Y0*X200Y200*X400*Y400*X200*Y200*X0Y0*G37*"), std::string::npos)
+    EXPECT_NE(text.find("G36*X0Y0D2*X1000D1*Y1000*X0*Y0*X200Y200*X400*Y400*X200*Y200*X0Y0*G37*"),
+              std::string::npos)
         << text;
 }
 
@@ -233,7 +248,8 @@ TEST_F(WriterTest, ScratchLayersAreWrittenWithClearPolarity) {
     SetLayerFlags(2, true, kLayerScratch);
     gAllLayersMode = 1;
     const std::string text = WriteAndRead(true);
-    EXPECT_NE(Body(text).find("D10*X0Y0D3*%LPC*%D10*X500Y0D3*%LPD*%M02*"), std::string::npos) << text;
+    EXPECT_NE(Body(text).find("D10*X0Y0D3*%LPC*%D10*X500Y0D3*%LPD*%M02*"), std::string::npos)
+        << text;
     ResetLoadModules();
     ASSERT_TRUE(LoadPath(folder / "out.gbr"));
     EXPECT_FALSE(IsLayerScratch(1));
@@ -300,13 +316,17 @@ std::vector<Point> RepeatedPads(int firstColumn, int lastColumn) {
             for (int32_t x : {0, 50000}) out.push_back(Point{x + 100000 * i, 200000 * j});
         }
     }
-    std::sort(out.begin(), out.end(), [](const Point& a, const Point& b) { return std::tie(a.x, a.y) < std::tie(b.x, b.y); });
+    std::sort(out.begin(), out.end(), [](const Point& a, const Point& b) {
+        return std::tie(a.x, a.y) < std::tie(b.x, b.y);
+    });
     return out;
 }
 
 std::vector<Point> SortedPads(int layer) {
     std::vector<Point> pads = Contents(layer).pads;
-    std::sort(pads.begin(), pads.end(), [](const Point& a, const Point& b) { return std::tie(a.x, a.y) < std::tie(b.x, b.y); });
+    std::sort(pads.begin(), pads.end(), [](const Point& a, const Point& b) {
+        return std::tie(a.x, a.y) < std::tie(b.x, b.y);
+    });
     return pads;
 }
 
@@ -323,11 +343,13 @@ TEST_F(WriterTest, StepAndRepeatCopiesAreWrittenOncePerCopy) {
     ASSERT_EQ(Contents(1).pads.size(), 2u);  // stored once
     shell->ClearRecord();
     ASSERT_TRUE(WriteGerberFile(true, folder / "out.gbr", true));
-    EXPECT_EQ(shell->LastInfoBox(), "0 traces (0 arcs) and 12 pads written to '" + (folder / "out.gbr") + "'");
+    EXPECT_EQ(shell->LastInfoBox(),
+              "0 traces (0 arcs) and 12 pads written to '" + (folder / "out.gbr") + "'");
     const std::string text = testsupport::TempFolder::Read(folder / "out.gbr");
     EXPECT_NE(text.find("%ADD11C,0.02*%\r\n"), std::string::npos) << text;
     // Copy (0, 0) first, each copy's pads in the order they were read.
-    EXPECT_EQ(Body(text).rfind("D11*X0Y0D3*X50000D3*X0Y200000D3*X50000D3*X100000Y0D3*", 0), 0u) << text;
+    EXPECT_EQ(Body(text).rfind("D11*X0Y0D3*X50000D3*X0Y200000D3*X50000D3*X100000Y0D3*", 0), 0u)
+        << text;
 
     ResetLoadModules();
     ASSERT_TRUE(LoadPath(folder / "out.gbr")) << shell->Transcript() << text;
@@ -369,10 +391,11 @@ TEST_F(WriterTest, CopiesOutsideTheFrameNeitherWriteNorDefineTheirAperture) {
 }
 
 TEST_F(WriterTest, TracesArcsAndRegionsOfARepeatAreMovedToEachCopy) {
-    ASSERT_TRUE(Load("%FSLAX24Y24*%%MOIN*%%ADD10C,0.01*%%SRX2Y1I0.5J0*%D10*X0Y0D02*X1000Y0D01*"
-                     "X4000Y0D02*G75*G03X3000Y1000I-1000J0D01*G01*"
-                     "G36*X0Y2000D02*X1000Y2000D01*X1000Y3000D01*X0Y3000D01*X0Y2000D01*G37*%SR*%M02*",
-                     "panel.gbr"))
+    ASSERT_TRUE(
+        Load("%FSLAX24Y24*%%MOIN*%%ADD10C,0.01*%%SRX2Y1I0.5J0*%D10*X0Y0D02*X1000Y0D01*"
+             "X4000Y0D02*G75*G03X3000Y1000I-1000J0D01*G01*"
+             "G36*X0Y2000D02*X1000Y2000D01*X1000Y3000D01*X0Y3000D01*X0Y2000D01*G37*%SR*%M02*",
+             "panel.gbr"))
         << shell->Transcript();
     ASSERT_TRUE(HoldsStepRepeat(1));
     const std::string text = WriteAndRead(true);
@@ -386,12 +409,14 @@ TEST_F(WriterTest, TracesArcsAndRegionsOfARepeatAreMovedToEachCopy) {
         centres.push_back(arc.centre);
         EXPECT_EQ(arc.radius, 100000);
     }
-    std::sort(centres.begin(), centres.end(), [](const Point& a, const Point& b) { return a.x < b.x; });
+    std::sort(centres.begin(), centres.end(),
+              [](const Point& a, const Point& b) { return a.x < b.x; });
     EXPECT_EQ(centres, (std::vector<Point>{{300000, 0}, {800000, 0}}));
     ASSERT_EQ(layer.polygons.size(), 2u) << text;
     std::vector<Segment> bounds;
     for (const Polygon* polygon : layer.polygons) bounds.push_back(*polygon->Bounds());
-    EXPECT_TRUE(SameSegments(bounds, {{0, 200000, 100000, 300000}, {500000, 200000, 600000, 300000}}));
+    EXPECT_TRUE(
+        SameSegments(bounds, {{0, 200000, 100000, 300000}, {500000, 200000, 600000, 300000}}));
 }
 
 }  // namespace
