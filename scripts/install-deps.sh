@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  g++ cmake ninja-build pkg-config
+  g++ cmake ninja-build pkg-config clang-format git
   libgtest-dev libgmock-dev libbenchmark-dev
   libwxgtk3.2-dev zlib1g-dev libminizip-dev libpng-dev
   hershey-fonts-data
