@@ -19,9 +19,9 @@ extern engine::Point gDrawingAreaSize;
 // larger area is painted).
 extern engine::Hook<engine::Point()> ScreenPixelSizeHook;
 
-// Computes gScreenMaskBytes and allocates both masks with room for a
-// screen-sized drawing area. False (message 101 shown) when memory ran out;
-// the caller ends the program.
+// Sizes both masks for a drawing area as large as the screen (setting
+// gScreenMaskBytes). False, with message 101 shown, when out of memory; the
+// caller then quits.
 bool AllocateScreenMasks();
 // Allocates the layer mask, then the stamp mask, with n bytes each.
 bool AllocateMasks(std::uint32_t n);

@@ -1,14 +1,13 @@
 // The element rasteriser: the elements of one layer turned into pixels of the
 // one-bit layer mask.
 //
-// The layer painter runs the element enumerator once per kind with one of the
-// block-start functions below. A block start prepares what depends only on
-// the block (aperture, pen, colour, a pre-rasterised stamp) and returns the
-// per-element function, which the enumerator runs for every element of the
-// block with the element in engine::gCurrentElement. Everything is drawn in
-// client pixels (x right, y down; columns 0..W and rows 0..H, (W, H) =
-// engine::gClientSize) as horizontal spans through gSpanSink, or as pixel runs
-// straight into the layer mask.
+// For each element kind the layer painter walks the layer with one of the
+// Begin...Block functions. It sets up the per-block state once (aperture,
+// pen, colour, a stamp drawn in advance) and hands back the function then
+// called per element, which finds its element in engine::gCurrentElement.
+// Output is in client pixels, x to the right and y downwards over
+// 0..gClientSize, written as spans through gSpanSink or as pixel runs into
+// the layer mask directly.
 //
 // Pixel sizes: lengths scale per axis by the view scales; half sizes are the
 // scaled length shifted right by one. A rectangle from x to x + w covers
@@ -39,11 +38,11 @@ extern engine::Point gTraceDelta;    // world direction (x2 - x1, y2 - y1) of th
 extern PolygonVertex gTraceBody[4];  // closed ring of four vertices: trace bodies, steep thin lines
 // [0] pads and polygons, [1] traces and arcs; set by the layer painter.
 extern platform::Colour gPaintColours[2];
-extern std::uint8_t gColourPending;  // the next block sets the drawing colour
-extern std::uint8_t gOutlinePads;    // pads of the current layer are drawn as outlines
-extern std::uint8_t gHoleActive;     // a round hole is being cut out of the spans
-// 1: primitives go into the stamp being prepared; -1: primitives of a
-// mixed-polarity pad go into a full-size stamp; 0: straight through gSpanSink.
+extern std::uint8_t gColourPending;  // set: the next block must select its colour
+extern std::uint8_t gOutlinePads;    // set: this layer's pads are drawn as outlines only
+extern std::uint8_t gHoleActive;     // set: spans pass a round-hole cutter
+// Where aperture primitives are drawn: 1 into the stamp under construction,
+// -1 into a client-sized stamp (pads mixing polarities), 0 directly to gSpanSink.
 extern std::int8_t gStampMode;
 // The current complex aperture's primitive list (header and primitives), its
 // points turned into pixel offsets from the pad centre.

@@ -19,7 +19,7 @@ enum FrameMarkMode : std::uint8_t {
 extern std::uint8_t gFrameMarkMode;
 extern engine::Point gFrameAnchor;  // the anchor of the rectangle mode
 
-// x1 and y1 raised to -1,000,000,000 and x2 and y2 lowered to 1,000,000,000 where beyond.
+// Pulls the corners inside +-kCoordinateLimit (x1, y1 from below, x2, y2 from above).
 void ClampToRange(engine::Segment& s);
 // ClampToRange (gFrame); then where x2 < x1, x1 = x2; where y2 < y1, y1 = y2.
 void NormalizeFrame();

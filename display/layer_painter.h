@@ -1,11 +1,11 @@
-// The layer painter: which layers and banks are painted, in which order and
-// in which colours. Each layer's elements go through the element rasteriser
-// into the layer mask, which is then transferred in the layer's colour.
+// The layer painter decides which layers and banks get drawn, in what order
+// and colour; the element rasteriser fills the layer mask and the mask is
+// then copied out in the layer's colour.
 //
-// Order of a whole picture: the negative layers (then the picture so far is
-// inverted in their colours), the other visible layers from layer 1 up, then
-// the selected bank from the highest layer down in the selection colours. A
-// scratch layer clears what was painted before it.
+// A full paint draws negative layers first and inverts the result in their
+// colours, then the remaining visible layers in ascending order, and last the
+// selection bank top layer first in the selection colours. A scratch layer
+// erases whatever lies under it.
 #pragma once
 
 #include <cstdint>
@@ -28,9 +28,9 @@ platform::Colour LayerColor(std::int32_t layer);
 // By intensity every channel that is not 0 has its top bit flipped; by
 // colour the colour XOR 0xFFFFFF. A black result becomes 0x3F3F3F.
 platform::Colour ContrastColour(platform::Colour colour, bool byIntensity);
-// gPaintColours for the layer: its colour, pads and polygons contrasted when
-// Pad-to-Trace contrast is on and the layer is not negative. Returns both
-// words: pads in the low 32 bits, traces in the high.
+// Fills gPaintColours with the layer's colour; with Pad-to-Trace contrast on,
+// a positive layer's pads and polygons get the contrasting colour. Returns
+// pad colour | trace colour << 32.
 std::uint64_t LayerPaintColours(std::int32_t layer);
 // gPaintColours for the selection on the layer: white, or with
 // gSelectedInContrast the layer colours contrasted again by intensity.

@@ -16,9 +16,9 @@
 
 namespace display {
 
-// 1: each layer's mask is transferred to gViewDC when its colour changes or
-// the layer ends (screen, colour printing); 0: the mask accumulates all layers
-// and the printing code transfers it (monochrome printing).
+// Set (screen and colour printing): the mask goes to gViewDC at every colour
+// change and layer end. Clear (monochrome printing): all layers pile up in the
+// mask and the printer code copies it out once.
 extern std::uint8_t gDirectBlit;
 // The colour of the mask content not yet transferred.
 extern platform::Colour gDrawColor;
@@ -37,8 +37,9 @@ extern std::uint8_t gXorLayerColors;
 // transferred, EnsureViewDC and the context's background colour = colour;
 // then gDrawColor = colour.
 void SetDrawColor(platform::Colour colour);
-// False without doing anything when gDirectBlit is 0; else BlitLayerMask
-// with ChooseRasterOp (a failure ends the paint: FailPaintingOutOfMemory); true.
+// In direct mode copies the mask out with ChooseRasterOp's operation and
+// returns true (a failed copy aborts the paint as out of memory); otherwise
+// does nothing and returns false.
 bool FlushLayerMask();
 // SourceErase in a clear-polarity pass; SourcePaint while the selection is
 // painted; SourceInvert with XOR layer colours; SourcePaint otherwise.

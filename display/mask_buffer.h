@@ -1,10 +1,10 @@
-// One-bit masks: every layer is rasterised into a mask the size of the
-// drawing area, then transferred onto the view in the layer's colour.
+// One-bit masks as large as the drawing area: a layer is drawn into one and
+// then copied onto the view in its colour.
 //
-// Layout: rows top to bottom, bytesPerRow bytes each; pixel x of row y is bit
-// 7 - x % 8 of byte y * bytesPerRow + x / 8 (most significant bit first, the
-// layout of a one-bit device bitmap). Rows are a whole number of 32-bit words
-// and every row carries 32 bits of slack beyond width.
+// Rows run top to bottom, bytesPerRow bytes each. Pixel x of row y lives in
+// byte y * bytesPerRow + x / 8, high bit first (bit 7 - x % 8), as a one-bit
+// device bitmap expects. Each row is padded to whole 32-bit words plus one
+// spare word past width.
 #pragma once
 
 #include <cstdint>
@@ -48,9 +48,8 @@ struct MaskBuffer {
     bool Allocate(std::uint32_t n);
     // size and capacity 0, the array freed, data null.
     void Free();
-    // width = w + 1 rounded up to a multiple of 32; height = h + 1;
-    // bytesPerRow = (width + 32) / 8; size = bytesPerRow x height. The data
-    // is untouched. Sizes below -1 count as -1, above kMaxMaskSide as it.
+    // Sets the geometry for a w x h area (see the fields for the formulas),
+    // with w and h clamped to -1..kMaxMaskSide. Leaves the data alone.
     void SetSize(std::int32_t w, std::int32_t h);
     // size fits the allocation.
     bool Fits() const { return data != nullptr && size <= capacity; }
@@ -58,8 +57,8 @@ struct MaskBuffer {
     void Clear();
     // Complements every one of the size bytes.
     void Invert();
-    // rowsUsed = 1 + the row of the last non-zero byte among the size bytes,
-    // 0 when all are zero; returns it.
+    // Counts the rows up to the last one holding a set bit into rowsUsed (0
+    // for an empty mask) and returns the count.
     std::uint32_t Trim();
     // The rowsUsed rows as a one-bit picture bytesPerRow x 8 pixels wide (Trim
     // first). True with an empty picture when no row is used; false when the
@@ -87,9 +86,9 @@ struct MaskBuffer {
     std::uint8_t* ClipSpan(std::int32_t y, std::int32_t& x1, std::int32_t& x2);
 };
 
-// The layer mask (elements of the layer being painted), the stamp mask (one
-// complex pad rasterised once, then ORed at every pad position), and the layer
-// mask put aside during a clear-polarity pass in accumulating mode.
+// gLayerMask receives the layer being painted; gStampMask holds a complex pad
+// drawn once and ORed in wherever that pad occurs; gSavedLayerMask keeps the
+// layer mask while a clear-polarity pass runs in accumulating mode.
 extern MaskBuffer gLayerMask;
 extern MaskBuffer gStampMask;
 extern MaskBuffer gSavedLayerMask;

@@ -57,8 +57,8 @@ void PadRoundWithHole() {
         RasteriseEllipse(gPadPixel.x, gPadPixel.y, kWholeEllipse);
 }
 
-// The rows of the square go through the hole stage in two runs that both move
-// towards the centre row, as the hole walk requires.
+// The hole walker only steps towards the hole's centre, so the square is fed
+// as two halves, each ending at the centre row.
 void PadSquareWithHole() {
     const Point& p = gPadPixel;
     const Point& h = gPenHalfPixels;

@@ -26,9 +26,9 @@ void UseDirectSpans();
 void SetPixelInMask(std::int32_t x, std::int32_t y);
 // Pixel x in rows y through y + n (n + 1 pixels).
 void SetColumnInMask(std::int32_t x, std::int32_t y, std::int32_t n);
-// n + 1 pixels, one per row from row y downwards: an error term starts at
-// a - n; after each pixel, when the term is >= 0 it grows by b and x moves by
-// step, else it grows by a. a = 0 is the column (x, y, n).
+// A steep line of n + 1 pixels down from (x, y), one per row, stepped in x by
+// a Bresenham term seeded with a - n (>= 0: add b and step x, else add a).
+// a = 0 draws a plain column.
 void SteepLineInMask(std::int32_t x, std::int32_t y, std::int32_t a, std::int32_t n, std::int32_t b,
                      std::int32_t step);
 

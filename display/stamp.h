@@ -11,9 +11,9 @@ namespace display {
 // The stamp pixel that corresponds to the pad's centre.
 extern engine::Point gStampOrigin;
 
-// gStampOrigin = (x, y); the stamp mask sized 2x by 2y, or to gClientSize
-// when either doubled value reaches the client width or height; cleared. True
-// when the doubled size fits.
+// Starts a stamp centred on (x, y): a cleared 2x by 2y mask, or a client-sized
+// one if that would not fit inside the client area. Returns whether the small
+// stamp fitted.
 bool PrepareStamp(std::int32_t x, std::int32_t y);
 // Ends the stamp's preparation: ReleaseStampObjects, then the stamp's used
 // rows found.

@@ -27,15 +27,14 @@ void FillPolygonWithHoles(const engine::Polygon& polygon);
 // as spans: the fill of rings that the edge walkers cannot fill.
 void FillRingEvenOdd(const PolygonVertex* ring);
 
-// A scan of a polygon in world units that stops at the first span the
-// callback accepts.
+// Hit testing by scan conversion in world units: the scan ends at the first
+// span the callback returns true for.
 using ScanHitCallback = bool (*)(std::int32_t row, std::int32_t x1, std::int32_t x2);
 void SetScanSearch(std::int32_t rowStep, ScanHitCallback callback);
-// Nothing (false) when the polygon's box misses the window; otherwise rows
-// from max(box y1, window y1) to min(box y2 - 1, window y2) in steps of the
-// row step, and for each span that ends at or right of window x1 (up to the
-// first that starts right of window x2) the callback; true as soon as it
-// returns true. Arc radii stay in world units.
+// Scans every rowStep-th row where the polygon's box and the window overlap
+// and offers the callback each span reaching into the window's x range.
+// True at the first accepted span; false when none is, or the box misses.
+// Arcs keep their world radii.
 bool ScanPolygonForHit(const engine::Polygon& polygon, const engine::Segment& window);
 
 // Frees the work arrays and clears the scan search.

@@ -1,7 +1,7 @@
-// Scan conversion of ellipses: round pads, round pens and caps, circle and ring
-// primitives and the rings of arcs, as horizontal spans through gSpanSink,
-// optionally with a concentric round hole cut out or drawn as a one-pixel
-// outline. Radii are in pixels and may differ in X and Y.
+// Ellipse scan conversion, shared by round pads, round pens and their caps,
+// circle and ring primitives and arc rings. Spans go through gSpanSink; a
+// concentric hole can be cut out, or only a one-pixel rim drawn. Pixel radii,
+// separate for X and Y.
 //
 // Order of calls: SetEllipse, then optionally SetHoleEllipse (or
 // BeginEllipseOutline), then per shape BeginHoleRows and RasteriseEllipse;
@@ -46,11 +46,11 @@ void SetEllipse(std::int32_t rx, std::int32_t ry);
 // ellipse in both axes), else the ring outline (a hole as large as the shape
 // leaves its one-pixel outline).
 void SetHoleEllipse(std::int32_t rx, std::int32_t ry);
-// Centres the hole and restarts its walk. False only when the hole covers
-// every pixel of the drawing area (nothing to draw).
+// Places the hole at (cx, cy) and rewinds its row walk. Returns false only if
+// the hole swallows the whole drawing area, leaving nothing to draw.
 bool BeginHoleRows(std::int32_t cx, std::int32_t cy);
-// Centre of the outline stage, and gSpanSink = RingOutlineStage: the next
-// RasteriseEllipse draws the ellipse one pixel wide.
+// Routes gSpanSink to RingOutlineStage centred on (cx, cy), so the following
+// RasteriseEllipse yields just the one-pixel rim.
 void BeginEllipseOutline(std::int32_t cx, std::int32_t cy);
 // The outer ellipse centred on pixel (cx, cy), part one of EllipsePart, through
 // gSpanSink; clipped to the drawing area.

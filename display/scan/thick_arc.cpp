@@ -55,8 +55,8 @@ void SetArcBoundary(int side, int q, Point end) {
     }
 }
 
-// which: 0 the arc's start, 1 its end. The part kept runs clockwise from the
-// start and counter-clockwise from the end.
+// Bounds quadrant q at the arc's start (which = 0) or end (which = 1); what
+// is kept lies clockwise of a start, counter-clockwise of an end.
 void SetArcEndInQuadrant(int which, Point end, int q) {
     gModes[q] = kQuadrantBetweenHalves;
     SetArcBoundary((q & 1) ^ which, q, end);

@@ -1,14 +1,13 @@
-// Arcs drawn with a round pen: the ring between two concentric ellipses,
-// rasterised once and cut quadrant by quadrant to the arc's sweep by a hole
-// filter, so each span costs a few comparisons instead of angle tests. Without
-// a pen the arc is the ring outline, one pixel wide.
+// Round-pen arcs: the full ring between two concentric ellipses is scanned
+// once, and a hole filter trims each quadrant to the arc's sweep. That costs
+// a few comparisons per span rather than an angle test. Penless arcs are the
+// one-pixel rim of the ring.
 //
-// Quadrants are numbered as in ArcRecord: 0 upper right, 1 lower right,
-// 2 lower left, 3 upper left (as seen on the screen). Each quadrant keeps two
-// halves of three points (face point, arc end point, other face point) as
-// magnitudes (|x|, |y|) relative to the arc centre: half 0 bounds the part of
-// the quadrant nearer the vertical axis (the smallest |x| kept), half 1 the
-// part nearer the horizontal axis (the largest |x| kept).
+// Quadrant numbers follow ArcRecord, clockwise on screen from the upper right
+// (0) to the upper left (3). A quadrant's two ArcHalf records hold three
+// points each as (|x|, |y|) from the centre: half 0 limits the kept part on
+// the side of the vertical axis (least |x|), half 1 on the side of the
+// horizontal axis (greatest |x|).
 #pragma once
 
 #include <cstdint>
@@ -42,12 +41,10 @@ struct ArcQuadrant {
 void SetPen(std::int32_t width, std::int32_t hw, std::int32_t hh);
 bool HasPen();
 
-// Draws engine::gCurrentElement's arc: its segment (the end points) and its
-// arc centre are client pixels, its ArcRecord keeps the world start and end
-// vectors, the radius and the quadrant mask. rx and ry are the radius in X
-// and Y pixels. True when the caller should add round caps (a pen is set, or a
-// one-quadrant arc was drawn as a band); gSpanSink is left for the caller to
-// restore from gBaseSpanSink.
+// Draws the arc of engine::gCurrentElement, whose end points and centre are
+// already client pixels (its ArcRecord still in world units); rx, ry are the
+// pixel radii. Returns whether round caps are still due (with a pen, or when a
+// single-quadrant arc became a band). The caller resets gSpanSink afterwards.
 bool ThickArc(std::int32_t rx, std::int32_t ry);
 
 // The same for an arc given directly (the centre and ends in pixels).

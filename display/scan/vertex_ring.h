@@ -14,13 +14,11 @@ struct PolygonVertex {
     PolygonVertex* prev = nullptr;
 };
 
-// Links the nodes first..end (exclusive) into a closed ring: a node equal to
-// the one kept before it is skipped, a last node equal to the first is dropped
-// (when more than one edge remains), the middle vertices of horizontal runs
-// are removed, and with stepFlag set also the vertex starting a horizontal
-// edge whose neighbours lie on opposite sides of its row (a step in a
-// monotone side; flat tops and bottoms stay). Null when fewer than two
-// vertices remain. Returns the vertex the clean-up walk ended on.
+// Chains the nodes [first, end) into a closed ring and tidies it: repeated
+// points and a closing copy of the first point go, runs along one row keep
+// only their ends, and with stepFlag a horizontal step inside a monotone side
+// is also reduced (flat tops and bottoms are kept). Returns the vertex where
+// the tidying stopped, or null if under two vertices are left.
 PolygonVertex* BuildVertexRing(PolygonVertex* first, PolygonVertex* end, bool stepFlag);
 
 // One side of a ring walked row by row (Bresenham).
