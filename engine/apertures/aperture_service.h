@@ -1,6 +1,6 @@
-// The find-or-create service for aperture shapes used by the readers,
-// transcoding, rectangle fills and editing commands, the polygon-outline
-// apertures, the one-line aperture description and the flags of a load.
+// Looking up an aperture by shape and adding it when missing (for readers,
+// transcoding, rectangle fills and edits), plus polygon-outline apertures,
+// the one-line shape description and the per-load aperture flags.
 #pragma once
 
 #include <cstddef>

@@ -43,8 +43,8 @@ struct ApertureSlot {
     uint32_t traceUses = 0;
     uint32_t arcUses = 0;
     ApertureShape shape;
-    // The slot that holds a new definition of this D code during automatic
-    // renumbering, and the next slot of the pending NC-tool list.
+    // While a read renumbers D codes: the slot taking this code's new
+    // definition; also the chain link of the pending NC-tool slots.
     ApertureSlot* transcodeLink = nullptr;
 
     bool IsFree() const { return dcode == 0; }
@@ -84,8 +84,8 @@ extern int32_t gTargetDCode;
 extern int32_t gTargetSlot;
 // The rounding step of RoundShapeToStep, in internal units.
 extern int32_t gApertureRoundStep;
-// The aperture selected for painting or output, its outer extent and half
-// that extent rounded up (gApertureHalfSize, kept with the geometry values).
+// The aperture being drawn or written and its outer extent (half of it,
+// rounded up, lives in gApertureHalfSize with the geometry globals).
 extern ApertureShape gCurrentAperture;
 extern ApertureExtent gCurrentApertureExtent;
 

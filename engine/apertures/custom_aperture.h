@@ -1,18 +1,15 @@
-// Custom apertures: a header and a primitive list, owned by a custom shape
-// (type 14).
+// A custom shape (type 14) owns a block: a header followed by its primitive
+// list, 56 + length bytes in all, little-endian, stored in files as is.
 //
-// The block is 56 + length bytes, little-endian, the form files store:
-//
-//   0   uint32 creator code (1002 built from screen elements, 1004 read from an
-//       aperture macro or aperture file, 1005 converted from a standard shape,
-//       2000 none given)
-//   4   uint8 source kind (0 MEMPAK, 1 MDA, 2 GerberX, 3 Subfigure)
-//   5   uint8 0, then 2 bytes
-//   8   int32 size: max(size X, size Y) when the sizes were last computed
-//   12  char name[30] and a terminating NUL at 42 ("<Undefined>" when none)
+//   0   uint32 creator code (kCreator...: 1002 screen elements, 1004 macro or
+//       aperture file, 1005 standard shape converted, 2000 unknown)
+//   4   uint8 source kind (CustomSourceKind)
+//   5   3 bytes, the first 0
+//   8   int32 larger of size X and Y, as of the last UpdateCustomSizes
+//   12  name, up to 30 chars, NUL at 42; "<Undefined>" if unnamed
 //   43  1 byte
-//   44  the primitive list header (length, count, polarity summary)
-//   56  the primitives, length bytes
+//   44  primitive list header (length, count, polarity summary)
+//   56  length bytes of primitives
 #pragma once
 
 #include <cstddef>
@@ -96,9 +93,9 @@ bool SetCustomShape(ApertureShape* shape, CustomAperture block);
 // Type 14 and UpdateCustomSizes; a shape without extent reports error 25
 // "%s: shape is empty" with the D code as its text, and false.
 bool FinishCustomShape(int dcode, ApertureShape* shape);
-// Size X and Y = twice the largest |x| and |y| of the box of the paint
-// primitives (of all primitives when there is none or its box is empty); the
-// header size = max(X, Y). False when no box results.
+// Recomputes the shape's sizes from its ShapePrimitiveExtents box:
+// each axis twice the box's farthest reach from the centre, and the header's
+// size the larger of the two. False when there is no box.
 bool UpdateCustomSizes(ApertureShape* shape);
 // The box of what the shape's primitives paint (the paint primitives first;
 // all of them when that leaves the box empty or allPolarities is set). True

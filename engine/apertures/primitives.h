@@ -1,16 +1,16 @@
 // Custom-aperture primitives and primitive lists.
 //
-// A primitive is a variable-size little-endian record: byte 0 polarity (1 paint,
-// 0 scratch), byte 1 type, a 16-bit vertex count (polygons only), then 32-bit
-// words by type:
+// Each primitive is a little-endian record whose length depends on its type:
+// a 4-byte head (polarity 1 paint or 0 scratch, type, 16-bit vertex count
+// used by polygons) and then int32 fields:
 //
-//   1 circle                diameter, centre x, y                      16 bytes
-//   2 rectangle             width, height, centre x, y                 20
-//   3 line, square ends     width, x1, y1, x2, y2                      24
-//   4 line, round ends      width, x1, y1, x2, y2                      24
-//   5 ring                  outer diameter, inner diameter, centre x, y 20
-//   6, 7 polygon            vertex count points (x, y)                 8 x n + 4
-//   8, 9 arc                width, then the arc record                 40
+//   type   bytes      fields after the head
+//   1      16         circle: diameter, centre x, y
+//   2      20         rectangle: width, height, centre x, y
+//   3, 4   24         line with square (3) or round (4) ends: width, x1, y1, x2, y2
+//   5      20         ring: outer and inner diameter, centre x, y
+//   6, 7   8 x n + 4  polygon: n vertices (x, y)
+//   8, 9   40         arc: width, then the arc record
 //
 // A primitive list is a 12-byte header (byte length of the primitives, count,
 // polarity summary: 1 paint only, 0 mixed, -1 scratch only) followed by the

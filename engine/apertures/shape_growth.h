@@ -1,7 +1,7 @@
-// Growing and shrinking a shape by an amount: every size of the shape, and for
-// a custom aperture every primitive. ApertureShape::Grow and GrowEvenly are
-// declared with the shape; the D code table's Grow operation grows holes with
-// the shape, its Swell operation shrinks them (the copper grows on both sides).
+// Changing a shape by an amount, size by size, or primitive by primitive for
+// custom apertures (the entry points ApertureShape::Grow and GrowEvenly sit
+// with the shape). Grow in the D code table enlarges holes too; Swell narrows
+// them, since there the copper widens inward as well as outward.
 #pragma once
 
 #include <cstdint>

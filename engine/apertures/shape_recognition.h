@@ -1,7 +1,6 @@
-// Custom apertures of one to four primitives recognised as the equal
-// standard shape (round, square, rectangle, obround, diamond, thermal), so
-// that apertures read from aperture macros or converted for a rotation become
-// plain shapes again.
+// Turns small custom apertures (up to four primitives) back into the standard
+// shape they draw: round, square, rectangle, obround, diamond or thermal.
+// Macros and rotated conversions then end up as ordinary shapes.
 #pragma once
 
 #include "engine/apertures/aperture_shape.h"
@@ -12,7 +11,8 @@ namespace engine {
 // shape, and a custom one that matches no form, is left as it is.
 void RecognizeStandardShape(ApertureShape* shape);
 
-// X = Y: a square (type 1, size Y 0) and true; else a rectangle (type 2) and false.
+// Makes the shape a square (type 1, size Y cleared) when its sides are equal,
+// returning true; otherwise a rectangle (type 2), returning false.
 bool MakeRectangleOrSquare(ApertureShape* shape);
 
 }  // namespace engine

@@ -2,10 +2,10 @@
 //
 // A thermal shape (type 5) owns a ThermalBlock: its inner diameter, number of
 // cuts and angle, and its outline as a primitive list (a paint ring and the
-// cuts as scratch square-ended lines), rebuilt by BuildThermalOutline whenever
-// the shape is defined, scaled, rounded, transformed or grown. The outer
-// diameter is the shape's size X and the gap its size Y. Files store the first
-// 16 bytes of the block (EncodeThermalHead).
+// cuts as scratch square-ended lines), which BuildThermalOutline regenerates
+// after every change to the shape. Size X holds the outside diameter, size Y
+// the gap width. Only the block's first 16 bytes go into files
+// (EncodeThermalHead).
 #pragma once
 
 #include <cstdint>

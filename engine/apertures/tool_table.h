@@ -54,15 +54,14 @@ bool ChooseToolForShape(ApertureShape* ncTool);
 uint32_t ToolHoleCount(int tool);
 // The first tool from `from` to 255 with no holes; 0 when none.
 int FirstUnusedTool(int from);
-// True when tool is 0, when the code is 4 or more, or when the tool's type
-// equals the code.
+// Whether a shape of typeCode may use the tool: always for tool 0 or codes
+// from 4 up, otherwise only when the tool's type matches.
 bool IsToolTypeCompatible(int tool, int typeCode);
 // Copies the tool's size into size X of every chained shape.
 void ApplyToolSize(int tool);
 
-// Chooses a tool for an NC-tool shape and links the shape to it with the type
-// code; when no tool is free the shape becomes undefined, the warning beep
-// sounds and the result is false.
+// Gives an NC-tool shape a drill tool and chains it there under typeCode. If
+// every tool is taken, beeps, leaves the shape undefined and returns false.
 bool LinkShapeToDrillTool(ApertureShape* shape, int typeCode);
 
 // Tools 1..255: size 100000, type unset, no chained shapes (tool 0 untouched).

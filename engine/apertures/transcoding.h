@@ -1,13 +1,12 @@
 // Transcoding: new D code numbers (and new drill tool numbers) for apertures
 // that a file being read would otherwise overwrite.
 //
-// While a file is read, a definition of a D code that the job already uses
-// with another shape is linked to another slot (an existing aperture of equal
-// shape, or a new slot that carries the D code but has no directory entry);
-// the readers' elements follow the link. After the read, CompleteTranscoding
-// gives the used new slots free numbers, drops the unused ones and writes one
-// report line per change ("D%-4d --> D%d", "T%-3d --> T%d") into the report
-// file, in a section named after the operation label.
+// During a read, an incoming D code that clashes with a different shape in
+// the job is redirected: to an aperture already holding that shape, or to a
+// fresh slot with the code but no directory entry. Elements read meanwhile
+// use the redirected slot. CompleteTranscoding then numbers the fresh slots
+// that got used, discards the rest, and logs each renumbering ("D%-4d --> D%d",
+// "T%-3d --> T%d") to the report file under the operation's label.
 //
 // Drill tools whose size changes while they are in use get a new NC-tool slot
 // (pending list, D code 1 until the read ends) when the Autotranscode D Codes
@@ -63,10 +62,10 @@ int ResolveDCodeConflict(ApertureSlot** slot, const ApertureShape* incoming);
 
 // ---- Drill tools --------------------------------------------------------------------------
 
-// Without a current aperture, value is a tool number: the pending slot of that
-// tool, else the NC-tool aperture found or created for it (from gFirstNewDCode).
-// With one, value is the tool's new diameter (SetDrillToolSize). No slot to be
-// had: a quiet abort through gAbortJump.
+// With no current aperture, value names a tool and the result is its pending
+// slot or its NC-tool aperture (looked up, or added from gFirstNewDCode).
+// Otherwise value is a new diameter for the current aperture's tool
+// (SetDrillToolSize). A bad tool or no free slot aborts silently via gAbortJump.
 ApertureSlot* ResolveDrillToolAperture(ApertureSlot* current, int value);
 // The slot to use for the tool at that size: the slot itself when the size is
 // unchanged or the tool simply takes the new size; with Autotranscode on, the

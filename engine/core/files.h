@@ -17,8 +17,8 @@ namespace engine {
 
 // ---- Module state ------------------------------------------------------------------
 
-// The last answer to the overwrite question; once yes, later files are
-// overwritten without asking. A writer that asks clears it before it starts.
+// Set once the user answered yes to replacing a file, so later files are
+// replaced silently; each writer that asks resets it first.
 extern std::uint8_t gOverwriteAll;
 
 // Clears gOverwriteAll and the shared texts.
@@ -108,8 +108,8 @@ long FileLengthOf(const char* path);
 // Cuts the open file at offset and moves the stream there.
 bool TruncateFileAt(std::FILE* file, long offset);
 
-// "%u bytes" below 1024, "%.2f KBytes" (n / 1024) below 1048576, else
-// "%.2f MBytes" (n / 1048576); one shared text that the next call overwrites.
+// n as "%u bytes", "%.2f KBytes" or "%.2f MBytes", whichever unit keeps the
+// figure under 1024. The text is a shared buffer reused by the next call.
 const char* FormatByteCount(std::uint32_t n);
 
 }  // namespace engine

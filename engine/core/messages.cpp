@@ -10,7 +10,7 @@
 
 namespace engine {
 
-// The numbers are stable: callers and the job and environment readers refer to them.
+// Never renumber: code and the job and environment readers use these indices.
 const char* const ErrorMessages[kLastErrorNumber + 1] = {
     "",
     /*   1 */ "Invalid G code: %.40s",

@@ -126,9 +126,8 @@ bool AskNumberedMessage(int n, const MessageCallback& callback, const A&... args
     return AskNumberedMessageArgs(n, callback, {MessageArg(args)...});
 }
 
-// bit 0 clears gWarnedMask and returns false; a bit already in the mask returns
-// true without asking; otherwise the bit is added and the message asked as
-// AskNumberedMessage does.
+// Asks message n only the first time per bit of gWarnedMask (later calls
+// answer true at once); bit 0 instead empties the mask and returns false.
 bool WarnOnceArgs(int n, uint32_t bit, const MessageCallback& callback, MessageArgs args);
 template <typename... A>
 bool WarnOnce(int n, uint32_t bit, const MessageCallback& callback, const A&... args) {
@@ -151,8 +150,8 @@ void ShowDoneOrAborted(bool ok);
 
 // ---- Messages and boxes --------------------------------------------------------------
 
-// A first byte 6 is dropped; a first byte 7 is dropped after a warning beep; the
-// rest goes to an information box (toBox) or to the status pane.
+// Shows text in an information box (toBox) or the status pane. A leading
+// control byte is stripped: 6 silently, 7 with a warning beep.
 void ShowMessage(bool toBox, const char* text);
 void ShowMessageV(bool toBox, const char* fmt, va_list args) ORBISECT_PRINTF(2, 0);
 // Clears the status pane, then ShowMessageV.
@@ -185,9 +184,9 @@ inline bool AskContinue(const std::string& text) { return AskContinue(text.c_str
 bool AskContinuePrintf(const char* fmt, ...) ORBISECT_PRINTF(1, 2);
 // The formatted text + ". Are you sure?".
 bool AskAreYouSure(const char* fmt, ...) ORBISECT_PRINTF(1, 2);
-// bit 0 clears gAskedOnceMask and returns true; a bit already asked returns true;
-// otherwise the bit is added and AskContinue(text) answers. The text is shown as
-// it stands (it is not a format).
+// AskContinue(text) the first time per bit of gAskedOnceMask, true without
+// asking afterwards; bit 0 empties the mask and returns true. text is literal,
+// not a format.
 bool AskContinueOnce(const char* text, uint8_t bit);
 
 const char* YesNoWord(bool yes);  // "yes" or "no"

@@ -102,8 +102,8 @@ struct Angle {
     void UpdateRotation();
 };
 
-// The current element rotation by an angle that is not a multiple of 45
-// degrees (set by SetRotation).
+// The element rotation in force when its angle is off the 45-degree grid
+// (SetRotation sets it).
 extern Angle gRotationAngle;
 
 // x' = x cos - y sin, y' = x sin + y cos, each rounded once: counter-clockwise
@@ -116,9 +116,9 @@ void RotatePointDegrees(Point& p, double degrees);
 void RotateByGlobalAngle(Point& p);
 void UnrotateByGlobalAngle(Point& p);
 
-// length = the rounded length of (x, y); gRotationAngle's sine and cosine
-// become y / length and x / length (its degrees and radians are left as they
-// were). A zero vector gives sine 0, cosine 1. Returns the length.
+// Points gRotationAngle's sine and cosine along (x, y) (0 and 1 for a zero
+// vector) without touching its stored degrees or radians; returns the vector's
+// rounded length.
 std::int32_t SetGlobalRotationFromVector(std::int32_t x, std::int32_t y);
 
 // The rotation and scale that carry a onto b, as a Rotation-ordered pair:

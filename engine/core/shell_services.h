@@ -31,8 +31,8 @@ class ShellServices {
   public:
     virtual ~ShellServices() = default;
 
-    // Status pane (pane 1 of the main frame's status bar). A null or empty text
-    // shows the pane's idle text. The shell ignores a text the pane already shows.
+    // Text of the status bar's pane 1; null or "" brings back its idle text.
+    // Repeating the text already shown is a no-op.
     virtual void SetStatusPaneText(const char* text) = 0;
     // Shows a string-table prompt in place of the idle text; 0 restores the idle text.
     virtual void ShowToolPrompt(int stringId) = 0;
@@ -138,17 +138,15 @@ bool IsShiftCtrlDown();
 void SendFrameCommand(int commandId);
 void PostFrameCommand(int commandId);
 
-// When changed: marks the document modified, refreshes the layer list and the
-// Layers Table when refreshLayers, and redraws the view when a redraw is
-// pending. Returns changed.
+// Passes changed through. If set, flags the document as modified, updates the
+// layer list and Layers Table (with refreshLayers) and runs a pending redraw.
 bool NoteDocumentChange(bool changed, bool refreshLayers);
 // gRedrawPending set, then NoteDocumentChange(true, true).
 void NoteDataChange();
 void MarkDocumentModified();
 void SelectCurrentLayerInBars(int refresh);
-// The document's path with its extension replaced by ext (given with or without
-// its dot), or removed when ext is null. The text lives in one shared string that
-// the next call overwrites.
+// The document path with ext ("ext" or ".ext") as its extension, or with no
+// extension for a null ext. Returned in a buffer the next call reuses.
 const char* DocumentNameWithExtension(const char* ext);
 // Busy: the main window is disabled and drawing suspended; not busy: drawing
 // resumed, the window enabled again and focused. Calls must pair.

@@ -1,12 +1,12 @@
-// The unit system. The job stores every length as an integer count of internal
-// units; the user sees and types lengths in one of four user units, chosen by
-// the options field gUnitIndex (0 inch, 1 mil, 2 cm, 3 mm):
+// Units. Lengths in the job are whole internal units; the user works in the
+// unit picked by gUnitIndex in the options (0 inch, 1 mil, 2 cm, 3 mm), and
+// the other globals follow from it:
 //
-//   unit    gMetricUnits  internal unit    gUnitsPerMil  gUnitsPerUserUnit  gCoordDecimals
-//   inch    0             1 micro-inch     1000          1,000,000          6
-//   mil     0             1 micro-inch     1000          1,000              3
-//   cm      1             10 nanometres    2540          1,000,000          6
-//   mm      1             10 nanometres    2540          100,000            5
+//   gUnitIndex  internal unit   gMetricUnits  gUnitsPerUserUnit  gUnitsPerMil  gCoordDecimals
+//   0 inch      micro-inch      0             1,000,000          1000          6
+//   1 mil       micro-inch      0             1,000              1000          3
+//   2 cm        10 nm           1             1,000,000          2540          6
+//   3 mm        10 nm           1             100,000            2540          5
 //
 // Coordinate text is formatted in the "C" notation whatever the process
 // locale (std::to_chars). The texts are returned as strings.
@@ -33,9 +33,8 @@ extern std::int32_t gCoordDecimals;
 // damaged options or job file) counts as inch.
 int CurrentUnitIndex();
 
-// Sets the four derived values from gUnitIndex. Called at start-up after the
-// options file is read and after the job's data was converted to a new unit
-// system.
+// Recomputes the derived globals above from gUnitIndex; run once the options
+// are loaded and again whenever the job is converted to other units.
 void ApplyUnitSystem();
 // UnitNames[gUnitIndex].
 const char* UnitName();
@@ -107,14 +106,13 @@ struct ScaleRatio {
     void SetFactor(double f);
 };
 
-// Converts between the two unit systems (1:1, 100:254 or 254:100) and serves
-// the D code Scale operation of the aperture table.
+// The ratio between inch-based and metric internal units (1:1, 100:254 or
+// 254:100); the aperture table's D code Scale uses it too.
 extern ScaleRatio gUnitScale;
 
-// gUnitScale = 1:1 when otherMetric equals gMetricUnits; otherwise 100:254
-// when gMetricUnits equals towardOther, else 254:100. With towardOther set the
-// ratio turns database units into units of the other system; with it clear,
-// the other system's units into database units.
+// Sets gUnitScale for converting between the job's units and the system named
+// by otherMetric: job to other with towardOther, other to job without. The
+// same system gives 1:1; otherwise 100:254 or 254:100 as the direction needs.
 void SetUnitConversion(bool towardOther, bool otherMetric);
 // SetUnitConversion(towardOther, false); toMil also multiplies the factor by
 // 0.001 and the denominator by 1000.

@@ -41,8 +41,8 @@ extern Point gMinDragPixels;  // smaller frames count as clicks
 
 // ---- Drawing lock --------------------------------------------------------------
 
-// Set when the data changed so that the next paint redraws the whole view; only
-// the view's paint clears it.
+// Data changed: the next paint must redraw everything. Cleared by the view's
+// paint and nowhere else.
 extern uint8_t gRedrawPending;
 // Nesting counter of the drawing lock. While it is not 0 the view paints
 // nothing (a paint only sets gRedrawPending) and ignores scrolling, zoom steps,

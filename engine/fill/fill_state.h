@@ -44,8 +44,9 @@ extern FillSettings gFill;
 // The row spacing of the next mode-11 fill, set by the HPGL reader (at least 1).
 extern int32_t gFillRowSpacing;
 
-// The switches of a run: flags and minimum span stored; the search limited to
-// the apply window, progress texts on, element kind trace, fill grid 1.
+// Prepares a fill run with the given flags and minimum span, and the usual
+// defaults: search inside the apply window, show progress, fill with traces
+// on grid 1.
 void SetFillFlags(uint16_t flags, int32_t minimumSpan);
 
 // The chord angle in radians at which arcs become straight edges: 1.5 degrees

@@ -1,10 +1,10 @@
-// The point collector through which outlines become polygon nodes, and the
-// polygon list (gPolygonList, polygon_node.h) that the polygon search, the
-// HPGL reader and the fill engine build.
+// Collects outline points and turns them into polygon nodes on gPolygonList
+// (polygon_node.h); used by the polygon search, the HPGL reader and the fill
+// engine.
 //
-// gOutlinePoints always holds two guard points (0x7FFFFFFF, 0x7FFFFFFF)
-// before the vertices being collected; AddOutlineGuardPoints appends two more
-// after them. New nodes are pushed at the head of gPolygonList.
+// The collected vertices are preceded by two sentinel points at INT32_MAX in
+// both coordinates, and AddOutlineGuardPoints puts two more behind them. New
+// nodes go to the front of gPolygonList.
 #pragma once
 
 #include <cstdint>

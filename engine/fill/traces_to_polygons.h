@@ -33,7 +33,7 @@ struct OutlineCollector {
 extern int8_t gOutlinePass;
 // The collector of the run under way, or null.
 extern OutlineCollector* gOutlineCollector;
-// F To Polygons only: every trace and arc node that went into an outline; null otherwise.
+// Set only while F To Polygons runs: the trace and arc nodes used by outlines.
 extern std::vector<const void*>* gConvertedNodes;
 // Where the first chain that did not close stopped; x = 0x7FFFFFFF for none.
 extern Point gOpenChainPoint;
@@ -50,11 +50,11 @@ int OutlineClass(const Outline& outline);
 // vertices, or a straight ring of zero area.
 bool BuildOutlineFromChain(OutlineCollector* collector, const std::vector<TraceEndItem>& chain);
 
-// Chains the F traces and arcs of one layer of the source bank into outlines,
-// pairs boundaries with holes and hands each polygon to the callback with
-// gInsertionBank = targetBank. The elements are neither moved nor deleted.
-// gFoundBank, gInsertionBank and the apply layer range are restored. False
-// when a walk over the bank failed (nothing was handed over).
+// Links the layer's F traces and arcs in sourceBank end to end into outlines,
+// matches holes to their boundaries and passes each polygon to callback, with
+// targetBank as insertion bank. The source elements stay untouched, and the
+// bank globals and apply range are put back afterwards. False (no polygon
+// delivered) when walking the bank failed.
 bool TracesToPolygons(uint32_t tolerance, int8_t sourceBank, int8_t targetBank, int layer,
                       PolygonCallback callback);
 

@@ -1,14 +1,13 @@
-// The arc model. An ArcRecord is a circular arc that always runs clockwise
-// from start to end in world coordinates (y upwards); start and end are
-// relative to the centre, the centre is absolute.
+// Arcs. An ArcRecord goes clockwise (world axes, y up) from start to end,
+// both stored relative to its absolute centre.
 //
-// Quadrants are numbered clockwise: 0 north-east (x > 0, y > 0), 1 south-east,
-// 2 south-west, 3 north-west. Bit q of the quadrant mask is set when the arc
-// leaves quadrant q, that is, passes the axis point that ends quadrant q moving
-// clockwise: bit 0 (r, 0), bit 1 (0, -r), bit 2 (-r, 0), bit 3 (0, r).
-// Masks with a meaning of their own: 0 no axis crossed (or degenerate), 15 all four axes crossed,
-// 31 a full circle (tested as mask & 31 == 31), 128 not computed (set when
-// fitting starts and left when it fails).
+// Quadrant q counts clockwise from the north-east (0: x > 0, y > 0) through
+// south-east and south-west to the north-west (3). The mask has bit q set when
+// the arc runs out of quadrant q across the axis point closing it: (r, 0) for
+// bit 0, (0, -r) bit 1, (-r, 0) bit 2, (0, r) bit 3. Special masks: 0 crosses
+// no axis (or is degenerate), 15 crosses all four, 31 is a full circle
+// (checked as mask & 31 == 31), 128 means not computed (Fit sets it first and
+// leaves it on failure).
 #pragma once
 
 #include <array>
@@ -41,8 +40,8 @@ struct ArcRecord {
 
     bool IsFullCircle() const { return (quadrantMask & kArcMaskFullCircle) == kArcMaskFullCircle; }
 
-    // Add / subtract the centre to / from start and end (the absolute form is
-    // transient, only while transforming).
+    // Switch start and end between centre-relative and absolute coordinates;
+    // the absolute form only exists during a transform.
     void ToAbsolute();
     void ToRelative();
     // Adds gTranslation to the centre.
@@ -52,11 +51,11 @@ struct ArcRecord {
     // radius = start.Length(); returns IsLengthInRange(radius).
     bool ComputeRadius();
     void ComputeQuadrantMask();
-    // The one rule by which every arc read, drawn or transformed is made
-    // consistent: radius check, full circle when start equals end, recentring
-    // when the end lies off the circle by more than 500 units
-    // (absoluteTolerance) or by more than a tenth of the radius, the optional
-    // exchange of start and end, and the quadrant mask. False leaves mask 128.
+    // Normalises the arc; every reader, painter and transform goes through it.
+    // Checks the radius, treats start == end as a full circle, recentres when
+    // the end misses the circle (by over 500 units with absoluteTolerance,
+    // else by over a tenth of the radius), swaps the ends if reverse, and
+    // computes the mask. On failure the mask stays 128.
     bool Fit(bool reverse, bool absoluteTolerance);
     // Moves the centre along the chord direction onto the perpendicular
     // bisector of start and end. False, arc unchanged, when the new centre

@@ -1,6 +1,6 @@
-// Rectangles and rings as edge walks, and the outcode clipping of a segment to
-// a rectangle (outcodes of Outcode: 4 left of x1, 1 right of x2, 8 below y1,
-// 2 above y2).
+// Walking the edges of rectangles and rings, and clipping a segment to a
+// rectangle by outcodes (Outcode's bits: 1 past x2, 2 past y2, 4 before x1,
+// 8 before y1).
 #pragma once
 
 #include <cstdint>
@@ -23,13 +23,13 @@ int RectToPath(Point out[4], const Segment& rect);
 using RectEdgeCallback = std::function<int(const Point* edgeStart)>;
 int ForEachRectEdge(const RectEdgeCallback& fn, const Segment& rect);
 
-// ForEachRectEdge over the rectangle from (hw - width, hh - height) to
-// (hw, hh), hw and hh being the half sizes rounded up (HalfExtent).
+// ForEachRectEdge for a width x height rectangle around the origin, its high
+// corner at the rounded-up half sizes (HalfExtent).
 int ForEachCenteredRectEdge(const RectEdgeCallback& fn, std::uint32_t width, std::uint32_t height);
 
-// All points offset by (dx, dy); the closed ring walked backwards: first the
-// closing edge from the first point to the last, then last to last-but-one,
-// down to second to first. fn is called for each edge of non-zero length.
+// Calls fn for every non-empty edge of the closed ring, shifted by (dx, dy),
+// in reverse order: the closing edge (first to last point) comes first and
+// the edge from the second point back to the first comes last.
 using PolygonEdgeCallback = std::function<void(const Segment& edge)>;
 void ForEachPolygonEdge(const Point* points, int count, const PolygonEdgeCallback& fn,
                         std::int32_t dx, std::int32_t dy);

@@ -14,9 +14,9 @@ namespace engine {
 // the canonical direction. out = (v, -v).
 void PerpendicularSegment(Segment* out, const Segment& line, int32_t half);
 
-// The segment of total length width perpendicular to the line and centred on
-// the origin (PerpendicularSegment with half = width / 2); returns width / 2.
-// Added to a point of the line it gives the two ends of the cross line there.
+// A width-long segment across the line, centred on the origin
+// (PerpendicularSegment with half = width / 2), and returns that half. Offset
+// to a point on the line, its ends are the ends of the crossing line there.
 int32_t CrossSegmentOfLine(Segment* out, int32_t width, const Segment& line);
 
 }  // namespace engine

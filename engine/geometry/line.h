@@ -43,8 +43,8 @@ struct LineEquation {
     // Divides a, b, c by hypot(a, b), negated when c > 0, or when c = 0 and
     // b < 0. A degenerate line (a = b = 0) is left unchanged.
     void Normalize();
-    // For a normalised line of an edge with direction (dx, dy): moves the line
-    // by d to the left of the direction (the side of (-dy, dx)).
+    // Offsets a normalised edge line by d towards (-dy, dx), the left-hand
+    // side of its direction (dx, dy).
     void ShiftLeft(double dx, double dy, double d);
     // c += a x + b y: the same line in a frame whose origin is (x, y).
     void MoveOrigin(double x, double y);
@@ -54,8 +54,8 @@ struct LineEquation {
     bool IsNegativeSide(const Point& p) const;
 };
 
-// The intersection of the lines of s and t. When there is none and both ends
-// of t lie on the line of s, out = s's start and true; otherwise false.
+// Where the lines through s and t meet. Parallel lines give false, unless t
+// lies on s's line, in which case s's start is reported.
 bool IntersectSegmentLines(Point& out, const Segment& s, const Segment& t);
 
 // Sign of (py - ay)(bx - ax) - (px - ax)(by - ay): 1 when p lies left of a->b.

@@ -85,8 +85,8 @@ void ForEachPolygon(const PolygonNodeFn& fn);
 void ApplyToNodeTree(PolygonNode* node, const PolygonNodeFn& fn);
 // The node, then each direct child.
 void ApplyToNodeAndHoles(PolygonNode* node, const PolygonNodeFn& fn);
-// Each top-level node and, recursively, the nodes two levels below each
-// (boundaries and islands).
+// Outer boundaries and islands: every top-level node, then every grandchild,
+// recursing down by two levels at a time.
 void ForEachPolygonDeep(const PolygonNodeFn& fn);
 // fn on every vertex, forwards or from the last back to the first.
 void ForEachVertex(PolygonNode* node, const std::function<void(Point& vertex)>& fn, bool backwards);
@@ -94,8 +94,8 @@ void ForEachVertex(PolygonNode* node, const std::function<void(Point& vertex)>& 
 // The ends of each segment lie on different sides of the other's line (exact;
 // a touching end does not cross).
 bool SegmentsProperlyCross(const Segment& a, const Segment& b);
-// The point's x within the segment's x range (ends included); for a vertical
-// segment its y within the y range.
+// Whether p falls inside the segment's extent along x (closed interval), or
+// along y when the segment is vertical.
 bool PointInSegmentRange(const Point& p, const Segment& s);
 
 // Frees a list of nodes with their subtrees and blocks.

@@ -1,7 +1,6 @@
-// A monotone integer pseudo-angle for sorting directions: unsigned 32-bit
-// codes, 0 along +x, 0x40000000 along +y, 0x80000000 along -x, 0xC0000000
-// along -y, increasing counter-clockwise; a full turn is 2^32 and differences
-// wrap.
+// Sort keys for directions: a uint32 that grows with the counter-clockwise
+// angle from +x, a quarter turn being 0x40000000 (so +y is 0x40000000, -x
+// 0x80000000, -y 0xC0000000). One turn spans 2^32, so differences wrap.
 #pragma once
 
 #include <cstdint>

@@ -1,11 +1,10 @@
-// Segment: four coordinates with three roles.
-//   - a trace or chord: first point (x1, y1), second point (x2, y2), in
-//     drawing order;
-//   - a rectangle or bounding box: (x1, y1) the low corner, (x2, y2) the high
-//     corner; normalized when x1 <= x2 and y1 <= y2;
-//   - the empty box: x1 = y1 = 0x7FFFFFFF, x2 = y2 = 0x80000000, which the
-//     first Include turns into the box of that point.
-// Box growth and translation saturate at the int32 limits instead of wrapping.
+// Segment holds two points and serves three purposes:
+//   - a line (trace, chord) drawn from (x1, y1) to (x2, y2);
+//   - a box with low corner (x1, y1) and high corner (x2, y2), normalized
+//     once x1 <= x2 and y1 <= y2;
+//   - the empty box, low corner at INT32_MAX and high corner at INT32_MIN,
+//     so that the first Include makes it the box of one point.
+// Growing and moving boxes clamp at the int32 range rather than wrap.
 #pragma once
 
 #include <cstdint>
@@ -85,8 +84,8 @@ struct Segment {
     Point MaxAbsCoordinates();
     // The two points read as vectors: cross(first, second) < 0.
     bool IsClockwiseTurn() const;
-    // With s = PointSideOfSegment: s(p) = 0 gives s(q) != 0; otherwise
-    // s(q) = 0 or s(q) = s(p).
+    // q counts as on p's side (s = PointSideOfSegment): when s(p) is 0, any q
+    // off the line; otherwise a q on the line or with the same sign.
     bool SameSide(const Point& p, const Point& q) const;
     // atan2(y2 - y1, x2 - x1).
     double Angle() const;
@@ -111,8 +110,8 @@ struct Segment {
     bool Overlaps(const Segment& other) const;
     bool ContainsPoint(const Point& p) const;
     bool ContainsSegment(const Segment& s) const;
-    // The axis-aligned span of this segment (ends in either order) overlaps or
-    // touches box.
+    // The segment's bounding box, whichever way its ends lie, meets box
+    // (touching counts).
     bool SpanOverlaps(const Segment& box) const;
     // Grows this box in place by gApertureHalfSize, then includes both corners
     // in gExtentBox.

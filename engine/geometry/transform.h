@@ -1,16 +1,14 @@
-// The module-level point transform with which move, rotate and mirror commands
-// apply one transformation to every element, the global translation, and the
-// rotation set-up.
+// The shared point transform that move, rotate and mirror commands run over
+// every element, together with the global translation and rotation set-up.
 //
-// Two descriptions of the current element transform are kept side by side:
-//   - the point transforms gPointTransform, gRotateTransform and
-//     gUnrotateTransform, with gRotationQuarterTurns and gRotationDegrees
-//     (whole degrees 0..359, for display), which the element walks use;
-//   - gElementTransform, the exact value: the angle in degrees as a double and
-//     the mirror axis. Code that must know the transform's geometry rather than
-//     only move points (aperture shapes: thermal angles, target orientation,
-//     polygon vertex order; the rotate and mirror commands) reads it; a
-//     0-degree rotation is a rotation, never a mirror.
+// The current element transform exists in two forms:
+//   - function pointers (gPointTransform, gRotateTransform,
+//     gUnrotateTransform) plus gRotationQuarterTurns and the display angle
+//     gRotationDegrees (0..359), used by the element walks;
+//   - gElementTransform, the precise version (double degrees, mirror axis),
+//     for code that needs the geometry and not just moved points, such as
+//     thermal angles, target orientation, polygon winding and the rotate and
+//     mirror commands. Rotating by 0 degrees is still a rotation, not a mirror.
 #pragma once
 
 #include <cstdint>
@@ -91,9 +89,9 @@ struct ElementTransform {
 // The exact value of the current element transform.
 extern ElementTransform gElementTransform;
 
-// The rotation chosen by SetRotation (or the mirror chosen by SetMirror) and
-// its inverse; 0..3 quarter turns for exact multiples of 90 degrees, 4 for
-// any other angle; the angle in whole degrees 0..359 for display.
+// The transform picked by SetRotation or SetMirror and its inverse, the
+// quarter-turn count (0..3, or 4 when the angle is not a multiple of 90) and
+// the angle in whole degrees (0..359) for display.
 extern PointTransform gRotateTransform;
 extern PointTransform gUnrotateTransform;
 extern std::uint8_t gRotationQuarterTurns;

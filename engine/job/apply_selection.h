@@ -10,11 +10,10 @@ namespace engine {
 
 // The apply range = 1 .. the highest layer of the selected bank.
 void SetApplyRangeToSelection();
-// The selected elements of the visible layers: SetApplyRangeToSelection;
-// false at once when nothing is selected; otherwise ApplyToBank with no window
-// test over bank 1 into staging bank 3, layer test IsLayerVisible. Changed and
-// new elements wait in bank 3 until the caller merges or discards them;
-// gApplyCount holds the number changed or deleted.
+// Runs the callbacks over the selection (bank 1) on visible layers, without a
+// window test; false straight away with an empty selection. Results collect in
+// staging bank 3 for the caller to merge or drop, and gApplyCount counts the
+// elements changed or deleted.
 bool ApplyToVisibleSelection(const ElementCallbacks* callbacks);
 // gTargetLayer = layer; true. Serves as gApplyLayerHook for operations that
 // write into the layer being walked (the phase is not looked at).

@@ -25,8 +25,8 @@
 
 namespace engine {
 
-// Called before (phase 0; false skips the layer) and after (phase 1; false
-// stops the run) each layer.
+// Runs around each layer: phase 0 before it (returning false skips the
+// layer), phase 1 after it (returning false ends the run).
 using ApplyLayerHook = bool (*)(int32_t layer, int phase);
 // An extra block test.
 using ApplyBlockFilter = bool (*)(ElementBlock* block);
@@ -42,8 +42,8 @@ using WindowTest = bool (*)();
 extern const Segment* gApplyWindow;
 // 1: elements inside the window qualify; 0: elements outside it (initial 1).
 extern uint8_t gApplyInside;
-// 1: an element qualifies when any of its points (arcs and polygons: any
-// corner of their bounding box) is on the window side; 0: all of them must be.
+// 1: one point on the window side is enough; 0: every point must be there.
+// Arcs and polygons are judged by the corners of their bounding box.
 extern uint8_t gApplyTouching;
 // 1: blocks of every aperture qualify; 0: only blocks of the current D code's
 // aperture. Set back to 1 after every run.
@@ -72,9 +72,9 @@ bool ApplyToVisibleElementsEx(bool useWindow, const ElementCallbacks& callbacks,
 // ApplyToVisibleElements.
 bool ApplyToVisibleElementsFiltered(bool useWindow, const ElementCallbacks& callbacks,
                                     ApplyBlockFilter blockFilter);
-// The same callback for all four kinds, no window test, not in place. A failed
-// run discards the staging banks and returns false; otherwise the staging banks
-// are merged (with a redraw) and, with a verb, the merged count is reported.
+// One callback for pads, traces, arcs and polygons, ignoring the window, with
+// results staged. On failure the staging banks are dropped (false); on success
+// they are merged and redrawn, and a non-null verb reports how many merged.
 bool ApplyToAllKinds(ElementCallback callback, const char* verb);
 // The guarded run over the visible layers of the apply range that hold
 // elements, banks firstBank..lastBank (0..1) as far as gVisibilityMask shows
@@ -88,9 +88,9 @@ bool ApplyToLayerBanks(int32_t layer, bool useWindow, const ElementCallbacks& ca
 // One block list: gBanks[gFoundBank][layer]. False ends the run (a stop, or a
 // user abort, which sets gApplyAborted).
 bool ApplyToLayerList(bool useWindow, const ElementCallbacks& callbacks, int32_t layer);
-// Guarded run over one bank: the layers of the apply range that pass layerTest
-// and hold data in that bank, with the layer hook; new and changed elements go
-// to insertionBank.
+// A guarded walk of one bank over the apply range, visiting each layer that
+// has data there and satisfies layerTest (layer hook included). Elements
+// written by the callbacks land in insertionBank.
 bool ApplyToBank(bool useWindow, const ElementCallbacks& callbacks, int bank, int insertionBank,
                  ApplyLayerTest layerTest);
 // The same for gCurrentLayer only.

@@ -9,11 +9,10 @@
 
 namespace engine {
 
-// The walker over banks 0 and 1 with the same callback for pads, traces, arcs
-// and polygons and gApplyWithinWindow as its window flag. A failed walk
-// cancels the work (CancelWork); running out of memory outside the walker's
-// own guard aborts it with error 43. Returns true (the walk succeeded, or the
-// user stopped it: gApplyAborted).
+// Walks banks 0 and 1 with callback for every element kind, windowed by
+// gApplyWithinWindow. A failed walk ends in CancelWork; memory exhaustion
+// outside the walker's guard aborts with error 43. Otherwise true, including
+// when the user interrupted (gApplyAborted).
 bool ApplyToAllKindsOrAbort(ElementCallback callback);
 // ApplyToVisibleElementsFiltered with those callbacks and no polygon callback;
 // a failed walk cancels the work.

@@ -34,9 +34,8 @@ void TranslateNode(uint8_t kind, void* node);
 // step-and-repeat blocks (whose steps stay) by gTranslation; returns the
 // number of blocks moved.
 uint32_t TranslateBlockList(ElementBlock* list);
-// TranslateBlockList of the layer's lists in bank 1 and bank 0; the staging
-// banks are not touched. Returns the number of blocks moved (0 for an empty
-// layer or a number outside 1..99).
+// Shifts the layer's blocks in banks 0 and 1 (staging banks stay put) and
+// returns how many moved; 0 for an empty layer or one outside 1..99.
 uint32_t MoveLayerByTranslation(int layer);
 
 }  // namespace engine

@@ -16,10 +16,9 @@ struct NumberRange {
     int32_t first = 0;
     int32_t last = 0;
 
-    // "%d-%d" with two numbers sets both ends; one number sets both ends to it;
-    // no number gives false (the range is then unchanged). Numbers are read as
-    // a C scanf "%d-%d" reads them: leading blanks skipped, the '-' must follow
-    // the first number at once, anything after the numbers is ignored.
+    // Reads "a-b" or a lone "a" (then first = last = a) the way scanf("%d-%d")
+    // would: blanks before a skipped, '-' directly after a, trailing text
+    // ignored. False, range untouched, when no number is found.
     bool Parse(const char* text);
     // "%d-%d" when first < last, else "%d" of first. Format writes into buffer
     // (at least 24 characters) and returns it.
@@ -111,19 +110,18 @@ extern Hook<int(const char* text, const char* const* table)> FindKeywordByPrefix
 
 // ---- Tokens ------------------------------------------------------------------------
 
-// The text up to the first separator; text keeps what follows with its leading
-// separators removed, and becomes empty when nothing follows (or no separator
-// occurs).
+// Cuts the first token (everything before a separator) off text and returns
+// it; text is left with the rest minus its leading separators, or emptied.
 std::string TakeToken(const char* separators, std::string& text);
 // The same, the token trimmed of blanks on both sides.
 std::string TakeTrimmedToken(const char* separators, std::string& text);
 // Trims blanks (space, tab, CR, LF) on both sides.
 std::string TrimBlanks(const std::string& text);
 
-// Consumes the text item by item at ',', each item trimmed; empty items are
-// skipped (they still count in the index); stops and returns false as soon as
-// fn(item, index) fails; returns the last result of fn (false for a text with
-// no item).
+// Eats text one comma-separated item at a time, calling fn(trimmed item, index)
+// for each non-empty one (empty items still use up an index). A false from fn
+// ends the walk with false; else the result is fn's last answer, or false if
+// there were no items.
 template <typename Fn>
 bool ForEachToken(std::string& text, Fn&& fn) {
     bool result = false;
@@ -165,8 +163,8 @@ class CDCodeRangeList {
 
     // The list becomes the one range {dcode, dcode}.
     void SetSingle(int dcode);
-    // fn(dcode) for every D code of every range, ranges in list order, each from
-    // first to last; false as soon as fn fails; an empty list succeeds.
+    // Calls fn on each D code, range by range in ascending order within each;
+    // stops with false on the first refusal. True for an empty list.
     template <typename Fn>
     bool ForEach(Fn&& fn) const {
         for (const NumberRange& r : ranges)
@@ -182,10 +180,9 @@ class CDCodeRangeList {
     // is parsed by NumberRange::ParseDCodes and appended. False when an item
     // fails; true when the list is not empty.
     bool Parse(const std::string& text);
-    // Clears flag 0x0020 of every slot and marks every D code of the list; the
-    // text is "All" when every listed D code is defined, every defined D code is
-    // listed and more than one is defined; else the ranges in list order, each
-    // as NumberRange::FormatDCodes, joined by ", ". The marks stay set.
+    // Text form: "All" if the list covers exactly the defined D codes and there
+    // are at least two, else the ranges (NumberRange::FormatDCodes) joined by
+    // ", ". As a side effect flag 0x0020 ends up set on exactly the listed slots.
     OptionList ToText() const;
 };
 

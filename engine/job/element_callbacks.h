@@ -20,9 +20,9 @@ enum class ApplyAction : int {
 // A callback works on gCursor and gCurrentElement and takes no argument.
 using ElementCallback = ApplyAction (*)();
 
-// Four callbacks indexed by element kind: 0 pad, 1 trace, 2 arc, 3 polygon.
-// A null entry means that kind is not visited. Step-and-repeat blocks (kind 4)
-// are never handed to a callback.
+// One callback per element kind (index 0 pad, 1 trace, 2 arc, 3 polygon);
+// kinds with a null entry are skipped. Step-and-repeat blocks (kind 4) have
+// no slot: the walk descends into them instead.
 struct ElementCallbacks {
     ElementCallback byKind[4] = {nullptr, nullptr, nullptr, nullptr};
 

@@ -36,7 +36,7 @@ inline bool IsBankNumber(int64_t bank) { return bank >= 0 && bank < kBankCount; 
 // ---- Module state ----------------------------------------------------------------
 
 extern ElementBlock* gBanks[kBankCount][kLayerSlots];
-// Per bank the highest layer whose list is not empty, 0 when the bank is empty.
+// For each bank, the top layer that has any blocks (0 if the bank holds none).
 extern int32_t gHighestLayer[kBankCount];
 // The larger of gHighestLayer[0] and [1].
 extern int32_t gHighestLayerShown;
@@ -125,10 +125,9 @@ bool DeleteElement(ElementRegister& reg, int bank, bool skipBlockUpdate);
 // Unlinks it from bank 0 or 1, copies the register into gCurrentElement, saves
 // the node in the open undo step, frees it.
 bool DeleteElementUndoable(const ElementRegister& reg);
-// Unlinks the old element, rewrites its node from gCurrentElement and links it
-// under the block for gCurrentElement's layer, kind and aperture in
-// gInsertionBank; gApplyCount + 1. False when the old element is absent or
-// memory runs out.
+// Takes old out of its block, refills its node from gCurrentElement and files
+// it in gInsertionBank under the matching layer, kind and aperture, counting
+// it in gApplyCount. False if old is gone or memory is exhausted.
 bool ReplaceElement(const ElementRegister& old, int bank);
 // Links an unlinked node at the head of the insertion block for gCurrentElement,
 // grows the box and counts it. False (the node not linked, still the caller's)
@@ -136,9 +135,9 @@ bool ReplaceElement(const ElementRegister& old, int bank);
 bool RelinkNodeForCurrent(void* node);
 // Subtracts n x multiplicity from the block's counters, then UpdateBlockAfterRemoval.
 ElementBlock* UncountAndUpdateBlock(ElementBlock* block, uint32_t n);
-// Recomputes the box from the remaining nodes; an empty block is unlinked from
-// gBanks[gFoundBank][layer] (that bank's highest layer rescanned when the list
-// empties) and freed. Returns the block that followed it.
+// After nodes were taken out: refits the block's box, or, when nothing is
+// left, unlinks and frees the block (updating the bank's highest layer if the
+// layer's list is now empty). Returns the next block in the list.
 ElementBlock* UpdateBlockAfterRemoval(ElementBlock* block);
 // Frees the nodes (kind 4: the StepRepeatBlock with its nested lists) and the
 // block; returns the block that followed it. Counters are not touched.

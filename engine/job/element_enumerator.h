@@ -1,9 +1,9 @@
-// The element enumerator: visits the elements of one bank of one layer that
-// can touch the visible window, every copy of every step-and-repeat block
-// included, without allocating (except the copy of each polygon). Whole blocks
-// are culled against the window grown by the block's aperture; single
-// elements are tested only in blocks that straddle the window. Each element is
-// loaded into gCurrentElement with the step-and-repeat offset already added.
+// Walks one layer of one bank, yielding only elements that may show in the
+// visible window, and expands step-and-repeat copies on the way. Nothing is
+// allocated apart from polygon copies. Blocks are rejected as a whole against
+// the window widened by their aperture, and elements are tested one by one
+// only where a block crosses the window edge. gCurrentElement receives each
+// element with its repeat offset applied.
 #pragma once
 
 #include <cstdint>
@@ -24,8 +24,8 @@ struct RepeatCopy {
     int32_t offsetY = 0;
 };
 
-// gVisibleWindow grown by the current aperture's half size and moved by minus
-// the repeat offset, so that stored geometry can be tested against it.
+// The visible window widened by the aperture's half size and shifted back by
+// the repeat offset, which lets unshifted stored coordinates be tested directly.
 extern Segment gCullWindow;
 extern RepeatCopy gRepeatCopy;
 // The whole block box lies inside gCullWindow: its elements are not tested.
@@ -39,8 +39,8 @@ using BlockStartFn = ElementHandler (*)();
 // false at the end of the block.
 using ElementStepper = bool (*)();
 
-// Visits the elements of one kind; kind-4 blocks are entered whatever kind is
-// asked for. The repeat offset starts at (0, 0); gRepeatCopy's id is not changed.
+// Walks the elements of the given kind, always descending into step-and-repeat
+// blocks. Starts from a zero repeat offset and leaves gRepeatCopy's id alone.
 void EnumerateElements(int32_t bank, int32_t layer, uint8_t kind, BlockStartFn blockStart);
 // Visits all four kinds: for each block that survives culling the callback of
 // its kind runs once per element (a null callback skips the block without
@@ -54,10 +54,9 @@ bool BeginBlockEnumeration(ElementBlock* block);
 // straddles the window.
 ElementStepper ChooseElementStepper(const ElementBlock* block);
 
-// The copies of a step-and-repeat block: for i from countX - 1 down to 0 and,
-// inside, j from countY - 1 down to 0, the nested list with the offset
-// base + (stepX x i, stepY x j). The last copy is (0, 0), so the offset is
-// back at base afterwards.
+// Walks the nested list once per copy, offset by base + (stepX x i, stepY x j),
+// with i and j counting down to 0 (j innermost). Ending at copy (0, 0) leaves
+// the offset back at base.
 void EnumerateRepeatCopies(const StepRepeatBlock& repeat, uint8_t kind, BlockStartFn blockStart);
 void EnumerateRepeatCopiesByKind(const StepRepeatBlock& repeat, const ElementCallbacks& callbacks);
 // copy's offset = (baseX, baseY) + level.OffsetOf(i, j).

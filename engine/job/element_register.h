@@ -55,18 +55,18 @@ struct ElementLocator {
     void* node = nullptr;
 };
 
-// The working element: readers fill it before inserting, the enumerator loads
-// each element into it.
+// Scratch element shared by readers (which build elements here before they
+// are inserted) and the enumerator (which loads each visited element here).
 extern ElementRegister gCurrentElement;
-// The element picked by the user or reached by Go First/Next; reset whenever
-// the selection or the data change.
+// The element the user clicked or stepped to with Go First/Next; cleared on
+// any change to the data or the selection.
 extern ElementRegister gActiveElement;
-// The last element found, inserted or enumerated; its block is also the
-// insertion target.
+// Where the latest find, insert or enumeration stopped; insertions go into
+// its block.
 extern ElementLocator gCursor;
 
-// out = layer, kind and aperture of the block, geometry and attribute of the
-// node (a polygon deep-copied).
+// Fills out from the located element: layer, kind and aperture from its
+// block, geometry and attribute from its node (polygons copied deeply).
 void MakeElementFromLocator(ElementRegister& out, const ElementLocator& locator);
 // The node's geometry by the register's kind (a polygon deep-copied, the
 // previous one freed), then its attribute.

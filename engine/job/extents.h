@@ -14,9 +14,10 @@ struct StepRepeatLevel;
 using LayerTestFn = bool (*)(int32_t layer);
 using ShownBankVisitor = bool (*)(int bank, int layer, void* ctx);
 
-// For layers 1..gHighestLayerShown that pass layerTest (null: every layer):
-// bank 1 when mask bit 8 is set, then bank 0 when mask bit 4 is set and not
-// selectedOnly. A visitor result of true stops the walk; returns whether it stopped.
+// Offers the visitor each shown bank of every layer up to gHighestLayerShown
+// that passes layerTest (null accepts all): the selected bank (mask bit 8)
+// first, then, unless selectedOnly, bank 0 (mask bit 4). A true from the
+// visitor stops the walk, and the result says whether that happened.
 bool ForEachShownLayerBank(LayerTestFn layerTest, ShownBankVisitor visitor, void* ctx,
                            bool selectedOnly);
 
@@ -29,8 +30,8 @@ void ExtendBoxByBlockList(Segment& box, const ElementBlock* list, bool growByApe
 // The span of the copies of a level added to a box: a positive span raises the
 // high corner, a negative one lowers the low corner.
 void AddStepRepeatSpan(Segment& box, const StepRepeatLevel& level);
-// Box of banks 0 and 1 of one layer (with shownOnly a bank whose mask bit is
-// off is skipped), then Segment::ValidateBox: an empty layer gives (0, 0, 0, 0).
+// The layer's box over banks 0 and 1 (only the shown ones with shownOnly),
+// passed through Segment::ValidateBox so that an empty layer yields all zeros.
 Segment& LayerExtent(Segment& out, int layer, bool growByAperture, bool shownOnly);
 // Box of the shown banks of every layer that passes layerTest (blocks counted
 // only when shown; scratch layers skipped when skipScratch), then ValidateBox.

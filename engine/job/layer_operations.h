@@ -12,9 +12,8 @@ namespace engine {
 // also takes the step-and-repeat groups.
 inline constexpr uint8_t kAllLayerKinds = 31;
 
-// Deletes every element of the layer (1..99) in banks 0 and 1, recording them
-// in the open undo step, and recounts the layer; a layer left empty loses its
-// name. No status text.
+// Empties layer 1..99 in banks 0 and 1 with undo records in the current step,
+// then recounts it and drops its name if nothing is left. Reports nothing.
 void ClearLayer(int layer);
 // For banks 0 and 1: mask 31 deletes every list with undo records; another mask
 // deletes the blocks whose kind bit is in it (recorded as originals to restore)
@@ -28,8 +27,8 @@ void FinishLayerDeletion(bool report);
 // layer's row of the Layers Table refreshed, the document marked modified.
 void SetLayerNameAndRefresh(int layer, const char* name);
 
-// Sets or clears the visible flag. Without force a layer whose board layer
-// number is 0 is left alone. True, and gRedrawPending set, when the flag changed.
+// Shows or hides the layer; layers without a board layer number change only
+// with force. Returns true and requests a redraw when the flag flipped.
 bool SetLayerVisible(int layer, bool visible, bool force);
 
 // Exchanges the two layers' lists in banks 0 and 1 (their blocks renumbered),
@@ -39,8 +38,8 @@ bool SetLayerVisible(int layer, bool visible, bool force);
 // error 98 and false.
 bool SwapLayers(int a, int b);
 
-// The board layer number reached by ForEachBoardLayer: 0 at its start,
-// 0x7FFFFFFF when none is left.
+// Progress of ForEachBoardLayer: the board layer number being visited, 0
+// before the first and kNoBoardLayerLeft after the last.
 extern int32_t gBoardLayerCursor;
 inline constexpr int32_t kNoBoardLayerLeft = 0x7FFFFFFF;
 using BoardLayerStep = bool (*)(void* arg);

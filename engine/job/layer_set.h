@@ -1,12 +1,11 @@
-// The layers commands work on: the current layer, the All mode (every visible
-// layer), the apply walker's layer range, layer tests and iterators, marked
-// layers, the driver that runs an operation on every selected layer with a
-// target layer, the LayerSet value with its text form ("All", "2, 7-9"), and
-// the bit-flag helpers with which dialogs store check boxes in option bytes.
+// Which layers a command acts on: the current layer or All mode (all visible
+// layers), the apply walker's range, layer tests and iterators, marked layers,
+// a driver applying an operation per selected layer with a target layer, the
+// LayerSet type and its text ("All", "2, 7-9"), and bit-flag helpers for
+// dialog check boxes kept in option bytes.
 //
-// Layer numbers that come from outside (the user, files, list indexes) are
-// checked here: tests answer false for a number outside 1..99, setters leave
-// the state unchanged.
+// Layer numbers from users, files or list indexes are validated here: a number
+// outside 1..99 fails every test and leaves setters without effect.
 #pragma once
 
 #include <array>
@@ -80,8 +79,8 @@ int32_t NextLayerAfterData();
 
 // ---- Apply range ---------------------------------------------------------------------
 
-// last = max(gHighestLayerShown, 1), first = 1; first is raised while that
-// layer is hidden and first < last; then last is lowered the same way.
+// The apply range becomes layers 1..gHighestLayerShown (at least 1) with
+// hidden layers trimmed from both ends, never crossing over.
 void SetApplyRangeToVisibleLayers();
 // All mode: SetApplyRangeToVisibleLayers; otherwise SetApplyRangeToCurrentLayer.
 void UpdateApplyRange();
@@ -106,22 +105,22 @@ struct LayerIterator {
     bool NextVisible();
     bool NextWithElements();
     bool NextVisibleWithElements();
-    // The next layer after current that passes LayerIsSelected (selected) or
-    // LayerIsVisibleWithElements, without moving; 0 when none.
+    // Looks ahead without advancing: the next layer that is selected (when
+    // selected is true) or visible with elements (when false), else 0.
     int32_t PeekSelected(bool selected) const;
 
   private:
     bool NextPassing(LayerTest test);
 };
 
-// The first layer 1..gHighestLayerShown that is visible with elements and whose
-// type lies in lo..hi; 0 when none.
+// Lowest visible, non-empty layer with a type in lo..hi, or 0.
 int32_t FindLayerOfType(uint8_t lo, uint8_t hi);
 bool FindLayerOfTypeInto(int32_t* out, uint8_t lo, uint8_t hi);
 // gReferenceLayer = FindLayerOfType(1, 2); returns it.
 int32_t ChoosePadOrDrillLayer();
-// gReferenceLayer = gCurrentLayer, then the first layer of type 1..2, else of
-// type 9..10 (MSU, MSL), when there is one; returns whether one was found.
+// Points gReferenceLayer at a pad layer (types 1..2) or failing that a mask
+// layer (types 9..10, MSU and MSL); it keeps gCurrentLayer and the result is
+// false when neither exists.
 bool ChoosePadOrMaskLayer();
 // Every layer 1..gHighestLayerShown that holds elements is visible.
 bool AllLayersWithDataVisible();
@@ -189,10 +188,9 @@ struct LayerSet {
     // (the items before it stay added).
     bool Parse(const char* text);
     bool Parse(const std::string& text) { return Parse(text.c_str()); }
-    // "All" when every layer 1..99 is a member, else the runs of consecutive
-    // members ascending, each as NumberRange::ToString, joined by ", "; an
-    // empty set gives an empty text (for display only: an empty text reads
-    // back as All).
+    // "All" for a full set of 1..99, else the members as ascending ranges
+    // (NumberRange::ToString) separated by ", ". An empty set gives "", which
+    // is only fit for display since "" parses back as All.
     OptionList ToText() const;
     // The text to store in a file or hand back from a dialog. An empty set is
     // refused with error 93 "No layers selected" (false), because its empty

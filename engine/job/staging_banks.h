@@ -37,13 +37,13 @@ inline bool IsBankShown(int bank) {
 uint32_t MoveBankElements(int dest, int src, bool recordUndo);
 uint32_t MoveBankElementsNoUndo(int dest, int src);
 uint32_t MoveBankElementsUndoable(int dest, int src);
-// Bank 2 into bank 1 when selectNew, else into bank 0; then bank 3 into bank 1;
-// both recorded for undo.
+// Empties the staging banks with undo records: bank 2 goes to the selection
+// (bank 1) if selectNew, otherwise to bank 0; bank 3 always goes to bank 1.
 uint32_t MergeStagingBanks(bool selectNew);
 // PaintStagedData(selectNew), then MergeStagingBanks(selectNew).
 uint32_t PaintAndMergeNewData(bool selectNew);
-// PaintStagedData(swap), then bank 3 into bank 0 when swap else bank 1, then
-// bank 2 into bank 1 when swap else bank 0.
+// Draws the staged data (PaintStagedData(swap)) and merges it: without swap
+// bank 3 joins bank 1 and bank 2 joins bank 0; swap exchanges the targets.
 uint32_t PaintAndMergeStagingBanks(bool swap, bool recordUndo);
 // MergeStagingBanks(false); gRedrawPending when anything moved.
 uint32_t MergeStagingBanksAndRedraw();
@@ -53,8 +53,9 @@ void CommitStagingBanks(bool selectNew);
 // adjusted); returns the weighted count discarded.
 uint32_t DiscardStagingBanks();
 
-// select: everything of bank 0 into bank 1; otherwise bank 1 into bank 0.
-// gActiveElement reset; gRedrawPending = (count != 0). Returns the weighted count.
+// Moves all elements into the selection (select) or out of it, clears
+// gActiveElement and asks for a redraw if anything moved. Returns the
+// weighted number moved.
 uint32_t SelectAllElements(bool select);
 
 // gFoundBank and gInsertionBank, saved around a move that may be left by an exception.

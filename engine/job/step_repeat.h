@@ -98,14 +98,14 @@ void ClearStepRepeatStack();
 // (error 4 reported, no level active).
 bool BeginStepRepeat(const StepRepeatLevel& level);
 
-// A StepRepeatBlock (copy of the level, empty nested list) held by a new
-// kind-4 block linked at the head of the list.
+// Prepends a new kind-4 block to the list whose StepRepeatBlock carries a copy
+// of level and an empty nested list; returns that StepRepeatBlock.
 StepRepeatBlock* CreateStepRepeatBlock(ElementBlock** head, const StepRepeatLevel& level,
                                        int layer);
 // CreateStepRepeatBlock with a kind-4 block's level and layer; the nested list
 // is not copied.
 StepRepeatBlock* CloneStepRepeatBlock(ElementBlock** head, const ElementBlock& block);
-// The block is kind 4 and id is 0 or equals its level's id.
+// A step-and-repeat block matching id (0 matches any such block).
 bool IsStepRepeatBlockWithId(uint32_t id, const ElementBlock* block);
 
 // Pushes a level that is already stored (no limit check, its id kept) for the

@@ -1,9 +1,8 @@
-// The undo stack: one step per editing command, holding copies of the
-// elements the command removed or changed (to put back), copies of the
-// elements it added (to take away) and at most one snapshot of a change that
-// is not an element (layers moved or swapped, a step-and-repeat created or
-// changed, all data shifted). Steps are kept under a byte limit
-// (gOptions.gUndoLimit(); 0 turns undo off); there is no redo.
+// Undo history, one step per edit. A step keeps copies of elements that were
+// removed or altered (restored on undo), copies of elements that were added
+// (deleted on undo) and optionally one snapshot for non-element changes (see
+// UndoSnapshotKind). The stack is trimmed to gOptions.gUndoLimit() bytes, 0
+// disabling it. Redo is not supported.
 //
 // A command brackets its changes:
 //

@@ -12,9 +12,8 @@
 
 namespace engine {
 
-// Displacement of each layer, indexed by layer number (entry 0 is not a
-// layer; a zero entry means the layer did not move): the payload of the
-// layer-move snapshot.
+// Payload of a layer-move snapshot: how far each layer moved, by layer number
+// (index 0 unused, (0, 0) for layers left in place).
 using DisplacementTable = std::array<Point, 100>;
 
 // Moves every layer 1..99 whose entry is not (0, 0) by it (gTranslation = the

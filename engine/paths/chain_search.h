@@ -40,12 +40,11 @@ inline constexpr std::size_t kChainEndsGrowStep = 1000;
 // The summed length of the chain's elements.
 extern uint32_t gChainLength;
 
-// The command. bank 0 finds a chain of unselected elements, bank 1 of
-// selected ones; the chain's elements are re-filed into the staging bank of
-// their bank with gTargetLayer as their layer. The caller runs it between
-// BeginWork and EndWork(0) with the apply layer hook set to SetTargetLayer, and
-// then merges the staging banks with exchange (PaintAndMergeStagingBanks(true,
-// true)), so that the chain moves between the banks as one undo step.
+// Chain selection at the cursor, over unselected (bank 0) or selected (bank 1)
+// elements. Chain members move to their bank's staging bank on gTargetLayer.
+// Callers wrap it in BeginWork / EndWork(0) with SetTargetLayer as the layer
+// hook, then call PaintAndMergeStagingBanks(true, true) so the chain changes
+// sides in a single undo step.
 void SelectChainAtCursor(int bank, bool branching);
 
 // ---- Record helpers ----------------------------------------------------------------

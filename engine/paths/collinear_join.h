@@ -1,8 +1,8 @@
-// Joining of traces that continue one another: where one trace ends exactly
-// where the next begins (both taken from their lower end) and both run the
-// same way, the first is lengthened to the end of the second and the second is
-// deleted, repeatedly, so that a line drawn in many pieces becomes one trace.
-// Only traces of one layer and one aperture are joined.
+// Merges traces that carry on from one another. With both oriented from their
+// lower end, a trace whose end is exactly the next one's start and which has
+// the same direction absorbs it (extended to its far end, the other deleted),
+// over and over, so a line split into pieces ends up as one trace. Merging
+// stays within one layer and one aperture.
 #pragma once
 
 #include <cstdint>

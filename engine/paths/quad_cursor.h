@@ -1,12 +1,11 @@
-// The cell machinery shared by the trace-end and outline-box quadtrees: the
-// tree's depth and root box, and the cell a descent or search has reached.
+// Cell bookkeeping common to the trace-end and outline-box quadtrees: depth,
+// root box, and the cell where a descent or search currently is.
 //
-// Quadrants of a cell with centre (cx, cy): 0 NE (x >= cx, y >= cy), 1 SE
-// (x >= cx, y <= cy), 2 SW (x <= cx, y <= cy), 3 NW (x <= cx, y >= cy).
-// Neighbouring child cells share their common edge. A point on a centre line
-// belongs to the east half when dx = 0 and to the north half when dy = 0, so
-// every point has exactly one child quadrant and every operation that descends
-// by a point chooses the same child for it.
+// Children of a cell centred on (cx, cy) are numbered clockwise from the
+// north-east: 0 NE, 1 SE, 2 SW, 3 NW, each closed on the centre lines, so that
+// adjacent children share an edge. A point lying on a centre line is sent
+// east (dx = 0) or north (dy = 0); thus each point maps to one child, and all
+// descents by a point agree on it.
 #pragma once
 
 #include <cstdint>

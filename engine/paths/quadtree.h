@@ -1,15 +1,15 @@
-// Two short-lived spatial indexes of the traces-to-polygons conversion:
+// The two temporary spatial indexes used while converting traces to polygons.
 //
-// EndPointTree, a point quadtree of trace and arc ends, through which chains
-// of traces are followed end to end and gaps are bridged to the nearest free
-// end. Items live only at the bottom level (a node holds either children or a
-// list); every element contributes two items, one per end.
+// EndPointTree indexes trace and arc ends as points; it lets a chain walk on
+// from one end to the touching one, or jump a gap to the closest unused end.
+// Only leaves carry items (a node has children or a list, never both), two
+// per element.
 //
-// OutlineBoxTree, a box quadtree of outline bounding boxes, through which a
-// boundary finds the holes inside it. A box lies at the first node going down
-// at which its two corners fall into different quadrants, at the bottom
-// level, or where the cell has shrunk to a point; a node may hold both items
-// and children.
+// OutlineBoxTree indexes outline bounding boxes so that a boundary can look up
+// the holes it contains. Each box is stored as high as it must be: at the
+// first node where its corners land in different quadrants, at the deepest
+// level, or where the cell is a single point. Nodes may have both items and
+// children here.
 //
 // Both trees own their nodes, children arrays and lists; the items are copies
 // and do not own what they point to. Allocation failures throw std::bad_alloc.

@@ -1,15 +1,13 @@
-// A quadtree of trace segments with three services: index the current trace
-// (extended at both ends by a reach), find the indexed segment equal to a
-// given one, and collect the indexed segments that cross a query segment or
-// end near its far end. Every service that hands out segments first merges
-// them with their neighbours: collinear overlapping segments, and crossing
-// nearly parallel ones, are fused into one longer segment, so that chains of
-// overlapping trace pieces come back as single segments.
+// Quadtree over trace segments. It can add the current trace (lengthened at
+// both ends by a reach), look up a stored segment equal to a given one, and
+// gather the stored segments crossing a query segment or ending close to its
+// far end. Before a segment is returned it is fused with its neighbours
+// (collinear overlaps, and crossings that are nearly parallel), so a run of
+// overlapping trace pieces is reported as one long segment.
 //
-// Quadrants are numbered as in quad_cursor.h. An item lies at the first node
-// whose centre lines its box touches or straddles, at most 8 levels deep. A
-// query visits a node when the query box overlaps or touches the node's cell,
-// and then the children its box reaches.
+// Quadrant numbering follows quad_cursor.h. An item sits at the first node
+// whose centre lines its box meets (8 levels at most). Queries enter every
+// node whose cell their box touches and recurse into the children it reaches.
 //
 // The index owns its items: those handed out by a query stay valid, and so do
 // the ones absorbed into another item (they only leave the tree), until the

@@ -1,11 +1,11 @@
-// Tools > Sort By Proximity: reorders the pads and traces of every block of
-// the chosen layers so that a plotter or drill that follows the element order
-// travels a shorter path. Each block gets a greedy nearest-neighbour tour from
-// its lowest point (traces drawn from whichever end the tour reaches first)
-// and keeps it only when it is shorter than the old order. "Using Distance"
-// measures Euclidean steps, "Using Max( X, Y )" the larger axis difference.
-// The blocks are changed in place; no undo step is recorded, but the document
-// is marked modified when any block was reordered.
+// Tools > Sort By Proximity: shortens the travel of a plotter or drill that
+// visits elements in stored order by reordering the pads and traces of each
+// block on the chosen layers. A block's new order is a greedy nearest-next
+// tour starting at its lowest point (a trace is entered at whichever end comes
+// first) and replaces the old order only when it is shorter. Step lengths are
+// Euclidean for "Using Distance" and the larger of |dx|, |dy| for
+// "Using Max( X, Y )". Blocks are reordered in place without undo; any change
+// marks the document modified.
 #pragma once
 
 #include <cstdint>

@@ -1,10 +1,9 @@
-// A sorted array of trace (or pad) records with binary search, between a low
-// sentinel (segment x1 = 0x80000000) and a high one (x1 = 0x7FFFFFFF): sorting
-// and searching cover only the records between them, and scans along runs of
-// equal points stop at them. The comparator of the last sort is kept and the
-// searches use it. Also: the ordering of segment ends by a point order, the
-// span test of a point along a segment, and the collection of the pads of one
-// aperture for the pad-edge tools.
+// Trace (or pad) records kept sorted for binary search, framed by a low
+// sentinel (x1 = INT32_MIN) and a high one (x1 = INT32_MAX). Sorts and searches
+// only touch the records in between, and walks over equal points halt at the
+// sentinels. Searches reuse the comparator of the latest sort. Also here:
+// ordering a segment's ends by a point order, locating a point along a
+// segment, and gathering one aperture's pads for the pad-edge tools.
 #pragma once
 
 #include <cstdint>
@@ -78,7 +77,8 @@ int ComparePointsYX(const Point& p, const Point& q);
 extern PointOrder gPointOrder;
 // Exchanges the ends when the first is greater under gPointOrder.
 void OrderSegmentEnds(Segment& s);
-// out = s; gPointOrder = x then y when |dx| >= |dy|, else y then x; then OrderSegmentEnds(out).
+// Copies s to out with its ends ordered along its dominant axis first (x when
+// |dx| >= |dy|, else y), leaving that order in gPointOrder.
 void OrderSegmentEndsByMajorAxis(Segment& out, const Segment& s);
 
 // Where p lies along s's main axis (x, or y for a vertical s): 0 strictly

@@ -1,20 +1,19 @@
-// Outline: one closed ring of a polygon, stored as an array of 32-bit words.
-// That word layout is also what the job file stores for an outline.
+// Outline: a closed polygon ring held as 32-bit words, in the same layout the
+// job file uses.
 //
 //   straight vertex  2 words  x, y
-//   arc vertex       7 words  0x7FFFFFFF, centre x, centre y, radius, arc flags, x, y
+//   arc vertex       7 words  kArcVertexMarker, centre x, centre y, radius, arc flags, x, y
 //
-// Every vertex ends with its point, so the point of the vertex at word index i
-// is at i (straight) or i + 5 (arc). The edge leaving a vertex runs to the next
-// vertex in array order, the last one back to the first (the ring closes
-// implicitly; the first vertex is never repeated at the end). An arc vertex's
-// leaving edge is the circular arc about the stored centre. Arcs are split at
-// the quadrant boundaries of their circle, so each piece lies in one quadrant
-// and the box of the vertex points is the exact box of the outline.
+// A vertex's point is always its last two words (offset 0 for a straight
+// vertex, 5 for an arc one). Each vertex's edge goes to the following vertex,
+// and the final vertex's edge back to the first; the start point is not
+// stored twice. From an arc vertex the edge follows the circle about its
+// centre. Arcs are cut at their circle's quadrant points, so the box of the
+// vertex points is already the outline's exact box.
 //
-// Arc flags: bit 0 always set; bit 1 the arc runs counter-clockwise from this
-// vertex to the next; bit 2 the vertex is one of several pieces of one arc;
-// bit 3 it is the last piece of such an arc (with bit 2).
+// Arc flags (kArcFlag...): 0x01 always; 0x02 counter-clockwise towards the
+// next vertex; 0x04 one piece of an arc cut into several; 0x08 (with 0x04)
+// the final such piece.
 //
 // Outlines carry no fixed orientation; the offset finds the sense itself.
 #pragma once
@@ -40,8 +39,8 @@ inline constexpr uint32_t kArcFlagCounterClockwise = 0x02;
 inline constexpr uint32_t kArcFlagPiece = 0x04;
 inline constexpr uint32_t kArcFlagLastPiece = 0x08;
 
-// Outline flags: bit 0 the outline has arc vertices; bits 16-17 the polarity
-// pass of the traces-to-polygons conversion that built it.
+// Per-outline flags: kOutlineHasArcs when any vertex is an arc, and in
+// kOutlinePassMask the traces-to-polygons pass that produced it.
 inline constexpr uint32_t kOutlineHasArcs = 0x01;
 inline constexpr uint32_t kOutlinePassMask = 0x30000;
 
@@ -166,10 +165,10 @@ class Outline {
     uint32_t vertexCount_ = 0;
 };
 
-// Assembles a vertex array. The pending vertex is written only when the next
-// one arrives; Finish never writes it, so the ring closes when the last point
-// added equals the first. The caller sets the pending vertex to the ring's
-// first point before adding edges.
+// Builds an outline's words. Each vertex is held back as pending until its
+// successor arrives, and Finish drops the last pending one, so a ring whose
+// final point repeats its first closes cleanly. Seed pending with the first
+// point before adding edges.
 class OutlineBuilder {
   public:
     Point pending;

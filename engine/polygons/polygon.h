@@ -38,8 +38,8 @@ class Polygon {
     void AppendOutline(Outline* outline);
     // Boundary + holes.
     uint32_t OutlineCount() const;
-    // 12 + the sum over the outlines of (36 + 4 x word count): the memory charge
-    // of a polygon in undo accounting and in the job's size figures.
+    // Bytes charged for the polygon by undo and the job size figures: 12, plus
+    // 36 and 4 per word for each outline.
     uint32_t ByteSize() const;
 
     void Translate(const Point& offset);
