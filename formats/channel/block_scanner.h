@@ -14,6 +14,7 @@
 #include <string>
 
 #include "formats/channel/coded_channel.h"
+#include "platform/core/text_scanner.h"
 
 namespace formats {
 
@@ -71,17 +72,18 @@ inline int NextChar() { return gLastChar = ScanChar(); }
 inline int RawNextChar() { return gLastChar = ReadCodedChar(); }
 // The pushed-back character if there is one (clearing it), else ScanChar.
 inline int TakeChar() {
-    if (gLastChar != 0) {
-        const int c = gLastChar;
-        gLastChar = 0;
-        return c;
-    }
-    return ScanChar();
+    return platform::TakePushedBack(gLastChar, 0, [] { return ScanChar(); });
 }
 // The pushed-back character if there is one, else ScanChar kept as pushed back.
 inline int PeekChar() {
-    if (gLastChar == 0) gLastChar = ScanChar();
-    return gLastChar;
+    return platform::PeekPushedBack(gLastChar, 0, [] { return ScanChar(); });
+}
+// Parameter and comment text unfiltered: a pushed-back character of the file
+// comes first, else the next translated byte; a pushed-back end of the file
+// is dropped and the channel asked again.
+inline int TakeRawChar() {
+    if (gLastChar < 0) gLastChar = 0;
+    return platform::TakePushedBack(gLastChar, 0, [] { return ReadCodedChar(); });
 }
 // Pushes c back (0 clears the push-back).
 inline void PushBackChar(int c) { gLastChar = c; }

@@ -1,6 +1,5 @@
 #include "formats/gerber/aperture_comments.h"
 
-#include <cctype>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -26,6 +25,7 @@
 #include "formats/gerber/parameter_items.h"
 #include "formats/load_driver.h"
 #include "platform/core/numbers.h"
+#include "platform/core/text_scanner.h"
 
 namespace formats {
 
@@ -66,8 +66,8 @@ constexpr uint8_t kRoundEndedArc = 9;
 // The joined text of an APR list never needs more than this.
 constexpr std::size_t kMaxAprText = 100000;
 
-char Upper(char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+using platform::IsDigit;
+using platform::ToUpper;
 
 // ---- Tagged definitions ---------------------------------------------------------
 
@@ -188,7 +188,7 @@ bool MdaParameter(std::string_view text, NumberFormat& f) {
     const std::size_t equals = text.find('=');
     if (equals == std::string_view::npos) return true;
     const std::string_view value = text.substr(equals + 1);
-    const char first = value.empty() ? '\0' : Upper(value[0]);
+    const char first = value.empty() ? '\0' : ToUpper(value[0]);
     auto setFlag = [&f](bool on, uint8_t bit) {
         f.flags = static_cast<uint8_t>(on ? (f.flags | bit) : (f.flags & ~bit));
     };
@@ -274,20 +274,8 @@ struct CommentGroups {
     std::unique_ptr<AprList> apr;
 };
 
-// The next raw character of the comment; the scanner may have left its first
-// character pushed back.
-int CommentChar() {
-    if (gLastChar > 0) {
-        const int c = gLastChar;
-        gLastChar = 0;
-        return c;
-    }
-    gLastChar = 0;
-    return ReadCodedChar();
-}
-
 void SkipComment(int c) {
-    while (c != '*' && c != -1) c = CommentChar();
+    while (c != '*' && c != -1) c = TakeRawChar();
 }
 
 void DefinitionText(const std::string& text, CommentGroups& groups) {
@@ -318,18 +306,18 @@ void DefinitionText(const std::string& text, CommentGroups& groups) {
 
 // One comment, from its first character to its '*'.
 void Comment(CommentGroups& groups) {
-    int c = CommentChar();
-    while (c == ' ' || c == '\t') c = CommentChar();
+    int c = TakeRawChar();
+    while (c == ' ' || c == '\t') c = TakeRawChar();
     if (c == '%') {
         std::string text;
-        for (c = CommentChar(); c != '%' && c != '*' && c != -1; c = CommentChar()) {
+        for (c = TakeRawChar(); c != '%' && c != '*' && c != -1; c = TakeRawChar()) {
             if (c <= ' ') continue;
             if (text.size() >= kMaxItemLength)
                 FailDefinition(23, text.substr(0, kQuotedItemLength));
             text.push_back(static_cast<char>(c));
         }
         if (c == '%') {
-            c = CommentChar();
+            c = TakeRawChar();
             if (c == '*') DefinitionText(text, groups);
         }
         SkipComment(c);
@@ -339,7 +327,7 @@ void Comment(CommentGroups& groups) {
         std::string text;
         const int end = ReadParameterItem(text);
         ReadTaggedDefinition(text);
-        if (end == '%') SkipComment(CommentChar());
+        if (end == '%') SkipComment(TakeRawChar());
         return;
     }
     SkipComment(c);
@@ -353,7 +341,7 @@ bool ReadTaggedDefinition(std::string_view text) {
     if (!IsPrefixNoCase(kTaggedCommentTag, text)) return false;
     text = text.substr(kTaggedCommentTag.size());
     const std::size_t colon = text.find(':');
-    if (text.empty() || Upper(text[0]) != 'A' || colon == std::string_view::npos) return false;
+    if (text.empty() || ToUpper(text[0]) != 'A' || colon == std::string_view::npos) return false;
     int32_t dcode = 0;
     if (!platform::ParseInt(text.substr(1, colon - 1), dcode) || !IsValidDCodeNumber(dcode))
         return false;
@@ -456,7 +444,7 @@ class AprElements {
         : text_(text), unitsPerValue_(unitsPerValue) {}
 
     bool AtEnd() const { return pos_ >= text_.size(); }
-    char Peek() const { return AtEnd() ? '\0' : Upper(text_[pos_]); }
+    char Peek() const { return AtEnd() ? '\0' : ToUpper(text_[pos_]); }
     void Skip() {
         if (!AtEnd()) ++pos_;
     }
@@ -494,8 +482,7 @@ class AprElements {
     // The letters of a keyword.
     std::string Word() {
         std::string word;
-        while (!AtEnd() && std::isalpha(static_cast<unsigned char>(text_[pos_])))
-            word.push_back(Upper(text_[pos_++]));
+        while (!AtEnd() && platform::IsLetter(text_[pos_])) word.push_back(ToUpper(text_[pos_++]));
         return word;
     }
 
@@ -573,7 +560,7 @@ void AprArc(AprElements& e, uint8_t type) {
 
 void AprList::DefineAperture(std::string_view piece) {
     const std::size_t colon = piece.find(':');
-    if (piece.empty() || Upper(piece[0]) != 'A' || colon == std::string_view::npos) return;
+    if (piece.empty() || ToUpper(piece[0]) != 'A' || colon == std::string_view::npos) return;
     int32_t dcode = 0;
     if (!platform::ParseInt(piece.substr(1, colon - 1), dcode) || !IsValidDCodeNumber(dcode))
         return;

@@ -1,6 +1,5 @@
 #include "formats/gerber/aperture_files.h"
 
-#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -23,6 +22,7 @@
 #include "formats/gerber/parameter_items.h"
 #include "formats/gerber/parameters.h"
 #include "platform/core/paths.h"
+#include "platform/core/text_scanner.h"
 
 namespace formats {
 
@@ -45,8 +45,7 @@ int NextRaw() {
 // ---- RS-274X macro files ---------------------------------------------------------
 
 void ReadMacroFile(const std::string& firstLine) {
-    SetDefinitionUnit(firstLine.size() > 3 &&
-                              std::toupper(static_cast<unsigned char>(firstLine[3])) == 'M'
+    SetDefinitionUnit(firstLine.size() > 3 && platform::ToUpper(firstLine[3]) == 'M'
                           ? DefinitionUnit::Millimetre
                           : DefinitionUnit::Inch);
     // Items up to the '%' that closes the primitives; a parameter item (the
@@ -59,7 +58,7 @@ void ReadMacroFile(const std::string& firstLine) {
             if (end == -1) closed = true;
             if (end == '%' && (primitives || !item.empty())) closed = true;
             if (item.empty()) continue;
-            if (std::isalpha(static_cast<unsigned char>(item[0]))) {
+            if (platform::IsLetter(item[0])) {
                 if (IsPrefixNoCase("MOMM", item)) SetDefinitionUnit(DefinitionUnit::Millimetre);
                 if (IsPrefixNoCase("MOIN", item)) SetDefinitionUnit(DefinitionUnit::Inch);
                 continue;
@@ -107,7 +106,7 @@ class RpgText {
     explicit RpgText(std::string text) : text_(std::move(text)) {}
 
     void SkipBlanks() {
-        while (pos_ < text_.size() && std::isspace(static_cast<unsigned char>(text_[pos_]))) ++pos_;
+        while (pos_ < text_.size() && platform::IsBlank(text_[pos_])) ++pos_;
     }
     bool Literal(std::string_view s) {
         SkipBlanks();
@@ -123,7 +122,7 @@ class RpgText {
         if (p < text_.size() && (text_[p] == '+' || text_[p] == '-')) negative = text_[p++] == '-';
         const std::size_t digits = p;
         int64_t n = 0;
-        while (p < text_.size() && std::isdigit(static_cast<unsigned char>(text_[p]))) {
+        while (p < text_.size() && platform::IsDigit(text_[p])) {
             if (n < (int64_t{1} << 40)) n = n * 10 + (text_[p] - '0');
             ++p;
         }

@@ -13,6 +13,7 @@
 #include "formats/load_driver.h"
 #include "formats/reader_abort.h"
 #include "formats/reader_hooks.h"
+#include "platform/core/text_scanner.h"
 
 namespace formats {
 
@@ -38,7 +39,7 @@ std::string BlockMessageText() { return gBlockComplete ? gBlockText + "?" : Faul
 constexpr uint32_t kBlocksPerAbortPoll = 1024;
 constexpr std::size_t kMaxMessageText = 51;
 
-inline bool IsDigit(int c) { return c >= '0' && c <= '9'; }
+using platform::IsDigit;
 
 // A field met twice in one block: error 42 (asked once); the later value wins.
 void SetField(uint8_t bit) {

@@ -1,21 +1,11 @@
 #include "formats/gerber/keywords.h"
 
-#include <cctype>
+#include "platform/core/text_scanner.h"
 
 namespace formats {
 
-namespace {
-
-char Upper(char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); }
-
-}  // namespace
-
 bool IsPrefixNoCase(std::string_view prefix, std::string_view text) {
-    if (prefix.size() > text.size()) return false;
-    for (std::size_t i = 0; i < prefix.size(); ++i) {
-        if (Upper(prefix[i]) != Upper(text[i])) return false;
-    }
-    return true;
+    return platform::StartsWithNoCase(text, prefix);
 }
 
 bool IsPrefixNoCase(const char* prefix, const char* text) {

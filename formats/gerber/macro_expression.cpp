@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/core/text_scanner.h"
+
 namespace formats {
 
 std::array<double, kMacroVariableCount> gMacroVariables{};
@@ -15,7 +17,7 @@ namespace {
 // Parentheses nested deeper than this are refused; no real macro comes near.
 constexpr int kMaxNesting = 64;
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+using platform::IsDigit;
 
 // No digit other than 0 before the point: a value too small for a double is 0.
 bool IsFraction(const char* first, const char* last) {

@@ -6,6 +6,7 @@
 #include "engine/core/program_options.h"
 #include "engine/core/units.h"
 #include "formats/channel/block_scanner.h"
+#include "platform/core/text_scanner.h"
 
 namespace formats {
 
@@ -26,7 +27,7 @@ int64_t PowerOfTen(int n) {
     return p;
 }
 
-inline bool IsDigit(int c) { return c >= '0' && c <= '9'; }
+using platform::IsDigit;
 
 // Consumes the digits (and a decimal point with digits) that follow.
 void SkipNumberRest(int c) {

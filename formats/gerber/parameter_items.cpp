@@ -5,25 +5,10 @@
 
 namespace formats {
 
-namespace {
-
-// The pushed-back character comes first (the block reader may have left one).
-int NextRaw() {
-    if (gLastChar > 0) {
-        const int c = gLastChar;
-        gLastChar = 0;
-        return c;
-    }
-    gLastChar = 0;
-    return ReadCodedChar();
-}
-
-}  // namespace
-
 int ReadParameterItem(std::string& item) {
     item.clear();
     for (;;) {
-        const int c = NextRaw();
+        const int c = TakeRawChar();
         if (c == '*' || c == '%' || c == -1) return c;
         if (c <= ' ') continue;
         if (item.size() >= kMaxItemLength) {
@@ -36,7 +21,7 @@ int ReadParameterItem(std::string& item) {
 
 bool SkipToBlockEnd() {
     for (;;) {
-        const int c = NextRaw();
+        const int c = TakeRawChar();
         if (c == '%') return true;
         if (c == -1) return false;
     }

@@ -2,7 +2,6 @@
 // the end of every plot-file read.
 #include "formats/gerber/parameters.h"
 
-#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -24,6 +23,7 @@
 #include "formats/gerber/selection_aperture.h"
 #include "formats/load_driver.h"
 #include "platform/core/numbers.h"
+#include "platform/core/text_scanner.h"
 
 namespace formats {
 
@@ -35,10 +35,10 @@ const char* const kParameterNames[] = {"AD", "AM", "FS", "IP", "LP",   "MO",
                                        "IF", "SR", "OF", "SF", nullptr};
 enum Parameter { kAD = 1, kAM, kFS, kIP, kLP, kMO, kIF, kSR, kOF, kSF };
 
-char Upper(char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); }
+using platform::ToUpper;
 
 bool StartsWithLetter(std::string_view value, char letter) {
-    return !value.empty() && Upper(value[0]) == letter;
+    return !value.empty() && ToUpper(value[0]) == letter;
 }
 
 // "A<real>B<real>", both required.
@@ -54,7 +54,7 @@ bool ReadAB(std::string_view value, double* a, double* b) {
 void FormatStatement(std::string_view value) {
     NumberFormat f = gReaderFormat.format;
     for (std::size_t i = 0; i < value.size(); ++i) {
-        switch (Upper(value[i])) {
+        switch (ToUpper(value[i])) {
             case 'L':
                 f.flags |= kLeadingZerosOmitted;
                 break;
@@ -83,9 +83,7 @@ void FormatStatement(std::string_view value) {
             case 'N':
             case 'Y':
             case 'Z':
-                while (i + 1 < value.size() &&
-                       std::isdigit(static_cast<unsigned char>(value[i + 1])))
-                    ++i;
+                while (i + 1 < value.size() && platform::IsDigit(value[i + 1])) ++i;
                 break;
             default:
                 return;
@@ -99,7 +97,7 @@ void StepRepeatStatement(std::string_view value) {
     double steps[2] = {0.0, 0.0};
     std::size_t i = 0;
     while (i < value.size()) {
-        const char letter = Upper(value[i++]);
+        const char letter = ToUpper(value[i++]);
         const std::string_view rest = value.substr(i);
         std::size_t used = 0;
         switch (letter) {
