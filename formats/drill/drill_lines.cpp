@@ -6,6 +6,7 @@
 #include "formats/channel/coded_channel.h"
 #include "formats/drill/drill_frame.h"
 #include "formats/reader_abort.h"
+#include "platform/core/text_scanner.h"
 
 namespace formats {
 
@@ -23,7 +24,7 @@ constexpr int kMaxMantissaDigits = 18;
 
 bool gLinePending = false;  // the line in the buffer is read again
 
-inline bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+using platform::IsDigit;
 
 double PowerOfTen(int n) { return std::pow(10.0, n); }
 

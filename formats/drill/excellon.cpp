@@ -1,11 +1,10 @@
 // The Excellon program: the characters of each line in order.
 #include "formats/drill/excellon.h"
 
-#include <cctype>
-
 #include "engine/core/shell_services.h"
 #include "formats/drill/drill_frame.h"
 #include "formats/reader_abort.h"
+#include "platform/core/text_scanner.h"
 
 namespace formats {
 
@@ -15,14 +14,10 @@ namespace {
 
 constexpr int32_t kHolesPerAbortPoll = 4096;
 
-bool StartsWithNoCase(const std::string& text, std::size_t at, const char* word) {
-    for (std::size_t i = 0; word[i] != '\0'; ++i) {
-        if (at + i >= text.size() || std::toupper(static_cast<unsigned char>(text[at + i])) !=
-                                         static_cast<unsigned char>(word[i])) {
-            return false;
-        }
-    }
-    return true;
+// Whether the line goes on with the word, in any case.
+bool AtDrillWord(std::string_view word) {
+    return gDrillScan <= gDrillLine.size() &&
+           platform::StartsWithNoCase(std::string_view(gDrillLine).substr(gDrillScan), word);
 }
 
 // 'T': a tool; with X or Y after it the line goes on, otherwise the rest of
@@ -65,7 +60,7 @@ void ReadPosition() {
     const engine::Point modal = gDrillModal;
     const engine::Point p = ReadDrillPoint();
     SkipDrillSpaces();
-    if (StartsWithNoCase(gDrillLine, gDrillScan, "G85")) {
+    if (AtDrillWord("G85")) {
         gDrillScan += 3;
         gDrillPosition = p;
         const engine::Point q = ReadDrillPoint();
@@ -74,7 +69,7 @@ void ReadPosition() {
         } else {
             DrillSlot(p, q);
         }
-    } else if (StartsWithNoCase(gDrillLine, gDrillScan, "G84")) {
+    } else if (AtDrillWord("G84")) {
         gDrillScan += 3;
         TakeDrillChar();
         const int64_t ring = static_cast<int64_t>(ReadDrillNumber()) - CurrentToolDiameter();

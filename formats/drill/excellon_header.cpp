@@ -1,45 +1,30 @@
 // The Excellon header (after M48, and lines with header keywords ahead of it).
-#include <cctype>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "formats/drill/drill_frame.h"
 #include "formats/drill/excellon.h"
+#include "platform/core/text_scanner.h"
 
 namespace formats {
 
 namespace {
 
-inline bool IsLetter(char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; }
-inline bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+using platform::IsDigit;
+using platform::IsLetter;
+using platform::ToUpper;
+using platform::UpperCase;
 
-std::string Upper(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
-
-// The comma-separated fields of the line, without surrounding spaces.
-std::vector<std::string> Fields(const std::string& line) {
-    std::vector<std::string> fields;
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t comma = line.find(',', start);
-        std::string field =
-            line.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
-        const std::size_t first = field.find_first_not_of(' ');
-        const std::size_t last = field.find_last_not_of(' ');
-        fields.push_back(first == std::string::npos ? std::string()
-                                                    : field.substr(first, last - first + 1));
-        if (comma == std::string::npos) return fields;
-        start = comma + 1;
-    }
-}
+// The comma-separated fields of the line, each without the blanks around it.
+using Fields = std::vector<std::string_view>;
 
 // A digits field such as "000.000" or "00.0000": the zeros before and after the point.
-bool ReadDigitsField(const std::string& field, NumberFormat& f) {
+bool ReadDigitsField(std::string_view field, NumberFormat& f) {
     const std::size_t point = field.find('.');
-    if (point == std::string::npos || field.find_first_not_of("0.") != std::string::npos ||
-        field.find('.', point + 1) != std::string::npos) {
+    if (point == std::string_view::npos ||
+        field.find_first_not_of("0.") != std::string_view::npos ||
+        field.find('.', point + 1) != std::string_view::npos) {
         return false;
     }
     const std::size_t integers = point;
@@ -53,13 +38,13 @@ bool ReadDigitsField(const std::string& field, NumberFormat& f) {
 // METRIC or INCH with their fields: LZ (leading zeros kept: trailing zeros
 // are omitted), TZ (leading zeros omitted), a digits field, or the codes 1
 // (3.2), 2 (4.2) and 3 (3.3).
-void ReadUnitLine(bool metric, const std::vector<std::string>& fields) {
+void ReadUnitLine(bool metric, const Fields& fields) {
     NumberFormat f = gDrillFormat;
     f.flags = static_cast<uint8_t>(metric ? (f.flags | kMetricFormat) : (f.flags & ~kMetricFormat));
     for (std::size_t i = 1; i < fields.size(); ++i) {
-        const std::string& field = fields[i];
+        const std::string_view field = fields[i];
         if (field.empty() || ReadDigitsField(field, f)) continue;
-        switch (std::toupper(static_cast<unsigned char>(field[0]))) {
+        switch (ToUpper(field[0])) {
             case 'L':
                 f.flags &= static_cast<uint8_t>(~kLeadingZerosOmitted);
                 break;
@@ -83,8 +68,8 @@ void ReadUnitLine(bool metric, const std::vector<std::string>& fields) {
 }
 
 // ICI (or ICI,ON): incremental coordinates; ICI,OFF: absolute.
-void ReadIncrementalLine(const std::vector<std::string>& fields) {
-    const bool off = fields.size() > 1 && Upper(fields[1]) == "OFF";
+void ReadIncrementalLine(const Fields& fields) {
+    const bool off = fields.size() > 1 && platform::EqualsNoCase(fields[1], "OFF");
     NumberFormat f = gDrillFormat;
     f.flags =
         static_cast<uint8_t>(off ? (f.flags | kAbsoluteFormat) : (f.flags & ~kAbsoluteFormat));
@@ -120,10 +105,10 @@ bool ReadExcellonHeaderLine() {
     if (first == std::string::npos) return true;
     if (first > 0) gDrillLine.erase(0, first);
     gDrillScan = 0;
-    const char c = static_cast<char>(std::toupper(static_cast<unsigned char>(gDrillLine[0])));
+    const char c = ToUpper(gDrillLine[0]);
     if (c == '%') return false;
-    const std::vector<std::string> fields = Fields(gDrillLine);
-    const std::string word = Upper(fields[0]);
+    const Fields fields = platform::SplitFields(gDrillLine);
+    const std::string word = UpperCase(fields[0]);
     if (c == 'M' && gDrillLine.size() > 1 && IsDigit(gDrillLine[1])) {
         gDrillScan = 1;
         const int32_t code = ReadDrillInt(2);
@@ -138,8 +123,7 @@ bool ReadExcellonHeaderLine() {
         ReadIncrementalLine(fields);
     } else if (c == 'B') {
         // BLKD,ON: a '/' skips the rest of its line.
-        if (fields.size() > 1 && fields[1].size() > 1 &&
-            std::toupper(static_cast<unsigned char>(fields[1][1])) == 'N') {
+        if (fields.size() > 1 && fields[1].size() > 1 && ToUpper(fields[1][1]) == 'N') {
             gBlockDelete = true;
         }
     } else if (c == 'T' && gDrillLine.size() > 1 && IsDigit(gDrillLine[1])) {

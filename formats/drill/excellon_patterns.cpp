@@ -1,11 +1,10 @@
 // Excellon patterns: M25 begins a pattern, M01 ends it, M02 repeats it at an
 // offset (with mirror codes) by reading the file again from the pattern's
 // start, M08 ends the step and repeat.
-#include <cctype>
-
 #include "formats/channel/coded_channel.h"
 #include "formats/drill/drill_frame.h"
 #include "formats/drill/excellon.h"
+#include "platform/core/text_scanner.h"
 
 namespace formats {
 
@@ -60,8 +59,7 @@ bool NextLineEndsPattern() {
     if (i == std::string::npos || next[i] != 'M') return false;
     int code = 0;
     int digits = 0;
-    for (++i; i < next.size() && digits < 2 && std::isdigit(static_cast<unsigned char>(next[i]));
-         ++i, ++digits) {
+    for (++i; i < next.size() && digits < 2 && platform::IsDigit(next[i]); ++i, ++digits) {
         code = code * 10 + (next[i] - '0');
     }
     return digits > 0 && (code == 1 || code == 8 || code == 24 || code == 27);
