@@ -1,7 +1,6 @@
 #include "formats/ipc/netlist_reader.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <numbers>
 #include <string_view>
@@ -29,6 +28,7 @@
 #include "formats/load_driver.h"
 #include "platform/core/numbers.h"
 #include "platform/core/paths.h"
+#include "platform/core/text_scanner.h"
 
 namespace formats {
 
@@ -70,7 +70,7 @@ struct NetRead {
     int recordNumber = 0;
     std::string record;  // the record text, at most 80 characters
     std::string suffix;
-    int pushedBack = -1;
+    platform::CharPushBack pushedBack;
     bool atEnd = false;
     // Conductor paths.
     bool pathStarted = false;
@@ -88,15 +88,10 @@ NetRead* gRead = nullptr;
 // ---- Characters and records --------------------------------------------------------
 
 int NextChar() {
-    if (gRead->pushedBack >= 0) {
-        const int c = gRead->pushedBack;
-        gRead->pushedBack = -1;
-        return c;
-    }
-    return ReadCodedChar();
+    return gRead->pushedBack.Take([] { return ReadCodedChar(); });
 }
 
-void PushBack(int c) { gRead->pushedBack = c; }
+void PushBack(int c) { gRead->pushedBack.Push(c); }
 
 // Up to max printable characters or a line feed; other control characters are
 // dropped; a line feed before any character is skipped. False at the end of
@@ -172,11 +167,7 @@ struct NetName {
 
 NetName ParseNetName(std::string_view field) {
     NetName net;
-    std::size_t start = 0;
-    while (start < field.size() && field[start] == ' ') ++start;
-    std::size_t end = start;
-    while (end < field.size() && field[end] != ' ') ++end;
-    const std::string token(field.substr(start, end - start));
+    const std::string token(platform::TextScanner(field).ReadWord());
     if (token.empty()) return net;
     int64_t number = 0;
     if (platform::ParseInt(token, number) && number >= 0 && number <= kLargestPlainNet &&
@@ -619,17 +610,7 @@ void ConductorRecord() {
 
 // "C Layer n TYPE x PATH" or "C Primary TYPE x PATH".
 void LayerComment() {
-    std::string_view text = FromColumn(2);
-    std::vector<std::string> tokens;
-    std::size_t i = 0;
-    while (tokens.size() < 5) {
-        while (i < text.size() && text[i] == ' ') ++i;
-        if (i >= text.size()) break;
-        std::size_t end = i;
-        while (end < text.size() && text[end] != ' ') ++end;
-        tokens.emplace_back(text.substr(i, end - i));
-        i = end;
-    }
+    const std::vector<std::string_view> tokens = platform::SplitWords(FromColumn(2), 5);
     if (tokens.empty()) return;
     int64_t access = 0;
     std::size_t next = 1;
@@ -642,19 +623,15 @@ void LayerComment() {
         return;
     }
     if (tokens.size() < next + 3) return;
-    const std::string& type = tokens[next];
-    const std::string path = tokens[next + 2];
+    const std::string type(tokens[next]);
+    const std::string path(tokens[next + 2]);
     const std::string fileName(platform::FileNameOf(platform::WithSlashes(path)));
     if (!gNetIntoLayers) {
         if (tokens[0] != "Layer") return;
         for (int layer = kHighestLayerNumber; layer >= 1; --layer) {
             const std::string name(
                 platform::FileNameOf(platform::WithSlashes(gLayerTable[layer].name)));
-            if (!name.empty() && name.size() == fileName.size() &&
-                std::equal(name.begin(), name.end(), fileName.begin(), [](char a, char b) {
-                    return std::tolower(static_cast<unsigned char>(a)) ==
-                           std::tolower(static_cast<unsigned char>(b));
-                })) {
+            if (!name.empty() && platform::EqualsNoCase(name, fileName)) {
                 gNetLayerMap[static_cast<std::size_t>(access)] = static_cast<int8_t>(layer);
                 return;
             }
@@ -758,17 +735,9 @@ void CommentRecord() {
     }
 }
 
-bool StartsNoCase(std::string_view text, std::string_view prefix) {
-    return text.size() >= prefix.size() &&
-           std::equal(prefix.begin(), prefix.end(), text.begin(), [](char a, char b) {
-               return std::toupper(static_cast<unsigned char>(a)) ==
-                      std::toupper(static_cast<unsigned char>(b));
-           });
-}
-
 void ParameterRecord() {
     const std::string_view text = FromColumn(4);
-    if (StartsNoCase(text, "NNAME") && gRead->aliases != nullptr) {
+    if (platform::StartsWithNoCase(text, "NNAME") && gRead->aliases != nullptr) {
         std::string_view body = FromColumn(9);
         const std::size_t blank = body.find(' ');
         const std::string alias(body.substr(0, blank));
@@ -781,12 +750,13 @@ void ParameterRecord() {
         gRead->aliases->push_back({alias, longName});
         return;
     }
-    if (StartsNoCase(text, "UNITS")) {
+    if (platform::StartsWithNoCase(text, "UNITS")) {
         const std::string_view unit = FromColumn(10);
         if (!unit.empty() && unit.front() == 'S') {
             SetNetUnits(true, true);
         } else {
-            SetNetUnits(StartsNoCase(unit, "CUST 1"), StartsNoCase(unit, "CUST 2"));
+            SetNetUnits(platform::StartsWithNoCase(unit, "CUST 1"),
+                        platform::StartsWithNoCase(unit, "CUST 2"));
         }
     }
 }
@@ -810,7 +780,7 @@ void ParseNetlistPass(int mode, int progressBase, int progressScale, bool traceC
     r.aliases = aliases;
     r.layerComments = layerComments;
     r.recordNumber = 0;
-    r.pushedBack = -1;
+    r.pushedBack.Clear();
     r.pathStarted = false;
     gPath = nullptr;
     ReportProgress();
