@@ -13,6 +13,7 @@
 #include "formats/hpgl/hpgl_polygons.h"
 #include "formats/hpgl/hpgl_reader.h"
 #include "formats/hpgl/hpgl_state.h"
+#include "platform/core/text_scanner.h"
 
 namespace formats {
 
@@ -518,8 +519,8 @@ const HpglCommandEntry* FindCommand(int first, int second) {
 
 void RunCommand(int first) {
     int second = HpglNextChar();
-    if (IsHpglLetter(second)) {
-        second = HpglUpper(second);
+    if (platform::IsLetter(second)) {
+        second = platform::ToUpper(second);
     } else {
         HpglPushBack(second);
         second = 0;
@@ -555,9 +556,9 @@ void RunHpglCommands() {
             SkipEscapeSequence();
             continue;
         }
-        if (!IsHpglLetter(c)) continue;
+        if (!platform::IsLetter(c)) continue;
         try {
-            RunCommand(HpglUpper(c));
+            RunCommand(platform::ToUpper(c));
         } catch (const HpglSkipCommand&) {
         }
         SkipHpglCommand();

@@ -5,6 +5,7 @@
 #include "formats/channel/coded_channel.h"
 #include "formats/hpgl/hpgl_state.h"
 #include "platform/core/numbers.h"
+#include "platform/core/text_scanner.h"
 
 namespace formats {
 
@@ -15,7 +16,7 @@ constexpr int kUnsupportedError = 64;
 constexpr std::size_t kCommandTextLimit = 80;
 
 bool IsNumberChar(int c, bool real) {
-    return (c >= '0' && c <= '9') || c == '+' || c == '-' || (real && c == '.');
+    return platform::IsDigit(c) || c == '+' || c == '-' || (real && c == '.');
 }
 
 void NoteCommandChar(int c) {
@@ -50,7 +51,7 @@ int NextParameterStart() {
             gHpglInput.commandEnded = true;
             return -2;
         }
-        if (IsHpglLetter(c) || c == kHpglEsc) {
+        if (platform::IsLetter(c) || c == kHpglEsc) {
             HpglPushBack(c);
             gHpglInput.commandEnded = true;
             return -2;
@@ -59,36 +60,36 @@ int NextParameterStart() {
     }
 }
 
+// The channel's next character, counted in the line and column.
+int ReadCountedChar() {
+    HpglInput& in = gHpglInput;
+    const int c = ReadCodedChar();
+    if (c == -1) {
+        in.atEnd = true;
+    } else if (c == '\n') {
+        ++in.line;
+        in.column = 0;
+        in.lineText.clear();
+    } else {
+        ++in.column;
+        if (c >= 32 && c < 127) {
+            if (in.lineText.size() >= kHpglLineTextLimit) in.lineText.erase(0, 1);
+            in.lineText.push_back(static_cast<char>(c));
+        }
+    }
+    return c;
+}
+
 }  // namespace
 
 int HpglNextChar() {
-    HpglInput& in = gHpglInput;
-    int c = 0;
-    if (in.pushed != kHpglNothingPushed) {
-        c = in.pushed;
-        in.pushed = kHpglNothingPushed;
-    } else {
-        c = ReadCodedChar();
-        if (c == -1) {
-            in.atEnd = true;
-        } else if (c == '\n') {
-            ++in.line;
-            in.column = 0;
-            in.lineText.clear();
-        } else {
-            ++in.column;
-            if (c >= 32 && c < 127) {
-                if (in.lineText.size() >= kHpglLineTextLimit) in.lineText.erase(0, 1);
-                in.lineText.push_back(static_cast<char>(c));
-            }
-        }
-    }
+    const int c = gHpglInput.pushed.Take(ReadCountedChar);
     NoteCommandChar(c);
     return c;
 }
 
 void HpglPushBack(int c) {
-    gHpglInput.pushed = c;
+    gHpglInput.pushed.Push(c);
     std::string& text = gHpglInput.commandText;
     if (c >= 32 && c < 127 && !text.empty() && text.back() == static_cast<char>(c)) text.pop_back();
 }
@@ -130,7 +131,7 @@ void SkipHpglCommand() {
         const int c = HpglNextChar();
         if (c == -1 || c == ';') {
             in.commandEnded = true;
-        } else if ((c >= 'A' && c <= 'Z') || c == kHpglEsc) {
+        } else if (platform::IsUpper(c) || c == kHpglEsc) {
             HpglPushBack(c);
             in.commandEnded = true;
         }

@@ -27,9 +27,6 @@ int HpglNextChar();
 // Pushes back the character just read (it is not counted twice).
 void HpglPushBack(int c);
 
-inline bool IsHpglLetter(int c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-inline int HpglUpper(int c) { return c >= 'a' && c <= 'z' ? c - ('a' - 'A') : c; }
-
 // A new command starts with its letters (kept as the command's text).
 void BeginHpglCommand(int first, int second);
 // The command's next parameter; false when the command has ended.

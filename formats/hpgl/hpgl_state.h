@@ -8,6 +8,7 @@
 
 #include "engine/core/byte_buffer.h"
 #include "engine/geometry/point.h"
+#include "platform/core/text_scanner.h"
 
 namespace formats {
 
@@ -103,18 +104,16 @@ struct HpglRecord {
     uint8_t flags = 0;
 };
 
-inline constexpr int kHpglNothingPushed = -2;
-
 // The input position for messages, the pushed-back character, the command
 // being read and the warnings asked.
 struct HpglInput {
     uint32_t line = 1;
     uint32_t column = 0;
-    std::string lineText;             // the last 30 printable characters of the line
-    int pushed = kHpglNothingPushed;  // pushed-back character, -1 the end of the file
-    bool atEnd = false;               // the end of the file was met
-    bool commandEnded = false;        // ';', a letter or the end of the file ended the command
-    std::string commandText;          // the command read so far, for messages
+    std::string lineText;           // the last 30 printable characters of the line
+    platform::CharPushBack pushed;  // pushed-back character, -1 the end of the file
+    bool atEnd = false;             // the end of the file was met
+    bool commandEnded = false;      // ';', a letter or the end of the file ended the command
+    std::string commandText;        // the command read so far, for messages
     uint8_t warned = 0;  // warnings already asked (kHpglBadDataWarning, kHpglUnsupportedWarning)
 };
 
