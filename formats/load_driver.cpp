@@ -6,7 +6,6 @@
 #include "engine/apertures/aperture_service.h"
 #include "engine/apertures/aperture_table.h"
 #include "engine/core/abort.h"
-#include "engine/core/files.h"
 #include "engine/core/messages.h"
 #include "engine/core/program_options.h"
 #include "engine/core/shell_services.h"
@@ -70,7 +69,7 @@ void BuildImportFiles(int count, const std::string& path) {
         }
         engine::SetCurrentLayer(1);
     } else {
-        gImportFiles.push_back(LoadEntry::FromFileName(engine::MakeAbsolutePath(path.c_str())));
+        gImportFiles.push_back(LoadEntry::FromFileName(platform::MakeAbsolutePath(path.c_str())));
     }
 }
 
@@ -168,7 +167,7 @@ bool LoadFilesIntoLayers(int mode, int count) {
     int loaded = 0;
     if (mode >= 0) {
         if (count == 0 && IsEnvironmentFileName(path.c_str())) {
-            const std::string envPath = engine::MakeAbsolutePath(path.c_str());
+            const std::string envPath = platform::MakeAbsolutePath(path.c_str());
             engine::ClearAllData(true);
             if (!ReadEnvironmentFileHook(envPath.c_str())) {
                 ok = false;
@@ -259,7 +258,7 @@ int MarkLayersToReload() {
 }
 
 bool IsEnvironmentFileName(const char* path) {
-    return path != nullptr && engine::HasExtension(path, "env");
+    return path != nullptr && platform::HasExtension(path, "env");
 }
 
 // ---- Layers during a load ------------------------------------------------------------------
@@ -279,7 +278,7 @@ void PrepareLoadLayer(int layer) {
         if (!engine::AskContinue(question)) AbortOperationQuietly();
         gLayerDataAnswer = kLayerMerged;
     }
-    engine::SetExtensionLastChar(record.name, 'm');
+    platform::SetExtensionLastChar(record.name, 'm');
 }
 
 void AdvanceLoadLayer() {

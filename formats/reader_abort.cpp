@@ -1,8 +1,8 @@
 #include "formats/reader_abort.h"
 
 #include "engine/core/abort.h"
-#include "engine/core/files.h"
 #include "engine/core/messages.h"
+#include "platform/core/data_folder.h"
 
 namespace formats {
 
@@ -36,7 +36,7 @@ std::FILE* OpenFileOnPath(const char* name, const char* extension) {
     std::string file = name != nullptr ? name : "";
     if (extension != nullptr) file += extension;
     std::string found;
-    if (!engine::PathInProgramDir(file.c_str(), found)) {
+    if (!platform::PathInProgramDir(file.c_str(), found)) {
         engine::ReportCantFind(file.c_str());
         return nullptr;
     }

@@ -172,7 +172,7 @@ void WriteUint32(std::FILE* file, std::uint32_t v) {
 
 // The bytes between the stream's position and the end of the file.
 std::uint64_t BytesLeft(std::FILE* file) {
-    const long long length = platform::StreamLength(file);
+    const long long length = platform::StreamFileLength(file);
     const long position = std::ftell(file);
     if (length < 0 || position < 0 || position > length) return 0;
     return static_cast<std::uint64_t>(length - position);

@@ -1,10 +1,8 @@
 #include "engine/job/layer_table.h"
 
-#include <strings.h>
-
 #include <stdexcept>
 
-#include "engine/core/files.h"
+#include "platform/core/paths.h"
 
 namespace engine {
 
@@ -18,7 +16,9 @@ const char* const LayerTypeCodes[kLayerTypeCount + 1] = {
 
 const uint8_t DefaultLayerColors[8] = {14, 10, 12, 9, 2, 4, 1, 8};
 
-const char* LayerRecord::RelativeName() const { return PathRelativeToCurrentDir(name.c_str()); }
+const char* LayerRecord::RelativeName() const {
+    return platform::PathRelativeToCurrentDir(name.c_str());
+}
 
 LayerRecord& LayerRecordOf(int32_t layer) {
     if (!IsLayerIndex(layer)) throw std::out_of_range("layer number");
@@ -63,7 +63,7 @@ bool IsPadOrDrillLayerType(int32_t layer) {
 bool SetLayerTypeByCode(LayerRecord& record, const char* code) {
     if (code == nullptr) return false;
     for (int i = 0; LayerTypeCodes[i] != nullptr; ++i) {
-        if (strcasecmp(code, LayerTypeCodes[i]) == 0) {
+        if (platform::EqualsIgnoringCase(code, LayerTypeCodes[i])) {
             record.type = static_cast<uint8_t>(i);
             return true;
         }
@@ -72,7 +72,7 @@ bool SetLayerTypeByCode(LayerRecord& record, const char* code) {
 }
 
 bool HasDrillExtension(const char* fileName) {
-    return fileName != nullptr && HasExtension(fileName, "dri");
+    return fileName != nullptr && platform::HasExtension(fileName, "dri");
 }
 
 uint8_t MarkLayerAsDrill(LayerRecord& record) {

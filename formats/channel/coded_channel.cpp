@@ -1,16 +1,12 @@
 #include "formats/channel/coded_channel.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <vector>
 
 #include "formats/channel/block_scanner.h"
+#include "platform/core/input_file.h"
 #include "platform/core/text_file.h"
 
 namespace formats {
@@ -24,7 +20,7 @@ namespace {
 
 constexpr std::size_t kReadBlockSize = std::size_t{1} << 18;
 
-int gInputFd = -1;
+platform::InputFile gInput;
 std::FILE* gOutput = nullptr;
 const WriteTable* gWriteTable = nullptr;
 bool gOutputFailed = false;
@@ -40,16 +36,13 @@ void ClearInput() {
 
 // Reads into the buffer after the keep bytes that are moved to its start.
 bool ReadMore(std::size_t keep) {
-    if (gInputFd < 0 || gAtEnd) return false;
+    if (!gInput.IsOpen() || gAtEnd) return false;
     if (keep > 0 && gChannelInput.pos != gBuffer.data()) {
         std::memmove(gBuffer.data(), gChannelInput.pos, keep);
     }
     if (gBuffer.size() < keep + kReadBlockSize) gBuffer.resize(keep + kReadBlockSize);
     uint8_t* base = gBuffer.data();
-    ssize_t n;
-    do {
-        n = ::read(gInputFd, base + keep, gBuffer.size() - keep);
-    } while (n < 0 && errno == EINTR);
+    const long long n = gInput.Read(base + keep, gBuffer.size() - keep);
     gChannelInput.pos = base;
     gChannelInput.end = base + keep + (n > 0 ? n : 0);
     if (n <= 0) {
@@ -61,16 +54,7 @@ bool ReadMore(std::size_t keep) {
 }
 
 bool OpenForReading(const char* path) {
-    const int fd = ::open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) return false;
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return false;
-    }
-    const int flags = ::fcntl(fd, F_GETFL);
-    if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
-    gInputFd = fd;
+    if (!gInput.Open(path)) return false;
     gBuffer.resize(kReadBlockSize);
     ClearInput();
     return true;
@@ -117,10 +101,7 @@ bool OpenCodedChannel(const char* path, const char* mode, uint8_t code, bool lin
 
 bool CloseCodedChannel() {
     bool ok = true;
-    if (gInputFd >= 0) {
-        ok = ::close(gInputFd) == 0;
-        gInputFd = -1;
-    }
+    if (gInput.IsOpen()) ok = gInput.Close();
     if (gOutput != nullptr) {
         ok = std::fclose(gOutput) == 0 && !gOutputFailed;
         gOutput = nullptr;
@@ -137,7 +118,7 @@ bool CloseCodedChannel() {
     return ok;
 }
 
-bool IsCodedChannelOpen() { return gInputFd >= 0 || gOutput != nullptr; }
+bool IsCodedChannelOpen() { return gInput.IsOpen() || gOutput != nullptr; }
 
 bool RefillCodedChannel() {
     const std::size_t keep = static_cast<std::size_t>(gChannelInput.end - gChannelInput.pos);
@@ -154,8 +135,7 @@ std::size_t EnsureCodedLookahead(std::size_t n) {
 }
 
 bool SeekCodedChannel(long long offset) {
-    if (gInputFd < 0 || offset < 0) return false;
-    if (::lseek(gInputFd, static_cast<off_t>(offset), SEEK_SET) < 0) return false;
+    if (!gInput.Seek(offset)) return false;
     ClearInput();
     gFileOffsetOfEnd = offset;
     gLastChar = 0;

@@ -1,13 +1,13 @@
 #include "formats/drill/drill_file_names.h"
 
-#include "engine/core/files.h"
+#include "platform/core/paths.h"
 
 namespace formats {
 
 bool HasUsualDrillExtension(const char* path) {
     if (path == nullptr) return false;
     for (const char* ext : {"dri", "drl", "drd", "xln", "exc", "ncd", "txt"}) {
-        if (engine::HasExtension(path, ext)) return true;
+        if (platform::HasExtension(path, ext)) return true;
     }
     return false;
 }

@@ -5,12 +5,12 @@
 
 #include "engine/apertures/aperture_table.h"
 #include "engine/core/abort.h"
-#include "engine/core/files.h"
 #include "engine/core/messages.h"
 #include "engine/job/layer_table.h"
 #include "formats/gerber/aperture_files.h"
 #include "formats/reader_hooks.h"
 #include "platform/core/numbers.h"
+#include "platform/core/paths.h"
 #include "platform/core/text_file.h"
 
 namespace formats {
@@ -82,13 +82,13 @@ bool OpenEnvironmentFile(const char* path, bool write, const char* defaultExtens
     if (path != nullptr) {
         gEnvFileName = path;
         if (defaultExtension != nullptr && std::string(defaultExtension) == "env") {
-            if (!engine::HasExtension(gEnvFileName.c_str(), "env"))
-                engine::ReplaceExtension(gEnvFileName, "env");
+            if (!platform::HasExtension(gEnvFileName.c_str(), "env"))
+                platform::ReplaceExtension(gEnvFileName, "env");
         } else if (defaultExtension != nullptr) {
-            engine::AddDefaultExtension(gEnvFileName, defaultExtension);
+            platform::AddDefaultExtension(gEnvFileName, defaultExtension);
         }
     }
-    const std::string file = engine::MakeAbsolutePath(gEnvFileName.c_str());
+    const std::string file = platform::MakeAbsolutePath(gEnvFileName.c_str());
     gEnvWriting = write ? 1 : 0;
     if (write) {
         auto replacement = std::make_unique<platform::ReplaceFile>();

@@ -12,7 +12,6 @@
 #include "engine/apertures/tool_table.h"
 #include "engine/apertures/transcoding.h"
 #include "engine/core/abort.h"
-#include "engine/core/files.h"
 #include "engine/core/messages.h"
 #include "engine/core/numeric.h"
 #include "engine/core/shell_services.h"

@@ -6,7 +6,6 @@
 #include "engine/apertures/custom_aperture.h"
 #include "engine/apertures/thermal.h"
 #include "engine/apertures/tool_table.h"
-#include "engine/core/files.h"
 #include "engine/core/messages.h"
 #include "engine/core/program_options.h"
 #include "engine/core/shell_services.h"
@@ -209,7 +208,7 @@ class EnvWriter {
         const LayerRecord& record = gLayerTable[layer];
         std::string name = record.name;
         if (!name.empty()) {
-            const std::string absolute = MakeAbsolutePath(name.c_str());
+            const std::string absolute = platform::MakeAbsolutePath(name.c_str());
             const std::string prefix =
                 folder_.empty() || folder_.back() == '/' ? folder_ : folder_ + "/";
             name = (!prefix.empty() && absolute.rfind(prefix, 0) == 0)
@@ -288,7 +287,8 @@ class EnvWriter {
 };
 
 std::string EnvFolder() {
-    return platform::FolderOf(platform::AbsolutePath(MakeAbsolutePath(gEnvFileName.c_str())));
+    return platform::FolderOf(
+        platform::AbsolutePath(platform::MakeAbsolutePath(gEnvFileName.c_str())));
 }
 
 }  // namespace

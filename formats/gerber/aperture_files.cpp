@@ -8,7 +8,6 @@
 #include "engine/apertures/custom_aperture.h"
 #include "engine/apertures/primitive_builder.h"
 #include "engine/apertures/shape_primitives.h"
-#include "engine/core/files.h"
 #include "engine/core/messages.h"
 #include "engine/core/program_options.h"
 #include "engine/core/units.h"
@@ -21,6 +20,7 @@
 #include "formats/gerber/macros.h"
 #include "formats/gerber/parameter_items.h"
 #include "formats/gerber/parameters.h"
+#include "platform/core/data_folder.h"
 #include "platform/core/paths.h"
 #include "platform/core/text_scanner.h"
 
@@ -226,9 +226,10 @@ void ReadRpgFile(const std::string& firstLine) {
 // else in the program's data folder.
 std::string FindApertureFile(const std::string& name) {
     const std::string resolved = platform::ResolveNameInFolder(name, "");
-    if (platform::PathExists(resolved) && !platform::IsDirectory(resolved)) return resolved;
+    if (platform::FileExists(resolved) && !platform::IsDirectory(resolved)) return resolved;
     std::string found;
-    if (PathInProgramDir(std::string(platform::FileNameOf(name)).c_str(), found)) return found;
+    if (platform::PathInProgramDir(std::string(platform::FileNameOf(name)).c_str(), found))
+        return found;
     return resolved;
 }
 

@@ -3,7 +3,6 @@
 #include <filesystem>
 #include <fstream>
 
-#include "engine/core/files.h"
 #include "engine/core/messages.h"
 #include "engine/core/program_options.h"
 #include "formats/channel/block_scanner.h"
@@ -61,7 +60,7 @@ bool MayRead(const std::string& path, int64_t offset) {
 }
 
 std::string ResolveAgainstCurrentFile(std::string name, const char* defaultExtension) {
-    if (defaultExtension != nullptr) engine::AddDefaultExtension(name, defaultExtension);
+    if (defaultExtension != nullptr) platform::AddDefaultExtension(name, defaultExtension);
     return platform::ResolveNameFromFile(name, gCodedPath);
 }
 

@@ -11,7 +11,6 @@
 #include "engine/apertures/thermal.h"
 #include "engine/apertures/tool_table.h"
 #include "engine/core/abort.h"
-#include "engine/core/files.h"
 #include "engine/core/messages.h"
 #include "engine/core/numeric.h"
 #include "engine/core/program_options.h"
@@ -28,6 +27,7 @@
 #include "formats/load_driver.h"
 #include "platform/core/numbers.h"
 #include "platform/core/paths.h"
+#include "platform/core/text_file.h"
 #include "platform/core/text_scanner.h"
 
 namespace formats {
@@ -920,9 +920,9 @@ bool ImportNetlist(const char* path, const char* displayName, bool intoLayers, i
     gNetRecords.clear();
     std::vector<AliasEntry> aliases;
     bool ok = false;
-    const std::string file = MakeAbsolutePath(path);
+    const std::string file = platform::MakeAbsolutePath(path);
     if (OpenCodedChannel(file.c_str(), "rb", kAsciiCode, false) &&
-        (read.length = FileLengthOf(file.c_str())) > 0) {
+        (read.length = platform::FileLengthOf(file)) > 0) {
         StartProgressTimer(kProgressSeconds);
         SetNetUnits(gMetricUnits != 0, false);
         const auto run = [&] {

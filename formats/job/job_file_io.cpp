@@ -1,7 +1,5 @@
 #include "formats/job/job_file_io.h"
 
-#include <sys/stat.h>
-
 #include <charconv>
 #include <cstring>
 #include <memory>
@@ -34,9 +32,8 @@ uint64_t gJobFileSize = 0;
 void UseLargeBuffer(std::FILE* file) { std::setvbuf(file, nullptr, _IOFBF, kJobFileBufferSize); }
 
 uint64_t FileSizeOf(std::FILE* file) {
-    struct stat st;
-    if (::fstat(fileno(file), &st) != 0 || st.st_size < 0) return 0;
-    return static_cast<uint64_t>(st.st_size);
+    const long long length = platform::StreamFileLength(file);
+    return length < 0 ? 0 : static_cast<uint64_t>(length);
 }
 
 // The version of a header line (without its line end), -1 when it is not one.

@@ -19,6 +19,7 @@
 #include "engine/polygons/polygon.h"
 #include "formats/channel/coded_channel.h"
 #include "formats/writer/rs274_repeat_copies.h"
+#include "platform/core/paths.h"
 #include "platform/core/text_file.h"
 
 namespace formats {
@@ -336,8 +337,8 @@ void ResetRS274WriterState() {
 bool WriteGerberFile(bool interactive, const std::string& path, bool extended) {
     gLastError = 0;
     if (path.empty()) return false;
-    const std::string target = MakeAbsolutePath(path.c_str());
-    if (interactive && FileExists(target.c_str())) {
+    const std::string target = platform::MakeAbsolutePath(path.c_str());
+    if (interactive && platform::FileExists(target)) {
         gOverwriteAll = 0;
         if (!ConfirmOverwrite(path.c_str())) return false;
     }

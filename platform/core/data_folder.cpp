@@ -28,6 +28,21 @@ std::string ProgramDataFolder() {
     return JoinPath(prefix, "share/orbisect");
 }
 
+bool PathInProgramDir(const char* name, std::string& out) {
+    const std::string folder = ProgramDataFolder();
+    const std::string_view fileName = FileNameOf(name ? name : "");
+    if (folder.empty() || fileName.empty()) return false;
+    out = ResolveNameInFolder(fileName, folder);
+    return FileExists(out) && !IsDirectory(out);
+}
+
+bool FindFileOnPath(std::string& name, bool storeFullPath) {
+    std::string found;
+    if (!PathInProgramDir(name.c_str(), found)) return false;
+    if (storeFullPath) name = found;
+    return true;
+}
+
 void OverrideProgramDataFolder(std::string_view folder) { gProgramDataFolderOverride = folder; }
 
 void ResetDataFolderState() { gProgramDataFolderOverride.clear(); }

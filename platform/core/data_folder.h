@@ -17,6 +17,14 @@ std::string ExecutableFolder();
 // (whether it exists or not), or the folder set by OverrideProgramDataFolder.
 std::string ProgramDataFolder();
 
+// out = the data folder joined with the file name of name (its own folder
+// part dropped, its case matched to the disk); true when that file exists.
+bool PathInProgramDir(const char* name, std::string& out);
+// Looks for name in the data folder (PathInProgramDir); when found and
+// storeFullPath, name becomes the full path. False, name unchanged, when not
+// found.
+bool FindFileOnPath(std::string& name, bool storeFullPath);
+
 // Tests and tools point the data folder elsewhere; an empty folder restores
 // the search beside the executable.
 extern std::string gProgramDataFolderOverride;

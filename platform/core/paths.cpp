@@ -1,9 +1,10 @@
 #include "platform/core/paths.h"
 
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <system_error>
@@ -70,6 +71,89 @@ std::string WithSlashes(std::string_view path) {
     return out;
 }
 
+bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; };
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (lower(a[i]) != lower(b[i])) return false;
+    }
+    return true;
+}
+
+const char* StripPrefix(const char* prefix, const char* text) {
+    if (!prefix || !text || !*text) return text;
+    const std::size_t length = std::strlen(prefix);
+    return std::strncmp(text, prefix, length) == 0 ? text + length : text;
+}
+
+// ---- File names -------------------------------------------------------------------
+
+const char* FindExtension(const char* path) {
+    if (!path) return nullptr;
+    const std::size_t dot = ExtensionDot(path);
+    return dot == std::string_view::npos ? path + std::strlen(path) : path + dot;
+}
+
+char* FindExtension(char* path) {
+    return const_cast<char*>(FindExtension(static_cast<const char*>(path)));
+}
+
+const char* ExtensionOf(const char* path) {
+    const char* dot = FindExtension(path);
+    return (dot && *dot == '.') ? dot + 1 : "";
+}
+
+bool HasExtension(const char* path, const char* ext) {
+    if (!ext) return false;
+    if (*ext == '.') ++ext;
+    return EqualsIgnoringCase(ExtensionOf(path), ext);
+}
+
+void ReplaceExtension(std::string& path, const char* ext) {
+    const std::size_t dot = ExtensionDot(path);
+    if (dot != std::string::npos) path.erase(dot);
+    if (!ext || !*ext) return;
+    if (*ext != '.') path += '.';
+    path += ext;
+}
+
+void AddDefaultExtension(std::string& path, const char* ext) {
+    if (ExtensionDot(path) == std::string::npos) ReplaceExtension(path, ext);
+}
+
+void MakePathWithExtension(std::string& out, const char* path, const char* ext) {
+    out = path ? path : "";
+    ReplaceExtension(out, ext);
+}
+
+void SetNumberedExtension(std::string& path, int n) {
+    char digits[16];
+    std::snprintf(digits, sizeof digits, "%02d", n);
+    ReplaceExtension(path, digits);
+}
+
+void SetExtensionLastChar(std::string& path, char c) {
+    std::string ext = ExtensionOf(path.c_str());
+    if (ext.size() >= 3) ext.resize(2);
+    ext += c;
+    ReplaceExtension(path, ext.c_str());
+}
+
+bool ReplaceFileName(std::string& path, const char* name) {
+    path.erase(FileNameStart(path));
+    path += FileNameOf(name ? name : "");
+    return true;
+}
+
+void AppendPathSeparator(std::string& path) {
+    if (!path.empty() && (IsPathSeparator(path.back()) || path.back() == ':')) return;
+    if (FileNameOf(path) == ".") {
+        path.pop_back();
+        return;
+    }
+    path += '/';
+}
+
 // ---- Current folder ---------------------------------------------------------------
 
 namespace {
@@ -105,20 +189,26 @@ std::string AbsolutePath(std::string_view path) {
     return JoinPath(CurrentFolder(), path);
 }
 
+std::string CurrentDirectoryPath() {
+    std::string path = CurrentFolder();
+    if (!path.empty() && !IsPathSeparator(path.back())) path += '/';
+    return path;
+}
+
+const char* PathRelativeToCurrentDir(const char* path) {
+    return StripPrefix(CurrentDirectoryPath().c_str(), path);
+}
+
+std::string MakeAbsolutePath(const char* path) {
+    if (!path || !*path || IsAbsoluteName(path)) return path ? path : "";
+    return AbsolutePath(path);
+}
+
 void ResetCurrentFolderState() { gCurrentFolder = ProcessWorkingDirectory(); }
 
 // ---- Names from files ---------------------------------------------------------------
 
 namespace {
-
-bool SameIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; };
-        if (lower(a[i]) != lower(b[i])) return false;
-    }
-    return true;
-}
 
 // The entry of folder whose name equals name without regard to case; the
 // first in byte order when several do.
@@ -127,7 +217,7 @@ std::optional<std::string> FindEntryIgnoringCase(const std::string& folder, std:
     std::optional<std::string> best;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
         std::string entry = it->path().filename().string();
-        if (SameIgnoringCase(entry, name) && (!best || entry < *best)) best = std::move(entry);
+        if (EqualsIgnoringCase(entry, name) && (!best || entry < *best)) best = std::move(entry);
     }
     return best;
 }
@@ -135,7 +225,7 @@ std::optional<std::string> FindEntryIgnoringCase(const std::string& folder, std:
 // The existing path that equals path (absolute, '/' separators) when each
 // component is compared without regard to case.
 std::optional<std::string> MatchOnDisk(const std::string& path) {
-    if (PathExists(path)) return path;
+    if (FileExists(path)) return path;
     std::string found = "/";
     std::size_t pos = 0;
     while (pos < path.size()) {
@@ -149,7 +239,7 @@ std::optional<std::string> MatchOnDisk(const std::string& path) {
             continue;
         }
         std::string exact = JoinPath(found, part);
-        if (PathExists(exact)) {
+        if (FileExists(exact)) {
             found = std::move(exact);
             continue;
         }
@@ -186,20 +276,21 @@ std::string ResolveNameFromFile(std::string_view name, std::string_view namingFi
 
 // ---- File system ----------------------------------------------------------------------
 
-bool PathExists(const std::string& path) {
+bool FileExists(const std::string& path) {
     struct stat st;
-    return ::stat(path.c_str(), &st) == 0;
+    return !path.empty() && ::stat(AbsolutePath(path).c_str(), &st) == 0;
 }
 
 bool IsDirectory(const std::string& path) {
     struct stat st;
-    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    return !path.empty() && ::stat(AbsolutePath(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 bool CreateFolders(const std::string& path) {
+    const std::string absolute = AbsolutePath(path);
     std::error_code ec;
-    fs::create_directories(path, ec);
-    return IsDirectory(path);
+    fs::create_directories(absolute, ec);
+    return IsDirectory(absolute);
 }
 
 }  // namespace platform

@@ -1,4 +1,9 @@
-// Paths and file names.
+// Paths and file names: the one place where names are split, completed and
+// looked up on disk.
+//
+// Names are split the way the program's files write them: an optional drive
+// ("C:"), a folder part ending with a separator ('\' or '/'), the file name,
+// and the extension with its dot. Folders the program builds end with '/'.
 //
 // Names that come from files (layer files of a job, include and aperture
 // files, fonts) were often written on another system: they may use '\' as
@@ -37,6 +42,40 @@ std::string FolderOf(std::string_view path);
 std::string JoinPath(std::string_view folder, std::string_view name);
 // '\' turned into '/'.
 std::string WithSlashes(std::string_view path);
+// Equal when ASCII letters are compared without regard to case.
+bool EqualsIgnoringCase(std::string_view a, std::string_view b);
+// The rest of text after prefix when text starts with the whole prefix
+// (case-sensitive), else text itself.
+const char* StripPrefix(const char* prefix, const char* text);
+
+// ---- File names ---------------------------------------------------------------
+
+// The dot of the extension (ExtensionDot); the terminating NUL when the file
+// name has none.
+char* FindExtension(char* path);
+const char* FindExtension(const char* path);
+// The text after that dot, "" when there is none.
+const char* ExtensionOf(const char* path);
+// The extension equals ext (given with or without its dot) ignoring case.
+bool HasExtension(const char* path, const char* ext);
+// The extension becomes ext (given with or without its dot; null or "": none).
+void ReplaceExtension(std::string& path, const char* ext);
+// ReplaceExtension only when path has no extension.
+void AddDefaultExtension(std::string& path, const char* ext);
+// out = path with its extension replaced.
+void MakePathWithExtension(std::string& out, const char* path, const char* ext);
+// The extension becomes the number as "%02d" (numbered output files 00, 01, ...).
+void SetNumberedExtension(std::string& path, int n);
+// The extension's third letter becomes c: a shorter extension gets c
+// appended (none: the extension is c alone), a longer one is cut after c.
+void SetExtensionLastChar(std::string& path, char c);
+// Keeps the drive and folder of path and takes the file name and extension
+// from name. Returns true.
+bool ReplaceFileName(std::string& path, const char* name);
+// Makes a folder path end with a separator: nothing when it already ends with
+// one or with a drive's ':'; a final "." component is removed; otherwise '/'
+// is appended.
+void AppendPathSeparator(std::string& path);
 
 // ---- Current folder -------------------------------------------------------------
 
@@ -48,8 +87,16 @@ const std::string& CurrentFolder();
 // Makes folder (completed against the current folder) current; false, and
 // nothing changed, when it is not an existing directory.
 bool SetCurrentFolder(std::string_view folder);
-// The path itself when absolute ('/' first), else completed against the current folder.
+// The path itself when absolute ('/' first), else completed against the
+// current folder: the name the system opens.
 std::string AbsolutePath(std::string_view path);
+// The current folder with a '/' appended.
+std::string CurrentDirectoryPath();
+// path without the current folder when it lies inside it.
+const char* PathRelativeToCurrentDir(const char* path);
+// An empty path, or one with a drive or a leading separator (written for
+// either system), unchanged; otherwise completed against the current folder.
+std::string MakeAbsolutePath(const char* path);
 // Back to the process's working directory.
 void ResetCurrentFolderState();
 
@@ -67,10 +114,13 @@ std::string ResolveNameInFolder(std::string_view name, std::string_view folder);
 std::string ResolveNameFromFile(std::string_view name, std::string_view namingFile);
 
 // ---- File system ----------------------------------------------------------------
+// Relative paths are taken against the current folder.
 
-bool PathExists(const std::string& path);
+// A file or folder of that name exists; false for an empty name.
+bool FileExists(const std::string& path);
 bool IsDirectory(const std::string& path);
-// Makes the folder and its missing parents; true when it exists afterwards.
+// Makes the folder and its missing parents; true when it exists afterwards
+// (an empty path: the current folder).
 bool CreateFolders(const std::string& path);
 
 }  // namespace platform

@@ -228,12 +228,16 @@ std::FILE* OpenFile(const std::string& path, const char* mode) {
         errno = EINVAL;
         return nullptr;
     }
+    if (path.empty()) {
+        errno = ENOENT;
+        return nullptr;
+    }
     if (parsed.replaces) {
         if (std::FILE* stream = OpenReplacing(path, parsed.text, true, nullptr)) return stream;
         // A folder that takes no new files, holding a file that may be written.
         if (errno != EACCES) return nullptr;
     }
-    std::FILE* file = std::fopen(path.c_str(), parsed.binaryMode.c_str());
+    std::FILE* file = std::fopen(AbsolutePath(path).c_str(), parsed.binaryMode.c_str());
     if (!file || !parsed.text) return file;
     auto* cookie = new StreamCookie;
     cookie->file = file;
@@ -241,13 +245,21 @@ std::FILE* OpenFile(const std::string& path, const char* mode) {
     return OpenCookie(cookie, parsed.binaryMode.c_str());
 }
 
-long long StreamLength(std::FILE* stream) {
+long long StreamFileLength(std::FILE* stream) {
     struct stat st;
     if (!stream || ::fstat(fileno(FileUnder(stream)), &st) != 0) return -1;
     return static_cast<long long>(st.st_size);
 }
 
-bool TruncateStream(std::FILE* stream, long long offset) {
+long long FileLengthOf(const std::string& path) {
+    std::FILE* file = OpenFile(path, "rb");
+    if (!file) return 0;
+    const long long length = StreamFileLength(file);
+    std::fclose(file);
+    return length < 0 ? 0 : length;
+}
+
+bool TruncateFileAt(std::FILE* stream, long long offset) {
     if (!stream || offset < 0) return false;
     std::FILE* file = FileUnder(stream);
     if (::ftruncate(fileno(file), static_cast<off_t>(offset)) != 0) return false;

@@ -5,7 +5,7 @@
 // A mode with 'b' is binary: bytes pass unchanged. Modes follow fopen ("r",
 // "w", "a", "+"); 't' asks for text mode, which is also what a mode without
 // 'b' gives. Positions (ftell, fseek) of a text-mode stream are good for
-// its start and its end only; StreamLength gives the length of any stream.
+// its start and its end only; StreamFileLength gives the length of any stream.
 #pragma once
 
 #include <cstdio>
@@ -14,8 +14,9 @@
 
 namespace platform {
 
-// Opens path with the mode; null (errno set) when it cannot be opened or the
-// mode is not one of fopen's. A plain write ("w", "wt", "wb") writes a new
+// Opens path (a relative one against the current folder, platform/core/paths.h)
+// with the mode; null (errno set) when it cannot be opened or the mode is not
+// one of fopen's. A plain write ("w", "wt", "wb") writes a new
 // version of the file: the bytes go to a temporary file in the same folder,
 // which replaces the file when the stream is closed after every write
 // succeeded (keeping the old file's permissions); when a write or the close
@@ -24,9 +25,11 @@ std::FILE* OpenFile(const std::string& path, const char* mode);
 
 // The length in bytes of the open file (what was written so far included);
 // -1 when it cannot be had.
-long long StreamLength(std::FILE* stream);
+long long StreamFileLength(std::FILE* stream);
+// The length of the file at path; 0 when it cannot be opened.
+long long FileLengthOf(const std::string& path);
 // Cuts the open file at offset and moves the stream there.
-bool TruncateStream(std::FILE* stream, long long offset);
+bool TruncateFileAt(std::FILE* stream, long long offset);
 
 // One open file of the program's own text formats.
 class TextFile {

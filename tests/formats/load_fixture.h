@@ -15,7 +15,6 @@
 #include "engine/apertures/aperture_table.h"
 #include "engine/apertures/transcoding.h"
 #include "engine/core/abort.h"
-#include "engine/core/files.h"
 #include "engine/core/messages.h"
 #include "engine/core/program_options.h"
 #include "engine/core/shell_services.h"

@@ -76,12 +76,13 @@ TEST(TextFile, ModeWithoutLetterIsTextAndBadModeFails) {
     std::FILE* f = OpenFile(temp / "w.txt", "w");
     ASSERT_NE(f, nullptr);
     std::fputs("x\n", f);
-    EXPECT_EQ(StreamLength(f), 3);  // what was written counts before the close
+    EXPECT_EQ(StreamFileLength(f), 3);  // what was written counts before the close
     EXPECT_EQ(std::fclose(f), 0);
     EXPECT_EQ(TempFolder::Read(temp / "w.txt"), "x\r\n");
     EXPECT_EQ(OpenFile(temp / "w.txt", "q"), nullptr);
     EXPECT_EQ(OpenFile(temp / "w.txt", "rz"), nullptr);
     EXPECT_EQ(OpenFile(temp / "missing.txt", "rt"), nullptr);
+    EXPECT_EQ(OpenFile("", "rb"), nullptr);
 }
 
 TEST(TextFile, AppendInTextMode) {
@@ -94,7 +95,7 @@ TEST(TextFile, AppendInTextMode) {
     EXPECT_EQ(TempFolder::Read(path), "old\r\nnew\r\n");
 }
 
-TEST(TextFile, StreamLengthAndTruncate) {
+TEST(TextFile, StreamFileLengthAndTruncate) {
     TempFolder temp;
     const std::string path = temp.Write("t.bin", "0123456789");
     for (const char* mode : {"r+b", "r+t"}) {
@@ -102,12 +103,32 @@ TEST(TextFile, StreamLengthAndTruncate) {
         temp.Write("t.bin", "0123456789");
         std::FILE* f = OpenFile(path, mode);
         ASSERT_NE(f, nullptr);
-        EXPECT_EQ(StreamLength(f), 10);
-        EXPECT_TRUE(TruncateStream(f, 4));
-        EXPECT_EQ(StreamLength(f), 4);
+        EXPECT_EQ(StreamFileLength(f), 10);
+        EXPECT_TRUE(TruncateFileAt(f, 4));
+        EXPECT_EQ(StreamFileLength(f), 4);
         EXPECT_EQ(std::fclose(f), 0);
         EXPECT_EQ(TempFolder::Read(path), "0123");
     }
+}
+
+TEST(TextFile, LengthsAndTruncationByPathAndStream) {
+    TempFolder temp;
+    const std::string path = temp.Write("data.bin", "0123456789");
+    EXPECT_EQ(FileLengthOf(path), 10);
+    EXPECT_EQ(FileLengthOf(temp / "missing"), 0);
+    std::FILE* f = OpenFile(path, "r+b");
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(StreamFileLength(f), 10);
+    EXPECT_TRUE(TruncateFileAt(f, 6));
+    EXPECT_EQ(std::ftell(f), 6);
+    std::fputs("X", f);
+    EXPECT_EQ(std::fclose(f), 0);
+    EXPECT_EQ(TempFolder::Read(path), "012345X");
+    // A relative name is taken against the current folder.
+    ASSERT_TRUE(SetCurrentFolder(temp.Path()));
+    EXPECT_EQ(FileLengthOf("data.bin"), 7);
+    EXPECT_EQ(FileLengthOf(""), 0);
+    ResetCurrentFolderState();
 }
 
 TEST(TextFile, PlainWriteReplacesTheFileOnClose) {

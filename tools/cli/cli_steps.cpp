@@ -3,12 +3,12 @@
 #include <charconv>
 #include <cstdio>
 
-#include "engine/core/files.h"
 #include "engine/job/layer_set.h"
 #include "engine/job/layer_table.h"
 #include "formats/drill/drill_file_names.h"
 #include "formats/load_driver.h"
 #include "formats/report_file.h"
+#include "platform/core/paths.h"
 #include "tools/cli/cli_drill_options.h"
 #include "tools/cli/cli_exchange.h"
 #include "tools/cli/cli_job.h"
@@ -30,7 +30,7 @@ int ReaderKindOf(const std::string& kind, const std::string& path) {
     if (kind == "auto") {
         if (formats::HasUsualDrillExtension(path.c_str())) return formats::kDrillReader;
         for (const char* ext : {"plt", "hpgl", "hpg"}) {
-            if (engine::HasExtension(path.c_str(), ext)) return formats::kHpglReader;
+            if (platform::HasExtension(path.c_str(), ext)) return formats::kHpglReader;
         }
         return formats::kGerberReader;
     }
@@ -104,7 +104,7 @@ bool RunLoad(const StepArgs& args, StepContext&) {
 
 // report FILE: the report file that later steps append to.
 bool RunReport(const StepArgs& args, StepContext&) {
-    formats::gReportFileName = engine::MakeAbsolutePath(args.operands.front().c_str());
+    formats::gReportFileName = platform::MakeAbsolutePath(args.operands.front().c_str());
     return true;
 }
 
