@@ -24,6 +24,36 @@ void DeleteQuadNode(Node* node, unsigned flags) {
     if ((flags & 1u) != 0) delete node;
 }
 
+// Goes down from the root to the node that is to hold an item, making the
+// nodes on the way: down while the depth allows, the cell is wider than a
+// point and quadrant() names a child (-1 stops there). The cursor is left on
+// the cell of the node returned.
+template <typename Node, typename ChooseQuadrant>
+Node& DescendMakingNodes(Node*& root, QuadCursor& cursor, ChooseQuadrant quadrant) {
+    cursor.SetCell(cursor.rootBox);
+    Node** link = &root;
+    for (int32_t level = 0;; ++level) {
+        if (*link == nullptr) *link = new Node;
+        if (level >= cursor.depth || cursor.CellIsPoint()) return **link;
+        const int32_t q = quadrant();
+        if (q < 0) return **link;
+        link = &(*link)->EnsureChildren()[q];
+        cursor.Descend(q);
+    }
+}
+
+// Removes item below child (the cursor on the child's cell) and deletes the
+// child once nothing is left in its subtree.
+template <typename Tree, typename Item>
+void RemoveBelowChild(Tree& tree, typename Tree::Node*& child, const Item& item) {
+    if (child == nullptr) return;
+    tree.Remove(child, item);
+    if (Tree::IsEmptyNode(child)) {
+        Tree::DeleteNode(child, 1);
+        child = nullptr;
+    }
+}
+
 }  // namespace
 
 EndPointTree* gEndPointTree = nullptr;
@@ -31,36 +61,18 @@ EndPointTree* gEndPointTree = nullptr;
 // ---- EndPointTree -----------------------------------------------------------------
 
 void EndPointTree::Insert(const TraceEndItem& item) {
-    cursor.SetCell(cursor.rootBox);
-    Node** link = &root;
-    int32_t level = 0;
-    for (;;) {
-        if (*link == nullptr) *link = new Node;
-        Node* const node = *link;
-        if (level >= cursor.depth || cursor.CellIsPoint()) {
-            node->EnsureList().Append(item);
-            return;
-        }
-        ++level;
-        Node::Children& children = node->EnsureChildren();
-        link = &children[cursor.DescendToward(item.end)];
-    }
+    Node& node = DescendMakingNodes(root, cursor, [&] { return cursor.ChildQuadrant(item.end); });
+    node.EnsureList().Append(item);
 }
 
 void EndPointTree::Remove(Node* node, const TraceEndItem& item) {
     if (node == nullptr) return;
-    if (node->items == nullptr) {
-        if (node->children == nullptr) return;
-        Node*& child = (*node->children)[cursor.DescendToward(item.end)];
-        if (child == nullptr) return;
-        Remove(child, item);
-        if (IsEmptyNode(child)) {
-            DeleteNode(child, 1);
-            child = nullptr;
-        }
+    if (node->items != nullptr) {
+        node->items->RemoveFirst(item);
         return;
     }
-    node->items->RemoveFirst(item);
+    if (node->children == nullptr) return;
+    RemoveBelowChild(*this, (*node->children)[cursor.DescendToward(item.end)], item);
 }
 
 void EndPointTree::RemoveAtRoot(const TraceEndItem& item) {
@@ -165,39 +177,22 @@ EndPointTreePass::EndPointTreePass(const Segment& rootBox, uint32_t elementCount
 
 // ---- OutlineBoxTree -------------------------------------------------------------------
 
+int32_t OutlineBoxTree::QuadrantOf(const OutlineBoxItem& item) const {
+    const int32_t q = cursor.ChildQuadrant(Point{item.box.x1, item.box.y1});
+    return q == cursor.ChildQuadrant(Point{item.box.x2, item.box.y2}) ? q : -1;
+}
+
 void OutlineBoxTree::Insert(const OutlineBoxItem& item) {
-    const Point low{item.box.x1, item.box.y1};
-    const Point high{item.box.x2, item.box.y2};
-    cursor.SetCell(cursor.rootBox);
-    Node** link = &root;
-    int32_t level = 0;
-    for (;;) {
-        if (*link == nullptr) *link = new Node;
-        Node* const node = *link;
-        if (level >= cursor.depth || cursor.CellIsPoint()) break;
-        const int32_t q = cursor.ChildQuadrant(low);
-        if (q != cursor.ChildQuadrant(high)) break;
-        Node::Children& children = node->EnsureChildren();
-        link = &children[q];
-        cursor.Descend(q);
-        ++level;
-    }
-    (*link)->EnsureList().Append(item);
+    DescendMakingNodes(root, cursor, [&] { return QuadrantOf(item); }).EnsureList().Append(item);
 }
 
 void OutlineBoxTree::Remove(Node* node, const OutlineBoxItem& item) {
     if (node == nullptr) return;
     if (node->children != nullptr) {
-        const int32_t q = cursor.ChildQuadrant(Point{item.box.x1, item.box.y1});
-        if (q == cursor.ChildQuadrant(Point{item.box.x2, item.box.y2})) {
+        const int32_t q = QuadrantOf(item);
+        if (q >= 0) {
             cursor.Descend(q);
-            Node*& child = (*node->children)[q];
-            if (child == nullptr) return;
-            Remove(child, item);
-            if (IsEmptyNode(child)) {
-                DeleteNode(child, 1);
-                child = nullptr;
-            }
+            RemoveBelowChild(*this, (*node->children)[q], item);
             return;
         }
     }

@@ -151,6 +151,11 @@ class OutlineBoxTree {
     static bool IsEmptyNode(const Node* node);
     // Deletes the subtrees and the list; with flags bit 0 also the node.
     static void DeleteNode(Node* node, unsigned flags);
+
+  private:
+    // The child quadrant of the cursor's cell that holds the whole box; -1
+    // when its corners fall into different quadrants.
+    int32_t QuadrantOf(const OutlineBoxItem& item) const;
 };
 
 // Back to the initial state: no end-point tree.

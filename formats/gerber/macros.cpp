@@ -154,7 +154,11 @@ class MacroInterpreter {
         AddDefinitionPrimitive(record);
         gave_ = true;
     }
-    void Line(uint8_t type, int32_t width, Point a, Point b);
+    // A line from a to b, both ends turned by rotation degrees about the origin.
+    void Line(uint8_t type, int32_t width, Point a, Point b, double rotation);
+    // A rectangle of size about centre as a square-ended line along its
+    // length, turned about the origin like a line.
+    void RotatedRectangle(Point size, Point centre, double rotation);
     void Outline(PrimitiveValues& values);
     void RegularPolygon(PrimitiveValues& values);
     void Moire(PrimitiveValues& values);
@@ -167,8 +171,16 @@ class MacroInterpreter {
     StandardCandidate standard_;  // of the first drawing item
 };
 
-void MacroInterpreter::Line(uint8_t type, int32_t width, Point a, Point b) {
+void MacroInterpreter::Line(uint8_t type, int32_t width, Point a, Point b, double rotation) {
+    RotateAboutOrigin(a, rotation);
+    RotateAboutOrigin(b, rotation);
     if (AddLinePrimitive(type, width, a, b)) gave_ = true;
+}
+
+void MacroInterpreter::RotatedRectangle(Point size, Point centre, double rotation) {
+    CentreLine line;
+    RectangleCentreLine(&line, size, centre);
+    Line(kSquareLinePrimitive, line.width, line.line.Start(), line.line.End(), rotation);
 }
 
 void MacroInterpreter::Rectangle(PrimitiveValues& values, bool lowerLeft) {
@@ -179,14 +191,7 @@ void MacroInterpreter::Rectangle(PrimitiveValues& values, bool lowerLeft) {
         centre = centre + HalfExtent(static_cast<uint32_t>(width), static_cast<uint32_t>(height));
         if (!centre.IsInRange()) FailShape(24);
     }
-    const double rotation = values.Rotation();
-    CentreLine line;
-    RectangleCentreLine(&line, {width, height}, centre);
-    Point a = line.line.Start();
-    Point b = line.line.End();
-    RotateAboutOrigin(a, rotation);
-    RotateAboutOrigin(b, rotation);
-    Line(kSquareLinePrimitive, line.width, a, b);
+    RotatedRectangle({width, height}, centre, values.Rotation());
 }
 
 void MacroInterpreter::Outline(PrimitiveValues& values) {
@@ -244,15 +249,7 @@ void MacroInterpreter::Moire(PrimitiveValues& values) {
     }
     if (hairWidth == 0 && hairLength == 0) return;
     const Point sizes[2] = {{hairWidth, hairLength}, {hairLength, hairWidth}};
-    for (const Point& size : sizes) {
-        CentreLine line;
-        RectangleCentreLine(&line, size, centre);
-        Point a = line.line.Start();
-        Point b = line.line.End();
-        RotateAboutOrigin(a, rotation);
-        RotateAboutOrigin(b, rotation);
-        Line(kSquareLinePrimitive, line.width, a, b);
-    }
+    for (const Point& size : sizes) RotatedRectangle(size, centre, rotation);
 }
 
 void MacroInterpreter::Thermal(PrimitiveValues& values) {
@@ -315,12 +312,10 @@ void MacroInterpreter::Item(const std::string& item) {
         case 20:
         case 120: {
             const int32_t width = std::abs(values.Length());
-            Point a = values.Coordinates();
-            Point b = values.Coordinates();
-            const double rotation = values.Rotation();
-            RotateAboutOrigin(a, rotation);
-            RotateAboutOrigin(b, rotation);
-            Line(code == 120 ? kRoundLinePrimitive : kSquareLinePrimitive, width, a, b);
+            const Point a = values.Coordinates();
+            const Point b = values.Coordinates();
+            Line(code == 120 ? kRoundLinePrimitive : kSquareLinePrimitive, width, a, b,
+                 values.Rotation());
             break;
         }
         case 3:
