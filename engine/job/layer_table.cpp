@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "platform/core/paths.h"
+#include "platform/core/text_scanner.h"
 
 namespace engine {
 
@@ -63,7 +64,7 @@ bool IsPadOrDrillLayerType(int32_t layer) {
 bool SetLayerTypeByCode(LayerRecord& record, const char* code) {
     if (code == nullptr) return false;
     for (int i = 0; LayerTypeCodes[i] != nullptr; ++i) {
-        if (platform::EqualsIgnoringCase(code, LayerTypeCodes[i])) {
+        if (platform::EqualsNoCase(code, LayerTypeCodes[i])) {
             record.type = static_cast<uint8_t>(i);
             return true;
         }

@@ -10,6 +10,8 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/core/text_scanner.h"
+
 namespace platform {
 
 namespace fs = std::filesystem;
@@ -71,15 +73,6 @@ std::string WithSlashes(std::string_view path) {
     return out;
 }
 
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; };
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (lower(a[i]) != lower(b[i])) return false;
-    }
-    return true;
-}
-
 const char* StripPrefix(const char* prefix, const char* text) {
     if (!prefix || !text || !*text) return text;
     const std::size_t length = std::strlen(prefix);
@@ -106,7 +99,7 @@ const char* ExtensionOf(const char* path) {
 bool HasExtension(const char* path, const char* ext) {
     if (!ext) return false;
     if (*ext == '.') ++ext;
-    return EqualsIgnoringCase(ExtensionOf(path), ext);
+    return EqualsNoCase(ExtensionOf(path), ext);
 }
 
 void ReplaceExtension(std::string& path, const char* ext) {
@@ -217,7 +210,7 @@ std::optional<std::string> FindEntryIgnoringCase(const std::string& folder, std:
     std::optional<std::string> best;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
         std::string entry = it->path().filename().string();
-        if (EqualsIgnoringCase(entry, name) && (!best || entry < *best)) best = std::move(entry);
+        if (EqualsNoCase(entry, name) && (!best || entry < *best)) best = std::move(entry);
     }
     return best;
 }

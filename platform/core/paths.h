@@ -42,8 +42,6 @@ std::string FolderOf(std::string_view path);
 std::string JoinPath(std::string_view folder, std::string_view name);
 // '\' turned into '/'.
 std::string WithSlashes(std::string_view path);
-// Equal when ASCII letters are compared without regard to case.
-bool EqualsIgnoringCase(std::string_view a, std::string_view b);
 // The rest of text after prefix when text starts with the whole prefix
 // (case-sensitive), else text itself.
 const char* StripPrefix(const char* prefix, const char* text);

@@ -211,14 +211,6 @@ TEST_F(PathsTest, FileSystemQueriesTakeRelativeNamesAgainstTheCurrentFolder) {
     EXPECT_FALSE(std::filesystem::exists("made"));
 }
 
-TEST(NameHelpers, CaseIsIgnoredForAsciiLettersOnly) {
-    EXPECT_TRUE(EqualsIgnoringCase("Top.GBR", "top.gbr"));
-    EXPECT_TRUE(EqualsIgnoringCase("", ""));
-    EXPECT_FALSE(EqualsIgnoringCase("top", "tops"));
-    EXPECT_FALSE(EqualsIgnoringCase("a[", "A{"));  // '[' and '{' are 32 apart but not letters
-    EXPECT_FALSE(EqualsIgnoringCase("\xc4", "\xe4"));
-}
-
 TEST_F(PathsTest, CreateFoldersMakesParents) {
     const std::string deep = temp / "a/b/c";
     EXPECT_TRUE(CreateFolders(deep));
