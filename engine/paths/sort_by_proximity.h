@@ -14,9 +14,6 @@ namespace engine {
 
 struct ElementBlock;
 
-inline constexpr int kSortUsingDistanceCommand = 112;
-inline constexpr int kSortUsingMaxXYCommand = 114;
-
 // The run of one command: the distance measure and the path lengths.
 struct ProximitySort {
     bool maxXY = false;

@@ -1,0 +1,36 @@
+// The program's command ids. Menus, toolbar buttons, keys and the batch
+// driver name a command by its id; the command tables (command_table.h) say
+// which target handles it.
+#pragma once
+
+namespace app {
+
+using CommandId = int;
+
+// ---- Tools ------------------------------------------------------------------------------
+
+inline constexpr CommandId kSortUsingDistanceCommand = 112;
+inline constexpr CommandId kSortUsingMaxXYCommand = 114;
+
+// ---- Shape (the view's aperture popup and the D Code Table's Shape menu) --------------
+
+inline constexpr CommandId kShapeRoundCommand = 32953;
+inline constexpr CommandId kShapeSquareCommand = 32954;
+inline constexpr CommandId kShapeRectangleCommand = 32955;
+inline constexpr CommandId kShapeObroundCommand = 32956;
+inline constexpr CommandId kShapeDrawnObroundCommand = 32957;
+inline constexpr CommandId kShapeThermalCommand = 32958;
+inline constexpr CommandId kShapeTargetCommand = 32959;
+inline constexpr CommandId kShapeDiamondCommand = 32960;
+inline constexpr CommandId kShapeRoundedRectangleCommand = 32961;
+inline constexpr CommandId kShapeOctagonCommand = 32962;
+inline constexpr CommandId kShapeNcToolCommand = 32963;
+inline constexpr CommandId kShapeCustomCommand = 32964;
+inline constexpr CommandId kShapeDrawnTargetCommand = 32965;
+inline constexpr CommandId kShapeUndefinedCommand = 32966;
+inline constexpr CommandId kShapeBlankUnblankCommand = 32967;
+inline constexpr CommandId kShapePolygonOutlineCommand = 32968;
+inline constexpr CommandId kFirstShapeCommand = kShapeRoundCommand;
+inline constexpr CommandId kLastShapeCommand = kShapePolygonOutlineCommand;
+
+}  // namespace app
