@@ -137,10 +137,12 @@ std::string_view FromColumn(int c) {
 [[noreturn]] void BadRecord() { FailRecord(nullptr); }
 
 // An integer with an optional sign at the start of text; false when none.
+// Blanks ahead of it are the padding of a fixed-width column.
 bool IntegerAt(std::string_view& text, int64_t& out) {
-    const std::size_t used = platform::ParseIntPrefix(text, out);
+    const std::size_t blanks = std::min(text.find_first_not_of(' '), text.size());
+    const std::size_t used = platform::ParseIntPrefix(text.substr(blanks), out);
     if (used == 0) return false;
-    text.remove_prefix(used);
+    text.remove_prefix(blanks + used);
     return true;
 }
 

@@ -115,6 +115,23 @@ TEST_F(NetlistTest, UnplatedHoleAndLandsBeside) {
               kToolNonPlated);
 }
 
+// Eagle pads its fixed numeric columns with blanks: the blanks lead the number.
+TEST_F(NetlistTest, BlankPaddedNumericFieldsAreRead) {
+    ASSERT_TRUE(Import(Feature("327", "VCC", "", "A01", "X  14900Y   1450", "X  60Y  60R  0") +
+                       Feature("317", "GND", "D  40P", "A00", "X-   500Y+    20") + "999\n"))
+        << shell->Transcript();
+    const LayerContents top = Contents(2);
+    ASSERT_EQ(top.pads.size(), 1u);
+    EXPECT_EQ(top.pads[0], (Point{1490000, 145000}));
+    const ApertureShape& land = gApertureSlots[static_cast<std::size_t>(top.padSlots[0])].shape;
+    EXPECT_EQ(land.type, kSquareShape);
+    EXPECT_EQ(land.sizeX, 6000);
+    const LayerContents drill = Contents(1);
+    ASSERT_EQ(drill.pads.size(), 1u);
+    EXPECT_EQ(drill.pads[0], (Point{-50000, 2000}));
+    EXPECT_EQ(gApertureSlots[static_cast<std::size_t>(drill.padSlots[0])].shape.sizeX, 4000);
+}
+
 TEST_F(NetlistTest, FeatureSizeRotations) {
     const std::string text = Feature("327", "N1", "", "A01", "X+000000Y+000000", "X0060Y0020R090") +
                              Feature("327", "N1", "", "A01", "X+001000Y+000000", "X0060Y0020R180") +
