@@ -9,6 +9,11 @@ function(orb_add_library name)
   target_link_libraries(${name} PUBLIC ${ARG_LINKS})
 endfunction()
 
+# The shared folder (corpus, tools) beside the source tree; a worktree
+# elsewhere names it in the cache.
+set(ORBISECT_SHARED_DIR "${PROJECT_SOURCE_DIR}/../shared" CACHE PATH
+    "Folder of the shared corpus and tools")
+
 # One GoogleTest executable per test folder.
 function(orb_add_test_folder name folder)
   cmake_parse_arguments(ARG "" "" "LINKS" ${ARGN})
@@ -20,7 +25,7 @@ function(orb_add_test_folder name folder)
   target_link_libraries(${name} PRIVATE ${ARG_LINKS} test_support GTest::gtest GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE
     ORBISECT_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
-    ORBISECT_SHARED_DIR="${PROJECT_SOURCE_DIR}/../shared")
+    ORBISECT_SHARED_DIR="${ORBISECT_SHARED_DIR}")
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/test-config")
 endfunction()
