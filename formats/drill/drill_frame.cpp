@@ -22,6 +22,7 @@ const char* const DrillDialectNames[3] = {"Excellon", "Wessel", "Sieb & Meyer"};
 
 NumberFormat gDrillFormat;
 DrillNumberSetup gDrillNumbers;
+bool gDrillFormatGiven = false;
 engine::Point gDrillOrigin;
 engine::Point gDrillPosition;
 engine::Point gDrillModal;
@@ -123,6 +124,14 @@ void SetDrillMetric(bool metric) {
     gDrillAbsolute = absolute;
 }
 
+void SetDrillDigits(uint8_t integerDigits, uint8_t decimalDigits) {
+    gDrillFormat.integerDigits = integerDigits;
+    gDrillFormat.decimalDigits = decimalDigits;
+    const bool absolute = gDrillAbsolute;
+    ApplyDrillNumberFormat();
+    gDrillAbsolute = absolute;
+}
+
 // ---- Warnings and errors ---------------------------------------------------------------------
 
 void DrillWarning(uint32_t bit, int error) {
@@ -162,8 +171,7 @@ void BeginDrillPattern() {
     DrillPatternLevel& base = gDrillPatternLevels[0];
     base.origin = gDrillOrigin;
     base.mirror = gDrillMirror;
-    base.startOffset = CodedChannelOffset();
-    base.startLine = gDrillLineNumber;
+    base.startOffset = NextDrillLineOffset(&base.startLine);
 }
 
 void PushDrillPatternLevel() {

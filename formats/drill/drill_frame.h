@@ -40,6 +40,7 @@ enum DrillWarningBit : uint32_t {
     kExcellonRepeatWarning = 0x100,
     kDrilledCircleWarning = 0x200,
     kLongLineWarning = 0x400,
+    kExcellonHeaderWarning = 0x800,  // a header that a program line ends
 };
 
 inline constexpr int kDrillLineError = 37;      // "Line %d: %.40s"
@@ -69,6 +70,11 @@ struct DrillNumberSetup {
     double scale = 1.0;    // internal units per file unit
 };
 extern DrillNumberSetup gDrillNumbers;
+// A drill format was chosen for the reads to come (the options record cannot
+// tell its initial value from a chosen one): a METRIC or INCH line without
+// digits then keeps the chosen digits in place of the units' usual ones.
+// Set by whoever starts the read; a file's read does not change it.
+extern bool gDrillFormatGiven;
 
 enum DrillMirrorBit : uint8_t { kMirrorNegateX = 0x01, kMirrorNegateY = 0x02, kMirrorSwap = 0x04 };
 
@@ -122,6 +128,8 @@ void SetDrillNumberFormat(const NumberFormat& format);
 // The derived values and the coordinate reader again from gDrillFormat.
 void ApplyDrillNumberFormat();
 void SetDrillMetric(bool metric);
+// The integer and decimal digits of gDrillFormat; the coordinate reader stays.
+void SetDrillDigits(uint8_t integerDigits, uint8_t decimalDigits);
 
 // ---- Lines -----------------------------------------------------------------------------
 
@@ -134,6 +142,8 @@ bool ReadDrillLineAt();
 void SeekDrillLine(int64_t offset, int32_t lineNumber);
 // The line read again from its start on the next ReadDrillLine.
 void UnreadDrillLine();
+// The file offset of the next line to read and the count of lines before it.
+int64_t NextDrillLineOffset(int32_t* linesBefore);
 // The next non-empty line without moving on; false at the end of the file.
 bool PeekNextDrillLine(std::string* line);
 
@@ -184,6 +194,10 @@ void DrillHole();  // at gDrillPosition
 void DrillHoleAt(const engine::Point& p);
 void DrillSlot(const engine::Point& from, const engine::Point& to);
 void DrillCircle(const engine::Point& centre, int32_t radius);
+// A routed arc from one point to another around a centre; false (nothing
+// drilled) when the three make no arc.
+bool DrillArc(const engine::Point& from, const engine::Point& to, const engine::Point& centre,
+              bool counterClockwise);
 // count holes from start to start - delta, evenly spaced (one hole at start for a count of 1).
 void DrillRow(int32_t count, const engine::Point& start, const engine::Point& delta);
 // Two such rows: along Y the first from start with delta (0, dy), the second

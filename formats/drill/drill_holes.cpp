@@ -121,6 +121,24 @@ void DrillCircle(const engine::Point& centre, int32_t radius) {
     CountHole();
 }
 
+bool DrillArc(const engine::Point& from, const engine::Point& to, const engine::Point& centre,
+              bool counterClockwise) {
+    gDrillPosition = to;
+    CheckDrillArea(from);
+    CheckDrillArea(to);
+    CheckDrillArea(centre);
+    engine::ArcRecord arc;
+    arc.centre = centre;
+    arc.start = from - centre;
+    arc.end = to - centre;
+    if (!arc.Fit(counterClockwise, false)) return false;
+    PrepareDrillBlock(engine::kArcKind);
+    engine::AddArcNode(arc);
+    gDrillNewBlock = true;
+    CountHole();
+    return true;
+}
+
 void DrillRow(int32_t count, const engine::Point& start, const engine::Point& delta) {
     if (count <= 0) return;
     if (count == 1) {

@@ -92,6 +92,15 @@ void SeekDrillLine(int64_t offset, int32_t lineNumber) {
 
 void UnreadDrillLine() { gLinePending = true; }
 
+int64_t NextDrillLineOffset(int32_t* linesBefore) {
+    if (gLinePending) {
+        *linesBefore = gDrillLineNumber - 1;
+        return gDrillLineStart;
+    }
+    *linesBefore = gDrillLineNumber;
+    return CodedChannelOffset();
+}
+
 bool PeekNextDrillLine(std::string* line) {
     if (gLinePending) {
         *line = gDrillLine;

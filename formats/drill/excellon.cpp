@@ -99,7 +99,9 @@ void ParseLine() {
         const char c = TakeDrillChar();
         switch (c) {
             case '\0':
+                return;
             case ';':
+                ReadExcellonComment(DrillLineRest());
                 return;
             case ' ':
                 break;
@@ -112,6 +114,10 @@ void ParseLine() {
             case 'G': {
                 int32_t code = -1;
                 ReadDrillCode(2, &code);
+                if (code >= 0 && code <= 3) {
+                    RunExcellonMotion(code);
+                    break;
+                }
                 RunExcellonGCode(code);
                 return;
             }
@@ -136,7 +142,11 @@ void ParseLine() {
             case 'X':
             case 'Y':
                 --gDrillScan;
-                ReadPosition();
+                if (ExcellonRouting()) {
+                    RunExcellonMotion(-1);
+                } else {
+                    ReadPosition();
+                }
                 break;
             default:
                 --gDrillScan;
@@ -171,6 +181,10 @@ void DrillRepeatedHoles(int32_t count, const engine::Point& step) {
     gDrillModal = UnmirrorDrillPoint(fromOrigin, gDrillMirror);
 }
 
-void ResetExcellonState() { gExcellonHeaderSeen = false; }
+void ResetExcellonState() {
+    gExcellonHeaderSeen = false;
+    gExcellonDigitsDeclared = false;
+    ResetExcellonRouting();
+}
 
 }  // namespace formats

@@ -23,6 +23,7 @@ int64_t Abs64(int64_t v) { return v < 0 ? -v : v; }
 // M00, M30: the reader starts again; the next element goes to the next layer.
 void EndProgram() {
     ResetDrillReader();
+    ResetExcellonRouting();
     LoaderEndOfProgram(true);
 }
 
@@ -73,8 +74,10 @@ bool ShowOperatorMessage() {
 void RunExcellonGCode(int32_t code) {
     switch (code) {
         case 4:
+            return;
         case 5:
         case 81:
+            EndExcellonRouting();
             return;
         case 82:
             DrillFootprint();
@@ -117,6 +120,11 @@ bool RunExcellonMCode(int32_t code, int32_t count) {
         case 4:
         case 6:
         case 9:
+            return false;
+        case 15:
+        case 16:
+        case 17:
+            SetExcellonToolDown(code == 15);
             return false;
         case 8:
         case 27:

@@ -9,6 +9,8 @@
 
 namespace formats {
 
+bool gExcellonDigitsDeclared = false;
+
 namespace {
 
 using platform::IsDigit;
@@ -38,12 +40,22 @@ bool ReadDigitsField(std::string_view field, NumberFormat& f) {
 // METRIC or INCH with their fields: LZ (leading zeros kept: trailing zeros
 // are omitted), TZ (leading zeros omitted), a digits field, or the codes 1
 // (3.2), 2 (4.2) and 3 (3.3).
+// Without digits the units take their usual ones, 3.3 for metric and 2.4 for
+// inch, unless the file declared digits or a format was chosen for the read.
 void ReadUnitLine(bool metric, const Fields& fields) {
     NumberFormat f = gDrillFormat;
     f.flags = static_cast<uint8_t>(metric ? (f.flags | kMetricFormat) : (f.flags & ~kMetricFormat));
+    if (!gExcellonDigitsDeclared && !gDrillFormatGiven) {
+        f.integerDigits = metric ? 3 : 2;
+        f.decimalDigits = metric ? 3 : 4;
+    }
     for (std::size_t i = 1; i < fields.size(); ++i) {
         const std::string_view field = fields[i];
-        if (field.empty() || ReadDigitsField(field, f)) continue;
+        if (field.empty()) continue;
+        if (ReadDigitsField(field, f)) {
+            gExcellonDigitsDeclared = true;
+            continue;
+        }
         switch (ToUpper(field[0])) {
             case 'L':
                 f.flags &= static_cast<uint8_t>(~kLeadingZerosOmitted);
@@ -53,12 +65,15 @@ void ReadUnitLine(bool metric, const Fields& fields) {
                 break;
             case '1':
                 f.integerDigits = 3, f.decimalDigits = 2;
+                gExcellonDigitsDeclared = true;
                 break;
             case '2':
                 f.integerDigits = 4, f.decimalDigits = 2;
+                gExcellonDigitsDeclared = true;
                 break;
             case '3':
                 f.integerDigits = 3, f.decimalDigits = 3;
+                gExcellonDigitsDeclared = true;
                 break;
             default:
                 break;
@@ -85,7 +100,51 @@ void ReadToolLine() {
     SetCurrentToolDiameter(ReadDrillNumber());
 }
 
+// "I:D" at the position: the integer and decimal digits.
+bool ReadDigitPair(const std::string& text, std::size_t at, int* integers, int* decimals) {
+    if (at + 2 >= text.size() || !IsDigit(text[at]) || text[at + 1] != ':' ||
+        !IsDigit(text[at + 2])) {
+        return false;
+    }
+    *integers = text[at] - '0';
+    *decimals = text[at + 2] - '0';
+    return *integers + *decimals > 0;
+}
+
+// A line that belongs to the program: a position, a tool selection (a T with
+// its number and nothing else, or a position after it), G05 or G81.
+bool IsProgramLine(const std::string& line) {
+    const char c = ToUpper(line[0]);
+    if (c == 'X' || c == 'Y') return true;
+    if (c == 'G') {
+        const bool drillMode = line.compare(1, 2, "05") == 0 || line.compare(1, 2, "81") == 0;
+        return drillMode && (line.size() == 3 || !IsDigit(line[3]));
+    }
+    if (c != 'T' || line.size() < 2 || !IsDigit(line[1])) return false;
+    std::size_t i = 1;
+    while (i < line.size() && IsDigit(line[i])) ++i;
+    while (i < line.size() && line[i] == ' ') ++i;
+    return i == line.size() || ToUpper(line[i]) == 'X' || ToUpper(line[i]) == 'Y';
+}
+
 }  // namespace
+
+void ReadExcellonComment(const std::string& comment) {
+    std::size_t at = comment.find_first_not_of(' ');
+    if (at == std::string::npos) return;
+    const std::string_view text = std::string_view(comment).substr(at);
+    if (platform::StartsWithNoCase(text, "FILE_FORMAT=")) {
+        at += 12;
+    } else if (platform::StartsWithNoCase(text, "FORMAT={")) {
+        at += 8;
+    } else {
+        return;
+    }
+    int integers = 0, decimals = 0;
+    if (!ReadDigitPair(comment, at, &integers, &decimals)) return;
+    gExcellonDigitsDeclared = true;
+    SetDrillDigits(static_cast<uint8_t>(integers), static_cast<uint8_t>(decimals));
+}
 
 bool IsExcellonKeywordLine() {
     const std::size_t i = gDrillLine.find_first_not_of(' ');
@@ -107,6 +166,17 @@ bool ReadExcellonHeaderLine() {
     gDrillScan = 0;
     const char c = ToUpper(gDrillLine[0]);
     if (c == '%') return false;
+    if (c == ';') {
+        ReadExcellonComment(gDrillLine.substr(1));
+        return true;
+    }
+    if (IsProgramLine(gDrillLine)) {
+        // The header was never closed: it ends here and the line is the program's.
+        gDrillScan = gDrillLine.size();
+        DrillWarning(kExcellonHeaderWarning, kDrillLineError);
+        UnreadDrillLine();
+        return false;
+    }
     const Fields fields = platform::SplitFields(gDrillLine);
     const std::string word = UpperCase(fields[0]);
     if (c == 'M' && gDrillLine.size() > 1 && IsDigit(gDrillLine[1])) {

@@ -73,6 +73,7 @@ struct LayerContents {
     std::vector<const Polygon*> polygons;
     std::vector<int> padSlots;
     std::vector<int> traceSlots;
+    std::vector<int> arcSlots;
 
     std::size_t Count() const {
         return pads.size() + traces.size() + arcs.size() + polygons.size();
@@ -108,6 +109,7 @@ inline void CollectBlocks(const ElementBlock* list, LayerContents& out) {
                 for (auto* n = b->First<ArcNode>(); n != nullptr; n = n->next)
                     arcs.push_back(n->arc);
                 out.arcs.insert(out.arcs.end(), arcs.rbegin(), arcs.rend());
+                out.arcSlots.insert(out.arcSlots.end(), arcs.size(), b->aperture);
                 break;
             }
             case kPolygonKind: {

@@ -36,6 +36,20 @@ TEST_F(CliDrillTest, AutoReadsADrillExtensionAsDrillWithTheDrillFormatGiven) {
     EXPECT_TRUE(LinesStarting(r, "message ").empty()) << r.out;
 }
 
+// METRIC without digits is read 3.3, unless the step gives a drill format.
+TEST_F(CliDrillTest, ADrillFormatGivenKeepsItsDigitsForAMetricHeader) {
+    folder.Write("board.drl", "M48\nMETRIC,TZ\nT1C0.8\n%\nT1\nX1500Y20\nM30\n");
+    const RunResult usual = Run({"--units", "mm", "load", "board.drl", "--kind", "drill", "dump"});
+    EXPECT_EQ(usual.exitCode, 0) << usual.err;
+    EXPECT_EQ(LinesStarting(usual, "pad "), (std::vector<std::string>{"pad 1 D501 150000 2000"}))
+        << usual.out;
+    const RunResult chosen = Run({"--units", "mm", "load", "board.drl", "--kind", "drill",
+                                  "--option", "DrillFormat=leading,absolute,metric,2.4", "dump"});
+    EXPECT_EQ(chosen.exitCode, 0) << chosen.err;
+    EXPECT_EQ(LinesStarting(chosen, "pad "), (std::vector<std::string>{"pad 1 D501 15000 200"}))
+        << chosen.out;
+}
+
 TEST_F(CliDrillTest, SeveralFilesOfEachKindGoToTheirReaders) {
     folder.Write("holes.drl", "M48\nINCH,TZ\nT1C0.02\n%\nT1\nX1000Y1000\nM30\n");
     folder.Write("pads.gbr", "%FSLAX24Y24*%%MOIN*%%ADD10C,0.01*%D10*X5000Y5000D03*M02*");

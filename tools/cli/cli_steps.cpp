@@ -6,6 +6,7 @@
 #include "engine/job/layer_set.h"
 #include "engine/job/layer_table.h"
 #include "formats/drill/drill_file_names.h"
+#include "formats/drill/drill_frame.h"
 #include "formats/load_driver.h"
 #include "formats/report_file.h"
 #include "platform/core/paths.h"
@@ -37,11 +38,14 @@ int ReaderKindOf(const std::string& kind, const std::string& path) {
     return -1;
 }
 
-// --option KEY=VALUE: the settings the readers take.
+// --option KEY=VALUE: the settings the readers take. A DrillFormat given
+// here is the format chosen for this step's drill files.
 bool ApplyLoadOptions(const StepArgs& args) {
+    formats::gDrillFormatGiven = false;
     for (const auto& [name, option] : args.options) {
         if (name != "--option") continue;
         const std::size_t eq = option.find('=');
+        if (option.compare(0, eq, "DrillFormat") == 0) formats::gDrillFormatGiven = true;
         std::string error;
         if (eq == std::string::npos ||
             !ApplyDrillOption(option.substr(0, eq), option.substr(eq + 1), &error)) {

@@ -23,7 +23,6 @@ extern char** environ;
 namespace {
 
 using namespace drilltest;
-using ::testing::StartsWith;
 namespace fs = std::filesystem;
 
 const fs::path kCorpus = fs::path(ORBISECT_SHARED_DIR) / "corpus" / "public-boards";
@@ -61,9 +60,16 @@ bool IsRoutOnly(const std::string& file) {
 
 // ---- The independent scan -------------------------------------------------------------------
 
+// A routed arc by its ends, in the file's direction.
+struct ScannedArc {
+    Point from, to;
+    bool counterClockwise = false;
+};
+
 struct ScannedHoles {
     std::vector<Point> holes;
     std::vector<Segment> slots;
+    std::vector<ScannedArc> arcs;
 };
 
 struct ScanUnits {
@@ -98,6 +104,8 @@ ScannedHoles ScanDrillFile(const std::string& text, bool leadingOmitted) {
     ScanUnits units;
     units.leadingOmitted = leadingOmitted;
     Point modal;
+    int motion = -1;  // drilling
+    bool toolDown = true;
     std::size_t start = 0;
     while (start < text.size()) {
         std::size_t end = text.find('\n', start);
@@ -113,6 +121,14 @@ ScannedHoles ScanDrillFile(const std::string& text, bool leadingOmitted) {
             if (line.find(",LZ") != std::string::npos) units.leadingOmitted = false;
             continue;
         }
+        if (line == "G05") motion = -1;
+        if (line == "M15" || line == "M16" || line == "M17") toolDown = line == "M15";
+        // Routing: G00 moves, G01 cuts a slot, G02/G03 an arc (A or I/J after the end).
+        if (line.size() > 3 && line[0] == 'G' && line[1] == '0' && line[2] >= '0' &&
+            line[2] <= '3') {
+            motion = line[2] - '0';
+            line.erase(0, 3);
+        }
         if (line.empty() || (line[0] != 'X' && line[0] != 'Y')) continue;
         // X..Y.. and, for a slot, G85X..Y..
         std::vector<Point> points;
@@ -125,6 +141,7 @@ ScannedHoles ScanDrillFile(const std::string& text, bool leadingOmitted) {
                 i += 3;
                 continue;
             }
+            if (axis == 'A' || axis == 'I' || axis == 'J') break;
             std::size_t j = i + 1;
             while (j < line.size() && (std::isdigit(static_cast<unsigned char>(line[j])) ||
                                        line[j] == '.' || line[j] == '-' || line[j] == '+')) {
@@ -135,8 +152,16 @@ ScannedHoles ScanDrillFile(const std::string& text, bool leadingOmitted) {
             i = j;
         }
         points.push_back(p);
+        const Point from = modal;
         modal = p;
-        if (points.size() == 2) {
+        if (motion >= 0) {
+            if (motion == 0 || !toolDown) continue;
+            if (motion == 1) {
+                out.slots.push_back(Segment{from.x, from.y, p.x, p.y});
+            } else {
+                out.arcs.push_back(ScannedArc{from, p, motion == 3});
+            }
+        } else if (points.size() == 2) {
             out.slots.push_back(Segment{points[0].x, points[0].y, points[1].x, points[1].y});
         } else {
             out.holes.push_back(p);
@@ -174,7 +199,7 @@ TEST_P(DrillCorpusTest, LoadsTheHolesWhereTheFilePutsThem) {
     const ScannedHoles scanned = ScanDrillFile(
         testsupport::TempFolder::Read((kCorpus / file).string()), NeedsLeadingZerosOmitted(file));
     const LayerContents layer = Contents(1);
-    EXPECT_EQ(layer.pads.size() + layer.traces.size(), scanned.holes.size() + scanned.slots.size());
+    EXPECT_EQ(layer.Count(), scanned.holes.size() + scanned.slots.size() + scanned.arcs.size());
     const std::vector<Point> expected = SortedPoints(scanned.holes);
     const std::vector<Point> actual = SortedPoints(layer.pads);
     ASSERT_EQ(actual.size(), expected.size());
@@ -186,14 +211,21 @@ TEST_P(DrillCorpusTest, LoadsTheHolesWhereTheFilePutsThem) {
     for (std::size_t i = 0; i < layer.traces.size(); ++i) {
         EXPECT_EQ(layer.traces[i], scanned.slots[i]);
     }
-    if (IsRoutOnly(file)) {
-        EXPECT_EQ(layer.Count(), 0u);
-        ASSERT_EQ(Messages().size(), 1u) << shell->Transcript();
-        EXPECT_THAT(Messages()[0], StartsWith("Line 7: G00?X0Y0"));
-    } else {
-        EXPECT_GT(layer.Count(), 0u);
-        EXPECT_TRUE(Messages().empty()) << shell->Transcript();
+    ASSERT_EQ(layer.arcs.size(), scanned.arcs.size());
+    for (std::size_t i = 0; i < layer.arcs.size(); ++i) {
+        // Arcs run clockwise from start to end.
+        const ArcRecord& arc = layer.arcs[i];
+        const ScannedArc& a = scanned.arcs[i];
+        EXPECT_EQ(arc.centre + arc.start, a.counterClockwise ? a.to : a.from) << i;
+        EXPECT_EQ(arc.centre + arc.end, a.counterClockwise ? a.from : a.to) << i;
     }
+    // The files that only rout read as slots of their tool.
+    if (IsRoutOnly(file)) {
+        EXPECT_TRUE(layer.pads.empty());
+        EXPECT_GT(layer.traces.size() + layer.arcs.size(), 0u);
+    }
+    EXPECT_GT(layer.Count(), 0u);
+    EXPECT_TRUE(Messages().empty()) << shell->Transcript();
 }
 
 INSTANTIATE_TEST_SUITE_P(PublicBoards, DrillCorpusTest, ::testing::ValuesIn([] {

@@ -19,11 +19,13 @@ class DrillTest : public LoadTest {
     void SetUp() override {
         LoadTest::SetUp();
         ResetDrillReaderState();
+        gDrillFormatGiven = false;
         // Trailing zeros omitted, absolute, inch, 2.4: the setting's initial value.
         UseDrillFormat(kAbsoluteFormat, 2, 4);
     }
     void TearDown() override {
         ResetDrillReaderState();
+        gDrillFormatGiven = false;
         LoadTest::TearDown();
     }
 

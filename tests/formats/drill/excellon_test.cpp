@@ -165,6 +165,136 @@ INSTANTIATE_TEST_SUITE_P(
                    {{101000, 201000}}}),
     [](const ::testing::TestParamInfo<HeaderCase>& info) { return std::string(info.param.name); });
 
+// A header that never reaches '%' or M95 ends at the first line of the
+// program, with a warning, and the program is read.
+struct UnendedHeaderCase {
+    const char* name;
+    const char* file;
+    const char* warning;
+};
+
+class ExcellonUnendedHeaderTest : public ExcellonTest,
+                                  public ::testing::WithParamInterface<UnendedHeaderCase> {};
+
+TEST_P(ExcellonUnendedHeaderTest, AProgramLineEndsTheHeaderWithAWarning) {
+    const UnendedHeaderCase& c = GetParam();
+    ASSERT_TRUE(LoadDrill(c.file)) << shell->Transcript();
+    EXPECT_THAT(Messages(), ElementsAre(c.warning));
+    EXPECT_THAT(Contents(1).pads, ElementsAre(Point{100000, 200000}));
+    EXPECT_THAT(PadTools(), ElementsAre(2));
+    EXPECT_EQ(ToolSizes[2], 30000u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, ExcellonUnendedHeaderTest,
+    ::testing::Values(UnendedHeaderCase{"Coordinate", "M48\nINCH,TZ\nT2C0.03\nT2X1000Y2000\nM30\n",
+                                        "Line 4: T2X1000Y2000?. Continue?"},
+                      UnendedHeaderCase{"ToolSelection",
+                                        "M48\nINCH,TZ\nT2C0.03\nT2\nX1000Y2000\nM30\n",
+                                        "Line 4: T2?. Continue?"},
+                      UnendedHeaderCase{"G81", "M48\nINCH,TZ\nT2C0.03\nG81\nT2\nX1000Y2000\nM30\n",
+                                        "Line 4: G81?. Continue?"},
+                      UnendedHeaderCase{"Position", "M48\nINCH,TZ\nT2C0.03\nX1000Y2000\n",
+                                        "Line 4: X1000Y2000?. Continue?"}),
+    [](const ::testing::TestParamInfo<UnendedHeaderCase>& info) {
+        return std::string(info.param.name);
+    });
+
+TEST_F(ExcellonTest, ADrilledSlotAfterAHeaderThatG05EndsIsRead) {
+    ASSERT_TRUE(LoadDrill("M48\nINCH\nT4C0.05\nG05\nT4\nX2.0872Y0.6494G85X2.1463Y0.6494\nM30\n"));
+    EXPECT_THAT(Messages(), ElementsAre("Line 4: G05?. Continue?"));
+    const LayerContents layer = Contents(1);
+    ASSERT_EQ(layer.traces.size(), 1u);
+    EXPECT_EQ(layer.traces[0], (Segment{2087200, 649400, 2146300, 649400}));
+    EXPECT_EQ(ToolOf(layer.traceSlots[0]), 4);
+    EXPECT_EQ(DiameterOf(layer.traceSlots[0]), 50000);
+}
+
+TEST_F(ExcellonTest, DecliningTheUnendedHeaderWarningEndsTheRead) {
+    shell->AnswerNext(false);
+    EXPECT_FALSE(LoadDrill("M48\nINCH,TZ\nT2C0.03\nX1000Y2000\n"));
+    EXPECT_EQ(shell->LastErrorBox(), "Error 37: Line 4: X1000Y2000?");
+    EXPECT_EQ(Contents(1).Count(), 0u);
+}
+
+// The number format a drill file declares in a comment, and the digits that
+// METRIC and INCH take when the file gives none.
+struct FormatCase {
+    const char* name;
+    const char* file;
+    bool metricJob;
+    bool formatGiven;  // a drill format was chosen for this read
+    Point hole;
+};
+
+class ExcellonFormatTest : public ExcellonTest, public ::testing::WithParamInterface<FormatCase> {};
+
+TEST_P(ExcellonFormatTest, TheDeclaredOrDefaultDigitsScaleTheNumbers) {
+    const FormatCase& c = GetParam();
+    if (c.metricJob) UseMetricJob();
+    gDrillFormatGiven = c.formatGiven;
+    ASSERT_TRUE(LoadDrill(c.file)) << shell->Transcript();
+    EXPECT_THAT(Contents(1).pads, ElementsAre(c.hole));
+    EXPECT_TRUE(Messages().empty()) << shell->Transcript();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Digits, ExcellonFormatTest,
+    ::testing::Values(
+        // Altium: integer and decimal digits in a comment of the header.
+        FormatCase{"Altium25",
+                   "M48\n;Layer_Color=9474304\n;FILE_FORMAT=2:5\nINCH,LZ\nT1F00S00C0.0280\n%\n"
+                   "T01\nX0123456Y0012345\nM30\n",
+                   false,
+                   false,
+                   {1234560, 123450}},
+        FormatCase{"AltiumMetric44",
+                   "M48\n;FILE_FORMAT=4:4\nMETRIC,LZ\nT1C0.300\n%\nT01\nX00254000Y0001\n",
+                   true,
+                   false,
+                   {2540000, 100000}},
+        FormatCase{"AltiumMetric22",
+                   "M48\n;FILE_FORMAT=2:2\nMETRIC,TZ\nT1C0.300\n%\nT01\nX1234Y5\n",
+                   true,
+                   false,
+                   {1234000, 5000}},
+        // The comment wins over a format chosen for the read, as the header's fields do.
+        FormatCase{"CommentOverChosen",
+                   "M48\n;FILE_FORMAT=2:5\nINCH,LZ\n%\nT01\nX0123456Y0012345\n",
+                   false,
+                   true,
+                   {1234560, 123450}},
+        // KiCad's comment.
+        FormatCase{"KiCad",
+                   "M48\n;FORMAT={2:5/ absolute / inch / suppress trailing zeros}\nINCH,LZ\n%\n"
+                   "T1\nX0123456Y0012345\n",
+                   false,
+                   false,
+                   {1234560, 123450}},
+        // No digits: 3.3 for METRIC, 2.4 for INCH, whatever the setting holds.
+        FormatCase{
+            "MetricDefault", "M48\nMETRIC,TZ\n%\nT1\nX1500Y20\n", true, false, {150000, 2000}},
+        FormatCase{"MetricDefaultKeepsLeadingZeros",
+                   "M48\nMETRIC,LZ\n%\nT1\nX001500Y002\n",
+                   true,
+                   false,
+                   {150000, 200000}},
+        // A format chosen for the read keeps its digits (here the setting's 2.4).
+        FormatCase{"MetricChosen", "M48\nMETRIC,TZ\n%\nT1\nX1500Y20\n", true, true, {15000, 200}}),
+    [](const ::testing::TestParamInfo<FormatCase>& info) { return std::string(info.param.name); });
+
+TEST_F(ExcellonTest, InchTakesTwoPointFourWhenTheSettingHoldsOtherDigits) {
+    UseDrillFormat(kAbsoluteFormat, 3, 3);
+    ASSERT_TRUE(LoadDrill("M48\nINCH,TZ\n%\nT1\nX1500Y20\n"));
+    EXPECT_THAT(Contents(1).pads, ElementsAre(Point{150000, 2000}));
+    ResetLoadModules();
+    ResetDrillReaderState();
+    UseDrillFormat(kAbsoluteFormat, 3, 3);
+    gDrillFormatGiven = true;
+    ASSERT_TRUE(LoadDrill("M48\nINCH,TZ\n%\nT1\nX1500Y20\n", "chosen.drl"));
+    EXPECT_THAT(Contents(1).pads, ElementsAre(Point{1500000, 20000}));
+}
+
 TEST_F(ExcellonTest, ToolLinesOfAltiumGiveTheDiameterAfterC) {
     ASSERT_TRUE(LoadDrill(
         "M48\nINCH,LZ\nT1F00S00C0.0280\nT2F00S00C0.0354\n%\nT01\nX03185Y028071\nT02\nY029205\n"));
@@ -199,6 +329,68 @@ TEST_F(ExcellonTest, G85BetweenTwoPositionsIsASlot) {
     EXPECT_EQ(ToolOf(layer.traceSlots[0]), 1);
     // A slot of no length is a hole; the hole after the slot is a pad again.
     EXPECT_THAT(layer.pads, ElementsAre(Point{200000, 200000}, Point{300000, 0}));
+}
+
+// ---- Routed slots ----------------------------------------------------------------------------
+
+TEST_F(ExcellonTest, ARoutedSlotIsATraceOfTheCurrentTool) {
+    UseMetricJob();
+    // KiCad's oval hole: to the start, tool down, a line, tool up, back to drilling.
+    ASSERT_TRUE(
+        LoadDrill("M48\nMETRIC\nT1C0.800\nT2C1.000\n%\nG90\nG05\nT1\nX1.0Y1.0\nT2\n"
+                  "G00X1.0Y2.0\nM15\nG01X1.0Y3.5\nM16\nG05\nX5.0Y5.0\nM30\n"))
+        << shell->Transcript();
+    const LayerContents layer = Contents(1);
+    ASSERT_EQ(layer.traces.size(), 1u);
+    EXPECT_EQ(layer.traces[0], (Segment{100000, 200000, 100000, 350000}));
+    EXPECT_EQ(ToolOf(layer.traceSlots[0]), 2);
+    EXPECT_EQ(DiameterOf(layer.traceSlots[0]), 100000);
+    EXPECT_THAT(layer.pads, ElementsAre(Point{100000, 100000}, Point{500000, 500000}));
+    EXPECT_THAT(PadTools(), ElementsAre(1, 2));
+    EXPECT_TRUE(Messages().empty()) << shell->Transcript();
+}
+
+TEST_F(ExcellonTest, TheToolCutsOnlyWhileItIsDownAndPositionsFollowTheMotion) {
+    UseLeadingOmitted();
+    ASSERT_TRUE(
+        LoadDrill("T1C0.02\nG00X0Y0\nM15\nG01X1000Y0\nX1000Y1000\nM16\nG01X2000Y0\n"
+                  "M15\nG01Y500\nM17\nG00X3000Y0\nG05\nX4000Y0\n"));
+    EXPECT_TRUE(
+        SameSegments(Contents(1).traces,
+                     {{0, 0, 100000, 0}, {100000, 0, 100000, 100000}, {200000, 0, 200000, 50000}}));
+    EXPECT_THAT(Contents(1).pads, ElementsAre(Point{400000, 0}));
+    EXPECT_TRUE(Messages().empty()) << shell->Transcript();
+}
+
+TEST_F(ExcellonTest, RoutedArcsTakeARadiusOrACentreOffset) {
+    ASSERT_TRUE(
+        LoadDrill("M48\nINCH,TZ\nT1C0.25\n%\nG90\nT1\nG00X0Y0\nM15\n"
+                  "G02X2500Y2500A2500\nG03X5000Y5000A2500\nM16\nG00X7500Y0\nM15\n"
+                  "G02X10000Y2500I2500J0\nG03X12500Y5000I0J2500\nM16\nM30\n"))
+        << shell->Transcript();
+    const LayerContents layer = Contents(1);
+    ASSERT_EQ(layer.arcs.size(), 4u);
+    struct Expected {
+        Point centre, start, end;
+    };
+    // Arcs run clockwise from start to end, the ends relative to the centre.
+    const Expected expected[] = {
+        {{250000, 0}, {-250000, 0}, {0, 250000}},
+        {{250000, 500000}, {250000, 0}, {0, -250000}},
+        {{1000000, 0}, {-250000, 0}, {0, 250000}},
+        {{1000000, 500000}, {250000, 0}, {0, -250000}},
+    };
+    for (const Expected& e : expected) {
+        const auto it = std::find_if(layer.arcs.begin(), layer.arcs.end(),
+                                     [&](const auto& arc) { return arc.centre == e.centre; });
+        ASSERT_NE(it, layer.arcs.end()) << e.centre.x << ", " << e.centre.y;
+        EXPECT_EQ(it->radius, 250000);
+        EXPECT_EQ(it->start, e.start);
+        EXPECT_EQ(it->end, e.end);
+        EXPECT_FALSE(it->IsFullCircle());
+    }
+    for (int slot : layer.arcSlots) EXPECT_EQ(ToolOf(slot), 1);
+    EXPECT_TRUE(Messages().empty()) << shell->Transcript();
 }
 
 TEST_F(ExcellonTest, G84DrillsACircleOfTheRingThatTheToolLeaves) {
@@ -323,17 +515,10 @@ TEST_F(ExcellonTest, AnOperatorMessageIsAskedAndDecliningItEndsTheReadQuietly) {
 // ---- Warnings
 // -----------------------------------------------------------------------------------------
 
-TEST_F(ExcellonTest, RoutingIsAskedAboutOnceAndDrillsNothing) {
-    ASSERT_TRUE(
-        LoadDrill("M48\nINCH,TZ\nT1C0.25\n%\nG90\nT1\nG00X0Y0\nG01X2500Y2500\nG01X5000Y0\nM30\n"));
-    EXPECT_THAT(Messages(), ElementsAre("Line 7: G00?X0Y0. Continue?"));
-    EXPECT_EQ(Contents(1).Count(), 0u);
-}
-
 TEST_F(ExcellonTest, EachKindOfUnknownConstructIsAskedOnce) {
     UseLeadingOmitted();
-    ASSERT_TRUE(LoadDrill("M15\nQ12\nM16\nQ13\nR5\nX0Y0\n"));
-    EXPECT_THAT(Messages(), ElementsAre("Line 1: M15?. Continue?", "Line 2: ?Q12. Continue?",
+    ASSERT_TRUE(LoadDrill("M50\nQ12\nM51\nQ13\nR5\nX0Y0\n"));
+    EXPECT_THAT(Messages(), ElementsAre("Line 1: M50?. Continue?", "Line 2: ?Q12. Continue?",
                                         "Line 5: R5?. Continue?"));
     EXPECT_EQ(Contents(1).pads.size(), 1u);
 }
