@@ -1,5 +1,5 @@
 // The public boards painted and compared with other renderers' pictures:
-// every Gerber file of the feature folders against the SVG beside it
+// every Gerber and drill file of the feature folders against the SVG beside it
 // (rasterised by rsvg-convert at the painter's scale, aligned on the ink),
 // and every Gerber layer of the boards against gerbv's picture of the same
 // world window at the same resolution. Each test prints the fraction of
@@ -100,7 +100,8 @@ std::vector<std::string> FeatureFiles() {
     std::vector<std::string> files;
     std::error_code ec;
     for (const auto& item : fs::recursive_directory_iterator(kCorpus / "gerbers", ec)) {
-        if (item.is_regular_file() && item.path().extension() == ".gbr") {
+        if (item.is_regular_file() &&
+            (item.path().extension() == ".gbr" || item.path().extension() == ".drl")) {
             files.push_back(fs::relative(item.path(), kCorpus).string());
         }
     }
@@ -203,6 +204,7 @@ TEST_P(SvgCompareTest, MatchesSvg) {
     svg.replace_extension(".svg");
     if (!fs::exists(svg)) GTEST_SKIP() << "no SVG beside " << relative;
     if (!HasTool("rsvg-convert")) GTEST_SKIP() << "rsvg-convert is not installed (librsvg2-bin)";
+    if (file.extension() == ".drl") formats::gReaderKind = formats::kDrillReader;
     ASSERT_TRUE(LoadPath(file.string()));
     const Segment box = DataExtent();
     ASSERT_FALSE(box.IsEmpty());
