@@ -136,7 +136,7 @@ void ReadGCode() {
         return;
     }
     if (g == 4) {
-        gGerber.interpolation = 1;
+        // A comment leaves every modal state as it was.
         gGerberBlock.flags = 0;
         if (!ReadApertureDefinitions(kCommentDefinitions)) AbortOperationQuietly();
         EndBlockText();

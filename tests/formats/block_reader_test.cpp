@@ -142,6 +142,34 @@ TEST_F(GerberReaderTest, MultiQuadrantArcsAndFullCircles) {
     EXPECT_TRUE(Messages().empty()) << shell->Transcript();
 }
 
+// A comment between the arc mode and the draw changes no modal state: the
+// draw is still an arc, and a whole turn is still a circle.
+TEST_F(GerberReaderTest, CommentsKeepTheArcMode) {
+    struct Case {
+        const char* blocks;
+        bool fullCircle;
+    };
+    const Case cases[] = {
+        {"G75*X10000Y0D02*G03*G04 x*X-10000Y0I-10000J0D01*", false},
+        {"G75*X10000Y0D02*G02*G04 x*G04 y*X-10000Y0I-10000J0D01*", false},
+        {"G75*X10000Y0D02*G03*G04 x*X10000Y0I-10000J0D01*", true},
+        {"G74*X0Y10000D02*G02*G04 x*X10000Y0I0J10000D01*", false},
+    };
+    for (const Case& c : cases) {
+        ResetLoadModules();
+        UseFormat(kLeadingZerosOmitted | kAbsoluteFormat, 2, 4);
+        DefineRound(10, 10000);
+        shell->ClearRecord();
+        ASSERT_TRUE(Load(std::string("D10*") + c.blocks + "M02*")) << c.blocks;
+        const LayerContents layer = Contents(1);
+        EXPECT_EQ(layer.traces.size(), 0u) << c.blocks;
+        ASSERT_EQ(layer.arcs.size(), 1u) << c.blocks;
+        EXPECT_EQ(layer.arcs[0].IsFullCircle(), c.fullCircle) << c.blocks;
+        EXPECT_EQ(layer.arcs[0].centre, (Point{0, 0})) << c.blocks;
+        EXPECT_TRUE(Messages().empty()) << c.blocks << shell->Transcript();
+    }
+}
+
 TEST_F(GerberReaderTest, NullArcsInQuadrantModeWarnOnce) {
     ASSERT_TRUE(Load("D10*G74*G02X0Y0I5000D01*G02X0Y0I5000D01*M02*"));
     EXPECT_EQ(Contents(1).Count(), 0u);
