@@ -23,20 +23,32 @@ constexpr uint8_t kCoordinateFields = kFieldX | kFieldY | kFieldI | kFieldJ;
 
 bool InRange(int64_t v) { return v >= -engine::kCoordinateLimit && v <= engine::kCoordinateLimit; }
 
-// Internal position of a raw position: round(raw x scale) + origin offset;
-// beyond the coordinate limits the read ends with error 4.
+// A raw value of the axis in internal units: scaled, and negated when the
+// image is mirrored on that axis (no offsets added).
+int64_t ImageValue(int64_t raw, ImageAxis axis) {
+    const GerberImage& image = gGerber.image;
+    const int64_t v = ScaleRawValue(raw, image.scale[axis]);
+    return image.mirror[axis] ? -v : v;
+}
+
+// Internal position of a raw position: the image value + image offset +
+// origin offset; beyond the coordinate limits the read ends with error 4.
 Point ToInternal(const RawPoint& raw) {
-    const int64_t x = ScaleRawValue(raw.x) + gGerber.origin.x;
-    const int64_t y = ScaleRawValue(raw.y) + gGerber.origin.y;
+    const GerberImage& image = gGerber.image;
+    const int64_t x = ImageValue(raw.x, kAxisX) + image.offset.x + gGerber.origin.x;
+    const int64_t y = ImageValue(raw.y, kAxisY) + image.offset.y + gGerber.origin.y;
     if (!InRange(x) || !InRange(y)) AbortAboutGerberBlock(4);
     return Point{static_cast<int32_t>(x), static_cast<int32_t>(y)};
 }
 
-int32_t ScaleOffset(int64_t raw) {
-    const int64_t v = ScaleRawValue(raw);
+int32_t ScaleOffset(int64_t raw, ImageAxis axis) {
+    const int64_t v = ImageValue(raw, axis);
     if (!InRange(v)) AbortAboutGerberBlock(4);
     return static_cast<int32_t>(v);
 }
+
+// One mirrored axis turns clockwise arcs into counter-clockwise ones.
+bool ImageReversesArcs() { return gGerber.image.mirror[kAxisX] != gGerber.image.mirror[kAxisY]; }
 
 // ---- Areas ------------------------------------------------------------------------------
 
@@ -123,7 +135,7 @@ void ArcDraw(bool rawChanged, bool hadCoordinates) {
     const GerberBlock& b = gGerberBlock;
     const Point& start = gGerber.previous;
     const Point& end = gGerber.current;
-    const bool counterClockwise = gGerber.interpolation == 3;
+    const bool counterClockwise = (gGerber.interpolation == 3) != ImageReversesArcs();
     if (start == end && (rawChanged || !hadCoordinates)) {
         ZeroLengthDraw(hadCoordinates);
         return;
@@ -132,10 +144,12 @@ void ArcDraw(bool rawChanged, bool hadCoordinates) {
         AskAboutGerberBlockOnce(27, kNullArcWarning);
         return;
     }
-    int64_t i = (b.flags & kFieldI) ? ScaleOffset(b.rawI) : 0;
-    int64_t j = (b.flags & kFieldJ) ? ScaleOffset(b.rawJ) : 0;
+    int64_t i = (b.flags & kFieldI) ? ScaleOffset(b.rawI, kAxisX) : 0;
+    int64_t j = (b.flags & kFieldJ) ? ScaleOffset(b.rawJ, kAxisY) : 0;
     if (!gGerber.multiQuadrant) {
-        if (i < 0 || j < 0) AskAboutGerberBlockOnce(72, kSignedOffsetWarning);
+        // The signs are the file's; they follow from the ends in the image.
+        if (((b.flags & kFieldI) && b.rawI < 0) || ((b.flags & kFieldJ) && b.rawJ < 0))
+            AskAboutGerberBlockOnce(72, kSignedOffsetWarning);
         i = std::llabs(i) * engine::Sign(int64_t{end.y} - start.y);
         j = std::llabs(j) * engine::Sign(int64_t{start.x} - end.x);
         if (counterClockwise) {

@@ -70,14 +70,14 @@ void ReadCoordinateField(uint8_t bit, int64_t* target) {
 }
 
 // U and V: integer + decimal - 1 digits, padded right, in internal units.
-void ReadRectangleSize(int32_t* target) {
+void ReadRectangleSize(int32_t* target, ImageAxis axis) {
     const NumberFormat& f = gReaderFormat.format;
     const int digits = f.integerDigits + f.decimalDigits - 1;
     int64_t value = 0;
     if (ReadCoordinateDigits(&value, digits > 0 ? digits : 0, true) == CoordinateRead::TooLarge) {
         AbortAboutGerberBlock(78);
     }
-    const int64_t scaled = ScaleRawValue(value);
+    const int64_t scaled = ScaleRawValue(value, gGerber.image.scale[axis]);
     if (scaled < -engine::kCoordinateLimit || scaled > engine::kCoordinateLimit)
         AbortAboutGerberBlock(4);
     *target = static_cast<int32_t>(scaled);
@@ -281,10 +281,10 @@ bool ParseGerberBlock() {
                 ReadCoordinateField(kFieldY, &b.rawY);
                 break;
             case 'U':
-                ReadRectangleSize(&b.u);
+                ReadRectangleSize(&b.u, kAxisX);
                 break;
             case 'V':
-                ReadRectangleSize(&b.v);
+                ReadRectangleSize(&b.v, kAxisY);
                 break;
             case 'M': {
                 int64_t m = 0;
@@ -318,6 +318,7 @@ bool ReadGerberFile(const NumberFormat* format, EndOfProgramCallback endOfProgra
     if (gPendingInputOffset == 0) {
         gReaderFormat.usesProgramFormat = format == nullptr;
         ApplyReaderFormat(format != nullptr ? *format : ProgramGerberFormat());
+        gGerber.image = GerberImage{};
         SetGerberStartState(false);
     } else {
         UpdateReaderScale();

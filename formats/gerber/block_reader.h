@@ -114,6 +114,16 @@ struct RawPoint {
 
 enum AreaState : uint8_t { kNoArea = 0, kAreaMode = 1, kContourOpen = 2 };
 
+// The image parameters of a file: scale factors (%SF), mirroring (%MI) and the
+// image offset (%IO), applied to every position in that order: the raw value
+// is scaled, negated on a mirrored axis, then the offsets are added.
+enum ImageAxis : uint8_t { kAxisX = 0, kAxisY = 1 };
+struct GerberImage {
+    double scale[2] = {1.0, 1.0};
+    bool mirror[2] = {false, false};
+    engine::Point offset;  // internal units
+};
+
 struct GerberState {
     int interpolation = 1;  // 1 linear, 2 clockwise, 3 counter-clockwise
     int operation = 2;      // 1 draw, 2 move, 3 flash
@@ -125,6 +135,7 @@ struct GerberState {
     engine::Point current;  // internal units
     engine::Point previous;
     engine::Point origin;  // origin offset
+    GerberImage image;     // kept from the start of a file to its end
     uint8_t areaState = kNoArea;
     engine::Point contourStart;
     engine::OutlineBuilder contour;

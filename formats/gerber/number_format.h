@@ -71,8 +71,9 @@ CoordinateRead ReadCoordinateDigits(int64_t* value, int maxDigits = -1, bool for
 // Limit of a raw coordinate in file units.
 inline constexpr int64_t kMaxRawCoordinate = 0x7FFFFFFF;
 
-// round(raw x scale), halves to even (no origin added), as a 64-bit value.
-int64_t ScaleRawValue(int64_t raw);
+// round(raw x scale x factor), halves to even (no origin added), as a 64-bit
+// value.
+int64_t ScaleRawValue(int64_t raw, double factor = 1.0);
 
 void ResetNumberFormatState();
 

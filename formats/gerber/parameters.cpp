@@ -31,9 +31,9 @@ using namespace engine;
 
 namespace {
 
-const char* const kParameterNames[] = {"AD", "AM", "FS", "IP", "LP",   "MO",
-                                       "IF", "SR", "OF", "SF", nullptr};
-enum Parameter { kAD = 1, kAM, kFS, kIP, kLP, kMO, kIF, kSR, kOF, kSF };
+const char* const kParameterNames[] = {"AD", "AM", "FS", "IP", "LP", "MO",   "IF",
+                                       "SR", "OF", "SF", "IO", "MI", nullptr};
+enum Parameter { kAD = 1, kAM, kFS, kIP, kLP, kMO, kIF, kSR, kOF, kSF, kIO, kMI };
 
 using platform::ToUpper;
 
@@ -49,6 +49,12 @@ bool ReadAB(std::string_view value, double* a, double* b) {
     value = value.substr(1 + used);
     if (!StartsWithLetter(value, 'B')) return false;
     return platform::ParseDoublePrefix(value.substr(1), *b) != 0;
+}
+
+// More than 6 integer or decimal digits is beyond the format and beyond what
+// the reader holds: the read ends with the statement named (error 3).
+[[noreturn]] void RefuseFormatStatement(std::string_view value) {
+    FailDefinition(3, "%FS" + std::string(value) + "*%");
 }
 
 void FormatStatement(std::string_view value) {
@@ -71,17 +77,23 @@ void FormatStatement(std::string_view value) {
                 if (i + 2 >= value.size()) return;
                 const char a = value[i + 1];
                 const char b = value[i + 2];
-                if (a < '0' || a > '6' || b < '0' || b > '6') return;
+                if (!platform::IsDigit(a) || !platform::IsDigit(b)) return;
+                if (a > '6' || b > '6') RefuseFormatStatement(value);
                 f.integerDigits = static_cast<uint8_t>(a - '0');
                 f.decimalDigits = static_cast<uint8_t>(b - '0');
                 i += 2;
                 break;
             }
+            case 'Y':
+                if (i + 2 < value.size() && platform::IsDigit(value[i + 1]) &&
+                    platform::IsDigit(value[i + 2]) && (value[i + 1] > '6' || value[i + 2] > '6')) {
+                    RefuseFormatStatement(value);
+                }
+                [[fallthrough]];
             case 'D':
             case 'G':
             case 'M':
             case 'N':
-            case 'Y':
             case 'Z':
                 while (i + 1 < value.size() && platform::IsDigit(value[i + 1])) ++i;
                 break;
@@ -130,22 +142,52 @@ void StepRepeatStatement(std::string_view value) {
     if (!BeginStepRepeat(level)) AbortTo<gDefinitionAbortJump>(kStepRepeatLimitError);
 }
 
-void OffsetStatement(std::string_view value) {
+// "A<real>B<real>" in file units as a point in internal units; false when a
+// value is missing or out of range.
+bool ReadABPoint(std::string_view value, Point* p) {
     double a = 0.0;
     double b = 0.0;
-    int32_t x = 0;
-    int32_t y = 0;
-    if (!ReadAB(value, &a, &b) || !TryDefinitionLength(a, &x) || !TryDefinitionLength(b, &y))
-        return;
-    SetGerberOrigin({x, y});
+    return ReadAB(value, &a, &b) && TryDefinitionLength(a, &p->x) && TryDefinitionLength(b, &p->y);
 }
 
+void OffsetStatement(std::string_view value) {
+    Point p;
+    if (ReadABPoint(value, &p)) SetGerberOrigin(p);
+}
+
+// A scales X and B scales Y; both must be given and positive.
 void ScaleStatement(std::string_view value) {
     double a = 0.0;
     double b = 0.0;
-    if (!ReadAB(value, &a, &b) || !(a > 0.0) || !std::isfinite(a)) return;
-    gReaderFormat.baseScale = a;
-    UpdateReaderScale();
+    if (!ReadAB(value, &a, &b) || !(a > 0.0) || !std::isfinite(a) || !(b > 0.0) ||
+        !std::isfinite(b)) {
+        return;
+    }
+    gGerber.image.scale[kAxisX] = a;
+    gGerber.image.scale[kAxisY] = b;
+}
+
+// The image offset, added to every position after scaling and mirroring.
+void ImageOffsetStatement(std::string_view value) {
+    Point p;
+    if (ReadABPoint(value, &p)) gGerber.image.offset = p;
+}
+
+// Mirroring: A1 negates X, B1 negates Y (about the file's origin); a letter
+// left out is 0. Any other text drops the statement.
+void MirrorStatement(std::string_view value) {
+    bool mirror[2] = {false, false};
+    std::size_t i = 0;
+    while (i < value.size()) {
+        const char letter = ToUpper(value[i++]);
+        int64_t flag = 0;
+        const std::size_t used = platform::ParseIntPrefix(value.substr(i), flag);
+        if ((letter != 'A' && letter != 'B') || used == 0 || (flag != 0 && flag != 1)) return;
+        mirror[letter == 'B' ? kAxisY : kAxisX] = flag == 1;
+        i += used;
+    }
+    gGerber.image.mirror[kAxisX] = mirror[kAxisX];
+    gGerber.image.mirror[kAxisY] = mirror[kAxisY];
 }
 
 // The items after "AM" up to the closing '%' become a stored macro.
@@ -209,6 +251,12 @@ bool Statement(const std::string& item) {
             break;
         case kSF:
             ScaleStatement(value);
+            break;
+        case kIO:
+            ImageOffsetStatement(value);
+            break;
+        case kMI:
+            MirrorStatement(value);
             break;
         default:
             break;  // other parameters (attributes, names, ...) are ignored

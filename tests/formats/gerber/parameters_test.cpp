@@ -52,8 +52,8 @@ TEST_F(ParametersTest, FormatStatements) {
         {"%FSLAX25Y25*%", {la, 2, 5}},
         {"%FSTIX36Y36*%", {kMultiQuadrantFormat, 3, 6}},
         {"%FSLAN2G1D3M4X46Y46Z9*%", {la, 4, 6}},
-        // A digit count above 6, an unknown letter or a short X drop the statement.
-        {"%FSLAX27Y27*%", start},
+        // An unknown letter or a short X drop the statement (a digit count
+        // above 6 is refused, below).
         {"%FSLQX33*%", start},
         {"%FSLAX3*%", start},
     };
@@ -85,6 +85,81 @@ TEST_F(ParametersTest, OffsetAndScale) {
     EXPECT_EQ(layer.pads[1], (Point{2000000, 0}));
     // Statements without both values, or a scale that is not positive, are ignored.
     EXPECT_EQ(layer.pads[2], (Point{4000000, 0}));
+}
+
+// The image parameters of a file: scale factors per axis, mirroring and the
+// image offset, on a flash at (1, 0.5) inch and a draw from (0.2, 0.1) to
+// (0.4, 0.1) inch. A mirrored axis also turns arcs the other way.
+struct ImageCase {
+    const char* name;
+    const char* parameters;
+    Point pad;
+    Segment trace;
+};
+
+class ImageParametersTest : public ParametersTest,
+                            public ::testing::WithParamInterface<ImageCase> {};
+
+TEST_P(ImageParametersTest, MovePositions) {
+    const ImageCase& c = GetParam();
+    ASSERT_TRUE(LoadX(std::string(c.parameters) +
+                      "%ADD10C,0.01*%D10*X10000Y5000D03*X2000Y1000D02*X4000D01*"));
+    const LayerContents layer = Contents(1);
+    ASSERT_EQ(layer.pads.size(), 1u);
+    EXPECT_EQ(layer.pads[0], c.pad);
+    ASSERT_EQ(layer.traces.size(), 1u);
+    EXPECT_EQ(layer.traces[0], c.trace);
+    EXPECT_TRUE(Messages().empty()) << shell->Transcript();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Image, ImageParametersTest,
+    ::testing::Values(
+        ImageCase{"None", "", {1000000, 500000}, {200000, 100000, 400000, 100000}},
+        ImageCase{"ScaleX", "%SFA2B1*%", {2000000, 500000}, {400000, 100000, 800000, 100000}},
+        ImageCase{"ScaleY", "%SFA1B3*%", {1000000, 1500000}, {200000, 300000, 400000, 300000}},
+        ImageCase{
+            "ScaleNotPositive", "%SFA2B0*%", {1000000, 500000}, {200000, 100000, 400000, 100000}},
+        ImageCase{"MirrorX", "%MIA1B0*%", {-1000000, 500000}, {-200000, 100000, -400000, 100000}},
+        ImageCase{"MirrorY", "%MIB1*%", {1000000, -500000}, {200000, -100000, 400000, -100000}},
+        ImageCase{
+            "MirrorOff", "%MIA1*%%MIA0B0*%", {1000000, 500000}, {200000, 100000, 400000, 100000}},
+        ImageCase{
+            "Offset", "%IOA0.5B-0.25*%", {1500000, 250000}, {700000, -150000, 900000, -150000}},
+        // Scaled, then mirrored, then offset.
+        ImageCase{"All",
+                  "%IOA0.5B0*%%MIA1B0*%%SFA2B1*%",
+                  {-1500000, 500000},
+                  {100000, 100000, -300000, 100000}}),
+    [](const ::testing::TestParamInfo<ImageCase>& info) { return std::string(info.param.name); });
+
+TEST_F(ParametersTest, MirroredArcsTurnTheOtherWay) {
+    // A counter-clockwise quarter from (1,0) to (0,1) about the origin,
+    // mirrored in X, is the clockwise quarter from (-1,0) to (0,1) (not the
+    // three quarters the other way round), in both quadrant modes.
+    ASSERT_TRUE(
+        LoadX("%MIA1B0*%%ADD10C,0.01*%D10*G75*X10000Y0D02*G03X0Y10000I-10000J0D01*"
+              "G74*X10000Y0D02*G03X0Y10000I10000J0D01*"));
+    const LayerContents layer = Contents(1);
+    ASSERT_EQ(layer.arcs.size(), 2u);
+    for (const ArcRecord& arc : layer.arcs) {
+        EXPECT_EQ(arc.centre, (Point{0, 0}));
+        EXPECT_EQ(arc.radius, 1000000);
+        EXPECT_EQ(arc.start, (Point{-1000000, 0}));
+        EXPECT_EQ(arc.end, (Point{0, 1000000}));
+    }
+    EXPECT_TRUE(Messages().empty()) << shell->Transcript();
+}
+
+TEST_F(ParametersTest, FormatsBeyondSixDigitsAreRefused) {
+    for (const char* statement : {"%FSLAX27Y27*%", "%FSLAX72Y72*%", "%FSLAX26Y27*%"}) {
+        ResetLoadModules();
+        shell->ClearRecord();
+        EXPECT_FALSE(Load(std::string(statement) + "%MOIN*%%ADD10C,0.01*%D10*X10000000Y0D03*M02*"))
+            << statement;
+        EXPECT_EQ(shell->LastErrorBox(), std::string("Error 3: Bad block: ") + statement);
+        EXPECT_EQ(Contents(1).Count(), 0u) << statement;
+    }
 }
 
 TEST_F(ParametersTest, StepAndRepeatBlocks) {
