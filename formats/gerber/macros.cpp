@@ -1,5 +1,6 @@
 #include "formats/gerber/macros.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <optional>
@@ -9,12 +10,13 @@
 #include "engine/apertures/shape_primitives.h"
 #include "engine/apertures/thermal.h"
 #include "engine/core/program_options.h"
+#include "engine/core/units.h"
 #include "engine/geometry/transform.h"
 #include "formats/gerber/aperture_definition.h"
 #include "formats/gerber/definition_primitives.h"
 #include "formats/gerber/keywords.h"
 #include "formats/gerber/macro_expression.h"
-#include "formats/gerber/primitive_offset.h"
+#include "formats/gerber/macro_thermal.h"
 
 namespace formats {
 
@@ -252,8 +254,11 @@ void MacroInterpreter::Moire(PrimitiveValues& values) {
     for (const Point& size : sizes) RotatedRectangle(size, centre, rotation);
 }
 
+// The thermal exposes only the pieces of its ring: its gaps and centre keep
+// what the macro's earlier primitives exposed. Rotation turns it about the
+// macro's origin.
 void MacroInterpreter::Thermal(PrimitiveValues& values) {
-    Point centre = values.Coordinates();
+    const Point centre = values.Coordinates();
     ThermalParams params;
     params.outer = values.Size();
     params.inner = values.Size();
@@ -264,28 +269,31 @@ void MacroInterpreter::Thermal(PrimitiveValues& values) {
         pending_.kind = StandardCandidate::Kind::Thermal;
         pending_.thermal = params;
     }
+    // The thermal aperture of these values checks them (error 70) and picks
+    // an inner diameter when the given one is not below the outer.
     ApertureShape thermal;
     const bool ok = params.ToShape(thermal);
-    if (!ok) {
-        ReleaseShapeData(&thermal);
-        FailDefinition(70, gTargetDCode);
-    }
-    RotateAboutOrigin(centre, params.angle);
-    // The ring and the cuts of the thermal, moved to its centre.
-    std::vector<std::vector<uint8_t>> pieces;
-    ForEachPrimitive(GetShapePrimitives(&thermal, false, false), [&](CustomPrimitive p) {
-        pieces.emplace_back(p.Bytes(), p.Bytes() + p.Size());
-        return true;
-    });
+    const int32_t inner = params.inner >= 0 && params.inner < params.outer
+                              ? params.inner
+                              : (ok ? thermal.thermal->inner : 0);
     ReleaseShapeData(&thermal);
-    for (std::vector<uint8_t>& bytes : pieces) {
-        CustomPrimitive piece(bytes.data());
-        if (!OffsetPrimitive(piece, centre)) FailShape(24);
-        gPrimitivePolarity = piece.Polarity();
-        AddDefinitionPrimitive(piece);
-        gave_ = true;
-    }
+    if (!ok || params.gap < 0) FailDefinition(70, gTargetDCode);
     gPrimitivePolarity = kPaintPolarity;
+    if (params.gap == 0) {
+        Point ringCentre = centre;
+        RotateAboutOrigin(ringCentre, params.angle);
+        Add(inner > 0 ? MakeRing(kPaintPolarity, params.outer, inner, ringCentre)
+                      : MakeCircle(kPaintPolarity, params.outer, ringCentre));
+        return;
+    }
+    const int32_t tolerance = std::max(1, gUnitsPerMil / 20);
+    for (const std::vector<Point>& piece :
+         ThermalRingPieces(centre, params.outer, inner, params.gap, tolerance)) {
+        for (const Point& p : piece) {
+            if (!p.IsInRange()) FailShape(24);
+        }
+        if (AddOutlinePrimitive(piece, params.angle)) gave_ = true;
+    }
 }
 
 void MacroInterpreter::Item(const std::string& item) {

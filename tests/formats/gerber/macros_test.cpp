@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 #include <string>
 
 #include "tests/formats/gerber/gerber_definition_fixture.h"
@@ -172,11 +173,25 @@ TEST_F(MacroTest, OutlineThermalAndMoire) {
     EXPECT_EQ(thermal->sizeX, 500000);
     EXPECT_EQ(thermal->sizeY, 100000);
     EXPECT_EQ(thermal->thermal->inner, 400000);
-    // Off the centre, its ring and cuts are moved there.
+    // Off the centre it is the four pieces of its ring about (0.1, 0), all
+    // paint: between the two circles and outside the gaps along the axes.
     const std::vector<Primitive> offset = Primitives(12);
-    ASSERT_EQ(offset.size(), 3u);
-    EXPECT_EQ(offset[0].type, kRingPrimitive);
-    EXPECT_THAT(offset[0].words, ElementsAre(500000, 400000, 100000, 0));
+    ASSERT_EQ(offset.size(), 4u);
+    for (const Primitive& piece : offset) {
+        EXPECT_EQ(piece.polarity, kPaintPolarity);
+        ASSERT_TRUE(IsPolygonPrimitive(piece.type));
+        std::set<std::pair<bool, bool>> sides;
+        for (const Point& v : piece.vertices) {
+            const double dx = v.x - 100000.0;
+            const double dy = v.y;
+            const double r = std::hypot(dx, dy);
+            EXPECT_GE(r, 200000 - 1.5);
+            EXPECT_LE(r, 250000 + 1.5);
+            EXPECT_GE(std::min(std::fabs(dx), std::fabs(dy)), 50000 - 1);
+            sides.insert({dx > 0, dy > 0});
+        }
+        EXPECT_EQ(sides.size(), 1u);  // each piece lies in one quarter
+    }
     // Two rings and the cross-hairs.
     const std::vector<Primitive> moire = Primitives(13);
     ASSERT_EQ(moire.size(), 4u);
