@@ -189,18 +189,15 @@ bool MdaParameter(std::string_view text, NumberFormat& f) {
     if (equals == std::string_view::npos) return true;
     const std::string_view value = text.substr(equals + 1);
     const char first = value.empty() ? '\0' : ToUpper(value[0]);
-    auto setFlag = [&f](bool on, uint8_t bit) {
-        f.flags = static_cast<uint8_t>(on ? (f.flags | bit) : (f.flags & ~bit));
-    };
     switch (FindKeywordPrefixOf(text.substr(0, equals), MdaParameterKeys)) {
         case kMode:
-            setFlag(first == 'A', kAbsoluteFormat);
+            SetFlagBits(&f.flags, first == 'A', kAbsoluteFormat);
             break;
         case kUnit:
-            setFlag(first == 'M', kMetricFormat);
+            SetFlagBits(&f.flags, first == 'M', kMetricFormat);
             break;
         case kZero:
-            setFlag(first != 'T', kLeadingZerosOmitted);
+            SetFlagBits(&f.flags, first != 'T', kLeadingZerosOmitted);
             break;
         case kForm: {
             if (value.size() != 3 || !IsDigit(value[0]) || value[1] != '.' || !IsDigit(value[2]) ||

@@ -27,9 +27,8 @@ namespace {
 GerberSinks gSinks;
 DCodeSelectCallback gDCodeSelect = nullptr;
 EndOfProgramCallback gEndOfProgram = nullptr;
-bool gSwitchedToHpgl = false;  // a ';' made the file an HPGL file
-bool gBlockComplete = false;   // the block was read up to its end (it is being executed)
-RawPoint gBlockStartRaw;       // raw X and Y when the block began
+bool gBlockComplete = false;  // the block was read up to its end (it is being executed)
+RawPoint gBlockStartRaw;      // raw X and Y when the block began
 
 // What messages show of the current block.
 std::string BlockMessageText() { return gBlockComplete ? gBlockText + "?" : FaultyBlockText(); }
@@ -258,7 +257,6 @@ bool ParseGerberBlock() {
                     ResetBlockText();
                     ReadHpglFileHook(true);
                 }
-                gSwitchedToHpgl = true;
                 return false;
             case '>':
                 break;
@@ -312,7 +310,7 @@ bool ReadGerberFile(const NumberFormat* format, EndOfProgramCallback endOfProgra
     gEndOfProgram = endOfProgram;
     engine::ForgetLoaderAperturesHook();
     if (!gInputFileName.empty())
-        engine::ShowStatus("Reading Gerber file '%s'", gInputFileName.c_str());
+        engine::ShowProgressStatus("Reading Gerber file '%s'", gInputFileName.c_str());
     gReaderFormat.baseScale = 1.0;
     ResetBlockText();
     if (gPendingInputOffset == 0) {
@@ -323,12 +321,11 @@ bool ReadGerberFile(const NumberFormat* format, EndOfProgramCallback endOfProgra
     } else {
         UpdateReaderScale();
     }
-    gSwitchedToHpgl = false;
     uint32_t blocks = 0;
     while (ParseGerberBlock() && ExecuteGerberBlock()) {
         if (++blocks % kBlocksPerAbortPoll == 0 && engine::PollUserAbort()) AbortOperationQuietly();
     }
-    return !gSwitchedToHpgl;
+    return false;
 }
 
 void ResetGerberReaderState() {
@@ -339,7 +336,6 @@ void ResetGerberReaderState() {
     gSinks = GerberSinks{};
     gDCodeSelect = nullptr;
     gEndOfProgram = nullptr;
-    gSwitchedToHpgl = false;
     gBlockComplete = false;
 }
 

@@ -147,9 +147,10 @@ extern GerberState gGerber;
 // Reads the open channel to its end, M03 or M30. From the start of a file
 // (gPendingInputOffset 0) the format is the given one or, when null, the
 // program's input format, and the start state is set; when an include file
-// returns to the including one the state is kept. True when the file was read
-// to its end; false when it turned out to be HPGL (the HPGL reader then read
-// it). Errors leave through the load guard (reader_abort.h).
+// returns to the including one the state is kept. The result is that of the
+// last block: false, at the end of the file, at M03 or M30, or when the file
+// turned out to be HPGL (the HPGL reader then read it). Errors leave through
+// the load guard (reader_abort.h).
 bool ReadGerberFile(const NumberFormat* format, EndOfProgramCallback endOfProgram);
 
 // Parses the next block into gGerberBlock; false at the end of the file or

@@ -74,7 +74,7 @@ int OpenIncludeFile(const std::string& name) {
     CloseCodedChannel();
     gPendingInputFile = path;
     gPendingInputOffset = 0;
-    engine::ShowStatus("Reading include file '%s'", path.c_str());
+    engine::ShowProgressStatus("Reading include file '%s'", path.c_str());
     const bool lineEnds = (GerberInterpretFlags() & kLineEndEndsBlock) != 0;
     if (!OpenCodedChannel(path.c_str(), "rb", engine::gOptions.gGerberInputCharCode(), lineEnds)) {
         engine::ReportCantRead(path.c_str());

@@ -47,6 +47,17 @@ void StoreProgramGerberFormat(const NumberFormat& format) {
         std::array<uint8_t, 3>{format.flags, format.integerDigits, format.decimalDigits};
 }
 
+uint8_t SetFlagBits(uint8_t* flags, bool on, uint8_t bits) {
+    *flags = static_cast<uint8_t>(on ? (*flags | bits) : (*flags & ~bits));
+    return *flags;
+}
+
+void SetGerberFormatFlags(bool on, uint8_t bits) {
+    NumberFormat format = ProgramGerberFormat();
+    SetFlagBits(&format.flags, on, bits);
+    StoreProgramGerberFormat(format);
+}
+
 void ApplyReaderFormat(const NumberFormat& format) {
     ReaderFormat& r = gReaderFormat;
     r.format = format;
@@ -61,7 +72,7 @@ void ApplyReaderFormat(const NumberFormat& format) {
 
 void SetReaderMetric(bool metric) {
     NumberFormat f = gReaderFormat.format;
-    f.flags = static_cast<uint8_t>(metric ? (f.flags | kMetricFormat) : (f.flags & ~kMetricFormat));
+    SetFlagBits(&f.flags, metric, kMetricFormat);
     ApplyReaderFormat(f);
 }
 

@@ -28,6 +28,11 @@ struct NumberFormat {
 NumberFormat ProgramGerberFormat();
 void StoreProgramGerberFormat(const NumberFormat& format);
 
+// Sets (on) or clears the bits of *flags; returns the new flags.
+uint8_t SetFlagBits(uint8_t* flags, bool on, uint8_t bits);
+// The same on the flags of the program's Gerber input format.
+void SetGerberFormatFlags(bool on, uint8_t bits);
+
 // The format in use by the reader and what follows from it.
 struct ReaderFormat {
     NumberFormat format;

@@ -32,7 +32,7 @@ bool ReadHpglFile(bool useLoaderSinks) {
     if (useLoaderSinks) InstallLoaderSinks();
     ForgetLoaderApertures();
     if (!gInputFileName.empty())
-        engine::ShowStatus("Reading HPGL file '%s'", gInputFileName.c_str());
+        engine::ShowProgressStatus("Reading HPGL file '%s'", gInputFileName.c_str());
     gInputFileName.clear();
     ResetHpglState();
     SetHpglDefaults(true);

@@ -274,6 +274,40 @@ TEST_F(GerberReaderTest, MidFileEndOfProgramStartsTheNextLayer) {
     EXPECT_EQ(gDestinationLayer, 3);
 }
 
+TEST_F(GerberReaderTest, ReadingShowsItsProgressText) {
+    ASSERT_TRUE(Load("D11*X0Y0D03*M02*", "top.gbr"));
+    EXPECT_THAT(shell->Texts(testsupport::TextKind::Status),
+                ::testing::Contains(::testing::AllOf(::testing::StartsWith("Reading Gerber file '"),
+                                                     ::testing::EndsWith("top.gbr'..."))));
+}
+
+// The read's result is that of its last block: false at the end of the file
+// and at M03 or M30, which end the file before its last bytes.
+TEST_F(GerberReaderTest, TheReadEndsFalseAtTheEndOfTheFileAndAtProgramEnds) {
+    struct Case {
+        const char* file;
+        std::size_t pads;
+    };
+    const Case cases[] = {
+        {"D11*X0Y0D03*X100Y0D03*", 2},
+        {"D11*X0Y0D03*M03*X100Y0D03*", 1},
+        {"D11*X0Y0D03*M30*X100Y0D03*", 1},
+        {"D11*X0Y0D03*M02*X100Y0D03*M02*", 2},
+    };
+    static std::vector<Point> pads;
+    for (const Case& c : cases) {
+        pads.clear();
+        const std::string path = Write("direct.gbr", c.file);
+        ASSERT_TRUE(OpenCodedChannel(path.c_str(), "rb", kAsciiCode, false));
+        SetGerberElementSinks(
+            nullptr, nullptr, [](const Point& p) { pads.push_back(p); }, nullptr);
+        const NumberFormat format{kLeadingZerosOmitted | kAbsoluteFormat, 2, 4};
+        EXPECT_FALSE(ReadGerberFile(&format, nullptr)) << c.file;
+        EXPECT_EQ(pads.size(), c.pads) << c.file;
+        CloseCodedChannel();
+    }
+}
+
 TEST_F(GerberReaderTest, ASemicolonSwitchesTheFileToHpgl) {
     int calls = 0;
     testsupport::ScopedHook hpgl(ReadHpglFileHook, [&](bool) {

@@ -111,4 +111,28 @@ TEST_F(NumberFormatTest, TheProgramsFormatTakesChangesWhenInUse) {
     EXPECT_EQ(gReaderFormat.maxDigits, 6);
 }
 
+TEST_F(NumberFormatTest, FlagBitsAreSetAndCleared) {
+    struct Case {
+        uint8_t flags;
+        bool on;
+        uint8_t bits;
+        uint8_t result;
+    };
+    const Case cases[] = {
+        {0x00, true, 0x05, 0x05},  {0x0B, true, 0x04, 0x0F}, {0x0F, false, 0x06, 0x09},
+        {0x09, false, 0x06, 0x09}, {0xF0, true, 0x00, 0xF0},
+    };
+    for (const Case& c : cases) {
+        uint8_t flags = c.flags;
+        EXPECT_EQ(SetFlagBits(&flags, c.on, c.bits), c.result);
+        EXPECT_EQ(flags, c.result);
+    }
+    // The program's input format: only the flags change.
+    StoreProgramGerberFormat(NumberFormat{0x0B, 3, 5});
+    SetGerberFormatFlags(true, kMetricFormat);
+    EXPECT_EQ(ProgramGerberFormat(), (NumberFormat{0x0F, 3, 5}));
+    SetGerberFormatFlags(false, kLeadingZerosOmitted | kMultiQuadrantFormat);
+    EXPECT_EQ(ProgramGerberFormat(), (NumberFormat{0x06, 3, 5}));
+}
+
 }  // namespace

@@ -251,8 +251,10 @@ TEST_F(ParametersTest, IncludeFilesResumeAfterTheirBlock) {
     EXPECT_EQ(layer.padSlots[1], SlotOf(11));
     // The including file goes on with the aperture the include selected.
     EXPECT_EQ(layer.padSlots[2], SlotOf(11));
-    EXPECT_THAT(shell->Texts(testsupport::TextKind::Status),
-                ::testing::Contains(HasSubstr("Reading include file")));
+    EXPECT_THAT(
+        shell->Texts(testsupport::TextKind::Status),
+        ::testing::Contains(::testing::AllOf(::testing::StartsWith("Reading include file '"),
+                                             ::testing::EndsWith("sub.plt'..."))));
     EXPECT_TRUE(gIncludeStack.empty());
 }
 

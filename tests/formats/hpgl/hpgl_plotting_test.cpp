@@ -279,7 +279,7 @@ TEST_F(HpglTest, ReadingShowsItsStatusAndForgetsTheFileName) {
     ASSERT_TRUE(LoadHpgl("IN;SP1;PU0,0;PD40,0;", "plot.plt"));
     bool shown = false;
     for (const std::string& text : shell->Texts(testsupport::TextKind::Status)) {
-        if (text.find("Reading HPGL file '") == 0 && text.find("plot.plt'") != std::string::npos)
+        if (text.find("Reading HPGL file '") == 0 && text.find("plot.plt'...") != std::string::npos)
             shown = true;
     }
     EXPECT_TRUE(shown) << Transcript();
