@@ -4,7 +4,6 @@
 #include <filesystem>
 #include <memory>
 #include <string_view>
-#include <system_error>
 
 #include "platform/core/paths.h"
 #include "platform/core/settings.h"
@@ -80,12 +79,10 @@ void TransferOptionsFile(int mode) {
         case kOptionsFileWrite:
             WriteOptionsFile(OptionsFilePath(), engine::gOptions);
             break;
-        case kOptionsFileDelete: {
-            std::error_code ec;
-            std::filesystem::remove(OptionsFilePath(), ec);
+        case kOptionsFileDelete:
+            platform::RemoveFile(OptionsFilePath());
             gOptionsFileLocked = true;
             break;
-        }
         default:
             break;
     }

@@ -3,6 +3,7 @@
 #include "engine/core/abort.h"
 #include "engine/core/messages.h"
 #include "platform/core/data_folder.h"
+#include "platform/core/text_file.h"
 
 namespace formats {
 
@@ -40,7 +41,7 @@ std::FILE* OpenFileOnPath(const char* name, const char* extension) {
         engine::ReportCantFind(file.c_str());
         return nullptr;
     }
-    return std::fopen(found.c_str(), "rb");
+    return platform::OpenFile(found, "rb");
 }
 
 void ResetReaderAbortState() { gAbortText.clear(); }

@@ -1,6 +1,5 @@
 #include "formats/gerber/include_files.h"
 
-#include <filesystem>
 #include <fstream>
 
 #include "engine/core/messages.h"
@@ -22,11 +21,7 @@ constexpr int kNestingError = 84;
 // The files NEXT keys have chained into the entry being read.
 std::vector<std::string> gChainedFiles;
 
-std::string SameFileKey(const std::string& path) {
-    std::error_code ec;
-    const std::filesystem::path canonical = std::filesystem::weakly_canonical(path, ec);
-    return ec ? platform::AbsolutePath(path) : canonical.string();
-}
+std::string SameFileKey(const std::string& path) { return platform::CanonicalPath(path); }
 
 // The line (from 1) that holds the byte at offset.
 int LineAtOffset(const std::string& path, int64_t offset) {

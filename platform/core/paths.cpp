@@ -197,6 +197,13 @@ std::string MakeAbsolutePath(const char* path) {
     return AbsolutePath(path);
 }
 
+std::string CanonicalPath(std::string_view path) {
+    const std::string absolute = AbsolutePath(path);
+    std::error_code ec;
+    const fs::path canonical = fs::weakly_canonical(absolute, ec);
+    return ec ? absolute : canonical.string();
+}
+
 void ResetCurrentFolderState() { gCurrentFolder = ProcessWorkingDirectory(); }
 
 // ---- Names from files ---------------------------------------------------------------
@@ -277,6 +284,11 @@ bool FileExists(const std::string& path) {
 bool IsDirectory(const std::string& path) {
     struct stat st;
     return !path.empty() && ::stat(AbsolutePath(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool RemoveFile(const std::string& path) {
+    std::error_code ec;
+    return !path.empty() && !IsDirectory(path) && fs::remove(AbsolutePath(path), ec) && !ec;
 }
 
 bool CreateFolders(const std::string& path) {

@@ -95,6 +95,9 @@ const char* PathRelativeToCurrentDir(const char* path);
 // An empty path, or one with a drive or a leading separator (written for
 // either system), unchanged; otherwise completed against the current folder.
 std::string MakeAbsolutePath(const char* path);
+// AbsolutePath with symbolic links, "." and ".." resolved as far as the path
+// exists, so that two names of one file give the same text.
+std::string CanonicalPath(std::string_view path);
 // Back to the process's working directory.
 void ResetCurrentFolderState();
 
@@ -117,6 +120,8 @@ std::string ResolveNameFromFile(std::string_view name, std::string_view namingFi
 // A file or folder of that name exists; false for an empty name.
 bool FileExists(const std::string& path);
 bool IsDirectory(const std::string& path);
+// Deletes the file; false when there was none or it could not be removed.
+bool RemoveFile(const std::string& path);
 // Makes the folder and its missing parents; true when it exists afterwards
 // (an empty path: the current folder).
 bool CreateFolders(const std::string& path);

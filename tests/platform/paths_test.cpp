@@ -211,6 +211,30 @@ TEST_F(PathsTest, FileSystemQueriesTakeRelativeNamesAgainstTheCurrentFolder) {
     EXPECT_FALSE(std::filesystem::exists("made"));
 }
 
+TEST_F(PathsTest, CanonicalPathGivesOneNameForOneFile) {
+    const std::string file = temp.Write("a/top.gbr", "x");
+    std::filesystem::create_directory_symlink(temp / "a", temp / "link");
+    const std::string real = std::filesystem::canonical(file).string();
+    EXPECT_EQ(CanonicalPath(temp / "link/top.gbr"), real);
+    EXPECT_EQ(CanonicalPath(temp / "a/../a/./top.gbr"), real);
+    ASSERT_TRUE(SetCurrentFolder(temp / "a"));
+    EXPECT_EQ(CanonicalPath("top.gbr"), real);
+    // A name that does not exist yet keeps its missing part.
+    EXPECT_EQ(CanonicalPath("new/x.gbr"),
+              std::filesystem::canonical(temp / "a").string() + "/new/x.gbr");
+}
+
+TEST_F(PathsTest, RemoveFileSaysWhetherAFileWent) {
+    temp.Write("jobs/old.env", "x");
+    ASSERT_TRUE(SetCurrentFolder(temp / "jobs"));
+    EXPECT_TRUE(RemoveFile("old.env"));
+    EXPECT_FALSE(std::filesystem::exists(temp / "jobs/old.env"));
+    EXPECT_FALSE(RemoveFile("old.env"));
+    EXPECT_FALSE(RemoveFile(""));
+    EXPECT_FALSE(RemoveFile(temp / "jobs"));  // a folder, even an empty one, stays
+    EXPECT_TRUE(IsDirectory(temp / "jobs"));
+}
+
 TEST_F(PathsTest, CreateFoldersMakesParents) {
     const std::string deep = temp / "a/b/c";
     EXPECT_TRUE(CreateFolders(deep));
