@@ -1,7 +1,6 @@
-// The load driver: puts one or more files into consecutive layers of the
-// job. It picks the target layer of each file and its reader (Gerber, NC
-// drill, HPGL), runs the reader under the load guard, and owns the element
-// callbacks through which the Gerber reader hands over its elements
+// Loads files into successive layers of the job: chooses each file's layer
+// and reader (Gerber, NC drill or HPGL), runs that reader inside the load
+// guard, and provides the element callbacks the Gerber reader delivers to
 // (loader_callbacks.h).
 #pragma once
 
@@ -40,9 +39,8 @@ struct LoadEntry {
 extern std::vector<LoadEntry> gImportFiles;  // the entries of one run
 extern uint8_t gReaderKind;                  // ReaderKind chosen by the import
 extern LoadEntry* gLoadingEntry;             // the entry being loaded, null outside a load
-// The file the loader reads next and the byte offset at which it resumes it
-// (0 = from the start); an include file or a NEXT key replaces them, and they
-// are emptied when the entry is complete.
+// Next file to read and where in it to continue (0 = its beginning). Include
+// files and NEXT keys redirect these; finishing the entry clears them.
 extern std::string gPendingInputFile;
 extern int64_t gPendingInputOffset;
 // The name shown in reader and transcoding messages.
@@ -55,11 +53,11 @@ extern engine::Point gLoadOrigin;
 extern int8_t gLayerDataAnswer;
 enum BlankedAnswer : uint8_t { kBlankedNotAsked = 0, kBlankedSkip = 1, kBlankedKeep = 2 };
 extern uint8_t gBlankedAnswer;
-// -1 first file of the run (the current layer is used as it is), 0 normal,
-// 1 an end-of-program code was met: the next element goes to the next layer.
+// -1 while on the run's first file (which keeps the current layer), 1 after an
+// end-of-program code (the next element moves on a layer), otherwise 0.
 extern int8_t gLayerAdvanceState;
-// Set around a series of loads: 0 none, 1 batch starting, 2 batch running.
-// While 2 the reader's warned-once questions and the blanked answer are kept.
+// Brackets a series of loads (LoadBatchState). In kBatchRunning the one-time
+// warnings and the blanked-aperture answer carry over between files.
 enum LoadBatchState : uint8_t { kNoBatch = 0, kBatchStarting = 1, kBatchRunning = 2 };
 extern uint8_t gLoadBatchState;
 
@@ -68,10 +66,10 @@ const char* CurrentInputFileName(const char* name);
 
 // ---- Runs --------------------------------------------------------------------------
 
-// The import driver. count is the number of marked layers whose files are to
-// be read again (0: the single file named in layer entry 0). mode -1: a
-// dropped file (no environment-file handling, origin kept); 0 and 1: imports.
-// True when every file of the run was read.
+// Runs an import. count marked layers have their files reread, or with 0 just
+// the file named by layer entry 0. mode -1 is a dropped file (origin kept,
+// environment files not handled), 0 and 1 ordinary imports. True when all
+// files were read.
 bool LoadFilesIntoLayers(int mode, int count);
 // Loads entry index of gImportFiles; true when its reading completed.
 bool LoadOneFile(int index);

@@ -10,8 +10,8 @@ namespace formats {
 
 inline constexpr int32_t kNoLoaderAperture = 0x7FFFFFFF;
 
-// By element kind (pad, trace, arc): the D code for which the working
-// element's aperture was last prepared.
+// Per kind (pad, trace, arc), the D code whose aperture the working element
+// was last set up with.
 extern int32_t gLoaderApertures[3];
 
 void ForgetLoaderApertures();

@@ -47,7 +47,8 @@ void ReportPuts(const char* text);
 void ReportNewLine();
 // n dashes and a line end.
 void ReportRule(int n);
-// A line end, a rule of width dashes, the title, a line end, a rule of width dashes.
+// Ends the current line, then the title on its own line between two rules of
+// width dashes.
 void ReportBoxedTitle(const char* title, int width);
 
 // ---- The job report ---------------------------------------------------------------------

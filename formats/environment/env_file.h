@@ -47,8 +47,8 @@ bool CloseEnvironmentFile();
 void AbandonEnvironmentFile();
 // CloseEnvironmentFile, then ReportLoadedOrSaved(ok, "Environment", ...).
 bool FinishEnvironmentFile(bool ok);
-// When ok: status "%s %s '%s'" with what, "saved to" or "loaded from" and the
-// path. Returns ok. Also used for job files ("Job").
+// On success puts "<what> saved to|loaded from '<path>'" in the status pane
+// (job files pass "Job"); returns ok unchanged.
 bool ReportLoadedOrSaved(bool ok, const char* what, bool saved, const char* path);
 // The name becomes the name of layer entry 0 (with the extension "dri" also a
 // drill entry).
@@ -91,12 +91,12 @@ bool AtTextEnd();
 bool ReadEnvironmentFile(const char* path, bool full);
 
 using EnvLayerFilter = std::function<bool(int layer)>;
-// Writes the open file in the version; flags are the Gerber input format's
-// flags (their metric bit picks inches or centimetres). In strict mode the
-// first content that needs a higher version ends the write and the user is
-// asked "Env File Version": Cancel drops the file (false), otherwise the file
-// is written again from the start in the chosen version, content it cannot
-// hold in its reduced form. False also when a write failed.
+// Writes the environment into the open file at the given version, in inches
+// or centimetres per the metric bit of the Gerber input formatFlags. If some
+// content needs a newer version, the user picks one ("Env File Version"):
+// Cancel abandons the file and returns false; otherwise the whole text is
+// produced again at the chosen version, reducing what that version cannot
+// hold. Also false on a write error.
 bool WriteEnvironmentFile(int version, const EnvLayerFilter& filter, uint8_t formatFlags);
 // File > Export > Apertures: the file (extension "env") written with the
 // version (2..4), every named layer, then closed and reported.

@@ -1,10 +1,9 @@
-// Text as strokes: the characters of the loaded vector font scaled, mirrored,
-// rotated and moved to the text origin, each stroke handed to a sink.
+// Lays text out as strokes of the loaded vector font, placed by scale,
+// mirror, rotation and origin, and feeds each stroke to a sink.
 //
-// A glyph point (x, y) in design units becomes internal units as follows:
-// mirror (x = -x) when mirrored, add the pen position, multiply by the scale
-// factors, rotate by the text angle (exactly for multiples of 90 degrees),
-// add the text origin.
+// Glyph coordinates (design units) reach internal units in this order: negate
+// x if mirrored, offset by the pen, scale per axis, turn by the text angle
+// (without rounding error for quarter turns), then offset by the origin.
 #pragma once
 
 #include <cstdint>
@@ -53,12 +52,12 @@ bool TextPointToInternal(int64_t x, int64_t y, engine::Point& out);
 // The same without rounding or range check.
 engine::PointD TextPointToInternalD(int64_t x, int64_t y);
 
-// One character: LF is a CR and a move down by the line height; CR puts the
-// pen x back to 0; other characters below 32 or above 127 are ignored; a
-// drawable character draws its strokes (dots of the dot font as zero-length
-// strokes) and advances the pen (to the left when mirrored). Without a sink
-// the pen only moves. False when a stroke left the coordinate range or the
-// sink refused one (the strokes before it stay drawn).
+// Handles one character. CR returns the pen to x 0 and LF does that and drops
+// a line; other control or non-ASCII codes are skipped. Printable glyphs emit
+// their strokes (dot-font dots as zero-length strokes) and advance the pen,
+// leftwards when mirrored; with no sink only the pen moves. False if a stroke
+// fell outside the coordinate range or the sink rejected it; strokes already
+// emitted remain.
 bool DrawTextCharacter(int c);
 // Every character until one fails; false when one did.
 bool DrawTextRun(std::string_view text);

@@ -43,24 +43,24 @@ extern engine::Hook<bool()> AddTextDialogHook;
 
 // ---- Rendering ------------------------------------------------------------------------------
 
-// Null: the Add Text dialog, true on OK. Otherwise the record's font is
-// selected (false when that fails) and its text laid out, every stroke
-// inserted with InsertCurrentElement: the caller has prepared the working
-// element's aperture and layer. The variant hands the strokes to the sink.
+// A null record opens the Add Text dialog (true on OK). Otherwise selects the
+// record's font (false if that fails) and lays out its text, each stroke going
+// through InsertCurrentElement with the aperture and layer the caller put in
+// the working element; the With variant sends the strokes to sink instead.
 //
-// The text is cut at CR characters: the first piece starts at the record's
-// position, each further one at the line start moved down by the line feeds
-// before it. With a label origin mode above 1 each piece is measured first
-// and its origin moved back by an offset in design units (scaled, not turned
-// by the direction): across, 0 for modes 1-3, half the piece's advance for
-// 4-6, all of it for 7-9; up, 0 for modes 1, 4, 7, h/2 for 2, 5, 8 and h for
-// 3, 6, 9, with h = half the line height - the pen's y after measuring. Modes
-// 11 to 19 are modes 1 to 9 placed a further quarter of the cell width (with
-// extra space) right (11-13) or left (17-19), and a quarter of the line
-// height up (11, 14, 17) or down (13, 16, 19). Afterwards the position is the
-// pen's end point and the line start that of the last line. A record is
-// never mirrored: rendering one clears the Add Text mirrored setting. A
-// stroke outside the coordinate range stops the text (true all the same).
+// Every CR starts a new piece: the first at the record's position, the later
+// ones at the line start lowered by the line feeds seen so far. Label origin
+// modes above 1 measure each piece first and pull its origin back, in design
+// units that are scaled but not rotated. Horizontally: nothing for modes 1-3,
+// half the advance for 4-6, the full advance for 7-9. Vertically: nothing for
+// 1, 4, 7, h/2 for 2, 5, 8, h for 3, 6, 9, where h is half the line height
+// less the pen's y after measuring. Modes 11-19 are 1-9 shifted once more by a
+// quarter cell width (spacing included) rightwards for 11-13, leftwards for
+// 17-19, and by a quarter line height upwards for 11, 14, 17, downwards for
+// 13, 16, 19. The record keeps the pen's end as its position and the last
+// line's start as its line start. Records are drawn unmirrored, which resets
+// the Add Text mirror setting. A stroke out of range ends the text, yet the
+// result is still true.
 bool RenderTextRecord(TextRecord* record);
 bool RenderTextRecordWith(TextRecord* record, const StrokeSink& sink);
 

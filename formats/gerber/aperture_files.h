@@ -1,6 +1,5 @@
-// Custom-aperture files: one custom aperture per file, told by its first
-// character: '%' an RS-274X aperture macro, 'G' a G04 "APR" list, '<' an RPG
-// custom aperture.
+// Files holding a single custom aperture. The first character gives the
+// format: '%' for an RS-274X macro, 'G' for a G04 "APR" list, '<' for RPG.
 #pragma once
 
 #include "engine/apertures/aperture_table.h"

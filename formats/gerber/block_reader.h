@@ -39,7 +39,7 @@ struct GerberSinks {
     PolygonSink polygon = nullptr;
 };
 
-// Called with false at the start of a file and with true at M02.
+// Notified at file start (false) and at M02 (true).
 using EndOfProgramCallback = void (*)(bool endOfProgram);
 // Called when a block selects an aperture (the load driver's outline capture).
 using DCodeSelectCallback = void (*)(int dcode);

@@ -5,8 +5,8 @@
 
 namespace formats {
 
-// text starts with prefix ignoring case; false for a null text, true for an
-// empty prefix.
+// Case-insensitive "text begins with prefix"; an empty prefix always matches,
+// a null text never does.
 bool IsPrefixNoCase(const char* prefix, const char* text);
 bool IsPrefixNoCase(std::string_view prefix, std::string_view text);
 

@@ -53,9 +53,8 @@ void RecordHpglCircle(const engine::Point& centre, int32_t radius);
 // RR), or its outline drawn (EA, ER).
 void BufferHpglRectangle(const engine::Point& corner);
 void DrawHpglRectangle(const engine::Point& corner);
-// The wedge about the current position: the line to the start point (the
-// radius turned by the start angle), the arc by the sweep and the line back.
-// Buffered for WG, drawn for EW.
+// A pie slice centred on the current position: out along the radius at
+// startAngle, round by sweep, and back to the centre. WG buffers it, EW draws it.
 void BufferHpglWedge(int32_t radius, double startAngle, double sweep);
 void DrawHpglWedge(int32_t radius, double startAngle, double sweep, const HpglChords& chords);
 

@@ -1,11 +1,10 @@
-// The HPGL reader: HP-GL and HP-GL/2 plotter files into traces, arcs and pads
-// of the current layer, filled areas through the polygon fill engine, and
-// labels drawn in a vector font.
+// Reads HP-GL and HP-GL/2 plots into the current layer: strokes become
+// traces, arcs and pads, fills go to the polygon fill engine, and labels are
+// drawn with a vector font.
 //
-// Pens become apertures: pen n draws with D code n + gHpglFirstDCode - 1, a
-// round aperture of the pen's width. Elements go through the load driver's
-// element callbacks (the Gerber reader's sinks), so aperture preparation,
-// blanked apertures and layer handling are the load driver's.
+// Pen n maps to D code n + gHpglFirstDCode - 1, a round aperture as wide as
+// the pen. Output flows through the load driver's element callbacks (shared
+// with the Gerber reader), which thus handle apertures, blanking and layers.
 #pragma once
 
 #include <cstdint>
@@ -28,14 +27,13 @@ enum HpglOption : uint8_t {
 double HpglUnitsPerMm();
 double HpglPlotterUnit();
 
-// Reads the open channel to its end into the current layer. With
-// useLoaderSinks the load driver's element callbacks are installed first;
-// otherwise the Gerber reader's sinks are used as they are. Shows "Reading
-// HPGL file '%s'" and then clears the input file name, so that a ';' met
-// later does not start the file again. Runs under the work guard: "Error in
-// line %u col %u: %s" and the declined warnings cancel the read, keeping the
-// elements already inserted. The polygon buffer and the fill engine's polygon
-// list are released at the end. False when the read did not reach the end.
+// Reads the open channel completely into the current layer, through the load
+// driver's callbacks when useLoaderSinks, else through whatever Gerber sinks
+// are set. After showing "Reading HPGL file '%s'" it forgets the input file
+// name, so a later ';' cannot restart the file. Errors ("Error in line %u col
+// %u: %s") and refused warnings abort the work guard, but elements inserted so
+// far remain. Frees the polygon buffer and fill polygon list when done; false
+// unless the end was reached.
 bool ReadHpglFile(bool useLoaderSinks);
 
 // Sets the load driver's ReadHpglFileHook to this reader.

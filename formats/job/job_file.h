@@ -1,14 +1,14 @@
-// The job file (*.bin): one whole job in one binary file, and the operations
-// that open a job file as the document and save the job into one.
+// Job files (*.bin) hold a complete job in binary form; here are also the
+// commands that open one as the document and save the job to one.
 //
-// After the header line (job_file_io.h) come records, each a tag byte, a
-// uint32 length of the body (from version 2 on) and the body, then the
-// element section: tag 100, or tag 101 and the uint32 0x7FFFFFFF when every
-// element is followed by its attribute word, then blocks of elements to the
-// end of the file. A block header is 12 bytes: uint32 count, int16 D code,
-// uint8 file kind (0 pad, 1 trace, 2 arc, 3 step-and-repeat, 4 polygon), uint8
-// layer, uint8 selected, 3 reserved bytes. Without high resolution every
-// coordinate and length is stored in hundredths of internal units.
+// The header line (job_file_io.h) is followed by tagged records (tag byte,
+// from version 2 a uint32 body length, the body) and then the elements: tag
+// 100, or tag 101 plus uint32 0x7FFFFFFF if each element carries an attribute
+// word, and element blocks up to end of file. Each block starts with 12 bytes:
+// uint32 count, int16 D code, uint8 kind as filed (0 pad, 1 trace, 2 arc,
+// 3 step-and-repeat, 4 polygon), uint8 layer, uint8 selected flag and 3 spare
+// bytes. Unless saved in high resolution, coordinates and lengths are in
+// hundredths of internal units.
 //
 // A load goes straight into the live banks: a load that fails part way keeps
 // what was read before the failure.
@@ -114,11 +114,11 @@ int JobFileVersionFor(uint8_t flags);
 // gHighestImportLayer raised to layer.
 void RaiseHighestImportLayer(int layer);
 
-// One transfer on the open job file under the load guard; the file is closed
-// at the end (a write replaces its target only when the transfer succeeded).
-// Operation 0 reads the records and the element section, 4 the same as a
-// merging read; 1 writes the element section; 2 and 3 write the visible
-// elements, or those the window chooses. Failure: the error is shown, false.
+// Runs one read or write on the open job file inside the load guard and then
+// closes it; a failed write leaves the target file as it was. operation: 0
+// reads records and elements, 4 does so merging into the job, 1 writes the
+// element section, 2 the visible elements, 3 those picked by the window. On
+// failure the error is shown and the result is false.
 bool TransferJobElements(uint8_t operation, uint8_t flags, engine::LayerTest filter,
                          const char* path);
 

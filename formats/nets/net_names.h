@@ -131,7 +131,7 @@ extern uint8_t gNetIdRemapActive;
 // The name's id; an absent name shows "Net '%s' does not exist" in the status
 // pane with a warning beep and returns false.
 bool FindNet(const char* name, NetId* id);
-// The name of a negative id found in the table, else the id as "%d".
+// The table's name for a negative id; an id without one is written as a number.
 std::string& FormatNetName(std::string& out, NetId id);
 // The text begins with "N/C", ignoring case.
 bool IsNoConnectName(const char* text);

@@ -1,14 +1,13 @@
-// The RS-274 writer: the visible elements inside the frame as a Gerber file,
-// basic RS-274-D or RS-274-X with a header (format, units, the definitions of
-// the apertures used: standard templates, aperture macros, and tagged
-// "---QVXenv:" comments for shapes that RS-274-X cannot state exactly).
+// Writes the visible elements within the frame as Gerber: plain RS-274-D, or
+// RS-274-X with a header giving format, units and the apertures in use
+// (standard templates, macros, and "---QVXenv:" tagged comments where
+// RS-274-X has no exact equivalent).
 //
-// The output format follows the job's unit system so that one file unit is
-// one internal unit: inch jobs 4.6 digits, metric jobs 5.5 digits, leading
-// zeros omitted, absolute, multi-quadrant. Coordinates are written relative
-// to the cursor position. Elements of step-and-repeat blocks are written
-// flat, once per copy inside the frame, moved by the copy's offset. The file
-// replaces the old one only when it was written whole.
+// The number format matches the job's units, one file unit per internal unit:
+// 4.6 for inch jobs, 5.5 for metric, leading zeros dropped, absolute
+// coordinates, multi-quadrant arcs. Positions are relative to the cursor.
+// Step-and-repeat contents are expanded, one offset copy per repeat inside the
+// frame. An existing file is only replaced by a complete new one.
 #pragma once
 
 #include <cstdint>
