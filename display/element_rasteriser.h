@@ -97,8 +97,8 @@ void PaintArcWithPen();
 // One-pixel outline of the outer ellipse centred on the pixel; one pixel
 // when both radii are 0.
 void OutlineEllipseAt(std::int32_t x, std::int32_t y);
-// The rectangle through gSpanSink (FillRectSpans), except that a rectangle one
-// column wide after clipping is written as a pixel column into the layer mask.
+// Fills the rectangle via FillRectSpans; if clipping leaves a single column it
+// is set directly in the layer mask instead.
 void FillRectPixels(std::int32_t x1, std::int32_t x2, std::int32_t y1, std::int32_t y2);
 // gLinePixels as a one-pixel line: shallow lines as runs through gSpanSink,
 // vertical and steep lines straight into the layer mask.

@@ -1,12 +1,11 @@
-// Transfer of the layer mask onto the view in the layer's colour, the drawing
-// colour, the negative finish and the clear-polarity pass.
+// Copying the layer mask to the view in the layer's colour; also the current
+// drawing colour, the negative-layer finish and clear-polarity passes.
 //
-// A one-bit mask is mapped to colour the way a monochrome blit is: set bits
-// take the context's background colour (the layer colour, SetDrawColor), clear
-// bits its text colour (the view's background, BeginViewPaint). So
-// SourcePaint ORs the layer colour onto the view where the mask is set,
-// SourceInvert XORs it (overlapping layers mix reversibly) and SourceErase
-// (0x220326) removes the layer colour's bits.
+// The mask is blitted as a monochrome bitmap: set bits become the context's
+// background colour (the layer colour from SetDrawColor) and clear bits its
+// text colour (the view background from BeginViewPaint). Hence SourcePaint
+// adds the layer colour's bits under set pixels, SourceInvert XORs them in so
+// overlaps can be undone, and SourceErase (0x220326) strips them.
 #pragma once
 
 #include <cstdint>

@@ -35,7 +35,7 @@ extern engine::Point
 extern std::uint8_t gCursorCrossShown;  // bit 0: the XOR cross is on screen
 extern double gReferenceZoom;           // View > Zoom > Set Reference (7.6)
 extern double gPreviousZoom;            // the zoom before the last jump to the reference (1.0)
-// The thin line being drawn, in client pixels (clipped in place by ClipSegmentToScreen).
+// Current one-pixel line in client pixels; ClipSegmentToScreen trims it in place.
 extern engine::Segment gLinePixels;
 
 // ---- World and screen ----------------------------------------------------------------

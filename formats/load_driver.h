@@ -90,12 +90,11 @@ void PrepareLoadLayer(int layer);
 void AdvanceLoadLayer();
 // Advances when an end-of-program code is pending.
 void AdvanceLoadLayerIfPending();
-// The layer change of the image and layer polarity parameters: when no
-// end-of-program code is pending and the current layer's flag already has the
-// wanted state, nothing; otherwise the load advances as after M02 and the
-// layer's flag is set or cleared. With takeOverBelow (layer polarity) a layer
-// above 1 first takes the colour, flags, board layer and type of the layer
-// below it.
+// Image and layer polarity parameters switch layers through this. Nothing
+// happens if no end-of-program code is pending and the layer flag already
+// matches on; else the load moves to the next layer as at M02 and sets or
+// clears the flag there. takeOverBelow (layer polarity) first copies colour,
+// flags, board layer and type from the layer underneath, for layers above 1.
 void ChangeLoadLayerPolarity(uint8_t layerFlag, bool on, bool takeOverBelow);
 // The end-of-program callback given to the Gerber reader.
 void LoaderEndOfProgram(bool endOfProgram);

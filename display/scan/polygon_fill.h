@@ -1,6 +1,6 @@
-// Scan-line fill of polygon outlines with straight and arc edges and holes,
-// by even-odd crossings at the centre of every row (y + 0.5). Outlines are in
-// client pixels, except for the hit scan, which works in world units.
+// Fills polygons (straight and arc edges, holes included) row by row with the
+// even-odd rule, sampling each row at its middle (y + 0.5). Works in client
+// pixels; only the hit scan uses world units.
 #pragma once
 
 #include <cstdint>

@@ -25,8 +25,8 @@ namespace display {
 // A span (y, x1, x2) with the hole half-width h of its row (h < 1: no hole).
 using HoleSpanFilter = void (*)(std::int32_t y, std::int32_t x1, std::int32_t x2, std::int32_t h);
 
-// Initially CutSpanAroundHole; the thick-arc rasteriser swaps in its quadrant
-// filter while it draws.
+// CutSpanAroundHole by default; ThickArc replaces it with ArcQuadrantFilter
+// for the duration of an arc.
 extern HoleSpanFilter gHoleSpanFilter;
 
 // Parts of RasteriseEllipse. The centre row is drawn for every part (cut to

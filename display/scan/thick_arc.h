@@ -36,8 +36,8 @@ struct ArcQuadrant {
     ArcHalf half[2];
 };
 
-// The pen: its world width and its half sizes in pixels; a pen exists when hw
-// or hh is not 0.
+// Sets the pen from its world width and pixel half sizes; HasPen is true
+// unless both half sizes are 0.
 void SetPen(std::int32_t width, std::int32_t hw, std::int32_t hh);
 bool HasPen();
 

@@ -1,6 +1,6 @@
-// The aperture table: the directory of the D codes in use, sorted by number,
-// 2000 aperture slots with each aperture's shape, flags and use counts, and
-// the selection of the current aperture for painting and output.
+// Apertures: a number-sorted directory of the D codes in use, 2000 slots
+// holding shape, flags and use counts, and the current aperture chosen for
+// drawing and output.
 //
 // Slots 0..1999 hold apertures; a slot is free when its D code is 0. Slot 2000
 // is the polygon pseudo-slot (shape type 18) that polygon blocks carry; no D
@@ -134,9 +134,9 @@ struct DCodeIterator {
 };
 
 // ---- Use counts --------------------------------------------------------------------
-// Kept by the element database as elements are inserted and deleted, weighted
-// by step-and-repeat multiplicity. Polygons have no aperture counter: the
-// polygon pseudo-slot and the polygon kind are accepted and ignored.
+// The element database updates these on every insert and delete, counting
+// step-and-repeat copies. Polygons are not counted; calls for the polygon
+// pseudo-slot or kind are accepted and do nothing.
 
 enum ApertureUseKind : int { kPadUse = 0, kTraceUse = 1, kArcUse = 2, kPolygonUse = 3 };
 

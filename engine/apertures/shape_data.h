@@ -23,9 +23,9 @@ bool GiveShapeOwnThermalBlock(ApertureShape* shape, const ThermalBlock* from);
 // The same with a copy of a custom block (null: false).
 bool GiveShapeOwnCustomBlock(ApertureShape* shape, CustomAperture from);
 
-// After a plain copy, gives the shape its own copy of the block of its real
-// type: 240 bytes for types 5 and 7 (for type 7 not filled; the rebuild fills
-// it), the whole custom block for type 14; other types nothing.
+// Call after a shallow copy so the shape stops sharing its data block: types 5
+// and 7 get a fresh 240-byte block (left for the rebuild to fill for type 7),
+// type 14 a copy of its custom block; other types have none.
 bool CopyShapeExtra(ApertureShape* shape);
 
 }  // namespace engine

@@ -25,7 +25,7 @@ namespace engine {
 // NC-tool slots created for tools whose size changed while in use, linked
 // through their transcodeLink fields; null when none.
 extern ApertureSlot* gTranscodePending;
-// An incoming definition was linked to another slot during the current read.
+// Set once this read has redirected some incoming definition.
 extern uint8_t gTranscodeHappened;
 // Report lines written since the last EndTranscodeReport.
 extern int32_t gTranscodeCount;

@@ -160,7 +160,7 @@ void ShowMessagePrintf(bool toBox, const char* fmt, ...) ORBISECT_PRINTF(2, 3);
 // else to the pane. Commands report their outcome this way.
 void ShowResult(const char* fmt, ...) ORBISECT_PRINTF(1, 2);
 
-// Clears the status pane, beeps with the stop sound, shows the text with the stop icon.
+// An error message box (stop icon and sound) after clearing the status pane.
 void ShowErrorBox(const char* text);
 inline void ShowErrorBox(const std::string& text) { ShowErrorBox(text.c_str()); }
 // Null fmt: false. Otherwise formats, ShowErrorBox, true.

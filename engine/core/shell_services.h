@@ -118,7 +118,7 @@ ShellServices* SetShell(ShellServices* services);
 // The console implementation installed at start.
 ShellServices& ConsoleShell();
 
-// The user-abort flag: set only by PollUserAbort, cleared only by ClearUserAbort.
+// Raised by PollUserAbort and lowered by ClearUserAbort; nothing else writes it.
 extern uint8_t gUserAbort;
 
 // Resets gUserAbort and the shared document-name text (the installed shell stays).
@@ -126,9 +126,9 @@ void ResetShellServicesState();
 
 // Forwarders with the names engine code uses.
 void ClearUserAbort();
-// Returns gUserAbort at once when no key is queued; otherwise pumps the keys and,
-// on Esc or Ctrl+Break, sets gUserAbort, shows "Aborted..." in the status pane and
-// restores the wait cursor. True = stop; the flag stays set until ClearUserAbort.
+// True when the user asked to stop. With keys waiting, processes them; Esc or
+// Ctrl+Break raises gUserAbort, puts "Aborted..." in the status pane and brings
+// back the wait cursor. The flag sticks until ClearUserAbort.
 bool PollUserAbort();
 void SetStatusPaneText(const char* text);
 void ShowToolPrompt(int stringId);

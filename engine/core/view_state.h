@@ -54,8 +54,8 @@ extern uint8_t gDrawingSuspend;
 // focus. Default: nothing.
 extern Hook<void()> DrawingLockReleasedHook;
 
-// Moves the cursor to the point, centring the view on it when it is off
-// screen. Default: the cursor position alone is moved (no view to scroll).
+// Puts the cursor on p and scrolls it to the centre if it lies off screen.
+// Without a view, the default only sets the cursor position.
 extern Hook<void(const Point& p)> GoToCoordinatesHook;
 
 // Takes (true) or releases (false) the drawing lock. When the last holder

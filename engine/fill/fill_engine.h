@@ -1,6 +1,6 @@
-// The polygon fill engine: covers the inside of each polygon of gPolygonList
-// (minus its holes) with parallel traces of one aperture, row by row, and
-// runs the polygon search for the commands that need polygons.
+// Fills every polygon on gPolygonList, holes excluded, with rows of parallel
+// traces drawn with a single aperture; also runs the polygon search for the
+// commands that work on polygons.
 #pragma once
 
 #include <cstdint>

@@ -19,23 +19,23 @@ extern std::vector<Point> gOutlinePoints;
 // Set when PushOutline stored a node since the last SelectTracingMode.
 extern bool gPolygonFound;
 
-// restart: empty gOutlinePoints first. Appends two guard points and returns
-// the number of vertices between the guard pairs (size - 4).
+// Appends a pair of sentinels, to an emptied gOutlinePoints when restart, and
+// returns the vertex count between the first and last pair (size - 4).
 uint32_t AddOutlineGuardPoints(bool restart);
 // With at least 3 vertices collected the node gets its own block with the
 // vertices and its ring is closed; the collector is emptied in any case.
 // False below 3 vertices.
 bool BuildPolygonNode(PolygonNode& out);
-// BuildPolygonNode into a new node (boundary flag 1, the id) pushed at the
-// head of gPolygonList; marks that a polygon was found.
+// Turns the collected points into a boundary node with the given id, puts it
+// first on gPolygonList and sets gPolygonFound.
 bool PushOutline(int32_t id);
 // The HPGL reader's end of one polygon: PushOutline(0), then a fresh
 // collector with its leading guard points.
 void FinishOutline();
 // Frees every node of gPolygonList (children first); the list is empty.
 void FreePolygonList();
-// Size Y of the node's polygon-outline aperture (its id is the D code); 0
-// when the id is 0 or names no outline aperture.
+// The node's id is a D code; returns that polygon-outline aperture's size Y,
+// or 0 for id 0 or a D code that is not such an aperture.
 int NodePolarity(const PolygonNode& node);
 
 // Collector emptied (with its leading guards), list freed, flag cleared.

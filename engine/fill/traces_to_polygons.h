@@ -35,7 +35,7 @@ extern int8_t gOutlinePass;
 extern OutlineCollector* gOutlineCollector;
 // Set only while F To Polygons runs: the trace and arc nodes used by outlines.
 extern std::vector<const void*>* gConvertedNodes;
-// Where the first chain that did not close stopped; x = 0x7FFFFFFF for none.
+// End point of the first open chain met (x = 0x7FFFFFFF while every chain closed).
 extern Point gOpenChainPoint;
 // Elements in the outline blocks of the pass.
 extern uint32_t gPassElementCount;

@@ -92,12 +92,11 @@ Segment ArcEndpoints(const ArcRecord& arc);
 inline void ArcEndpointsTo(Segment& out, const ArcRecord& arc) { out = ArcEndpoints(arc); }
 inline Segment ArcEndsAbsolute(const ArcRecord& arc) { return ArcEndpoints(arc); }
 
-// Cuts an arc at the axis points: callback(piece ends, absolute; the whole
-// arc) for each pair of consecutive corner points (a full circle gives four
-// quarter pieces). forward walks clockwise from the start; otherwise the
-// pieces come last first, each from its clockwise end to its start. A single
-// piece is reported only when always is set. True when the arc crosses at
-// least one axis (more than one piece).
+// Splits the arc where it crosses the axes and calls back with each piece's
+// absolute ends and the whole arc; a full circle yields four quarters. With
+// forward the pieces run clockwise from the start, otherwise in reverse order
+// and each reversed. An uncut arc is reported only with always. Returns
+// whether any axis was crossed.
 using ArcPieceCallback = std::function<void(const Segment& pieceEnds, const ArcRecord& arc)>;
 bool SplitArcAtQuadrants(const ArcRecord& arc, bool forward, bool always,
                          const ArcPieceCallback& callback);

@@ -2,9 +2,9 @@
 // intersections, and the exact integer orientation tests (products formed
 // wide enough never to overflow, no rounding).
 //
-// A normalised line has a^2 + b^2 = 1 and c <= 0 (b >= 0 when c = 0), so -c is
-// its distance from the origin. Intersections that are missing or leave the
-// coordinate range are reported as (kNoPoint, kNoPoint).
+// Normalising scales (a, b) to unit length and makes c <= 0 (b >= 0 if c is
+// 0), so that -c is the distance to the origin. No intersection, or one outside
+// the coordinate range, comes back as (kNoPoint, kNoPoint).
 //
 // Circles are a centre and a radius; the two-point intersections return their
 // points as a Segment (first point x1, y1, second x2, y2) whose x1 is kNoPoint
@@ -65,8 +65,8 @@ int PointSideOfSegment(const Point& p, const Segment& s);
 int CrossProductSign(const Point& u, const Point& v);
 // Sign of the dot product of the direction vectors of s and t.
 int DotProductSign(const Segment& s, const Segment& t);
-// p1 and p2 lie strictly on opposite sides of the line q1-q2 (only this one
-// side is tested).
+// Whether the line through q1, q2 separates p1 from p2 strictly; a one-sided
+// test (q1, q2 against p1-p2 is not checked).
 bool SegmentsCross(const Point& p1, const Point& p2, const Point& q1, const Point& q2);
 
 // ---- Circles ----------------------------------------------------------------------
@@ -91,11 +91,10 @@ bool TurnsClockwiseAround(const Point& centre, const Point& p, const Point& q);
 std::int32_t SqrtDifferenceOfSquares(std::int32_t a, std::int32_t b);
 // False when |x| > radius; else out = SqrtDifferenceOfSquares(radius, x).
 bool SqrtOfRadiusDifference(std::int32_t& out, std::int32_t x, std::int32_t radius);
-// The chord (absolute) becomes the arc's start and end relative to its centre,
-// then both are moved onto the arc's circle along the chord's line (the start
-// takes the positive root of a horizontal or vertical chord, the end the
-// negative one) and the quadrant mask is recomputed. False, arc unchanged,
-// when the line misses the circle.
+// Sets the arc's ends from an absolute chord, slid along the chord's line onto
+// the circle (for an axis-parallel chord the start gets the positive root and
+// the end the negative one), then refreshes the quadrant mask. Leaves the arc
+// alone and returns false if the line does not meet the circle.
 bool FitArcEndsToChordLine(ArcRecord& arc, const Segment& chord);
 
 }  // namespace engine

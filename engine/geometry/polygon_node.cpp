@@ -233,8 +233,8 @@ bool OffsetCornerPoints(const Point& v, const Point& previous, const Point& next
     const double h = std::nearbyint((1 - std::fabs(s)) * o.signedDistance / std::cos(half));
     const double cb = std::cos(b);
     const double sb = std::sin(b);
-    // The miter cut square to the bisector at distance |d| from the vertex:
-    // (x, -h) and (x, h) turned by b (each rotated point rounded, then moved).
+    // Two corners of the miter, which crosses the bisector at right angles
+    // |d| from the vertex: (x, -h) and (x, h) rotated by b, rounded, offset.
     for (int k = 0; k < 2; ++k) {
         const double y = k == 0 ? -h : h;
         const double rx = std::nearbyint(x * cb - y * sb);

@@ -1,12 +1,11 @@
-// A straight-edged closed ring of integer points, linked into a tree of
-// boundaries, holes and islands: the polygon form of the fill engine, the
-// polygon search and the growing of custom-aperture polygons.
+// Closed rings of integer points with straight edges, organised as a tree of
+// boundaries, holes and islands. The fill engine, the polygon search and
+// custom-aperture polygon growth work on this form.
 //
-// The ring is closed implicitly (the last vertex back to the first). The node
-// owns a block of n + 4 points: two guard points, the n vertices, two guard
-// points. After CloseRing the guards before the first vertex hold the last two
-// vertices and those after the last vertex hold the first two, so every vertex
-// reaches its predecessor and its two successors at fixed offsets.
+// The last vertex implicitly connects back to the first. A node's block has
+// room for n vertices plus two guard slots on each side; CloseRing copies the
+// last two vertices in front and the first two behind, so neighbours of any
+// vertex (one before, two after) are at fixed offsets.
 //
 // Offset sign rule: a positive distance moves the ring of a boundary into its
 // filled area (boundaries shrink) and grows holes; a negative one does the
@@ -88,7 +87,7 @@ void ApplyToNodeAndHoles(PolygonNode* node, const PolygonNodeFn& fn);
 // Outer boundaries and islands: every top-level node, then every grandchild,
 // recursing down by two levels at a time.
 void ForEachPolygonDeep(const PolygonNodeFn& fn);
-// fn on every vertex, forwards or from the last back to the first.
+// Calls fn on each vertex in ring order, or in reverse with backwards.
 void ForEachVertex(PolygonNode* node, const std::function<void(Point& vertex)>& fn, bool backwards);
 
 // The ends of each segment lie on different sides of the other's line (exact;

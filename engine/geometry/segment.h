@@ -102,8 +102,7 @@ struct Segment {
     void ValidateBox();
     void Include(std::int32_t x, std::int32_t y);
     void Include(const Point& p) { Include(p.x, p.y); }
-    // Max of the low corners, min of the high corners (not normalized when the
-    // boxes do not overlap).
+    // The common part of two boxes; disjoint boxes give an inverted result.
     Segment Intersect(const Segment& other) const;
     // Edges included.
     bool IsInside(const Segment& outer) const;
@@ -143,8 +142,8 @@ enum : unsigned {
 };
 unsigned Outcode(const Point& p, const Segment& box);
 
-// Inside: the distance to the nearest edge; beside an edge: the distance to
-// that edge; beyond a corner: Distance to the corner. Never negative.
+// How far (x, y) is from the box outline: to the closest edge from inside or
+// from beside an edge, to the corner from diagonally outside. Always >= 0.
 std::int32_t DistanceToBox(std::int32_t x, std::int32_t y, const Segment& box);
 
 // The extent accumulator of the AddToExtent operations, and the half size of

@@ -13,11 +13,10 @@ struct ElementBlock;
 // head of the block's node list; the block's box grows by it. Running out of
 // memory throws std::bad_alloc (the undo recorder catches it).
 void CopyNodeIntoBlock(ElementBlock* block, const void* node);
-// For each block of list in order, a copy linked at the head of *head: a block
-// of kind 0..3 becomes a new block with the same box, aperture, layer and kind
-// holding copies of every node (so the copy's node order is reversed); a
-// step-and-repeat block becomes a clone with its nested list copied the same
-// way. Counters are not touched.
+// Prepends to *head a copy of every block in list, in list order. Element
+// blocks keep box, aperture, layer and kind, with their nodes copied (which
+// reverses node order); step-and-repeat blocks are cloned with their nested
+// lists copied likewise. No counters change.
 void CopyBlockList(ElementBlock** head, const ElementBlock* list);
 // The layer of every block of the list and of the nested lists.
 void SetBlockListLayer(ElementBlock* list, int layer);

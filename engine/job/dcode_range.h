@@ -1,6 +1,6 @@
-// Number ranges ("12", "7-9"), lists of D code ranges in their text form
-// ("10, 12-15" or "All"), and the small text helpers that build ", "-separated
-// lists and split them again (also used by the layer sets).
+// Number ranges ("12", "7-9"), D code range lists written as "10, 12-15" or
+// "All", and helpers for joining and splitting ", " lists, which the layer
+// sets use as well.
 #pragma once
 
 #include <cstdint>
@@ -151,8 +151,8 @@ bool IsAllText(const char* text);
 
 // ---- D code range lists ----------------------------------------------------------------
 
-// Ranges of D codes in the order the user gave them; overlapping or unsorted
-// ranges are allowed.
+// D code ranges as entered, kept in entry order; they may overlap or be out of
+// order.
 class CDCodeRangeList {
   public:
     std::vector<NumberRange> ranges;

@@ -70,7 +70,7 @@ struct ElementBlock {
 
     // A block with no nodes, not linked anywhere.
     ElementBlock(uint8_t blockKind, uint8_t blockLayer) : layer(blockLayer), kind(blockKind) {}
-    // A block with no nodes, linked at the head of the list.
+    // An empty block, pushed onto the front of *head.
     ElementBlock(ElementBlock** head, uint8_t blockKind, uint8_t blockLayer)
         : next(*head), layer(blockLayer), kind(blockKind) {
         *head = this;

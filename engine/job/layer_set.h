@@ -138,13 +138,11 @@ bool ForEachMarkedLayer(bool (*fn)(int32_t layer));
 
 // ---- Selected-layer driver ----------------------------------------------------------------
 
-// Runs op once for each layer 1..gHighestLayerShown that passes test, with that
-// layer current and as the apply range. gTargetLayer is target, or the layer
-// itself when target is 0; with a target, each layer whose op changed
-// something moves the target on by one. The target is checked before op runs:
-// beyond 99 the work is aborted with error 10 "Layer higher than 99". The
-// current layer is restored afterwards (also when the work is aborted).
-// Returns whether any op returned true.
+// Calls op for each layer up to gHighestLayerShown accepted by test, making it
+// the current layer and the apply range. Output goes to gTargetLayer: target,
+// which moves up one after every layer op changed, or the layer itself for
+// target 0. A target past 99 aborts the work (error 10) before op is called.
+// The current layer is put back in every case. True if any op returned true.
 bool ForEachSelectedLayer(bool (*op)(), int32_t target, LayerTest test);
 // ForEachSelectedLayer; nothing changed: the staging banks are discarded,
 // false; otherwise PaintAndMergeNewData(target == 0), true.
@@ -154,8 +152,8 @@ void AdvanceTargetLayer(int32_t n);
 
 // ---- LayerSet -------------------------------------------------------------------------------
 
-// A set of layers 1..99: 13 bytes, a little-endian bit string, bit n is layer
-// n (bit 0 and bits 100..103 are not layers). All sets every byte to 0xFF.
+// Layers 1..99 as bits of a 13-byte little-endian string, bit n for layer n
+// (bits 0 and 100..103 unused). All fills every byte with 0xFF.
 struct LayerSet {
     std::array<uint8_t, 13> bits{};
 

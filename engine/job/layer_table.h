@@ -49,7 +49,7 @@ struct LayerRecord {
     const char* RelativeName() const;
 };
 
-// Entries 1..99 are the layers; entry 0 holds the job's source name.
+// Index n is layer n for 1..99; index 0 only carries the job's source name.
 extern std::array<LayerRecord, kLayerTableSize> gLayerTable;
 
 // The 36 codes in index order, followed by a null entry.
@@ -96,10 +96,10 @@ bool SetLayerColour(int32_t layer, int64_t index);
 // The type from outside: 0..35 is stored (true), anything else refused.
 bool SetLayerType(int32_t layer, int64_t type);
 
-// Name empty, flags = visible only, board layer = the layer's own number,
-// type SIG; the colour does not change.
+// Clears the layer back to an unnamed SIG layer, visible with no other flag,
+// whose board layer is its own number; its colour is kept.
 void ResetLayer(int32_t layer);
-// ResetLayer for layers 99 down to 1 (entry 0 untouched, colours kept).
+// ResetLayer on every layer, 99 first; entry 0 and the colours stay.
 void ResetAllLayers();
 // ResetLayer(0), then every layer's colour = DefaultLayerColors[n & 7].
 void ResetLayerColors();

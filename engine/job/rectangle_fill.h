@@ -48,7 +48,7 @@ bool AcquireDCodeForShape(int offset, uint8_t matchMode, const ApertureShape& sh
 void PaintRectangleWithTraces(const FillRectangle& rectangle, int32_t width);
 // min(width, height).
 int32_t RectangleMinSide(const FillRectangle& rectangle);
-// Values of 1000 or more become the next lower multiple of 1000.
+// Truncates v to whole thousands once it reaches 1000.
 void RoundDownToThousand(uint32_t& v);
 
 }  // namespace engine

@@ -1,10 +1,9 @@
 // Staging banks, selection and the visibility mask.
 //
-// Operations that create or change elements write into the staging banks 2
-// (destined for bank 0) and 3 (destined for bank 1). On success the staged
-// blocks are merged into banks 0 and 1 and recorded in the open undo step as
-// added elements; on failure they are discarded. Selecting all or nothing moves
-// whole lists between banks 0 and 1.
+// Edits put new or changed elements in staging bank 2 (bound for bank 0) or 3
+// (bound for bank 1). A successful edit merges them in and logs them as added
+// in the open undo step; a failed one throws them away. Select all / none
+// just moves whole lists from one of banks 0 and 1 to the other.
 #pragma once
 
 #include <cstdint>
@@ -49,8 +48,8 @@ uint32_t PaintAndMergeStagingBanks(bool swap, bool recordUndo);
 uint32_t MergeStagingBanksAndRedraw();
 // selectNew: PaintAndMergeNewData(true); else MergeStagingBanksAndRedraw.
 void CommitStagingBanks(bool selectNew);
-// Deletes every element of banks 2 and 3 without undo record (counters
-// adjusted); returns the weighted count discarded.
+// Drops everything staged in banks 2 and 3, unrecorded but with the counters
+// kept right; returns the weighted number dropped.
 uint32_t DiscardStagingBanks();
 
 // Moves all elements into the selection (select) or out of it, clears

@@ -40,7 +40,7 @@ struct StepRepeatLevel {
 // The undo snapshot of a changed step-and-repeat copies these 20 bytes.
 static_assert(sizeof(StepRepeatLevel) == 20);
 
-// What a kind-4 ElementBlock points to through its first-node field.
+// The payload of a step-and-repeat block, held in ElementBlock::first.
 struct StepRepeatBlock {
     StepRepeatLevel level;
     ElementBlock* nested = nullptr;  // the repeated elements; may hold kind-4 blocks

@@ -17,15 +17,14 @@ struct StepRepeatLevel;
 bool ChangeStepAndRepeatBlocks(const StepRepeatLevel* level);
 
 using ExpandLayerTest = bool (*)(int32_t layer);
-// Replaces every top-level step-and-repeat block with the id (0: any) of banks
-// 0 and then 1, on the layers from the highest down that pass layerTest (null:
-// every layer), by plain copies: for each copy (i, j) from the last column and
-// row down to the first, the nested list moved by the copy's offset (copy
-// (0, 0) is the nested list itself, the others deep copies). newCopies, when
-// given, replaces the block's counts and steps. Each replaced block is filed
-// in the open undo step as an original to restore and its copies as added
-// data. True when any block was replaced; false also when the copies would
-// need more than kMaxExpandedNodes nodes (error 43, that block left alone).
+// Flattens top-level step-and-repeat blocks matching id (0 = all) in bank 0,
+// then bank 1, layer by layer downwards where layerTest allows (null = all).
+// Each becomes its copies, last column and row first, each the nested list
+// shifted by its offset: copy (0, 0) reuses the list, the rest are deep
+// copies. newCopies, if given, overrides counts and steps first. Undo records
+// the block as an original and the copies as additions. True if anything was
+// flattened; false too when a block would exceed kMaxExpandedNodes nodes
+// (error 43; that block is kept).
 bool ExpandStepRepeatBlocks(uint32_t id, const StepRepeatLevel* newCopies,
                             ExpandLayerTest layerTest);
 inline constexpr uint64_t kMaxExpandedNodes = 20000000;

@@ -35,9 +35,9 @@ struct TextState {
 
 extern TextState gTextState;
 
-// Scale Y = height / design height of the loaded font; scale X = width /
-// design height, or scale Y when width is 0. The pen restarts at (0, 0).
-// False (nothing changed) when height is below 1 or no font is loaded.
+// Sizes glyphs relative to the loaded font's design height: height sets the Y
+// scale, width the X scale (width 0 reuses Y). Resets the pen to (0, 0).
+// False, changing nothing, without a font or with height < 1.
 bool SetTextScale(int32_t width, int32_t height);
 void SetTextAngle(double degrees);
 

@@ -64,11 +64,10 @@ extern engine::Hook<bool()> AddTextDialogHook;
 bool RenderTextRecord(TextRecord* record);
 bool RenderTextRecordWith(TextRecord* record, const StrokeSink& sink);
 
-// The text with the Add Text settings at the cursor as new traces of the D
-// code (defined on demand) on the active layers; then, inside one undo step,
-// the new data painted and merged (selected when asked) and the document
-// change noted. Nothing happens when the font or the D code cannot be had; a
-// character that cannot be inserted stops the text.
+// Writes text at the cursor with the Add Text settings, as traces of dcode
+// (created if missing) on the active layers, then paints and merges them in
+// one undo step (as selected with selectNew) and notes the change. Does
+// nothing without a usable font or D code; stops at a character that fails.
 void RenderTextAtCursor(const char* text, int dcode, bool selectNew);
 // RenderTextAtCursor with the dialog's text and D code, the new traces selected.
 void InsertTextAtCursor();

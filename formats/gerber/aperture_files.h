@@ -13,10 +13,10 @@ extern const char* const CustomApertureKindNames[4];
 // reader are working on (followed through its transcode link).
 extern engine::ApertureSlot* gEditedAperture;
 
-// Defines the D code of gEditedAperture from the file its custom block names
-// (resolved against the current folder, then looked for in the program's
-// data folder). An undefined aperture: error 50 "D%d is unmapped". With
-// report, success shows "D%d loaded from file '%s' (%s)".
+// Loads gEditedAperture's shape from the file named in its custom block,
+// searched in the current folder and then the program's data folder. Error
+// 50 "D%d is unmapped" when it stays undefined; with report, a success is
+// announced as "D%d loaded from file '%s' (%s)".
 bool LoadApertureFile(bool report);
 
 void ResetApertureFilesState();

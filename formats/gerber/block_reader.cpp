@@ -46,8 +46,8 @@ void SetField(uint8_t bit) {
     gGerberBlock.flags |= bit;
 }
 
-// Error 45 (asked once), then the block is skipped up to its '*' (the fields
-// read so far are kept) or up to a '%', which starts a parameter block.
+// Raises error 45 (asked only once) and skips the rest of the block, keeping
+// fields already read, up to its '*' or to a '%' opening a parameter block.
 void SyntaxError() {
     AskAboutGerberBlockOnce(45, kSyntaxWarning);
     for (;;) {

@@ -1,12 +1,11 @@
-// The Gerber block reader: RS-274-D and RS-274-X files into pads, traces,
-// arcs and filled polygons.
+// Reads RS-274-D and RS-274-X Gerber into pads, traces, arcs and filled
+// polygons.
 //
-// The reader takes characters from the block scanner, parses one block into
-// its fields, then executes it with the modal state (interpolation,
-// operation, quadrant mode, absolute or incremental, current aperture,
-// position). '%' parameter blocks and G04 comments go to the parameter reader
-// (parameters.h). Elements leave the reader only through four sinks that the
-// caller installs (the load driver installs its own).
+// Blocks come from the block scanner, are split into fields and then run
+// against the modal state: interpolation, D01-D03 operation, quadrant mode,
+// absolute/incremental, aperture and position. '%' parameter blocks and G04
+// comments are handed to parameters.h. All output goes through four sinks
+// set by the caller; the load driver sets its own.
 #pragma once
 
 #include <cstdint>

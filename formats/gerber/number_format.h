@@ -1,7 +1,6 @@
-// The coordinate format of Gerber and drill input (and of RS-274 output): the
-// number format, the values derived from it, and the reading of coordinate
-// digits and their conversion to internal units. The NC drill reader reads
-// its coordinates with the same rules.
+// Number formats for coordinates, shared by the Gerber and NC drill readers
+// and the RS-274 writer: the format itself, values derived from it, and
+// parsing coordinate digits into internal units.
 #pragma once
 
 #include <cstdint>

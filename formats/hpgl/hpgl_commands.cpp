@@ -57,9 +57,9 @@ void SetPosition(const engine::Point& p) {
     Plotter().user = HpglInternalToUser(p);
 }
 
-// A point of PA, PD, PR or PU: recorded in polygon mode; otherwise drawn when
-// the pen is down, the position and the label origin moved, and the symbol
-// drawn there in symbol mode.
+// Handles one PA/PD/PR/PU point. Polygon mode only records it; else a line is
+// drawn if the pen is down, position and label origin move there, and symbol
+// mode puts the symbol at the new spot.
 void MoveTo(const engine::Point& p, const engine::PointD& user) {
     HpglPlotter& pl = Plotter();
     if (gHpglPolygonMode.active) {

@@ -54,9 +54,9 @@ void ResetNetlistReaderState();
 
 // ---- Reading --------------------------------------------------------------------------
 
-// The whole import (true when it completed). displayName is the name in
-// messages; firstLayer the program layer of access number 0 when reading into
-// layers; alsoLands: a drilled feature with a feature size also gives a pad.
+// Imports a netlist; true if it ran to the end. displayName is used in
+// messages. With intoLayers, access number 0 maps to program layer firstLayer.
+// alsoLands adds a pad for every drilled feature that has a feature size.
 bool ImportNetlist(const char* path, const char* displayName, bool intoLayers, int firstLayer,
                    bool alsoLands);
 

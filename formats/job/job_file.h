@@ -96,11 +96,10 @@ void ResetJobFileState();
 
 // ---- Operations ----------------------------------------------------------------------
 
-// Load: reads the whole file into the (already cleared) job; flags and filter
-// unused. Save: writes the job with the save flags; the filter chooses the
-// layers whose elements are written (null: all). Drawing is suspended for the
-// duration. False on failure (the error was shown). A failed save leaves the
-// file that was there before as it was.
+// With load, fills the job (cleared by the caller) from the file, ignoring
+// flags and filter. Otherwise saves with flags, writing elements only of the
+// layers filter accepts (null = every layer); a failed save keeps the old
+// file. Drawing is held off meanwhile. False after an error has been shown.
 bool LoadOrSaveJob(const char* path, bool load, uint8_t flags, engine::LayerTest filter);
 
 // With a point: gMarkedPos = the point and the mark is set; null: the mark is

@@ -1,11 +1,10 @@
-// Net names: the job's table from net name to net id, the net id inside an
-// element's attribute word, the table's stored form in job files and its
-// merging when one job is imported into another.
+// Net names: the job's name-to-id table, net ids packed into element
+// attribute words, how the table is saved in job files, and how tables merge
+// when a job is imported into another.
 //
-// An element's AttributeWord holds (net id << 6) | flags: attribute >> 6 is
-// the net id, the low 6 bits are flags. Named nets have negative ids; -1
-// ("?", unknown), -2 ("several") and -3 ("N/C") are reserved and always in the
-// table. An attribute whose net id is -1, -2, -3 or not negative names no net.
+// AttributeWord = (net id << 6) | 6 flag bits. Named nets get negative ids;
+// the reserved -1 ("?", unknown), -2 ("several") and -3 ("N/C") are always in
+// the table. Ids -1..-3 and ids >= 0 mean the element is on no named net.
 //
 // Net ids are 32-bit everywhere (the table, the netlist reader's records).
 // Every id the table hands out lies below every id it holds, so ids never

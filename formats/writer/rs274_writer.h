@@ -36,9 +36,9 @@ NumberFormat GerberOutputFormat();
 // the user declined, or a write failed (the old file then stays as it was).
 bool WriteGerberFile(bool interactive, const std::string& path, bool extended);
 
-// Into the open output channel: the format statement, the unit mode and the
-// definition of every aperture used by a visible element inside the frame,
-// each once. False when a shape cannot be written (after its message).
+// Writes the RS-274-X header to the open channel: format statement, units,
+// and one definition per aperture that some visible element in the frame
+// uses. False, after a message, for a shape that cannot be expressed.
 bool WriteRS274XHeader(const NumberFormat* format, bool interactive);
 
 void ResetRS274WriterState();

@@ -62,7 +62,7 @@ void ReplaceExtension(std::string& path, const char* ext);
 void AddDefaultExtension(std::string& path, const char* ext);
 // out = path with its extension replaced.
 void MakePathWithExtension(std::string& out, const char* path, const char* ext);
-// The extension becomes the number as "%02d" (numbered output files 00, 01, ...).
+// Replaces the extension with n as "%02d", for numbered outputs (.00, .01, ...).
 void SetNumberedExtension(std::string& path, int n);
 // The extension's third letter becomes c: a shorter extension gets c
 // appended (none: the extension is c alone), a longer one is cut after c.
