@@ -25,8 +25,8 @@ namespace display {
 // A span (y, x1, x2) with the hole half-width h of its row (h < 1: no hole).
 using HoleSpanFilter = void (*)(std::int32_t y, std::int32_t x1, std::int32_t x2, std::int32_t h);
 
-// CutSpanAroundHole by default; ThickArc replaces it with ArcQuadrantFilter
-// for the duration of an arc.
+// CutSpanAroundHole by default; ThickArcOf puts ArcQuadrantFilter in its place
+// while it draws an arc.
 extern HoleSpanFilter gHoleSpanFilter;
 
 // Parts of RasteriseEllipse. The centre row is drawn for every part (cut to

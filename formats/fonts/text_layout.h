@@ -53,7 +53,7 @@ bool TextPointToInternal(int64_t x, int64_t y, engine::Point& out);
 engine::PointD TextPointToInternalD(int64_t x, int64_t y);
 
 // Handles one character. CR returns the pen to x 0 and LF does that and drops
-// a line; other control or non-ASCII codes are skipped. Printable glyphs emit
+// a line; other codes below 32 or above 127 are skipped. Printable glyphs emit
 // their strokes (dot-font dots as zero-length strokes) and advance the pen,
 // leftwards when mirrored; with no sink only the pen moves. False if a stroke
 // fell outside the coordinate range or the sink rejected it; strokes already

@@ -30,10 +30,10 @@ double HpglPlotterUnit();
 // Reads the open channel completely into the current layer, through the load
 // driver's callbacks when useLoaderSinks, else through whatever Gerber sinks
 // are set. After showing "Reading HPGL file '%s'" it forgets the input file
-// name, so a later ';' cannot restart the file. Errors ("Error in line %u col
-// %u: %s") and refused warnings abort the work guard, but elements inserted so
-// far remain. Frees the polygon buffer and fill polygon list when done; false
-// unless the end was reached.
+// name, so a later ';' cannot restart the file. It runs under the work guard:
+// an error ("Error in line %u col %u: %s") or a refused warning cancels the
+// read, keeping the elements inserted so far. Frees the polygon buffer and
+// fill polygon list when done; false unless the end was reached.
 bool ReadHpglFile(bool useLoaderSinks);
 
 // Sets the load driver's ReadHpglFileHook to this reader.
