@@ -1,6 +1,5 @@
 #include "formats/environment/env_file.h"
 
-#include <cctype>
 #include <memory>
 
 #include "engine/apertures/aperture_table.h"
@@ -12,6 +11,7 @@
 #include "platform/core/numbers.h"
 #include "platform/core/paths.h"
 #include "platform/core/text_file.h"
+#include "platform/core/text_scanner.h"
 
 namespace formats {
 
@@ -27,9 +27,9 @@ namespace {
 // file ended.
 constexpr std::size_t kMaxEnvironmentText = std::size_t{64} << 20;
 
-// The text of the file being read and the read position.
+// The text of the file being read and the read position in it.
 std::string gReadText;
-std::size_t gReadPos = 0;
+platform::TextScanner gRead;
 // Where the last number or word read ended (before the white space after it).
 std::size_t gLastTokenEnd = 0;
 // The new version of the file being written.
@@ -37,22 +37,14 @@ std::unique_ptr<platform::ReplaceFile> gReplacement;
 
 constexpr std::size_t kNameLineSize = 1024;
 
-bool IsSpace(int c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
-}
-
-int PeekChar() {
-    return gReadPos < gReadText.size() ? static_cast<unsigned char>(gReadText[gReadPos]) : -1;
-}
-
-void SkipSpace() {
-    while (gReadPos < gReadText.size() && IsSpace(static_cast<unsigned char>(gReadText[gReadPos])))
-        ++gReadPos;
+void ClearText() {
+    gReadText.clear();
+    gReadText.shrink_to_fit();
+    gRead = platform::TextScanner();
 }
 
 bool LoadText(std::FILE* file) {
-    gReadText.clear();
-    gReadPos = 0;
+    ClearText();
     gLastTokenEnd = 0;
     char block[65536];
     for (;;) {
@@ -62,6 +54,7 @@ bool LoadText(std::FILE* file) {
         gReadText.append(block, n < room ? n : room);
         if (n >= room) break;
     }
+    gRead = platform::TextScanner(gReadText);
     return !std::ferror(file);
 }
 
@@ -117,9 +110,7 @@ bool CloseEnvironmentFile() {
         ok = std::fclose(gTextFile) == 0;
     }
     gTextFile = nullptr;
-    gReadText.clear();
-    gReadText.shrink_to_fit();
-    gReadPos = 0;
+    ClearText();
     if (!ok) engine::ReportCantWrite(gEnvFileName.c_str());
     return ok;
 }
@@ -132,8 +123,7 @@ void AbandonEnvironmentFile() {
         std::fclose(gTextFile);
     }
     gTextFile = nullptr;
-    gReadText.clear();
-    gReadPos = 0;
+    ClearText();
 }
 
 bool FinishEnvironmentFile(bool ok) {
@@ -157,20 +147,11 @@ void SetJobSourceName(const char* name) {
 void AbortTextRead() { engine::AbortTo<engine::gTextReadJump>(1); }
 
 int32_t ReadTextInt() {
-    SkipSpace();
-    std::size_t end = gReadPos;
-    if (end < gReadText.size() && (gReadText[end] == '+' || gReadText[end] == '-')) ++end;
-    const std::size_t digits = end;
-    while (end < gReadText.size() && std::isdigit(static_cast<unsigned char>(gReadText[end])))
-        ++end;
+    gRead.SkipBlanks();
     int32_t value = 0;
-    if (end == digits ||
-        !platform::ParseInt(std::string_view(gReadText).substr(gReadPos, end - gReadPos), value)) {
-        AbortTextRead();
-    }
-    gReadPos = end;
-    gLastTokenEnd = end;
-    SkipSpace();
+    if (!gRead.ReadInt(value)) AbortTextRead();
+    gLastTokenEnd = gRead.Position();
+    gRead.SkipBlanks();
     return value;
 }
 
@@ -180,22 +161,20 @@ int32_t ReadTextIntInRange(int32_t lo, int32_t hi) {
 }
 
 double ReadTextDouble() {
-    SkipSpace();
+    gRead.SkipBlanks();
     double value = 0.0;
-    const std::size_t used =
-        platform::ParseDoublePrefix(std::string_view(gReadText).substr(gReadPos), value);
-    if (used == 0) AbortTextRead();
-    gReadPos += used;
-    gLastTokenEnd = gReadPos;
-    SkipSpace();
+    if (!gRead.ReadDouble(value)) AbortTextRead();
+    gLastTokenEnd = gRead.Position();
+    gRead.SkipBlanks();
     return value;
 }
 
 bool ReadTextLine(std::string& out, std::size_t size) {
     out.clear();
-    if (gReadPos >= gReadText.size()) return false;
-    while (gReadPos < gReadText.size() && out.size() + 1 < size) {
-        const signed char c = static_cast<signed char>(gReadText[gReadPos++]);
+    if (gRead.AtEnd()) return false;
+    while (!gRead.AtEnd() && out.size() + 1 < size) {
+        // Bytes above 127 end the line as control characters do.
+        const signed char c = static_cast<signed char>(gRead.Take());
         if (c <= 10) break;
         out.push_back(static_cast<char>(c));
     }
@@ -204,41 +183,32 @@ bool ReadTextLine(std::string& out, std::size_t size) {
 }
 
 bool ReadTextWord(std::string& out, std::size_t size) {
-    out.clear();
-    SkipSpace();
-    while (gReadPos < gReadText.size() && out.size() < size && !IsSpace(PeekChar())) {
-        out.push_back(gReadText[gReadPos++]);
-    }
-    gLastTokenEnd = gReadPos;
+    gRead.SkipBlanks();
+    out = gRead.ReadWhile([](int c) { return !platform::IsBlank(c); }, size);
+    gLastTokenEnd = gRead.Position();
     return !out.empty();
 }
 
 std::string ReadTextName(std::size_t maxChars) {
     std::string line;
     ReadTextLine(line, kNameLineSize);
-    if (gReadPos > 0 && gReadPos <= gReadText.size() && gReadText[gReadPos - 1] != '\n')
-        SkipTextLine();
-    std::size_t start = 0;
-    while (start < line.size() && IsSpace(static_cast<unsigned char>(line[start]))) ++start;
-    std::size_t end = start;
-    while (end < line.size() && end - start < maxChars &&
-           !IsSpace(static_cast<unsigned char>(line[end])))
-        ++end;
-    return line.substr(start, end - start);
+    const std::size_t pos = gRead.Position();
+    if (pos > 0 && gReadText[pos - 1] != '\n') SkipTextLine();
+    return std::string(platform::TextScanner(line).ReadWord().substr(0, maxChars));
 }
 
 void SkipTextLineAfterLastToken() {
-    if (gLastTokenEnd <= gReadText.size()) gReadPos = gLastTokenEnd;
+    if (gLastTokenEnd <= gReadText.size()) gRead.MoveTo(gLastTokenEnd);
     SkipTextLine();
 }
 
 bool AtTextEnd() {
-    SkipSpace();
-    return gReadPos >= gReadText.size();
+    gRead.SkipBlanks();
+    return gRead.AtEnd();
 }
 
 void SkipTextLine() {
-    while (gReadPos < gReadText.size() && gReadText[gReadPos++] != '\n') {
+    while (!gRead.AtEnd() && gRead.Take() != '\n') {
     }
 }
 

@@ -25,6 +25,7 @@
 #include "formats/gerber/number_format.h"
 #include "platform/core/numbers.h"
 #include "platform/core/paths.h"
+#include "platform/core/text_scanner.h"
 
 namespace formats {
 
@@ -414,17 +415,12 @@ struct LayerLine {
 
 LayerLine ParseLayerLine(const std::string& text) {
     LayerLine line;
-    std::string_view rest(text);
-    auto skipBlanks = [&] {
-        while (!rest.empty() &&
-               (rest.front() == ' ' || rest.front() == '\t' || rest.front() == '\r'))
-            rest.remove_prefix(1);
-    };
+    platform::TextScanner scan(text);
+    // Fields are separated by spaces, tabs and CRs only.
+    auto isSeparator = [](int c) { return c == ' ' || c == '\t' || c == '\r'; };
     auto number = [&](int64_t& out) {
-        skipBlanks();
-        const std::size_t used = platform::ParseIntPrefix(rest, out);
-        rest.remove_prefix(used);
-        return used != 0;
+        scan.ReadWhile(isSeparator);
+        return scan.ReadInt(out);
     };
     if (!number(line.layer)) return line;
     line.fields = 1;
@@ -432,14 +428,9 @@ LayerLine ParseLayerLine(const std::string& text) {
     line.fields = 2;
     if (!number(line.flags)) return line;
     line.fields = 3;
-    skipBlanks();
-    std::size_t n = 0;
-    while (n < rest.size() && n < kLayerNameLength && rest[n] != ' ' && rest[n] != '\t' &&
-           rest[n] != '\r')
-        ++n;
-    if (n == 0) return line;
-    line.name = std::string(rest.substr(0, n));
-    rest.remove_prefix(n);
+    scan.ReadWhile(isSeparator);
+    line.name = scan.ReadWhile([&](int c) { return !isSeparator(c); }, kLayerNameLength);
+    if (line.name.empty()) return line;
     line.fields = 4;
     if (!number(line.type)) return line;
     line.fields = 5;

@@ -18,6 +18,7 @@
 #include "formats/gerber/number_format.h"
 #include "platform/core/numbers.h"
 #include "platform/core/paths.h"
+#include "platform/core/text_scanner.h"
 
 namespace formats {
 
@@ -294,14 +295,11 @@ std::string EnvFolder() {
 }  // namespace
 
 std::string SanitizeLayerName(const std::string& name) {
-    auto isSpace = [](char c) {
-        return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
-    };
     std::size_t start = 0;
-    while (start < name.size() && isSpace(name[start])) ++start;
+    while (start < name.size() && platform::IsBlank(name[start])) ++start;
     std::string out = name.substr(start);
     for (char& c : out) {
-        if (isSpace(c)) c = '_';
+        if (platform::IsBlank(c)) c = '_';
     }
     while (!out.empty() && out.back() == '_') out.pop_back();
     return out;

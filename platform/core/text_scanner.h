@@ -89,11 +89,13 @@ class TextScanner {
     bool ReadInt(std::int32_t& value);
     bool ReadDouble(double& value);
 
-    // The run of characters that pass test, possibly empty.
+    // The run of characters that pass test, possibly empty, at most `most` long.
     template <typename Test>
-    std::string_view ReadWhile(Test&& test) {
+    std::string_view ReadWhile(Test&& test,
+                               std::size_t most = std::numeric_limits<std::size_t>::max()) {
         const std::size_t start = pos_;
-        while (pos_ < text_.size() && test(static_cast<unsigned char>(text_[pos_]))) ++pos_;
+        const std::size_t end = most < text_.size() - pos_ ? pos_ + most : text_.size();
+        while (pos_ < end && test(static_cast<unsigned char>(text_[pos_]))) ++pos_;
         return text_.substr(start, pos_ - start);
     }
     std::string_view ReadLetters() { return ReadWhile(IsLetterChar); }

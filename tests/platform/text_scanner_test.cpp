@@ -5,6 +5,7 @@
 #include <cctype>
 #include <clocale>
 #include <cstdio>
+#include <limits>
 #include <string>
 
 using namespace platform;
@@ -269,6 +270,19 @@ TEST(TextScannerCursor, ReadsNothingPastTheEnd) {
     EXPECT_TRUE(empty.AtEnd());
     EXPECT_EQ(empty.Take(), -1);
     EXPECT_EQ(empty.ReadField(), "");
+}
+
+// A limit keeps an overlong run in a bad file from running past its field.
+TEST(TextScannerCursor, RunsStopAtTheirLimit) {
+    TextScanner scan("abcdefgh12");
+    EXPECT_EQ(scan.ReadWhile(IsLetter, 3), "abc");
+    EXPECT_EQ(scan.ReadWhile(IsLetter, 0), "");
+    EXPECT_EQ(scan.ReadWhile(IsLetter, 100), "defgh");
+    EXPECT_EQ(scan.ReadWhile(IsLetter), "");
+    EXPECT_EQ(scan.ReadWhile(IsDigit, 1), "1");
+    EXPECT_EQ(scan.ReadWhile(IsDigit, std::numeric_limits<std::size_t>::max()), "2");
+    EXPECT_TRUE(scan.AtEnd());
+    EXPECT_EQ(scan.ReadWhile(IsDigit, 5), "");
 }
 
 TEST(TextScannerCursor, FieldsOneByOneMatchTheSplit) {
