@@ -1,15 +1,18 @@
 #include "formats/job/job_file_io.h"
 
-#include <charconv>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "engine/core/files.h"
 #include "engine/core/messages.h"
 #include "engine/core/program_options.h"
 #include "formats/reader_abort.h"
+#include "platform/core/numbers.h"
 #include "platform/core/text_file.h"
+#include "platform/core/text_scanner.h"
 
 namespace formats {
 
@@ -42,11 +45,10 @@ int ParseHeaderLine(const std::string& line) {
     if (line.size() <= prefix || line.compare(0, prefix, kHeaderText) != 0) return -1;
     std::size_t end = line.size();
     if (line[end - 1] == '\r') --end;
-    int version = 0;
-    const char* first = line.data() + prefix;
-    const char* last = line.data() + end;
-    const auto [ptr, ec] = std::from_chars(first, last, version);
-    if (ec != std::errc() || ptr != last || first == last || *first == '-' || *first == '+')
+    // Digits only: no sign, no blank.
+    const std::string_view digits = std::string_view(line).substr(prefix, end - prefix);
+    std::int32_t version = 0;
+    if (digits.empty() || !platform::IsDigit(digits[0]) || !platform::ParseInt(digits, version))
         return -1;
     return version;
 }

@@ -40,14 +40,20 @@ std::string_view TrimBlanks(std::string_view text) {
     return text.substr(first, last - first);
 }
 
-std::vector<std::string_view> SplitFields(std::string_view text, char separator) {
-    std::vector<std::string_view> fields;
+std::vector<std::string_view> SplitAt(std::string_view text, char separator) {
+    std::vector<std::string_view> pieces;
     for (;;) {
         const std::size_t cut = text.find(separator);
-        fields.push_back(TrimBlanks(text.substr(0, cut)));
-        if (cut == std::string_view::npos) return fields;
+        pieces.push_back(text.substr(0, cut));
+        if (cut == std::string_view::npos) return pieces;
         text.remove_prefix(cut + 1);
     }
+}
+
+std::vector<std::string_view> SplitFields(std::string_view text, char separator) {
+    std::vector<std::string_view> fields = SplitAt(text, separator);
+    for (std::string_view& field : fields) field = TrimBlanks(field);
+    return fields;
 }
 
 std::vector<std::string_view> SplitWords(std::string_view text, std::size_t most) {

@@ -43,8 +43,10 @@ std::string LowerCase(std::string_view text);
 
 // The text without the blanks (IsBlank) on either side.
 std::string_view TrimBlanks(std::string_view text);
-// The fields between separators, each trimmed of blanks. Empty fields count:
-// "a,,b" has three fields, "" and "  " have one empty field.
+// The pieces between separators, as they stand. Empty pieces count: "a,,b"
+// has three, "" has one.
+std::vector<std::string_view> SplitAt(std::string_view text, char separator = ',');
+// The same pieces, each trimmed of blanks ("  " is one empty field).
 std::vector<std::string_view> SplitFields(std::string_view text, char separator = ',');
 // The runs of non-blank characters, the first `most` of them.
 std::vector<std::string_view> SplitWords(

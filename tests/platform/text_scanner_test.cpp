@@ -137,6 +137,9 @@ TEST(TextScannerFields, CommaFieldsKeepEmptyFieldsAndDropBlanks) {
         EXPECT_EQ(SplitFields(c.text), c.fields);
     }
     EXPECT_EQ(SplitFields("1;2; 3", ';'), (std::vector<std::string_view>{"1", "2", "3"}));
+    EXPECT_EQ(SplitAt(" 1, 2 ,,"), (std::vector<std::string_view>{" 1", " 2 ", "", ""}));
+    EXPECT_EQ(SplitAt(""), (std::vector<std::string_view>{""}));
+    EXPECT_EQ(SplitAt("a;b", ';'), (std::vector<std::string_view>{"a", "b"}));
     EXPECT_EQ(SplitFields("1,2;3", ';'), (std::vector<std::string_view>{"1,2", "3"}));
 }
 

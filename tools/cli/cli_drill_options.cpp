@@ -1,20 +1,16 @@
 #include "tools/cli/cli_drill_options.h"
 
 #include <array>
-#include <cctype>
 #include <cstdint>
+#include <string_view>
 
 #include "engine/core/program_options.h"
 #include "formats/gerber/number_format.h"
+#include "platform/core/text_scanner.h"
 
 namespace cli {
 
 namespace {
-
-std::string Lower(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
 
 bool SetFlag(uint8_t& flags, uint8_t bit, bool on) {
     flags = static_cast<uint8_t>(on ? (flags | bit) : (flags & ~bit));
@@ -29,8 +25,8 @@ bool ApplyFormatWord(const std::string& word, std::array<uint8_t, 3>& format) {
     if (word == "incremental") return SetFlag(format[0], formats::kAbsoluteFormat, false);
     if (word == "metric") return SetFlag(format[0], formats::kMetricFormat, true);
     if (word == "inch") return SetFlag(format[0], formats::kMetricFormat, false);
-    if (word.size() == 3 && std::isdigit(static_cast<unsigned char>(word[0])) && word[1] == '.' &&
-        std::isdigit(static_cast<unsigned char>(word[2]))) {
+    if (word.size() == 3 && platform::IsDigit(word[0]) && word[1] == '.' &&
+        platform::IsDigit(word[2])) {
         format[1] = static_cast<uint8_t>(word[0] - '0');
         format[2] = static_cast<uint8_t>(word[2] - '0');
         return format[1] + format[2] > 0;
@@ -40,11 +36,8 @@ bool ApplyFormatWord(const std::string& word, std::array<uint8_t, 3>& format) {
 
 bool SetDrillFormat(const std::string& value, std::string* error) {
     std::array<uint8_t, 3> format = engine::gOptions.DrillFormat().Bytes();
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t comma = value.find(',', start);
-        const std::string word = Lower(
-            value.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+    for (const std::string_view piece : platform::SplitAt(value)) {
+        const std::string word = platform::LowerCase(piece);
         if (!ApplyFormatWord(word, format)) {
             *error =
                 "DrillFormat takes leading|trailing, absolute|incremental, inch|metric and digits "
@@ -52,15 +45,13 @@ bool SetDrillFormat(const std::string& value, std::string* error) {
                 word + "'";
             return false;
         }
-        if (comma == std::string::npos) break;
-        start = comma + 1;
     }
     engine::gOptions.DrillFormat() = format;
     return true;
 }
 
 bool SetDrillDialect(const std::string& value, std::string* error) {
-    const std::string name = Lower(value);
+    const std::string name = platform::LowerCase(value);
     const char* const names[3][2] = {{"excellon", "0"}, {"wessel", "1"}, {"sieb-meyer", "2"}};
     for (uint8_t d = 0; d < 3; ++d) {
         if (name == names[d][0] || name == names[d][1]) {

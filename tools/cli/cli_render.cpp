@@ -17,6 +17,7 @@
 #include "platform/core/drawing_context.h"
 #include "platform/core/numbers.h"
 #include "platform/core/surface.h"
+#include "platform/core/text_scanner.h"
 #include "tools/cli/cli_picture.h"
 
 namespace cli {
@@ -45,16 +46,10 @@ bool ParseSize(const std::string& text, long& w, long& h) {
 // Four comma-separated integers X1,Y1,X2,Y2 with X1 < X2 and Y1 < Y2.
 bool ParseWindow(const std::string& text, engine::Segment& out) {
     std::vector<std::int32_t> values;
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t comma = text.find(',', start);
-        const std::string part =
-            text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+    for (const std::string_view part : platform::SplitAt(text)) {
         std::int32_t v = 0;
         if (!platform::ParseInt(part, v)) return false;
         values.push_back(v);
-        if (comma == std::string::npos) break;
-        start = comma + 1;
     }
     if (values.size() != 4 || values[0] >= values[2] || values[1] >= values[3]) return false;
     out = engine::Segment{values[0], values[1], values[2], values[3]};
