@@ -1,7 +1,6 @@
 #include "engine/job/dcode_range.h"
 
 #include <algorithm>
-#include <cctype>
 #include <charconv>
 #include <cstdarg>
 #include <cstdio>
@@ -10,6 +9,8 @@
 
 #include "engine/apertures/aperture_table.h"
 #include "engine/core/messages.h"
+#include "platform/core/numbers.h"
+#include "platform/core/text_scanner.h"
 
 namespace engine {
 
@@ -24,24 +25,15 @@ void ResetDCodeRangeState() { gSetupDCodeRanges.Clear(); }
 
 namespace {
 
-bool IsBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
-}
+using platform::IsBlank;
 
 // Reads one "%d" at *p the way scanf does: blanks skipped, an optional sign,
 // digits. A number outside int32 counts as no number.
 bool ScanInt(const char*& p, int32_t& out) {
-    const char* q = p;
-    while (IsBlank(*q)) ++q;
-    const char* start = q;
-    if (*q == '+') ++q;  // from_chars takes '-' but not '+'
-    if (*q == '-' && start != q) return false;
-    int32_t value = 0;
-    const char* end = q + std::strlen(q);
-    auto [ptr, ec] = std::from_chars(q, end, value);
-    if (ec != std::errc() || ptr == q) return false;
-    out = value;
-    p = ptr;
+    platform::TextScanner scan(p);
+    scan.SkipBlanks();
+    if (!scan.ReadInt(out)) return false;
+    p += scan.Position();
     return true;
 }
 
@@ -252,15 +244,8 @@ std::string TakeToken(const char* separators, std::string& text) {
     return token;
 }
 
-std::string TrimBlanks(const std::string& text) {
-    std::size_t a = 0, b = text.size();
-    while (a < b && IsBlank(text[a])) ++a;
-    while (b > a && IsBlank(text[b - 1])) --b;
-    return text.substr(a, b - a);
-}
-
 std::string TakeTrimmedToken(const char* separators, std::string& text) {
-    return TrimBlanks(TakeToken(separators, text));
+    return std::string(platform::TrimBlanks(TakeToken(separators, text)));
 }
 
 bool ForEachKeywordItem(std::string& text, const char* const* table, bool allowUnknown,
@@ -280,29 +265,9 @@ std::string IntToCString(int value) {
     return std::string(buffer, ptr);
 }
 
-std::string FormatDouble(double value) {
-    char buffer[40];
-    std::snprintf(buffer, sizeof buffer, "%.10g", value);
-    return buffer;
-}
+std::string FormatDouble(double value) { return platform::FormatGeneral(value, 10); }
 
-std::string& TempString(const char* text) {
-    static std::string shared;
-    shared = text ? text : "";
-    return shared;
-}
-
-bool IsAllText(const char* text) {
-    static const char kAll[] = "All";
-    if (!text) return true;
-    std::size_t n = std::strlen(text);
-    if (n > 3) return false;
-    for (std::size_t i = 0; i < n; ++i)
-        if (std::tolower(static_cast<unsigned char>(text[i])) !=
-            std::tolower(static_cast<unsigned char>(kAll[i])))
-            return false;
-    return true;
-}
+bool IsAllText(const char* text) { return !text || platform::StartsWithNoCase("All", text); }
 
 // ---- D code ranges ------------------------------------------------------------------------
 

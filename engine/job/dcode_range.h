@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/hook.h"
+#include "platform/core/text_scanner.h"
 
 namespace engine {
 
@@ -115,8 +116,6 @@ extern Hook<int(const char* text, const char* const* table)> FindKeywordByPrefix
 std::string TakeToken(const char* separators, std::string& text);
 // The same, the token trimmed of blanks on both sides.
 std::string TakeTrimmedToken(const char* separators, std::string& text);
-// Trims blanks (space, tab, CR, LF) on both sides.
-std::string TrimBlanks(const std::string& text);
 
 // Eats text one comma-separated item at a time, calling fn(trimmed item, index)
 // for each non-empty one (empty items still use up an index). A false from fn
@@ -125,14 +124,17 @@ std::string TrimBlanks(const std::string& text);
 template <typename Fn>
 bool ForEachToken(std::string& text, Fn&& fn) {
     bool result = false;
-    for (int index = 0; !text.empty(); ++index) {
-        std::size_t comma = text.find(',');
-        std::string item = TrimBlanks(text.substr(0, comma));
-        text.erase(0, comma == std::string::npos ? text.size() : comma + 1);
+    platform::TextScanner scan(text);
+    for (int index = 0; !scan.AtEnd(); ++index) {
+        std::string item(scan.ReadField(','));
         if (item.empty()) continue;
         result = fn(item, index);
-        if (!result) return false;
+        if (!result) {
+            text.erase(0, scan.Position());
+            return false;
+        }
     }
+    text.clear();
     return result;
 }
 
@@ -143,8 +145,6 @@ bool ForEachKeywordItem(std::string& text, const char* const* table, bool allowU
 
 std::string IntToCString(int value);     // "%d"
 std::string FormatDouble(double value);  // "%.10g"
-// The shared temporary string holding the text (overwritten by the next call).
-std::string& TempString(const char* text);
 
 // True when the text is empty or, ignoring case, a prefix of "All".
 bool IsAllText(const char* text);

@@ -244,6 +244,8 @@ TEST_F(DCodeRangeTest, KeyValueReaders) {
     EXPECT_TRUE(ReadDoubleOption("F=2.5e1", d));
     EXPECT_DOUBLE_EQ(d, 25.0);
     EXPECT_FALSE(ReadDoubleOptionInRange("F=nan", d, 0, 100));
+    EXPECT_TRUE(ReadDoubleOption("F=+1.5mm", d));
+    EXPECT_EQ(d, 1.5);
     std::string item = "Flag = true";
     bool b = false;
     EXPECT_TRUE(ReadBoolOption(item, b));
@@ -286,8 +288,4 @@ TEST_F(DCodeRangeTest, KeywordsGoThroughTheReadersLookup) {
 TEST_F(DCodeRangeTest, AllTextIsAnyPrefixOfAll) {
     for (const char* t : {"", "a", "A", "al", "ALL", "All"}) EXPECT_TRUE(IsAllText(t)) << t;
     for (const char* t : {"b", "alll", " a", "1"}) EXPECT_FALSE(IsAllText(t)) << t;
-    EXPECT_EQ(TempString("abc"), "abc");
-    std::string& shared = TempString("x");
-    TempString("y");
-    EXPECT_EQ(shared, "y");  // the next call overwrites it
 }
