@@ -101,9 +101,8 @@ bool ApplyToMarkedLayers(bool useWindow, const ElementCallbacks& callbacks, int 
 
 // gApplyCount = 0, gLastError = 0, gApplyAborted cleared, the user-abort flag cleared.
 void BeginApply();
-// Restores the per-run settings (all apertures, no layer hook, no block
-// filter), resets gCurrentElement (kind none) and gApplyBlock; true when no
-// error was reported.
+// Ends a run: puts the per-run switches back to their defaults, clears
+// gCurrentElement and gApplyBlock, and returns whether no error was reported.
 bool EndApply();
 // Closes the bookkeeping of gApplyBlock: gApplyCount += gApplyBlockCount; a
 // block that lost nodes is uncounted and refitted (removed when empty);

@@ -176,9 +176,9 @@ class CDCodeRangeList {
     // positions is null): consecutive D codes in the given order merge into one
     // range. Positions outside the directory are skipped.
     void FromDirectoryPositions(const int* positions, int n);
-    // An All text gives every defined D code; otherwise each ','-separated item
-    // is parsed by NumberRange::ParseDCodes and appended. False when an item
-    // fails; true when the list is not empty.
+    // "All" lists every defined D code; any other text is read item by item
+    // (comma-separated, NumberRange::ParseDCodes). Fails on a bad item and
+    // succeeds only with a non-empty list.
     bool Parse(const std::string& text);
     // Text form: "All" if the list covers exactly the defined D codes and there
     // are at least two, else the ranges (NumberRange::FormatDCodes) joined by

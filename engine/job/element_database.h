@@ -129,9 +129,9 @@ bool DeleteElementUndoable(const ElementRegister& reg);
 // it in gInsertionBank under the matching layer, kind and aperture, counting
 // it in gApplyCount. False if old is gone or memory is exhausted.
 bool ReplaceElement(const ElementRegister& old, int bank);
-// Links an unlinked node at the head of the insertion block for gCurrentElement,
-// grows the box and counts it. False (the node not linked, still the caller's)
-// when gCurrentElement's layer, kind or aperture is not valid.
+// Files a loose node at the front of gCurrentElement's insertion block,
+// widening the box and the counts. Returns false, leaving the node with the
+// caller, if gCurrentElement has an invalid layer, kind or aperture.
 bool RelinkNodeForCurrent(void* node);
 // Subtracts n x multiplicity from the block's counters, then UpdateBlockAfterRemoval.
 ElementBlock* UncountAndUpdateBlock(ElementBlock* block, uint32_t n);

@@ -1,9 +1,8 @@
-// Select > Chain: selects (or, on selected elements, deselects) the traces
-// and arcs joined end to end from the cursor, where their ends coincide
-// exactly. Without branching the walk follows the chain while each end
-// continues into exactly one further element; with branching it takes every
-// element connected to the start. The search runs on a sorted array of
-// end-point records, two per element, bracketed by sentinels.
+// Select > Chain: toggles the selection of the traces and arcs connected to
+// the one at the cursor through exactly coinciding ends. Unbranched, the walk
+// stops where an end meets anything other than a single next element;
+// branched, it collects everything reachable. Ends are looked up in a sorted,
+// sentinel-framed array holding two records per element.
 #pragma once
 
 #include <cstdint>

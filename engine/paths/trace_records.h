@@ -56,9 +56,8 @@ TraceRecord* FindTraceRecord(const TraceRecord& key);
 // FindTraceRecord with gCursor's node as the element of the key.
 TraceRecord* FindTraceRecordOfCursor();
 
-// Records sorted by first point: `before` is the record before the first whose
-// first x is at least xmin, `after` the first whose first x exceeds xmax; the
-// records strictly between them have first x in xmin..xmax.
+// An x window over records sorted by first point: everything strictly between
+// `before` and `after` starts at an x within xmin..xmax.
 struct TraceRecordRange {
     TraceRecord* before = nullptr;
     TraceRecord* after = nullptr;

@@ -58,9 +58,9 @@ class Polygon {
     Point& VertexAfter(Point& out, const Point* p) const;
     // Inside the boundary and inside none of the holes.
     bool Contains(const Point& p) const;
-    // Distance 0: nothing, true. Else the boundary offset by +distance, then each
-    // hole in order by -distance; false at the first offset that fails (the
-    // outlines already offset stay so).
+    // Offsets the boundary by distance and every hole by -distance, in order
+    // (0 changes nothing). Stops with false at the first failing outline;
+    // earlier ones keep their new shape.
     bool Swell(int32_t distance);
 
     // op(outline) on every outline in order (a member pointer such as
