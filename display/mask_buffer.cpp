@@ -119,51 +119,9 @@ bool MaskBuffer::MakeBitmap(platform::MonoBitmap& out) {
     return true;
 }
 
-bool MaskBuffer::RowInBuffer(std::int32_t y) const {
-    return data != nullptr && y >= 0 && static_cast<std::uint32_t>(y) < height &&
-           (std::uint64_t{static_cast<std::uint32_t>(y)} + 1) * bytesPerRow <= capacity;
-}
-
 bool MaskBuffer::Pixel(std::int32_t x, std::int32_t y) const {
     if (!RowInBuffer(y) || x < 0 || static_cast<std::uint32_t>(x) >= bytesPerRow * 8) return false;
     return ((Row(static_cast<std::uint32_t>(y))[x >> 3] >> (7 - (x & 7))) & 1) != 0;
-}
-
-std::uint8_t* MaskBuffer::ClipSpan(std::int32_t y, std::int32_t& x1, std::int32_t& x2) {
-    if (!RowInBuffer(y)) return nullptr;
-    if (x1 < 0) x1 = 0;
-    const std::int32_t lastBit = static_cast<std::int32_t>(bytesPerRow * 8) - 1;
-    if (x2 > lastBit) x2 = lastBit;
-    if (x1 > x2) return nullptr;
-    return Row(static_cast<std::uint32_t>(y));
-}
-
-void MaskBuffer::SetSpan(std::int32_t y, std::int32_t x1, std::int32_t x2) {
-    std::uint8_t* row = ClipSpan(y, x1, x2);
-    if (row == nullptr) return;
-    const std::int32_t b1 = x1 >> 3;
-    const std::int32_t b2 = x2 >> 3;
-    if (b1 == b2) {
-        row[b1] |= kLeftEdgeSet[x1 & 7] & kRightEdgeSet[x2 & 7];
-        return;
-    }
-    row[b1] |= kLeftEdgeSet[x1 & 7];
-    if (b2 > b1 + 1) std::memset(row + b1 + 1, 0xFF, static_cast<std::size_t>(b2 - b1 - 1));
-    row[b2] |= kRightEdgeSet[x2 & 7];
-}
-
-void MaskBuffer::ClearSpan(std::int32_t y, std::int32_t x1, std::int32_t x2) {
-    std::uint8_t* row = ClipSpan(y, x1, x2);
-    if (row == nullptr) return;
-    const std::int32_t b1 = x1 >> 3;
-    const std::int32_t b2 = x2 >> 3;
-    if (b1 == b2) {
-        row[b1] &= kLeftEdgeClear[x1 & 7] | kRightEdgeClear[x2 & 7];
-        return;
-    }
-    row[b1] &= kLeftEdgeClear[x1 & 7];
-    if (b2 > b1 + 1) std::memset(row + b1 + 1, 0, static_cast<std::size_t>(b2 - b1 - 1));
-    row[b2] &= kRightEdgeClear[x2 & 7];
 }
 
 void MaskBuffer::SetPixel(std::int32_t x, std::int32_t y) {

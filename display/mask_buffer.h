@@ -70,7 +70,10 @@ struct MaskBuffer {
         return data + static_cast<std::size_t>(y) * bytesPerRow;
     }
     // Row y lies inside the mask and inside the allocation.
-    bool RowInBuffer(std::int32_t y) const;
+    bool RowInBuffer(std::int32_t y) const {
+        return data != nullptr && y >= 0 && static_cast<std::uint32_t>(y) < height &&
+               (std::uint64_t{static_cast<std::uint32_t>(y)} + 1) * bytesPerRow <= capacity;
+    }
     // Pixel (x, y); false outside the mask.
     bool Pixel(std::int32_t x, std::int32_t y) const;
 
@@ -83,8 +86,45 @@ struct MaskBuffer {
 
   private:
     // Cuts x1..x2 to row y; the row, or null when nothing of the span is left.
-    std::uint8_t* ClipSpan(std::int32_t y, std::int32_t& x1, std::int32_t& x2);
+    std::uint8_t* ClipSpan(std::int32_t y, std::int32_t& x1, std::int32_t& x2) {
+        if (!RowInBuffer(y)) return nullptr;
+        if (x1 < 0) x1 = 0;
+        const std::int32_t lastBit = static_cast<std::int32_t>(bytesPerRow * 8) - 1;
+        if (x2 > lastBit) x2 = lastBit;
+        if (x1 > x2) return nullptr;
+        return Row(static_cast<std::uint32_t>(y));
+    }
 };
+
+// The writers are inline: every pixel of a painting passes through them.
+[[gnu::always_inline]] inline void MaskBuffer::SetSpan(std::int32_t y, std::int32_t x1,
+                                                       std::int32_t x2) {
+    std::uint8_t* row = ClipSpan(y, x1, x2);
+    if (row == nullptr) return;
+    const std::int32_t b1 = x1 >> 3;
+    const std::int32_t b2 = x2 >> 3;
+    if (b1 == b2) {
+        row[b1] |= kLeftEdgeSet[x1 & 7] & kRightEdgeSet[x2 & 7];
+        return;
+    }
+    row[b1] |= kLeftEdgeSet[x1 & 7];
+    for (std::int32_t b = b1 + 1; b < b2; ++b) row[b] = 0xFF;
+    row[b2] |= kRightEdgeSet[x2 & 7];
+}
+
+inline void MaskBuffer::ClearSpan(std::int32_t y, std::int32_t x1, std::int32_t x2) {
+    std::uint8_t* row = ClipSpan(y, x1, x2);
+    if (row == nullptr) return;
+    const std::int32_t b1 = x1 >> 3;
+    const std::int32_t b2 = x2 >> 3;
+    if (b1 == b2) {
+        row[b1] &= kLeftEdgeClear[x1 & 7] | kRightEdgeClear[x2 & 7];
+        return;
+    }
+    row[b1] &= kLeftEdgeClear[x1 & 7];
+    for (std::int32_t b = b1 + 1; b < b2; ++b) row[b] = 0;
+    row[b2] &= kRightEdgeClear[x2 & 7];
+}
 
 // gLayerMask receives the layer being painted; gStampMask holds a complex pad
 // drawn once and ORed in wherever that pad occurs; gSavedLayerMask keeps the

@@ -75,12 +75,12 @@ void PadSquareWithHole() {
     const std::int64_t lowStart = std::min<std::int64_t>(bottom, height);
     const std::int64_t lowEnd = std::max<std::int32_t>(p.y, 0);
     for (std::int64_t y = lowStart; y >= lowEnd; --y)
-        gSpanSink(static_cast<std::int32_t>(y), x1, x2);
+        EmitSpan(static_cast<std::int32_t>(y), x1, x2);
     BeginHoleRows(p.x, p.y);
     const std::int64_t highStart = std::max<std::int64_t>(top, 0);
     const std::int64_t highEnd = std::int64_t{std::min(height, p.y)} - 1;
     for (std::int64_t y = highStart; y <= highEnd; ++y)
-        gSpanSink(static_cast<std::int32_t>(y), x1, x2);
+        EmitSpan(static_cast<std::int32_t>(y), x1, x2);
 }
 
 // Obrounds: gPenHalfPixels and gPenPixels hold the straight part along the

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "display/mask_buffer.h"
 #include "display/span_sink.h"
 
 namespace display {
@@ -14,6 +15,22 @@ void LayerMaskSpan(std::int32_t y, std::int32_t x1, std::int32_t x2);
 void StampSetSpan(std::int32_t y, std::int32_t x1, std::int32_t x2);
 void StampClearSpan(std::int32_t y, std::int32_t x1, std::int32_t x2);
 void DirectLineSpan(std::int32_t y, std::int32_t x1, std::int32_t x2);
+
+// A span through gSpanSink (EmitSpan) or gBaseSpanSink (EmitBaseSpan); when
+// the sink is the layer mask's writer its body runs inline, saving the call in
+// the rasterisers' inner loops.
+[[gnu::always_inline]] inline void EmitSpan(std::int32_t y, std::int32_t x1, std::int32_t x2) {
+    if (gSpanSink == LayerMaskSpan)
+        gLayerMask.SetSpan(y, x1, x2);
+    else
+        gSpanSink(y, x1, x2);
+}
+[[gnu::always_inline]] inline void EmitBaseSpan(std::int32_t y, std::int32_t x1, std::int32_t x2) {
+    if (gBaseSpanSink == LayerMaskSpan)
+        gLayerMask.SetSpan(y, x1, x2);
+    else
+        gBaseSpanSink(y, x1, x2);
+}
 
 // The stamp's set writer (true) or clear writer (false).
 SpanSink StampSpanWriter(bool set);

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "display/scan/ellipse_walk.h"
+#include "display/span_writers.h"
 #include "engine/core/view_state.h"
 
 namespace display {
@@ -60,8 +61,8 @@ bool EmitWalkRows(EllipseWalk<T>& walk, std::int64_t cx, std::int64_t cy, std::i
         if (cy - y > h || cy + y < 0) return false;
         const auto x1 = static_cast<std::int32_t>(std::max(cx - k, left));
         const auto x2 = static_cast<std::int32_t>(std::min(cx + k, right));
-        if (cy - y >= 0 && part != kLowerHalf) gSpanSink(static_cast<std::int32_t>(cy - y), x1, x2);
-        if (cy + y <= h && part != kUpperHalf) gSpanSink(static_cast<std::int32_t>(cy + y), x1, x2);
+        if (cy - y >= 0 && part != kLowerHalf) EmitSpan(static_cast<std::int32_t>(cy - y), x1, x2);
+        if (cy + y <= h && part != kUpperHalf) EmitSpan(static_cast<std::int32_t>(cy + y), x1, x2);
     }
     return true;
 }
@@ -156,19 +157,19 @@ void RasteriseEllipse(std::int32_t cx, std::int32_t cy, int part) {
     gPrevRowHalf = gRowHalf;
     gRowHalf = rx;
     if (cx - rx > right || cx + rx < left || cy < 0 || cy > h) return;
-    gSpanSink(cy, static_cast<std::int32_t>(std::max(cx - rx, left)),
-              static_cast<std::int32_t>(std::min(cx + rx, right)));
+    EmitSpan(cy, static_cast<std::int32_t>(std::max(cx - rx, left)),
+             static_cast<std::int32_t>(std::min(cx + rx, right)));
 }
 
 void CutSpanAroundHole(std::int32_t y, std::int32_t x1, std::int32_t x2, std::int32_t h) {
     const std::int64_t inner = std::int64_t(gHoleCentre.x) - h;  // last pixel kept on the left
     const std::int64_t outer = std::int64_t(gHoleCentre.x) + h;  // first pixel kept on the right
     if (h < 1 || x2 <= inner || outer <= x1) {
-        gBaseSpanSink(y, x1, x2);
+        EmitBaseSpan(y, x1, x2);
         return;
     }
-    if (x1 <= inner) gBaseSpanSink(y, x1, static_cast<std::int32_t>(inner));
-    if (outer <= x2) gBaseSpanSink(y, static_cast<std::int32_t>(outer), x2);
+    if (x1 <= inner) EmitBaseSpan(y, x1, static_cast<std::int32_t>(inner));
+    if (outer <= x2) EmitBaseSpan(y, static_cast<std::int32_t>(outer), x2);
 }
 
 void NoHoleStage(std::int32_t y, std::int32_t x1, std::int32_t x2) {

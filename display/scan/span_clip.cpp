@@ -1,5 +1,6 @@
 #include "display/scan/span_clip.h"
 
+#include "display/span_writers.h"
 #include "engine/core/view_state.h"
 
 namespace display {
@@ -15,7 +16,7 @@ void FillSpanClipped(std::int32_t y, std::int32_t x1, std::int32_t x2) {
     const std::int32_t w = engine::gClientSize.x;
     if (x1 < 0) x1 = 0;
     if (x2 > w) x2 = w;
-    if (x1 <= x2) gSpanSink(y, x1, x2);
+    if (x1 <= x2) EmitSpan(y, x1, x2);
 }
 
 void FillRectSpans(std::int32_t x1, std::int32_t x2, std::int32_t y1, std::int32_t y2,
@@ -33,7 +34,7 @@ void FillRectSpans(std::int32_t x1, std::int32_t x2, std::int32_t y1, std::int32
 
 void PlotPixelClipped(std::int32_t x, std::int32_t y) {
     if (x < 0 || y < 0 || x > engine::gClientSize.x || y > engine::gClientSize.y) return;
-    gBaseSpanSink(y, x, x);
+    EmitBaseSpan(y, x, x);
 }
 
 }  // namespace display

@@ -5,6 +5,7 @@
 
 #include "display/scan/round_shapes.h"
 #include "display/scan/span_clip.h"
+#include "display/span_writers.h"
 #include "engine/core/view_state.h"
 #include "engine/geometry/view_clamp.h"
 #include "engine/job/element_register.h"
@@ -178,14 +179,14 @@ void ClipArcSpan(bool leftSide, std::int32_t y, std::int32_t x1, std::int32_t x2
         if (leftSide ? (col > w || col <= 0) : (col < 0 || col >= w)) return;
         left = right = col;
     }
-    gBaseSpanSink(y, static_cast<std::int32_t>(left), static_cast<std::int32_t>(right));
+    EmitBaseSpan(y, static_cast<std::int32_t>(left), static_cast<std::int32_t>(right));
     while (cutCount > 0) {
         const std::int64_t e = engine::ClampToViewWidth(static_cast<std::int32_t>(
             std::clamp<std::int64_t>(column(cuts[--cutCount]), INT32_MIN, INT32_MAX)));
         if (e > right)
-            gBaseSpanSink(y, static_cast<std::int32_t>(right), static_cast<std::int32_t>(e));
+            EmitBaseSpan(y, static_cast<std::int32_t>(right), static_cast<std::int32_t>(e));
         if (e < left)
-            gBaseSpanSink(y, static_cast<std::int32_t>(e), static_cast<std::int32_t>(left));
+            EmitBaseSpan(y, static_cast<std::int32_t>(e), static_cast<std::int32_t>(left));
     }
 }
 

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "display/span_sink.h"
+#include "display/span_writers.h"
 #include "display/viewport.h"
 #include "engine/core/numeric.h"
 
@@ -17,7 +18,7 @@ int RunSliceLine() {
     std::int64_t dx = std::int64_t(s.x2) - s.x1;
     std::int64_t dy = std::int64_t(s.y2) - s.y1;
     if (dy == 0) {
-        gSpanSink(s.y1, std::min(s.x1, s.x2), std::max(s.x1, s.x2));
+        EmitSpan(s.y1, std::min(s.x1, s.x2), std::max(s.x1, s.x2));
         return kLineDrawn;
     }
     const bool sameSign = (dx < 0) == (dy < 0);
@@ -44,8 +45,8 @@ int RunSliceLine() {
 
     auto run = [&](std::int64_t length) {
         if (length > 0)
-            gSpanSink(static_cast<std::int32_t>(y), static_cast<std::int32_t>(x),
-                      static_cast<std::int32_t>(x + length - 1));
+            EmitSpan(static_cast<std::int32_t>(y), static_cast<std::int32_t>(x),
+                     static_cast<std::int32_t>(x + length - 1));
         x += length;
         y += rowStep;
     };

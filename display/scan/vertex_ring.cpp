@@ -7,6 +7,7 @@
 #include "display/scan/ellipse_walk.h"
 #include "display/scan/polygon_fill.h"
 #include "display/span_sink.h"
+#include "display/span_writers.h"
 #include "engine/core/view_state.h"
 
 namespace display {
@@ -132,8 +133,8 @@ void EmitRow(std::int64_t row, std::int64_t left, std::int64_t right) {
     left = std::max<std::int64_t>(left, 0);
     right = std::min<std::int64_t>(right, engine::gClientSize.x);
     if (left <= right)
-        gSpanSink(static_cast<std::int32_t>(row), static_cast<std::int32_t>(left),
-                  static_cast<std::int32_t>(right));
+        EmitSpan(static_cast<std::int32_t>(row), static_cast<std::int32_t>(left),
+                 static_cast<std::int32_t>(right));
 }
 
 // Moves a side whose edge ended to the next edge that leaves the row (at most
