@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -114,6 +115,31 @@ class Surface {
     std::int32_t width_ = 0;
     std::int32_t height_ = 0;
     std::vector<Colour> pixels_;
+};
+
+// A PNG file written a band of rows at a time, so that a large picture never
+// needs a second copy in memory: 8-bit RGB, or indexes into a palette of at
+// most 256 colours when one is given (every pixel must be one of them). The file replaces the
+// target only when Finish follows the last row; otherwise the target stays as it was.
+class PngRowWriter {
+  public:
+    PngRowWriter();
+    ~PngRowWriter();
+    PngRowWriter(const PngRowWriter&) = delete;
+    PngRowWriter& operator=(const PngRowWriter&) = delete;
+
+    // Starts the file of a width x height picture; false on failure.
+    bool Open(const std::string& path, std::int32_t width, std::int32_t height,
+              const std::vector<Colour>& palette = {});
+    // Rows 0..rows - 1 of the band (as wide as the picture) are the next rows.
+    bool WriteRows(const Surface& band, std::int32_t rows);
+    // True when every row was written and the file replaced the target.
+    bool Finish();
+
+    struct State;
+
+  private:
+    std::unique_ptr<State> state_;
 };
 
 // Reads a PNG file into a surface, any transparency composed onto

@@ -1,7 +1,10 @@
 // PNG files of a surface, through libpng's simplified interface.
 #include <png.h>
 
+#include <csetjmp>
 #include <cstring>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "platform/core/surface.h"
 #include "platform/core/text_file.h"
@@ -41,14 +44,164 @@ std::vector<std::uint8_t> Surface::EncodePng() const {
     return out;
 }
 
-bool Surface::WritePng(const std::string& path) const {
-    const std::vector<std::uint8_t> bytes = EncodePng();
-    if (bytes.empty()) return false;
+namespace {
+
+// libpng reports an error by a long jump back to the setjmp of the call that
+// met it. These calls hold no object with a destructor between the two.
+bool StartPng(png_structp png, png_infop info, std::FILE* stream, png_uint_32 width,
+              png_uint_32 height, const std::vector<png_color>& table) {
+    if (setjmp(png_jmpbuf(png))) return false;
+    png_init_io(png, stream);
+    png_set_IHDR(png, info, width, height, 8,
+                 table.empty() ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    if (!table.empty()) png_set_PLTE(png, info, table.data(), static_cast<int>(table.size()));
+    // Pictures of flat colours: no filter, fast deflate.
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+    png_set_compression_level(png, 1);
+    png_write_info(png, info);
+    return true;
+}
+
+bool PutPngRow(png_structp png, png_bytep row) {
+    if (setjmp(png_jmpbuf(png))) return false;
+    png_write_row(png, row);
+    return true;
+}
+
+bool EndPng(png_structp png, png_infop info) {
+    if (setjmp(png_jmpbuf(png))) return false;
+    png_write_end(png, info);
+    return true;
+}
+
+}  // namespace
+
+struct PngRowWriter::State {
     ReplaceFile file;
-    if (!file.Open(path, "wb")) return false;
-    if (!file.Write(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size())))
+    png_structp png = nullptr;
+    png_infop info = nullptr;
+    std::vector<std::uint8_t> row;
+    // The palette's colours and their indexes; empty for RGB rows.
+    std::unordered_map<Colour, std::uint8_t> indexes;
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    std::int32_t written = 0;
+    bool failed = false;
+
+    ~State() {
+        if (png != nullptr) png_destroy_write_struct(&png, &info);
+    }
+};
+
+namespace {
+
+bool ToRgb(const Colour* in, PngRowWriter::State& s) {
+    std::uint8_t* p = s.row.data();
+    for (std::int32_t x = 0; x < s.width; ++x, p += 3) {
+        p[0] = RedOf(in[x]);
+        p[1] = GreenOf(in[x]);
+        p[2] = BlueOf(in[x]);
+    }
+    return true;
+}
+
+// False when a pixel's colour is not in the palette.
+bool ToIndexes(const Colour* in, PngRowWriter::State& s) {
+    // Runs of one colour are the rule: look a colour up when it changes.
+    Colour last = 0;
+    std::uint8_t index = 0;
+    bool known = false;
+    for (std::int32_t x = 0; x < s.width; ++x) {
+        if (!known || in[x] != last) {
+            const auto it = s.indexes.find(in[x]);
+            if (it == s.indexes.end()) return false;
+            last = in[x];
+            index = it->second;
+            known = true;
+        }
+        s.row[static_cast<std::size_t>(x)] = index;
+    }
+    return true;
+}
+
+// The picture's colours when there are at most 256, else none.
+std::vector<Colour> PaletteOf(const Surface& picture) {
+    std::unordered_set<Colour> seen;
+    std::vector<Colour> palette;
+    Colour last = 0;
+    for (const Colour c : picture.Pixels()) {
+        if (!palette.empty() && c == last) continue;
+        last = c;
+        if (!seen.insert(c).second) continue;
+        if (palette.size() == 256) return {};
+        palette.push_back(c);
+    }
+    return palette;
+}
+
+}  // namespace
+
+PngRowWriter::PngRowWriter() = default;
+PngRowWriter::~PngRowWriter() = default;
+
+bool PngRowWriter::Open(const std::string& path, std::int32_t width, std::int32_t height,
+                        const std::vector<Colour>& palette) {
+    state_ = std::make_unique<State>();
+    State& s = *state_;
+    s.failed = true;
+    if (width <= 0 || height <= 0 || !s.file.Open(path, "wb")) return false;
+    s.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    if (s.png == nullptr) return false;
+    s.info = png_create_info_struct(s.png);
+    if (s.info == nullptr) return false;
+    if (palette.size() > 256) return false;
+    std::vector<png_color> table;
+    for (const Colour c : palette) {
+        if (s.indexes.emplace(c, static_cast<std::uint8_t>(table.size())).second)
+            table.push_back(png_color{RedOf(c), GreenOf(c), BlueOf(c)});
+    }
+    s.row.resize(static_cast<std::size_t>(width) * (table.empty() ? 3 : 1));
+    s.width = width;
+    s.height = height;
+    s.failed = !StartPng(s.png, s.info, s.file.Stream(), static_cast<png_uint_32>(width),
+                         static_cast<png_uint_32>(height), table);
+    return !s.failed;
+}
+
+bool PngRowWriter::WriteRows(const Surface& band, std::int32_t rows) {
+    if (state_ == nullptr || state_->failed) return false;
+    State& s = *state_;
+    if (band.Width() != s.width || rows < 0 || rows > band.Height() ||
+        rows > s.height - s.written) {
+        s.failed = true;
         return false;
-    return file.Commit();
+    }
+    for (std::int32_t y = 0; y < rows; ++y) {
+        const bool converted =
+            s.indexes.empty() ? ToRgb(band.Row(y), s) : ToIndexes(band.Row(y), s);
+        if (!converted || !PutPngRow(s.png, s.row.data())) {
+            s.failed = true;
+            return false;
+        }
+    }
+    s.written += rows;
+    return true;
+}
+
+bool PngRowWriter::Finish() {
+    if (state_ == nullptr) return false;
+    State& s = *state_;
+    const bool done =
+        !s.failed && s.written == s.height && EndPng(s.png, s.info) && s.file.Commit();
+    state_.reset();
+    return done;
+}
+
+bool Surface::WritePng(const std::string& path) const {
+    PngRowWriter writer;
+    return writer.Open(path, width_, height_, PaletteOf(*this)) &&
+           writer.WriteRows(*this, height_) && writer.Finish();
 }
 
 bool ReadPng(const std::string& path, Surface& out, Colour background) {

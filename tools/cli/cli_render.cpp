@@ -18,7 +18,6 @@
 #include "platform/core/numbers.h"
 #include "platform/core/surface.h"
 #include "platform/core/text_scanner.h"
-#include "tools/cli/cli_picture.h"
 
 namespace cli {
 
@@ -117,7 +116,7 @@ bool RunRender(const StepArgs& args, StepContext&) {
                               engine::gOptions.gColorPalette()[0]);
     platform::DrawingContext dc(picture);
     display::PaintViewPicture(dc);
-    if (!WritePicturePng(picture, path)) return Fail("cannot write '%s'", path);
+    if (!picture.WritePng(path)) return Fail("cannot write '%s'", path);
     return true;
 }
 
