@@ -18,6 +18,7 @@ namespace display {
 
 std::uint32_t gScreenMaskBytes = 0;
 engine::Point gDrawingAreaSize;
+PaintBand gPaintBand;
 
 engine::Hook<engine::Point()> ScreenPixelSizeHook("ScreenPixelSize", [] {
     return engine::Point{1024, 768};
@@ -83,6 +84,7 @@ void ResetMaskState() {
     for (MaskBuffer* m : {&gLayerMask, &gStampMask, &gSavedLayerMask}) *m = MaskBuffer{};
     gScreenMaskBytes = 0;
     gDrawingAreaSize = engine::Point{};
+    gPaintBand = PaintBand{};
     gDirectBlit = 0;
     gDrawColor = 0;
     gBlitOrigin = engine::Point{};

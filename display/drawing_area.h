@@ -15,6 +15,16 @@ extern std::uint32_t gScreenMaskBytes;
 // Width and height last given to ResizeDrawingArea.
 extern engine::Point gDrawingAreaSize;
 
+// The band of the area being painted on its own (PaintViewPictureInBands):
+// the drawing context and the layer mask hold rows top .. top + rows - 1 of
+// the area, while every element is placed and clipped as for the whole area.
+// rows 0: the whole area is painted.
+struct PaintBand {
+    std::int32_t top = 0;
+    std::int32_t rows = 0;
+};
+extern PaintBand gPaintBand;
+
 // The screen's size in pixels. Default: 1024 x 768 (the masks grow when a
 // larger area is painted).
 extern engine::Hook<engine::Point()> ScreenPixelSizeHook;

@@ -98,6 +98,7 @@ void SetClearPolarity(bool on) {
         gLayerMask.height = gSavedLayerMask.height;
         gLayerMask.bytesPerRow = gSavedLayerMask.bytesPerRow;
         gLayerMask.size = gSavedLayerMask.size;
+        gLayerMask.firstRow = gSavedLayerMask.firstRow;
         gLayerMask.Clear();
         gClearPolarity = 1;
         return;

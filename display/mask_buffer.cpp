@@ -37,6 +37,7 @@ void MaskBuffer::Swap(MaskBuffer& other) noexcept {
     std::swap(bytesPerRow, other.bytesPerRow);
     std::swap(size, other.size);
     std::swap(rowsUsed, other.rowsUsed);
+    std::swap(firstRow, other.firstRow);
     std::swap(data, other.data);
 }
 
@@ -121,12 +122,13 @@ bool MaskBuffer::MakeBitmap(platform::MonoBitmap& out) {
 
 bool MaskBuffer::Pixel(std::int32_t x, std::int32_t y) const {
     if (!RowInBuffer(y) || x < 0 || static_cast<std::uint32_t>(x) >= bytesPerRow * 8) return false;
-    return ((Row(static_cast<std::uint32_t>(y))[x >> 3] >> (7 - (x & 7))) & 1) != 0;
+    return ((Row(static_cast<std::uint32_t>(y - firstRow))[x >> 3] >> (7 - (x & 7))) & 1) != 0;
 }
 
 void MaskBuffer::SetPixel(std::int32_t x, std::int32_t y) {
     if (!RowInBuffer(y) || x < 0 || static_cast<std::uint32_t>(x) >= bytesPerRow * 8) return;
-    Row(static_cast<std::uint32_t>(y))[x >> 3] |= static_cast<std::uint8_t>(0x80u >> (x & 7));
+    Row(static_cast<std::uint32_t>(y - firstRow))[x >> 3] |=
+        static_cast<std::uint8_t>(0x80u >> (x & 7));
 }
 
 }  // namespace display

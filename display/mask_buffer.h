@@ -32,6 +32,9 @@ struct MaskBuffer {
     std::uint32_t bytesPerRow = 0;  // (width + 32) / 8
     std::uint32_t size = 0;         // bytesPerRow x height: bytes in use
     std::uint32_t rowsUsed = 0;     // rows up to and including the last row with a set bit (Trim)
+    // The picture row that row 0 holds: 0, or the top of the band of the
+    // picture being painted. The writers and pixel tests take picture rows.
+    std::int32_t firstRow = 0;
     std::uint8_t* data = nullptr;
 
     MaskBuffer() = default;
@@ -65,14 +68,16 @@ struct MaskBuffer {
     // mask has no data for its size.
     bool MakeBitmap(platform::MonoBitmap& out);
 
+    // Row y of the array (picture row firstRow + y).
     std::uint8_t* Row(std::uint32_t y) { return data + static_cast<std::size_t>(y) * bytesPerRow; }
     const std::uint8_t* Row(std::uint32_t y) const {
         return data + static_cast<std::size_t>(y) * bytesPerRow;
     }
-    // Row y lies inside the mask and inside the allocation.
+    // Picture row y is held by the mask and lies inside the allocation.
     bool RowInBuffer(std::int32_t y) const {
-        return data != nullptr && y >= 0 && static_cast<std::uint32_t>(y) < height &&
-               (std::uint64_t{static_cast<std::uint32_t>(y)} + 1) * bytesPerRow <= capacity;
+        const std::int64_t r = std::int64_t{y} - firstRow;
+        return data != nullptr && r >= 0 && r < height &&
+               (static_cast<std::uint64_t>(r) + 1) * bytesPerRow <= capacity;
     }
     // Pixel (x, y); false outside the mask.
     bool Pixel(std::int32_t x, std::int32_t y) const;
@@ -92,7 +97,7 @@ struct MaskBuffer {
         const std::int32_t lastBit = static_cast<std::int32_t>(bytesPerRow * 8) - 1;
         if (x2 > lastBit) x2 = lastBit;
         if (x1 > x2) return nullptr;
-        return Row(static_cast<std::uint32_t>(y));
+        return Row(static_cast<std::uint32_t>(y - firstRow));
     }
 };
 

@@ -46,9 +46,9 @@ void SetColumnInMask(std::int32_t x, std::int32_t y, std::int32_t n) {
     MaskBuffer& m = gLayerMask;
     if (n < 0 || x < 0 || m.data == nullptr || static_cast<std::uint32_t>(x) >= m.bytesPerRow * 8)
         return;
-    // Rows y .. y + n cut to the rows the mask holds.
-    const std::int64_t first = std::max<std::int64_t>(y, 0);
-    std::int64_t last = std::int64_t{y} + n;
+    // Rows y .. y + n cut to the rows the mask holds (as rows of the array).
+    const std::int64_t first = std::max<std::int64_t>(std::int64_t{y} - m.firstRow, 0);
+    std::int64_t last = std::int64_t{y} - m.firstRow + n;
     const std::int64_t rows =
         std::min<std::uint64_t>(m.height, m.bytesPerRow ? m.capacity / m.bytesPerRow : 0);
     last = std::min<std::int64_t>(last, rows - 1);

@@ -92,8 +92,15 @@ void StampAt(const engine::Point& p) {
     }
     width = std::min<std::int64_t>(width, std::int64_t{engine::gClientSize.x} - dx + 1);
     rows = std::min<std::int64_t>(rows, std::int64_t{engine::gClientSize.y} - dy + 1);
-    // Never past either mask, whatever the client size says.
+    // Never past either mask, whatever the client size says; only the rows
+    // the layer mask holds (dy becomes a row of its array).
     width = std::min<std::int64_t>(width, std::int64_t{gLayerMask.bytesPerRow} * 8 - dx);
+    dy -= gLayerMask.firstRow;
+    if (dy < 0) {
+        sy -= dy;
+        rows += dy;
+        dy = 0;
+    }
     rows = std::min<std::int64_t>(rows, std::int64_t{gLayerMask.height} - dy);
     if (width < 1 || rows < 1) return;
     for (std::int64_t i = 0; i < rows; ++i) {

@@ -32,7 +32,9 @@ void BeginViewPaint(platform::DrawingContext* dc, bool erase) {
     gLayerMask.Clear();
     if (dc == nullptr) return;
     const engine::Point size{dc->Width(), dc->Height()};
-    if (size != gDrawingAreaSize) {
+    const engine::Point expected =
+        gPaintBand.rows > 0 ? engine::Point{gDrawingAreaSize.x, gPaintBand.rows} : gDrawingAreaSize;
+    if (size != expected) {
         ResizeDrawingArea(size.x, size.y, 0);
         // The rows the old size did not cover may hold pixels of an earlier,
         // larger use of the array.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "display/drawing_area.h"
 #include "display/drawing_lock.h"
 #include "display/layer_painter.h"
 #include "display/span_writers.h"
@@ -26,6 +27,59 @@ std::uint64_t PaintViewPicture(platform::DrawingContext& dc) {
     engine::gRedrawPending = 0;
     UseLayerMaskSpans();
     return PaintAllLayers();
+}
+
+namespace {
+
+// Rows beyond a band whose elements are still painted with it: more than any
+// rounding between an element's extent in the world and its pixels.
+constexpr std::int32_t kBandMarginRows = 4;
+
+// The visible window cut to the world rows of the band and its margins, so
+// that the enumerator culls every block and element the band cannot show.
+engine::Segment BandWindow(const engine::Segment& visible, std::int32_t top, std::int32_t rows) {
+    const std::int32_t upper = ScreenToWorld(0, top - kBandMarginRows).y;
+    const std::int32_t lower = ScreenToWorld(0, top + rows + kBandMarginRows).y;
+    engine::Segment band = visible;
+    band.y1 = std::max(visible.y1, std::min(lower, upper));
+    band.y2 = std::min(visible.y2, std::max(lower, upper));
+    return band.y1 <= band.y2 ? band : visible;
+}
+
+}  // namespace
+
+bool PaintViewPictureInBands(
+    std::int32_t bandRows,
+    const std::function<bool(const platform::Surface& band, std::int32_t rows)>& sink) {
+    const engine::Point size = gDrawingAreaSize;
+    if (size.x <= 0 || size.y <= 0) return true;
+    bandRows = std::clamp(bandRows, 1, size.y);
+    const engine::Segment visible = engine::gVisibleWindow;
+    // The area, its mask and its window as they were, whatever ends the run.
+    struct Restore {
+        engine::Point size;
+        engine::Segment visible;
+        ~Restore() {
+            gPaintBand = PaintBand{};
+            gLayerMask.firstRow = 0;
+            gLayerMask.SetSize(size.x, size.y);
+            engine::gVisibleWindow = visible;
+        }
+    } restore{size, visible};
+    platform::Surface band(size.x, bandRows);
+    bool completed = true;
+    for (std::int32_t top = 0; top < size.y && completed; top += bandRows) {
+        const std::int32_t rows = std::min(bandRows, size.y - top);
+        if (rows != band.Height()) band.Resize(size.x, rows);
+        gPaintBand = PaintBand{top, rows};
+        gLayerMask.SetSize(size.x, rows);
+        gLayerMask.firstRow = top;
+        engine::gVisibleWindow = BandWindow(visible, top, rows);
+        platform::DrawingContext dc(band);
+        PaintViewPicture(dc);
+        completed = sink(band, rows);
+    }
+    return completed;
 }
 
 bool ShowWorldWindow(const engine::Segment& window) {

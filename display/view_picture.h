@@ -6,9 +6,11 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "engine/geometry/segment.h"
 #include "platform/core/drawing_context.h"
+#include "platform/core/surface.h"
 
 namespace display {
 
@@ -17,6 +19,16 @@ namespace display {
 // writers on the layer mask, PaintAllLayers, gViewDC cleared, the lock
 // released. Returns PaintAllLayers' colour words (0 when nothing was painted).
 std::uint64_t PaintViewPicture(platform::DrawingContext& dc);
+
+// The picture PaintViewPicture paints into a context the size of the drawing
+// area, painted a band of at most bandRows rows at a time into one band
+// surface, so that a large picture never lies in memory whole. Each band goes
+// to sink with its row count, top band first; a false from sink ends the run.
+// Elements are placed and clipped as for the whole area, so every pixel is the
+// one the whole picture has. False when sink ended the run.
+bool PaintViewPictureInBands(
+    std::int32_t bandRows,
+    const std::function<bool(const platform::Surface& band, std::int32_t rows)>& sink);
 
 // The zoom and centre that make the world window (x1 < x2, y1 < y2) fill the
 // drawing area: its W x H pixels span the window edge to edge, pixel (i, j)

@@ -290,4 +290,43 @@ TEST_P(GerbvCompareTest, MatchesGerbv) {
 INSTANTIATE_TEST_SUITE_P(Corpus, GerbvCompareTest, ::testing::ValuesIn(BoardLayers()),
                          [](const auto& info) { return TestName(info.param); });
 
+// ---- Painting in bands
+// ------------------------------------------------------------------------------
+
+// Every file painted whole and in bands of rows, whole layer shown and zoomed
+// in on its centre: the pictures are the same pixel for pixel.
+class BandCompareTest : public CorpusRenderTest {};
+
+TEST_P(BandCompareTest, BandsPaintThePictureOfTheWholeArea) {
+    const std::string& relative = GetParam();
+    if (std::find(gDrillLayers.begin(), gDrillLayers.end(), relative) != gDrillLayers.end()) {
+        formats::gReaderKind = formats::kDrillReader;
+    }
+    ASSERT_TRUE(LoadPath((kCorpus / relative).string()));
+    for (const double zoom : {1.0, 8.0}) {
+        SetUpPicture(640, 480, 100.0);
+        ZoomToShowAll();
+        if (zoom != 1.0) SetZoomAndCentre(gZoom * zoom, gViewCentre.x, gViewCentre.y);
+        Paint();
+        const platform::Surface whole = *surface;
+        for (const std::int32_t rows : {7, 128}) {
+            const platform::Surface banded = PaintInBands(rows);
+            EXPECT_TRUE(banded.Pixels() == whole.Pixels())
+                << relative << ": " << rows << " rows, zoom " << zoom;
+        }
+    }
+}
+
+std::vector<std::string> FeatureFilesAndBoardLayers() {
+    std::vector<std::string> files = BoardLayers();
+    const std::vector<std::string> features = FeatureFiles();
+    files.insert(files.end(), features.begin(), features.end());
+    files.erase(std::remove(files.begin(), files.end(), "<absent>"), files.end());
+    if (files.empty()) files.push_back("<absent>");
+    return files;
+}
+
+INSTANTIATE_TEST_SUITE_P(Corpus, BandCompareTest, ::testing::ValuesIn(FeatureFilesAndBoardLayers()),
+                         [](const auto& info) { return TestName(info.param); });
+
 }  // namespace

@@ -4,6 +4,7 @@
 // size and scale, and the picture is painted as the view's paint does it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -70,6 +71,25 @@ class PaintTest : public loadtest::LoadTest {
 
     // The picture painted again from the background.
     std::uint64_t Paint() { return PaintViewPicture(*dc); }
+
+    // The picture painted in bands of bandRows rows, put together in a
+    // surface of the picture's size.
+    platform::Surface PaintInBands(std::int32_t bandRows) {
+        platform::Surface whole(surface->Width(), surface->Height(), 0x123456);
+        std::int32_t top = 0;
+        const bool completed = PaintViewPictureInBands(
+            bandRows, [&](const platform::Surface& band, std::int32_t rows) {
+                EXPECT_EQ(band.Width(), whole.Width());
+                for (std::int32_t y = 0; y < rows && top + y < whole.Height(); ++y) {
+                    std::copy(band.Row(y), band.Row(y) + band.Width(), whole.Row(top + y));
+                }
+                top += rows;
+                return true;
+            });
+        EXPECT_TRUE(completed);
+        EXPECT_EQ(top, whole.Height());
+        return whole;
+    }
 
     platform::Colour At(std::int32_t x, std::int32_t y) const { return surface->Pixel(x, y); }
 

@@ -1,5 +1,6 @@
 #include "tools/cli/cli_render.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -26,6 +27,8 @@ namespace {
 // The largest picture side, and the most pixels, the step paints.
 constexpr long kMaxPictureSide = 16384;
 constexpr long kMaxPicturePixels = 64L * 1024 * 1024;
+// The most pixels of the picture painted at a time.
+constexpr long kBandPixels = 1024L * 1024;
 
 bool Fail(const char* fmt, const std::string& what) {
     std::fprintf(stderr, "render: ");
@@ -112,11 +115,18 @@ bool RunRender(const StepArgs& args, StepContext&) {
         return Fail("the window '%s' cannot be shown at this size", *windowText);
     }
 
-    platform::Surface picture(static_cast<std::int32_t>(w), static_cast<std::int32_t>(h),
-                              engine::gOptions.gColorPalette()[0]);
-    platform::DrawingContext dc(picture);
-    display::PaintViewPicture(dc);
-    if (!picture.WritePng(path)) return Fail("cannot write '%s'", path);
+    // Painted and written a band of rows at a time: the picture is never whole
+    // in memory. The bands' colours are not known before the last one, so the
+    // file holds RGB rows.
+    platform::PngRowWriter png;
+    if (!png.Open(path, static_cast<std::int32_t>(w), static_cast<std::int32_t>(h)))
+        return Fail("cannot write '%s'", path);
+    const std::int32_t bandRows = static_cast<std::int32_t>(std::max(1L, kBandPixels / w));
+    const bool written = display::PaintViewPictureInBands(
+        bandRows, [&](const platform::Surface& band, std::int32_t rows) {
+            return png.WriteRows(band, rows);
+        });
+    if (!written || !png.Finish()) return Fail("cannot write '%s'", path);
     return true;
 }
 
