@@ -2,7 +2,7 @@
 
 namespace formats {
 
-std::string gBlockText;
+BlockText gBlockText;
 int32_t gLastChar = 0;
 
 namespace {
@@ -13,12 +13,12 @@ constexpr std::size_t kMessageLookahead = 160;
 }  // namespace
 
 void EndBlockText() {
-    gBlockText.clear();
-    if (gLastChar > 0 && gLastChar != '*') gBlockText.push_back(static_cast<char>(gLastChar));
+    gBlockText.Clear();
+    if (gLastChar > 0 && gLastChar != '*') gBlockText.Store(static_cast<char>(gLastChar));
 }
 
 void ResetBlockText() {
-    gBlockText.clear();
+    gBlockText.Clear();
     gLastChar = 0;
 }
 
@@ -38,7 +38,7 @@ std::string PeekRestOfBlock(std::size_t limit) {
 }
 
 std::string FaultyBlockText() {
-    std::string text = gBlockText;
+    std::string text = gBlockText.Text();
     // A pushed-back character is the first of the rest, not of what was read.
     if (gLastChar == '*' || gLastChar == -1) return text + "?";
     std::string rest;

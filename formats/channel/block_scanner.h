@@ -22,17 +22,48 @@ namespace formats {
 // characters after them overwrite its last position.
 inline constexpr std::size_t kBlockTextLimit = 10000;
 
-extern std::string gBlockText;
+// The text of the current block in a fixed array, so that keeping a character
+// costs one store and a count; read like a string.
+class BlockText {
+  public:
+    std::size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    char front() const { return size_ != 0 ? chars_[0] : '\0'; }
+    char back() const { return size_ != 0 ? chars_[size_ - 1] : '\0'; }
+    std::string Text() const { return std::string(chars_, size_); }
+
+    void Clear() { size_ = 0; }
+    // The n bytes through the table, one Store each.
+    void Store(const uint8_t* bytes, std::size_t n, const uint8_t* table) {
+        std::size_t k = size_;
+        for (std::size_t i = 0; i < n; ++i) {
+            const char c = static_cast<char>(table[bytes[i]]);
+            if (k < kBlockTextLimit)
+                chars_[k++] = c;
+            else
+                chars_[kBlockTextLimit - 1] = c;
+        }
+        size_ = k;
+    }
+    // Past the limit a character overwrites the last one.
+    [[gnu::always_inline]] void Store(char c) {
+        if (size_ < kBlockTextLimit)
+            chars_[size_++] = c;
+        else
+            chars_[kBlockTextLimit - 1] = c;
+    }
+
+  private:
+    char chars_[kBlockTextLimit];
+    std::size_t size_ = 0;
+};
+
+extern BlockText gBlockText;
 // The pushed-back character: 0 none, -1 the end of the file.
 extern int32_t gLastChar;
 
-inline void StoreBlockChar(int c) {
-    if (gBlockText.size() < kBlockTextLimit) {
-        gBlockText.push_back(static_cast<char>(c));
-    } else {
-        gBlockText.back() = static_cast<char>(c);
-    }
-}
+// Inline in every scanning loop: it runs for nearly every byte of a file.
+[[gnu::always_inline]] inline void StoreBlockChar(int c) { gBlockText.Store(static_cast<char>(c)); }
 
 // The filtered next character, also stored in the block text.
 inline int ScanChar() {
@@ -63,6 +94,27 @@ inline int ScanChar() {
                 break;
         }
     }
+}
+
+// Reads the digits that follow in the channel's buffer, at most limit of
+// them, as ScanChar would deliver and store them, calling digit(value) for
+// each; stops at the first other byte, which stays unread. Returns the count.
+// Only for a caller with no character pushed back.
+template <typename F>
+inline int ScanBufferedDigits(int limit, F&& digit) {
+    const uint8_t* const start = gChannelInput.pos;
+    const uint8_t* const table = gChannelInput.table;
+    const std::ptrdiff_t room = gChannelInput.end - start;
+    const std::ptrdiff_t most = limit < room ? limit : room;
+    std::ptrdiff_t n = 0;
+    for (; n < most; ++n) {
+        const int c = table[start[n]];
+        if (c < '0' || c > '9') break;
+        digit(c - '0');
+    }
+    gBlockText.Store(start, static_cast<std::size_t>(n), table);
+    gChannelInput.pos = start + n;
+    return static_cast<int>(n);
 }
 
 // ScanChar, remembered as the pushed-back character.

@@ -31,7 +31,9 @@ bool gBlockComplete = false;  // the block was read up to its end (it is being e
 RawPoint gBlockStartRaw;      // raw X and Y when the block began
 
 // What messages show of the current block.
-std::string BlockMessageText() { return gBlockComplete ? gBlockText + "?" : FaultyBlockText(); }
+std::string BlockMessageText() {
+    return gBlockComplete ? gBlockText.Text() + "?" : FaultyBlockText();
+}
 
 // The user may stop a long file with Esc; the keys are looked at once per
 // this many blocks.

@@ -107,6 +107,10 @@ DigitRun ReadSignedDigits(int maxDigits) {
     while (run.digits < maxDigits && IsDigit(c)) {
         run.value = run.value * 10 + (c - '0');
         ++run.digits;
+        // TakeChar left nothing pushed back: the rest of the run comes
+        // straight from the buffer.
+        run.digits += ScanBufferedDigits(maxDigits - run.digits,
+                                         [&run](int d) { run.value = run.value * 10 + d; });
         c = TakeChar();
     }
     run.next = c;
