@@ -6,16 +6,18 @@ namespace engine {
 
 namespace {
 
+// The pools live as long as the process: the chunks are not handed back one
+// by one at exit (they stay reachable through these references).
 NodePool<PadNode>& PadPool() {
-    static NodePool<PadNode> pool;
+    static NodePool<PadNode>& pool = *new NodePool<PadNode>;
     return pool;
 }
 NodePool<TraceNode>& TracePool() {
-    static NodePool<TraceNode> pool;
+    static NodePool<TraceNode>& pool = *new NodePool<TraceNode>;
     return pool;
 }
 NodePool<ArcNode>& ArcPool() {
-    static NodePool<ArcNode> pool;
+    static NodePool<ArcNode>& pool = *new NodePool<ArcNode>;
     return pool;
 }
 

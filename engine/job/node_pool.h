@@ -13,7 +13,9 @@
 
 namespace engine {
 
-template <typename Node, std::size_t ChunkNodes = 4096>
+// ChunkBytes: the size of one chunk. Fresh nodes come from the newest chunk
+// by a moving pointer, so its pages are first touched when a node is taken.
+template <typename Node, std::size_t ChunkBytes = std::size_t{1} << 20>
 class NodePool {
     static_assert(std::is_trivially_destructible_v<Node>);
 
@@ -24,9 +26,15 @@ class NodePool {
 
     // A node with its value-initialised fields; throws std::bad_alloc.
     Node* New() {
-        if (free_ == nullptr) Grow();
         Slot* slot = free_;
-        free_ = slot->nextFree;
+        if (slot != nullptr) {
+            free_ = slot->nextFree;
+        } else {
+            if (fresh_ == freshEnd_) Grow();
+            // From the highest address down: lists are newest first, so a list
+            // filled from one chunk is walked in ascending address order.
+            slot = --fresh_;
+        }
         ++live_;
         return ::new (static_cast<void*>(slot->storage)) Node();
     }
@@ -46,6 +54,7 @@ class NodePool {
     void Release() {
         chunks_.clear();
         free_ = nullptr;
+        fresh_ = freshEnd_ = nullptr;
         live_ = 0;
     }
 
@@ -54,20 +63,22 @@ class NodePool {
         Slot* nextFree;
         alignas(Node) unsigned char storage[sizeof(Node)];
     };
+    static constexpr std::size_t kChunkNodes = ChunkBytes / sizeof(Slot) > 0
+                                                   ? ChunkBytes / sizeof(Slot)
+                                                   : 1;
 
     void Grow() {
-        auto chunk = std::make_unique_for_overwrite<Slot[]>(ChunkNodes);
-        // Handed out from the highest address down: lists are newest first, so
-        // a list filled from one chunk is walked in ascending address order.
-        for (std::size_t i = 0; i < ChunkNodes; ++i) {
-            chunk[i].nextFree = free_;
-            free_ = &chunk[i];
-        }
+        auto chunk = std::make_unique_for_overwrite<Slot[]>(kChunkNodes);
+        freshEnd_ = chunk.get();
+        fresh_ = chunk.get() + kChunkNodes;
         chunks_.push_back(std::move(chunk));
     }
 
     std::vector<std::unique_ptr<Slot[]>> chunks_;
     Slot* free_ = nullptr;
+    // The untouched nodes of the newest chunk: freshEnd_ up to fresh_.
+    Slot* fresh_ = nullptr;
+    Slot* freshEnd_ = nullptr;
     std::size_t live_ = 0;
 };
 
