@@ -36,31 +36,11 @@ constexpr double kMinZoom = 0.001;
 constexpr double kMetricUnitsPerMm = 100000.0;
 constexpr double kInchUnitsPerMm = 39370.07874015748;
 
-std::int32_t ClampPixel(std::int64_t v) {
-    return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, -kPixelLimit, kPixelLimit));
-}
-
-// The scaled length with its sign, no origin.
-std::int64_t ScaleSigned(std::int64_t d, const ViewScale& s) {
-    const std::uint64_t q = ScaleMagnitude(static_cast<std::uint64_t>(d < 0 ? -d : d), s);
-    return d < 0 ? -static_cast<std::int64_t>(q) : static_cast<std::int64_t>(q);
-}
-
 std::int32_t ClampCoordinate(std::int64_t v) {
     return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX));
 }
 
 }  // namespace
-
-std::int32_t WorldToScreenX(std::int32_t x) {
-    return ClampPixel(gClientCentre.x +
-                      ScaleSigned(std::int64_t{x} - engine::gViewCentre.x, gViewScaleX));
-}
-
-std::int32_t WorldToScreenY(std::int32_t y) {
-    return ClampPixel(gClientCentre.y -
-                      ScaleSigned(std::int64_t{y} - engine::gViewCentre.y, gViewScaleY));
-}
 
 Point WorldToScreen(std::int32_t x, std::int32_t y) {
     return {WorldToScreenX(x), WorldToScreenY(y)};

@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "display/view_scale.h"
+#include "engine/core/view_state.h"
 #include "engine/geometry/point.h"
 #include "engine/geometry/segment.h"
 
@@ -40,9 +41,28 @@ extern engine::Segment gLinePixels;
 
 // ---- World and screen ----------------------------------------------------------------
 
+// A pixel coordinate or length held within +-kPixelLimit.
+inline std::int32_t ClampPixel(std::int64_t v) {
+    return static_cast<std::int32_t>(v < -kPixelLimit  ? -kPixelLimit
+                                     : v > kPixelLimit ? kPixelLimit
+                                                       : v);
+}
+// The scaled length with its sign, no origin.
+inline std::int64_t ScaleSigned(std::int64_t d, const ViewScale& s) {
+    const std::uint64_t q = ScaleMagnitude(static_cast<std::uint64_t>(d < 0 ? -d : d), s);
+    return d < 0 ? -static_cast<std::int64_t>(q) : static_cast<std::int64_t>(q);
+}
+
 // cx + scale(x - centre.x); cy - scale(y - centre.y). 64-bit throughout.
-std::int32_t WorldToScreenX(std::int32_t x);
-std::int32_t WorldToScreenY(std::int32_t y);
+// Inline: the painter converts every point it draws.
+inline std::int32_t WorldToScreenX(std::int32_t x) {
+    return ClampPixel(gClientCentre.x +
+                      ScaleSigned(std::int64_t{x} - engine::gViewCentre.x, gViewScaleX));
+}
+inline std::int32_t WorldToScreenY(std::int32_t y) {
+    return ClampPixel(gClientCentre.y -
+                      ScaleSigned(std::int64_t{y} - engine::gViewCentre.y, gViewScaleY));
+}
 engine::Point WorldToScreen(std::int32_t x, std::int32_t y);
 inline engine::Point WorldToScreen(const engine::Point& p) { return WorldToScreen(p.x, p.y); }
 // A signed length in pixels: no origin, no flip.

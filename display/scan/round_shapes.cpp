@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 #include "display/scan/ellipse_walk.h"
 #include "display/span_writers.h"
@@ -27,6 +28,37 @@ struct EllipseSlot {
 EllipseSlot gOuter;  // slot 0
 EllipseSlot gHole;   // slot 1
 
+// The half-widths of rows ry .. 1 of the narrow outer ellipse, as its walk
+// from the top ends them (index: the row's distance from the centre). Pads
+// and pens repeat a few radii, so the walk runs once per radius.
+struct RowTable {
+    std::int32_t rx = -1;
+    std::int32_t ry = -1;
+    std::vector<std::int64_t> halves;
+
+    void Make(std::int32_t x, std::int32_t y) {
+        if (x == rx && y == ry) return;
+        EllipseWalk<std::int64_t> walk;
+        walk.SetRadii(x, y);
+        walk.Start(0, y);
+        halves.assign(static_cast<std::size_t>(y) + 1, 0);
+        while (walk.y >= 1) {
+            const std::int64_t row = walk.y;
+            halves[static_cast<std::size_t>(row)] = walk.EndRow();
+        }
+        rx = x;
+        ry = y;
+    }
+};
+RowTable gOuterRows;
+
+// The rows of a RowTable read like a walk from the top.
+struct TableWalk {
+    const std::int64_t* halves;
+    std::int64_t y;
+    std::int64_t EndRow() { return halves[y--]; }
+};
+
 // The hole walk: valid for rows visited in order of decreasing distance from
 // the hole centre since the last BeginHoleRows.
 EllipseWalk<std::int64_t> gHoleWalk;
@@ -48,8 +80,8 @@ std::int64_t FarthestVisibleRow(std::int64_t cy) { return std::max(ClientHeight(
 // Emits the rows of the walk from its current row down to row 1 as row pairs
 // about (cx, cy), cut to columns L..R. False when the rows left the drawing
 // area (no later row can be visible).
-template <typename T>
-bool EmitWalkRows(EllipseWalk<T>& walk, std::int64_t cx, std::int64_t cy, std::int64_t left,
+template <typename Walk>
+bool EmitWalkRows(Walk& walk, std::int64_t cx, std::int64_t cy, std::int64_t left,
                   std::int64_t right, int part) {
     const std::int64_t h = ClientHeight();
     while (walk.y >= 1) {
@@ -148,8 +180,8 @@ void RasteriseEllipse(std::int32_t cx, std::int32_t cy, int part) {
         StartWalk(walk, gOuter, cy);
         visible = EmitWalkRows(walk, cx, cy, left, right, part);
     } else {
-        EllipseWalk<std::int64_t> walk;
-        StartWalk(walk, gOuter, cy);
+        gOuterRows.Make(gOuter.rx, gOuter.ry);
+        TableWalk walk{gOuterRows.halves.data(), gOuter.ry};
         visible = EmitWalkRows(walk, cx, cy, left, right, part);
     }
     if (!visible) return;
@@ -195,6 +227,7 @@ engine::Point EllipseRadii() { return {gOuter.rx, gOuter.ry}; }
 
 void ResetRoundShapeState() {
     gOuter = {};
+    gOuterRows = {};
     gHole = {};
     gHoleWalk = {};
     gWideHoleWalk = {};
