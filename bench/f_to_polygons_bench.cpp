@@ -26,6 +26,7 @@
 #include "engine/job/staging_banks.h"
 #include "engine/job/undo.h"
 #include "engine/paths/quadtree.h"
+#include "engine/startup.h"
 
 namespace {
 
@@ -59,19 +60,8 @@ std::vector<Segment> OutlineTraces(int64_t n) {
 class OutlineLayer {
   public:
     explicit OutlineLayer(int64_t n) : traces_(OutlineTraces(n)) {
-        ResetProgramOptionsState();
-        ResetUnitsState();
-        ResetMessagesState();
-        ResetViewState();
-        ResetUndoState();
-        ResetApplyWalkerState();
-        ResetStagingState();
-        ResetLayerTableState();
-        ResetLayerSetState();
-        ResetApertureTableState();
-        ResetFillEngineState();
-        ResetTracesToPolygonsState();
-        ResetQuadtreeState();
+        StartEngine();
+        ResetEngineModules();
         gMessagesMode = kBatchMessages;
         gOptions.gUndoLimit() = 0;  // the benchmark measures the conversion, not the undo copies
         ApertureShape shape;

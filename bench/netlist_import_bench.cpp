@@ -21,6 +21,7 @@
 #include "formats/ipc/netlist_reader.h"
 #include "formats/load_driver.h"
 #include "formats/nets/net_names.h"
+#include "formats/startup.h"
 
 namespace {
 
@@ -72,20 +73,8 @@ std::string GenerateNetlist(int records) {
 }
 
 void ResetJob() {
-    ResetProgramOptionsState();
-    ResetUnitsState();
-    ResetMessagesState();
-    ResetViewState();
-    ResetElementDatabaseState();
-    ResetStagingState();
-    ResetLayerTableState();
-    ResetApertureTableState();
-    ResetApertureTable();
-    ResetApertureServiceState();
-    formats::ResetNetNamesState();
-    formats::ResetNetlistReaderState();
-    formats::ResetLoadDriverState();
-    formats::InstallLoadDriverHooks();
+    formats::StartFormats();
+    formats::ResetFormatsModules();
     gMessagesMode = kBatchMessages;
 }
 

@@ -65,10 +65,8 @@ bool LoadLayerOnce() {
             named != nullptr && *named != 0 ? std::string(named) : GenerateLayer();
         if (path.empty() || !fs::exists(path)) return false;
         if (!display::StartDisplay()) return false;
-        display::InstallLayerPainterHooks();
+        display::ResetDisplayModules();
         engine::ApplyUnitSystem();
-        engine::ResetLayerTableState();
-        engine::ResetApertureTable();
         engine::gLayerTable[0].name = path;
         return formats::LoadFilesIntoLayers(1, 0);
     }();

@@ -15,6 +15,7 @@
 #include "engine/job/layer_table.h"
 #include "engine/job/staging_banks.h"
 #include "engine/paths/sort_by_proximity.h"
+#include "engine/startup.h"
 
 namespace {
 
@@ -24,14 +25,8 @@ using namespace engine;
 class RandomLayer {
   public:
     RandomLayer(int64_t n, uint8_t kind) : kind_(kind) {
-        ResetProgramOptionsState();
-        ResetUnitsState();
-        ResetMessagesState();
-        ResetViewState();
-        ResetElementDatabaseState();
-        ResetStagingState();
-        ResetLayerTableState();
-        ResetApertureTableState();
+        StartEngine();
+        ResetEngineModules();
         gMessagesMode = kBatchMessages;
         ApertureShape shape;
         shape.SetRound(8000);

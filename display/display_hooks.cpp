@@ -1,8 +1,14 @@
 // The display's start-up.
 #include "display/display_hooks.h"
 
+#include "display/drawing_area.h"
+#include "display/frame_marking.h"
 #include "display/layer_painter.h"
 #include "display/pan.h"
+#include "display/scan/polygon_fill.h"
+#include "display/scan/round_shapes.h"
+#include "display/scan/thick_arc.h"
+#include "display/scan/vertex_ring.h"
 #include "display/stamp.h"
 #include "display/viewport.h"
 #include "display/zoom.h"
@@ -29,6 +35,18 @@ bool StartDisplay() {
     InstallDisplayHooks();
     InstallLayerPainterHooks();
     return true;
+}
+
+void ResetDisplayModules() {
+    ResetLayerPainterState();
+    ResetMaskState();
+    ResetViewportState();
+    ResetFrameMarkingState();
+    ResetRoundShapeState();
+    ResetThickArcState();
+    ResetVertexRingState();
+    ResetPolygonFillState();
+    formats::ResetFormatsModules();
 }
 
 }  // namespace display

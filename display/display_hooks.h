@@ -1,5 +1,6 @@
 // Start-up of the display: installs the display's functions into the hooks
-// through which lower libraries reach it.
+// through which lower libraries reach it; and the one reset of the display's
+// modules and everything below them.
 #pragma once
 
 namespace display {
@@ -13,5 +14,10 @@ void InstallDisplayHooks();
 // Start-up of everything below the window: the engine's and the formats'
 // start-up, then the display's hooks. False when the engine cannot start.
 bool StartDisplay();
+
+// The display's modules (masks and drawing area, viewport, frame marking, the
+// scan converters, the layer painter and its rasteriser), then the formats'
+// and the engine's.
+void ResetDisplayModules();
 
 }  // namespace display

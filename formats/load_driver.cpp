@@ -6,6 +6,7 @@
 #include "engine/apertures/aperture_service.h"
 #include "engine/apertures/aperture_table.h"
 #include "engine/core/abort.h"
+#include "engine/core/dialog_hooks.h"
 #include "engine/core/messages.h"
 #include "engine/core/program_options.h"
 #include "engine/core/shell_services.h"
@@ -94,7 +95,8 @@ bool ReadEntryFiles(int index, LoadEntry& entry) {
         if (engine::PollUserAbort()) return false;
         if (kind == kGerberReader && engine::gOptions.gAutoloadApertureFiles() != 0 &&
             gPendingInputOffset == 0) {
-            if (!engine::AutoConvertApertureFile(gPendingInputFile.c_str(), index)) return false;
+            if (!engine::AutoConvertApertureFileHook(gPendingInputFile.c_str(), index))
+                return false;
         }
         const std::string file = gPendingInputFile;
         if (!OpenCodedChannel(file.c_str(), "rb", code, lineEnds)) {

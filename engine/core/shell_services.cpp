@@ -115,12 +115,6 @@ void SetAppBusy(bool busy) {
     }
 }
 
-bool AutoConvertApertureFile(const char* gerberFile, int importIndex) {
-    return Shell().AutoConvertApertureFile(gerberFile != nullptr ? gerberFile : "", importIndex);
-}
-bool AskUndoMemoryLimit(bool exceeded) { return Shell().AskUndoMemoryLimit(exceeded); }
-bool AskEnvFileVersion(int& versionIndex) { return Shell().AskEnvFileVersion(versionIndex); }
-
 void NotifyEvent(int) {}
 void NotifyNetNamesCleared() {}
 

@@ -1,7 +1,7 @@
 // What the engine, the readers and the view need of the application shell:
 // status pane, message boxes, beeps, abort keys, key state, the wait cursor,
-// redraw requests, the document's modified flag and name, the layer bars, and
-// the few dialogs that engine code opens.
+// redraw requests, the document's modified flag and name and the layer bars.
+// The dialogs that engine code opens are hooks (dialog_hooks.h).
 //
 // The application installs its implementation at start-up (SetShell); until
 // then a console implementation runs (texts to standard error, questions
@@ -67,23 +67,11 @@ class ShellServices {
     // Commands to the main frame: Send has run when it returns, Post runs later.
     virtual void SendFrameCommand(int commandId) = 0;
     virtual void PostFrameCommand(int commandId) = 0;
-
-    // The conversion library's automatic aperture-list conversion for a Gerber
-    // file, followed by the load of the environment file it produced; false when
-    // the library refused or failed.
-    virtual bool AutoConvertApertureFile(const char* gerberFile, int importIndex) = 0;
-    // The "UNDO Memory (K bytes)" dialog; on OK it stores the limit and the
-    // ask-when-full choice in the options. True for OK.
-    virtual bool AskUndoMemoryLimit(bool exceeded) = 0;
-    // The "Env File Version" choice ("2", "3", "4"), preset to and written back
-    // into versionIndex (version - 2). True on OK.
-    virtual bool AskEnvFileVersion(int& versionIndex) = 0;
 };
 
 // Services with no window behind them, the base of the console and of the
 // batch driver: nothing is shown, questions take their default button (Yes,
-// OK), dialogs are cancelled except the version choice, which keeps its
-// preset, no key is down and no abort key is pressed. Implementations override
+// OK), no key is down and no abort key is pressed. Implementations override
 // what they show or answer otherwise.
 class HeadlessShellServices : public ShellServices {
   public:
@@ -105,9 +93,6 @@ class HeadlessShellServices : public ShellServices {
     std::string DocumentPath() override { return std::string(); }
     void SendFrameCommand(int) override {}
     void PostFrameCommand(int) override {}
-    bool AutoConvertApertureFile(const char*, int) override { return false; }
-    bool AskUndoMemoryLimit(bool) override { return false; }
-    bool AskEnvFileVersion(int&) override { return true; }
 };
 
 // The installed services (never null).
@@ -151,10 +136,6 @@ const char* DocumentNameWithExtension(const char* ext);
 // Busy: the main window is disabled and drawing suspended; not busy: drawing
 // resumed, the window enabled again and focused. Calls must pair.
 void SetAppBusy(bool busy);
-
-bool AutoConvertApertureFile(const char* gerberFile, int importIndex);
-bool AskUndoMemoryLimit(bool exceeded);
-bool AskEnvFileVersion(int& versionIndex);
 
 // Event notifications with no effect (callers pass events 42, a drawn element,
 // and 147, an environment export).

@@ -285,7 +285,6 @@ bool ApplyToMarkedLayers(bool useWindow, const ElementCallbacks& callbacks, int 
 }
 
 void BeginApply() {
-    InstallApplyWalkerHooks();
     gApplyCount = 0;
     gApplyBlockCount = 0;
     gLastError = 0;
@@ -437,7 +436,6 @@ void ResetApplyWalkerState() {
     gApplyCount = 0;
     gApplyAborted = false;
     gApplyBank = 0;
-    InstallApplyWalkerHooks();
 }
 
 }  // namespace engine

@@ -154,7 +154,7 @@ uint32_t ReportElementCount(const char* verb, uint32_t count);
 void ReportApplyCount(const char* verb);
 
 // Points the message reporter and the work guard at this module (the block
-// bookkeeping on errors, the count cleared by BeginWork). Runs call it too.
+// bookkeeping on errors, the count cleared by BeginWork). Called at start-up.
 void InstallApplyWalkerHooks();
 
 // Back to the initial state of every run setting.

@@ -571,7 +571,6 @@ void FreeBank(int bank) {
 }
 
 void ClearDatabase() {
-    InstallStagingBankHooks();
     ClearNetNamesHook();
     ResetApertureTable();
     for (int bank = kBankCount - 1; bank >= 0; --bank) FreeBank(bank);

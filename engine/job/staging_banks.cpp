@@ -174,9 +174,6 @@ void InstallStagingBankHooks() {
     DiscardStagingBanksHook.Set([] { DiscardStagingBanks(); });
 }
 
-void ResetStagingState() {
-    gVisibilityMask = 0x1F;
-    InstallStagingBankHooks();
-}
+void ResetStagingState() { gVisibilityMask = 0x1F; }
 
 }  // namespace engine

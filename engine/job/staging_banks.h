@@ -73,10 +73,10 @@ extern Hook<bool(bool selectNew)> PaintStagedDataHook;
 bool PaintStagedData(bool selectNew);
 
 // Points the work guard's end (EndWork, DiscardWork) at DiscardStagingBanks.
-// Clearing the job installs it too.
+// Called at start-up.
 void InstallStagingBankHooks();
 
-// Back to the initial state: mask 0x1F, hooks installed (the banks themselves
+// Back to the initial state: mask 0x1F (the banks themselves
 // belong to the database).
 void ResetStagingState();
 

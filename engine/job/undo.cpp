@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/abort.h"
+#include "engine/core/dialog_hooks.h"
 #include "engine/core/messages.h"
 #include "engine/core/program_options.h"
 #include "engine/core/shell_services.h"
@@ -89,7 +90,7 @@ void AccountUndoBytes(UndoStep* step, int64_t n) {
             continue;
         }
         // A limit of 0 turns undo off: the dialog is not asked again for it.
-        if (UndoLimit() > 0 && gOptions.gUndoAskWhenFull() != 0 && AskUndoMemoryLimit(true) &&
+        if (UndoLimit() > 0 && gOptions.gUndoAskWhenFull() != 0 && AskUndoMemoryLimitHook(true) &&
             UndoLimit() > 0) {
             continue;
         }

@@ -6,6 +6,7 @@
 #include "engine/apertures/custom_aperture.h"
 #include "engine/apertures/thermal.h"
 #include "engine/apertures/tool_table.h"
+#include "engine/core/dialog_hooks.h"
 #include "engine/core/messages.h"
 #include "engine/core/program_options.h"
 #include "engine/core/shell_services.h"
@@ -313,7 +314,7 @@ bool WriteEnvironmentFile(int version, const EnvLayerFilter& filter, uint8_t for
         text = EnvWriter(version, true, filter, formatFlags, EnvFolder()).Write();
     } catch (const VersionNeeded& needed) {
         int index = needed.version - 2;
-        if (!AskEnvFileVersion(index) || index < 0 || index > 2) {
+        if (!engine::AskEnvFileVersionHook(index) || index < 0 || index > 2) {
             AbandonEnvironmentFile();
             return false;
         }

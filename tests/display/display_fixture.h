@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "display/display_hooks.h"
 #include "display/drawing_area.h"
 #include "display/frame_marking.h"
 #include "display/mask_blit.h"
@@ -14,32 +15,19 @@
 #include "display/span_writers.h"
 #include "display/view_dc.h"
 #include "display/viewport.h"
+#include "engine/core/hook.h"
 #include "platform/core/drawing_context.h"
 #include "platform/core/surface.h"
 #include "tests/engine/job/apply_fixture.h"
-#include "tests/support/hook_test_helpers.h"
 
 namespace displaytest {
 
 using namespace engine;
 using namespace display;
 
-inline void ResetDisplayModules() {
-    ResetMaskState();
-    ResetViewportState();
-    ResetFrameMarkingState();
-}
-
 class DisplayTest : public applytest::JobTest {
   protected:
-    void SetUp() override {
-        applytest::JobTest::SetUp();
-        ResetDisplayModules();
-    }
-    void TearDown() override {
-        ResetDisplayModules();
-        applytest::JobTest::TearDown();
-    }
+    void ResetModules() override { ResetDisplayModules(); }
 
     // A w x h drawing area centred on (cx, cy) at zoom 1, with pixelsPerUnit
     // screen pixels per internal unit on both axes (an inch job).

@@ -40,7 +40,7 @@ TEST_F(FrameMarkingTest, ChoosingTheSameModeAgainEndsMarking) {
 
 TEST_F(FrameMarkingTest, TheFrameFollowsTheCursorByItsMode) {
     int outlines = 0;
-    testsupport::ScopedHook outline(DrawFrameOutlineHook, [&] { ++outlines; });
+    engine::ScopedHook outline(DrawFrameOutlineHook, [&] { ++outlines; });
     gFrame = Segment{0, 0, 100, 50};
 
     gCursorPos = Point{1000, 2000};

@@ -189,7 +189,7 @@ TEST_F(MaskBlitTest, DirectDrawingTakesTheViewsContextWithoutErasing) {
     ASSERT_TRUE(AllocateMasks(64));
     GridDot(2, 2);  // no view: nothing happens
     EXPECT_EQ(gViewDC, nullptr);
-    testsupport::ScopedHook hook(ViewContextHook, [&] { return &viewDc; });
+    engine::ScopedHook hook(ViewContextHook, [&] { return &viewDc; });
     GridDot(3, 4);
     EXPECT_EQ(gViewDC, &viewDc);
     EXPECT_EQ(view.Pixel(1, 1), 0x123456u);  // not erased

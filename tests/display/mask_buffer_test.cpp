@@ -186,7 +186,7 @@ TEST_F(MaskBufferTest, SpanSinksReachTheirMasks) {
 }
 
 TEST_F(MaskBufferTest, ScreenMasksHoldAScreenSizedArea) {
-    testsupport::ScopedHook screen(ScreenPixelSizeHook, [] { return Point{1000, 700}; });
+    engine::ScopedHook screen(ScreenPixelSizeHook, [] { return Point{1000, 700}; });
     ASSERT_TRUE(AllocateScreenMasks());
     EXPECT_EQ(gScreenMaskBytes, (1024u * 700u + 32u) / 8u);
     MaskBuffer probe;

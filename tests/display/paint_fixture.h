@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "display/display_hooks.h"
 #include "display/drawing_area.h"
 #include "display/element_rasteriser.h"
 #include "display/frame_marking.h"
@@ -29,30 +30,12 @@ namespace painttest {
 using namespace engine;
 using namespace display;
 
-inline void ResetPaintModules() {
-    ResetMaskState();
-    ResetViewportState();
-    ResetFrameMarkingState();
-    ResetRoundShapeState();
-    ResetThickArcState();
-    ResetVertexRingState();
-    ResetPolygonFillState();
-    ResetLayerPainterState();
-}
-
 // Internal units per inch of an inch job.
 inline constexpr double kUnitsPerInch = 1000000.0;
 
 class PaintTest : public loadtest::LoadTest {
   protected:
-    void SetUp() override {
-        loadtest::LoadTest::SetUp();
-        ResetPaintModules();
-    }
-    void TearDown() override {
-        ResetPaintModules();
-        loadtest::LoadTest::TearDown();
-    }
+    void ResetModules() override { ResetDisplayModules(); }
 
     // A w x h picture at the given pixels per inch (both axes), zoom 1,
     // centred on (cx, cy), on a black background.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <ostream>
 
+#include "display/display_hooks.h"
 #include "display/scan/polygon_fill.h"
 #include "display/scan/round_shapes.h"
 #include "display/scan/span_clip.h"
@@ -35,12 +36,7 @@ void ScanTest::SetView(std::int32_t w, std::int32_t h) {
 }
 
 void ScanTest::SetUp() {
-    engine::ResetViewState();
-    ResetViewportState();
-    ResetRoundShapeState();
-    ResetThickArcState();
-    ResetVertexRingState();
-    ResetPolygonFillState();
+    ResetDisplayModules();
     SetView(39, 19);
     SetSpanSinks(RecordSpan);
     gSpans.clear();
@@ -49,7 +45,7 @@ void ScanTest::SetUp() {
 void ScanTest::TearDown() {
     gSpans.clear();
     SetSpanSinks(DiscardSpan);
-    engine::ResetViewState();
+    ResetDisplayModules();
 }
 
 bool ScanTest::IsSet(std::int32_t x, std::int32_t y) const {

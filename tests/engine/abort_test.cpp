@@ -7,15 +7,15 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/hook.h"
 #include "engine/core/messages.h"
 #include "engine/core/shell_services.h"
 #include "engine/core/timers.h"
-#include "tests/support/hook_test_helpers.h"
 #include "tests/support/recording_shell.h"
 
 using namespace engine;
+using engine::ScopedHook;
 using testsupport::RecordingShell;
-using testsupport::ScopedHook;
 using testsupport::TextKind;
 
 namespace {

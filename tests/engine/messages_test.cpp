@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/hook.h"
 #include "engine/core/shell_services.h"
-#include "tests/support/hook_test_helpers.h"
 #include "tests/support/recording_shell.h"
 
 using namespace engine;
@@ -30,7 +30,7 @@ class MessagesTest : public ::testing::Test {
 
 TEST_F(MessagesTest, NumberedErrorGoesToStopBoxWithStopSound) {
     int leaves = 0;
-    testsupport::ScopedHook leave(LeaveApplyBlockHook, [&] { ++leaves; });
+    engine::ScopedHook leave(LeaveApplyBlockHook, [&] { ++leaves; });
     SetStatusPaneText("Reading Gerber file 'a.gbr'...");
 
     EXPECT_FALSE(ReportError(10));
@@ -45,7 +45,7 @@ TEST_F(MessagesTest, NumberedErrorGoesToStopBoxWithStopSound) {
 
 TEST_F(MessagesTest, ZeroIsSuccessAndShowsNothing) {
     int leaves = 0;
-    testsupport::ScopedHook leave(LeaveApplyBlockHook, [&] { ++leaves; });
+    engine::ScopedHook leave(LeaveApplyBlockHook, [&] { ++leaves; });
     gLastError = 7;  // an error reported earlier in the same run stays visible
 
     EXPECT_TRUE(ReportError(0));
@@ -58,7 +58,7 @@ TEST_F(MessagesTest, ZeroIsSuccessAndShowsNothing) {
 
 TEST_F(MessagesTest, MinusOneIsSilentCancelThatClearsStatus) {
     int leaves = 0;
-    testsupport::ScopedHook leave(LeaveApplyBlockHook, [&] { ++leaves; });
+    engine::ScopedHook leave(LeaveApplyBlockHook, [&] { ++leaves; });
     SetStatusPaneText("Working...");
     shell.ClearRecord();
 

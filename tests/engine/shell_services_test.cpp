@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/dialog_hooks.h"
 #include "engine/core/view_state.h"
 #include "tests/support/recording_shell.h"
 
@@ -127,18 +128,35 @@ TEST_F(ShellServicesTest, DialogsAnswerFromTheScript) {
     shell.AnswerNext({true, false});
     shell.envVersionChoice = 2;
     int index = 0;
-    EXPECT_TRUE(AskEnvFileVersion(index));
+    EXPECT_TRUE(AskEnvFileVersionHook(index));
     EXPECT_EQ(index, 2);
-    EXPECT_FALSE(AskUndoMemoryLimit(true));
+    EXPECT_FALSE(AskUndoMemoryLimitHook(true));
     EXPECT_EQ(shell.Texts(TextKind::Dialog),
               (std::vector<std::string>{"Env File Version",
                                         "UNDO Memory (K bytes)\nLimit has been exceeded. Current "
                                         "operation will not be undoable."}));
-    EXPECT_FALSE(AutoConvertApertureFile("top.gbr", 0));
+    EXPECT_FALSE(AutoConvertApertureFileHook("top.gbr", 0));
     shell.onAutoConvert = [](const char* file, int index) {
         return std::string(file) == "top.gbr" && index == 1;
     };
-    EXPECT_TRUE(AutoConvertApertureFile("top.gbr", 1));
+    EXPECT_TRUE(AutoConvertApertureFileHook("top.gbr", 1));
+}
+
+TEST_F(ShellServicesTest, DialogsFallBackToTheWindowlessAnswersWhenTheShellGoes) {
+    {
+        RecordingShell shell;
+        shell.AnswerNext({true});
+        EXPECT_TRUE(AskUndoMemoryLimitHook(false));
+        EXPECT_TRUE(AskUndoMemoryLimitHook.IsSet());
+    }
+    // Without an application: the undo dialog and the conversion are
+    // cancelled, the version choice keeps its preset.
+    EXPECT_FALSE(AskUndoMemoryLimitHook.IsSet());
+    EXPECT_FALSE(AskUndoMemoryLimitHook(true));
+    EXPECT_FALSE(AutoConvertApertureFileHook("top.gbr", 1));
+    int index = 1;
+    EXPECT_TRUE(AskEnvFileVersionHook(index));
+    EXPECT_EQ(index, 1);
 }
 
 }  // namespace

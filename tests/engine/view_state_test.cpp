@@ -3,12 +3,12 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/support/hook_test_helpers.h"
+#include "engine/core/hook.h"
 #include "tests/support/recording_shell.h"
 
 using namespace engine;
+using engine::ScopedHook;
 using testsupport::RecordingShell;
-using testsupport::ScopedHook;
 
 namespace {
 

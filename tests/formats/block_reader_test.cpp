@@ -4,8 +4,8 @@
 #include <random>
 #include <string>
 
+#include "engine/core/hook.h"
 #include "tests/formats/load_fixture.h"
-#include "tests/support/hook_test_helpers.h"
 
 namespace {
 
@@ -310,7 +310,7 @@ TEST_F(GerberReaderTest, TheReadEndsFalseAtTheEndOfTheFileAndAtProgramEnds) {
 
 TEST_F(GerberReaderTest, ASemicolonSwitchesTheFileToHpgl) {
     int calls = 0;
-    testsupport::ScopedHook hpgl(ReadHpglFileHook, [&](bool) {
+    engine::ScopedHook hpgl(ReadHpglFileHook, [&](bool) {
         ++calls;
         EXPECT_EQ(CodedChannelOffset(), 0);
         return true;
@@ -333,7 +333,7 @@ TEST_F(GerberReaderTest, QuestionsAboutBlocks) {
         {"G57D1W22Message %s%n %d*", "Message:'Message %s%n %d'"},
     };
     for (const Case& c : cases) {
-        ResetLoadModules();
+        ResetFormatsModules();
         UseFormat(kLeadingZerosOmitted | kAbsoluteFormat, 2, 4);
         shell->ClearRecord();
         ASSERT_TRUE(Load(c.file)) << c.file;
@@ -375,7 +375,7 @@ TEST_F(GerberReaderTest, TenThousandDigitsEndTheReadWithCoordinateTooLarge) {
     EXPECT_THAT(shell->LastErrorBox(), HasSubstr("Error 78: Coordinate is too large: X777"));
     EXPECT_EQ(Contents(1).pads.size(), 1u);
     // Incremental sums that leave the raw range end the same way.
-    ResetLoadModules();
+    ResetFormatsModules();
     UseFormat(kLeadingZerosOmitted | kMetricFormat, 2, 6);
     DefineShape(11, kSquareShape, 20000);
     std::string file = "D11*";
@@ -391,13 +391,13 @@ TEST_F(GerberReaderTest, TruncatedAndBinaryFilesEndWithoutHarm) {
     std::mt19937 random(4815);
     std::string garbage(200000, '\0');
     for (char& c : garbage) c = static_cast<char>(random() & 0xFF);
-    ResetLoadModules();
+    ResetFormatsModules();
     shell->ClearRecord();
     shell->SetDefaultAnswer(false);
     Load(garbage, "garbage.gbr");  // ends with a numbered error or at the end of the file
     EXPECT_FALSE(IsCodedChannelOpen());
     shell->SetDefaultAnswer(true);
-    ResetLoadModules();
+    ResetFormatsModules();
     Load(garbage, "garbage2.gbr");
     EXPECT_FALSE(IsCodedChannelOpen());
 }

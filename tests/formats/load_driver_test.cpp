@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/hook.h"
 #include "tests/formats/load_fixture.h"
-#include "tests/support/hook_test_helpers.h"
 
 namespace {
 
@@ -91,7 +91,7 @@ TEST_F(LoadDriverTest, BlankedAperturesAreAskedAboutOnce) {
     EXPECT_EQ(shell->Count(testsupport::TextKind::Question), 1);
     EXPECT_EQ(shell->LastQuestion(), "Blanked element of D11. Ignore?");
 
-    ResetLoadModules();
+    ResetFormatsModules();
     UseFormat(kLeadingZerosOmitted | kAbsoluteFormat, 2, 4);
     DefineShape(11, kSquareShape, 20000);
     ApertureSlotOf(SlotOf(11))->ToggleBlank();
@@ -111,7 +111,7 @@ TEST_F(LoadDriverTest, UndefinedDCodesAreDefinedOnDemand) {
 
 TEST_F(LoadDriverTest, DrillEntriesGoToTheDrillReader) {
     std::vector<std::string> paths;
-    testsupport::ScopedHook drill(ReadDrillFileHook, [&](const char* path) {
+    engine::ScopedHook drill(ReadDrillFileHook, [&](const char* path) {
         paths.push_back(path);
         return true;
     });
@@ -131,7 +131,7 @@ TEST_F(LoadDriverTest, ReadersOfOtherKindsSayTheyAreMissing) {
 TEST_F(LoadDriverTest, EnvironmentFilesMarkTheLayersToLoad) {
     const std::string top = Write("top.gbr", PadFile(100));
     {
-        testsupport::ScopedHook env(ReadEnvironmentFileHook, [&](const char*) {
+        engine::ScopedHook env(ReadEnvironmentFileHook, [&](const char*) {
             gLayerTable[2].name = top;
             return true;
         });
@@ -139,14 +139,14 @@ TEST_F(LoadDriverTest, EnvironmentFilesMarkTheLayersToLoad) {
         EXPECT_EQ(Contents(2).pads.size(), 1u);
     }
     {
-        ResetLoadModules();
-        testsupport::ScopedHook empty(ReadEnvironmentFileHook, [](const char*) { return true; });
+        ResetFormatsModules();
+        engine::ScopedHook empty(ReadEnvironmentFileHook, [](const char*) { return true; });
         EXPECT_TRUE(Load("[<4]\n", "empty.env"));
         EXPECT_EQ(gHighestLayerShown, 0);
     }
 
     // The environment-file reader is installed: a file that ends early is a partial read.
-    ResetLoadModules();
+    ResetFormatsModules();
     EXPECT_FALSE(Load("[<4]\n", "none.env"));
     EXPECT_THAT(shell->LastStatus(), HasSubstr("Partial environment loaded from"));
 }
@@ -183,14 +183,14 @@ TEST_F(LoadDriverTest, OutlineAperturesCaptureTracesUntilAnotherApertureIsSelect
     outline.sizeY = 1;  // POEX
     ASSERT_TRUE(DefineDCodeShape(20, outline));
     std::vector<int> conversions;
-    testsupport::ScopedHook convert(TracesToPolygonsHook, [&](PolygonSink) {
+    engine::ScopedHook convert(TracesToPolygonsHook, [&](PolygonSink) {
         conversions.push_back(
             static_cast<int>(Contents(gCurrentLayer, kStagingBank).traces.size()));
         return true;
     });
     // The polarity flag is given by the file's own definitions, after the
     // loader clears the flags of the previous load.
-    testsupport::ScopedHook forget(ForgetLoaderAperturesHook, [] {
+    engine::ScopedHook forget(ForgetLoaderAperturesHook, [] {
         ForgetLoaderApertures();
         FindDCode(20)->flags |= kSlotPolarity;
     });

@@ -40,31 +40,15 @@
 #include "formats/loader_callbacks.h"
 #include "formats/reader_abort.h"
 #include "formats/reader_hooks.h"
+#include "formats/startup.h"
 #include "platform/core/paths.h"
 #include "tests/platform/temp_folder.h"
-#include "tests/support/engine_reset.h"
 #include "tests/support/recording_shell.h"
 
 namespace loadtest {
 
 using namespace engine;
 using namespace formats;
-
-// The shared engine reset, then the aperture table's defaults, the readers'
-// state and the loading hooks.
-inline void ResetLoadModules() {
-    testsupport::ResetEngineModules();
-    ResetApertureTable();
-    ResetCodedChannelState();
-    ResetNumberFormatState();
-    ResetGerberReaderState();
-    ResetParametersState();
-    ResetReaderAbortState();
-    ResetReaderHookWarnings();
-    ResetLoadDriverState();
-    platform::ResetCurrentFolderState();
-    InstallLoadDriverHooks();
-}
 
 struct LayerContents {
     std::vector<Point> pads;
@@ -138,12 +122,19 @@ class LoadTest : public ::testing::Test {
   protected:
     void SetUp() override {
         shell = std::make_unique<testsupport::RecordingShell>();
-        ResetLoadModules();
+        ASSERT_TRUE(StartModules());
+        ResetModules();
     }
     void TearDown() override {
-        ResetLoadModules();
+        ResetModules();
         shell.reset();
     }
+
+    // The start-up of the hooks the suite needs and the reset of the libraries
+    // it runs: the formats and the engine; the painting suites reset the
+    // display too.
+    virtual bool StartModules() { return StartFormats(); }
+    virtual void ResetModules() { ResetFormatsModules(); }
 
     // RS-274-D input: the program's input format and round apertures defined
     // in the table.

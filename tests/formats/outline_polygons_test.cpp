@@ -6,9 +6,9 @@
 
 #include <string>
 
+#include "engine/core/hook.h"
 #include "engine/fill/outline_area.h"
 #include "tests/formats/load_fixture.h"
-#include "tests/support/hook_test_helpers.h"
 
 namespace {
 
@@ -31,7 +31,7 @@ class OutlinePolygonsTest : public LoadTest {
     // The files' own definitions give the polarity flag, after the loader
     // clears the flags of the previous load.
     bool LoadOutlines(const std::string& text) {
-        testsupport::ScopedHook forget(ForgetLoaderAperturesHook, [] {
+        engine::ScopedHook forget(ForgetLoaderAperturesHook, [] {
             ForgetLoaderApertures();
             FindDCode(20)->flags |= kSlotPolarity;
             FindDCode(21)->flags |= kSlotPolarity;

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "engine/apertures/tool_table.h"
+#include "engine/core/hook.h"
 #include "tests/formats/load_fixture.h"
-#include "tests/support/hook_test_helpers.h"
 
 namespace {
 

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "engine/core/dialog_hooks.h"
 #include "engine/core/shell_services.h"
 #include "engine/job/element_database.h"
 #include "formats/startup.h"
@@ -23,19 +24,23 @@ class FuzzShell : public engine::HeadlessShellServices {
     // Stop boxes its reader may show; `envVersionAnswer` is the answer to the
     // environment-file version question.
     FuzzShell(const char* what, bool (*expected)(const std::string&), bool envVersionAnswer)
-        : what_(what), expected_(expected), envVersionAnswer_(envVersionAnswer) {}
+        : what_(what),
+          expected_(expected),
+          envVersionAnswer_(envVersionAnswer),
+          askEnvVersion_(engine::AskEnvFileVersionHook,
+                         [this](int&) { return envVersionAnswer_; }) {}
 
     void ShowMessageBox(engine::MessageBoxKind kind, const std::string& text) override {
         if (kind != engine::MessageBoxKind::Stop || expected_(text)) return;
         std::fprintf(stderr, "unexpected message from %s: %s\n", what_, text.c_str());
         std::abort();
     }
-    bool AskEnvFileVersion(int&) override { return envVersionAnswer_; }
 
   private:
     const char* what_;
     bool (*expected_)(const std::string&);
     bool envVersionAnswer_;
+    engine::ScopedHook<decltype(engine::AskEnvFileVersionHook)> askEnvVersion_;
 };
 
 // Installs `shell`, starts the readers and names the scratch files

@@ -1,5 +1,7 @@
 // A shell for tests: records every text shown, in order, with its kind; answers
-// questions from a script; presses Esc after a number of abort polls.
+// questions from a script; presses Esc after a number of abort polls. It
+// stands for the application: it also answers the dialogs that engine code
+// opens, through their hooks, while it is installed.
 //
 //     testsupport::RecordingShell shell;     // installed until it goes out of scope
 //     shell.AnswerNext(false);               // the next question is answered No
@@ -14,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/dialog_hooks.h"
 #include "engine/core/shell_services.h"
 
 namespace testsupport {
@@ -115,9 +118,11 @@ class RecordingShell : public engine::ShellServices {
     std::string DocumentPath() override { return documentPath_; }
     void SendFrameCommand(int commandId) override { sent_.push_back(commandId); }
     void PostFrameCommand(int commandId) override { posted_.push_back(commandId); }
-    bool AutoConvertApertureFile(const char* gerberFile, int importIndex) override;
-    bool AskUndoMemoryLimit(bool exceeded) override;
-    bool AskEnvFileVersion(int& versionIndex) override;
+
+    // ---- the dialog hooks ----
+    virtual bool AutoConvertApertureFile(const char* gerberFile, int importIndex);
+    virtual bool AskUndoMemoryLimit(bool exceeded);
+    virtual bool AskEnvFileVersion(int& versionIndex);
 
   private:
     bool NextAnswer();
@@ -143,6 +148,14 @@ class RecordingShell : public engine::ShellServices {
     std::vector<int> sent_;
     std::vector<int> posted_;
     std::string documentPath_;
+    engine::ScopedHook<decltype(engine::AutoConvertApertureFileHook)> autoConvert_{
+        engine::AutoConvertApertureFileHook,
+        [this](const char* file, int index) { return AutoConvertApertureFile(file, index); }};
+    engine::ScopedHook<decltype(engine::AskUndoMemoryLimitHook)> askUndoLimit_{
+        engine::AskUndoMemoryLimitHook,
+        [this](bool exceeded) { return AskUndoMemoryLimit(exceeded); }};
+    engine::ScopedHook<decltype(engine::AskEnvFileVersionHook)> askEnvVersion_{
+        engine::AskEnvFileVersionHook, [this](int& index) { return AskEnvFileVersion(index); }};
 };
 
 }  // namespace testsupport

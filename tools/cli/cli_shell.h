@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/dialog_hooks.h"
 #include "engine/core/shell_services.h"
 
 namespace cli {
@@ -33,10 +34,12 @@ class CliShell final : public engine::HeadlessShellServices {
     void ShowMessageBox(engine::MessageBoxKind kind, const std::string& text) override;
     bool AskYesNo(const std::string& text) override;
     bool AskOkCancel(const std::string& text) override;
-    // The conversion library is not part of the driver: the headless refusal
-    // of AutoConvertApertureFile stands.
-    bool AskUndoMemoryLimit(bool exceeded) override;
-    bool AskEnvFileVersion(int& versionIndex) override;
+
+    // The dialogs that engine code opens, answered like the questions while
+    // the shell is installed. The conversion library is not part of the
+    // driver: the default refusal of the automatic conversion stands.
+    bool AskUndoMemoryLimit(bool exceeded);
+    bool AskEnvFileVersion(int& versionIndex);
 
   private:
     void Record(const char* kind, const std::string& text);
@@ -46,6 +49,11 @@ class CliShell final : public engine::HeadlessShellServices {
     Answer answer_ = Answer::Yes;
     std::vector<std::string> messages_;
     std::string status_;
+    engine::ScopedHook<decltype(engine::AskUndoMemoryLimitHook)> askUndoLimit_{
+        engine::AskUndoMemoryLimitHook,
+        [this](bool exceeded) { return AskUndoMemoryLimit(exceeded); }};
+    engine::ScopedHook<decltype(engine::AskEnvFileVersionHook)> askEnvVersion_{
+        engine::AskEnvFileVersionHook, [this](int& index) { return AskEnvFileVersion(index); }};
 };
 
 }  // namespace cli

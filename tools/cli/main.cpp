@@ -115,10 +115,9 @@ bool ParseCommandLine(int argc, char** argv, CommandLine& line) {
 // command line asks for.
 bool StartEngine(int unitIndex) {
     if (!display::StartDisplay()) return false;
+    display::ResetDisplayModules();
     if (unitIndex >= 0) engine::gOptions.gUnitIndex() = static_cast<int8_t>(unitIndex);
     engine::ApplyUnitSystem();
-    engine::ResetLayerTableState();
-    engine::ResetApertureTable();
     return true;
 }
 

@@ -17,7 +17,7 @@
 #include "engine/core/program_options.h"
 #include "engine/core/units.h"
 #include "engine/geometry/transform.h"
-#include "tests/support/engine_reset.h"
+#include "engine/startup.h"
 #include "tests/support/recording_shell.h"
 
 namespace testsupport {
@@ -26,11 +26,11 @@ class ApertureTest : public ::testing::Test {
   protected:
     void SetUp() override {
         shell = std::make_unique<RecordingShell>();
-        ResetEngineModules();
-        engine::ResetApertureTable();
+        ASSERT_TRUE(engine::StartEngine());
+        engine::ResetEngineModules();
     }
     void TearDown() override {
-        ResetEngineModules();
+        engine::ResetEngineModules();
         shell.reset();
     }
     static void UseUnit(int unit) {

@@ -11,8 +11,8 @@
 #include "engine/apertures/primitives.h"
 #include "engine/apertures/shape_primitives.h"
 #include "engine/apertures/thermal.h"
+#include "engine/core/hook.h"
 #include "tests/engine/apertures/aperture_fixture.h"
-#include "tests/support/hook_test_helpers.h"
 
 using namespace engine;
 using testsupport::ApertureTest;
@@ -109,8 +109,8 @@ TEST_F(ApertureGeometryTest, ThermalOutlines) {
 }
 
 TEST_F(ApertureGeometryTest, InvalidThermalsAreReportedWithTheirDCode) {
-    testsupport::ScopedHook describe(DescribeApertureHook,
-                                     [](const ApertureShape&) { return std::string("H 0"); });
+    engine::ScopedHook describe(DescribeApertureHook,
+                                [](const ApertureShape&) { return std::string("H 0"); });
     ThermalBlock block;
     block.cuts = 9;
     ApertureShape s = Shape(kThermalShape, 40000, 5000);

@@ -8,8 +8,8 @@
 #include "engine/apertures/custom_aperture.h"
 #include "engine/apertures/thermal.h"
 #include "engine/apertures/tool_table.h"
+#include "engine/core/hook.h"
 #include "tests/engine/apertures/aperture_fixture.h"
-#include "tests/support/hook_test_helpers.h"
 
 using namespace engine;
 using testsupport::ApertureTest;
@@ -77,8 +77,8 @@ TEST_F(ApertureShapeTest, HolesLargerThanTheShapeAreInvalidUntilDropped) {
             << int(c.shape.type) << " " << c.shape.sizeX << " " << c.shape.sizeY;
     }
 
-    testsupport::ScopedHook describe(DescribeApertureHook,
-                                     [](const ApertureShape&) { return std::string("O bad"); });
+    engine::ScopedHook describe(DescribeApertureHook,
+                                [](const ApertureShape&) { return std::string("O bad"); });
     ApertureShape bad = Shape(kObroundShape, -1, 5);
     EXPECT_FALSE(ValidateShapeForDCode(0, &bad));
     EXPECT_EQ(shell->LastErrorBox(), "Error 69: Invalid shape: O bad...");

@@ -7,8 +7,8 @@
 
 #include "engine/apertures/aperture_hooks.h"
 #include "engine/apertures/tool_table.h"
+#include "engine/core/hook.h"
 #include "tests/engine/apertures/aperture_fixture.h"
-#include "tests/support/hook_test_helpers.h"
 
 using namespace engine;
 using testsupport::ApertureTest;
@@ -298,8 +298,8 @@ TEST_F(ApertureTest, TargetDefinitionDropsATooLargeHoleAndRefusesInvalidShapes) 
     gTargetDCode = 41;
     EXPECT_TRUE(DefineTargetDCodeShape(Shape(kRoundShape, 5000, 9000), nullptr));
     EXPECT_EQ(FindDCode(41)->shape.sizeY, 0);
-    testsupport::ScopedHook describe(DescribeApertureHook,
-                                     [](const ApertureShape&) { return std::string("R 0.5 x"); });
+    engine::ScopedHook describe(DescribeApertureHook,
+                                [](const ApertureShape&) { return std::string("R 0.5 x"); });
     EXPECT_FALSE(DefineTargetDCodeShape(Shape(kRectangleShape, -5, 100), nullptr));
     EXPECT_EQ(shell->LastErrorBox(), "Error 39: Invalid shape: R 0.5 x... (D41)");
 }

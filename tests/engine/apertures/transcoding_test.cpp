@@ -7,13 +7,13 @@
 
 #include "engine/apertures/aperture_service.h"
 #include "engine/apertures/tool_table.h"
+#include "engine/core/hook.h"
 #include "tests/engine/apertures/aperture_fixture.h"
-#include "tests/support/hook_test_helpers.h"
 
 namespace {
 
 using namespace engine;
-using testsupport::ScopedHook;
+using engine::ScopedHook;
 
 class TranscodingTest : public testsupport::ApertureTest {
   protected:

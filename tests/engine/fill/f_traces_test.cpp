@@ -1,7 +1,7 @@
 // F To Polygons, Polygons To F and Swell on the selection.
+#include "engine/core/hook.h"
 #include "engine/core/view_state.h"
 #include "tests/engine/fill/fill_fixture.h"
-#include "tests/support/hook_test_helpers.h"
 
 namespace filltest {
 namespace {
@@ -48,7 +48,7 @@ TEST_F(FTracesTest, AGapOfOneHundredUnitsIsOpenAtToleranceZeroAndClosedAtTwoHund
         {0, 0, 50000, 0}, {50000, 0, 50000, 50000}, {50000, 50000, 0, 50000}, {0, 50000, 0, 100}};
     for (const Segment& s : sides) AddTrace(kSelectedBank, 1, outline, s);
     Point seen{-1, -1};
-    testsupport::ScopedHook go(GoToCoordinatesHook, [&](const Point& p) { seen = p; });
+    engine::ScopedHook go(GoToCoordinatesHook, [&](const Point& p) { seen = p; });
 
     gPolygonTolerance = 0;
     ConvertSelectionPolygons(kFTracesToPolygons);

@@ -34,7 +34,7 @@
 #include "engine/job/step_repeat.h"
 #include "engine/job/undo.h"
 #include "engine/paths/quadtree.h"
-#include "tests/support/engine_reset.h"
+#include "engine/startup.h"
 #include "tests/support/job_builder.h"
 #include "tests/support/recording_shell.h"
 
@@ -45,10 +45,10 @@ using namespace engine;
 class FillTest : public ::testing::Test, protected testsupport::JobBuilder {
   protected:
     void SetUp() override {
-        testsupport::ResetEngineModules();
-        InstallLayerSetHooks();
+        ASSERT_TRUE(engine::StartEngine());
+        engine::ResetEngineModules();
     }
-    void TearDown() override { testsupport::ResetEngineModules(); }
+    void TearDown() override { engine::ResetEngineModules(); }
 
     // A polygon-outline aperture: size X the polygon ID, size Y the polarity.
     static int DefineOutline(int dcode, int32_t id, int32_t polarity) {

@@ -2,10 +2,10 @@
 // the polygon list into boundaries, holes and islands.
 #include "engine/fill/polygon_search.h"
 
+#include "engine/core/hook.h"
 #include "engine/core/view_state.h"
 #include "engine/fill/polygon_grouping.h"
 #include "tests/engine/fill/fill_fixture.h"
-#include "tests/support/hook_test_helpers.h"
 
 namespace filltest {
 namespace {
@@ -170,7 +170,7 @@ TEST_F(PolygonSearchTest, AnOpenOutlineOfTheMethodFillMovesTheViewAndShowsAnErro
     const std::vector<Segment> sides{{0, 0, 50000, 0}, {50000, 0, 50000, 50000}};
     for (const Segment& s : sides) AddTrace(kUnselectedBank, 1, outline, s);
     Point seen{-1, -1};
-    testsupport::ScopedHook go(GoToCoordinatesHook, [&](const Point& p) { seen = p; });
+    engine::ScopedHook go(GoToCoordinatesHook, [&](const Point& p) { seen = p; });
     SetApplyRangeToAllLayers();
     SearchPolygonsOfIds(false, nullptr);
     EXPECT_FALSE(ReportOpenPolygon(false));

@@ -23,7 +23,7 @@
 #include "engine/job/staging_banks.h"
 #include "engine/job/step_repeat.h"
 #include "engine/job/undo.h"
-#include "tests/support/engine_reset.h"
+#include "engine/startup.h"
 #include "tests/support/job_builder.h"
 #include "tests/support/recording_shell.h"
 
@@ -34,13 +34,18 @@ using namespace engine;
 class JobTest : public ::testing::Test, protected testsupport::JobBuilder {
   protected:
     void SetUp() override {
-        testsupport::ResetEngineModules();
+        ASSERT_TRUE(StartModules());
+        ResetModules();
         slot10 = DefineRound(10, 1000);
         slot11 = DefineRound(11, 2000);
         SetCurrentDCode(10);
-        InstallLayerSetHooks();  // what start-up does: BeginWork brings the apply range up to date
     }
-    void TearDown() override { testsupport::ResetEngineModules(); }
+    void TearDown() override { ResetModules(); }
+
+    // The start-up of the hooks the suite needs and the reset of the libraries
+    // it runs: the engine here; the display suites reset the display too.
+    virtual bool StartModules() { return StartEngine(); }
+    virtual void ResetModules() { ResetEngineModules(); }
 
     static bool StagingEmpty() {
         return gHighestLayer[kStagingBank] == 0 && gHighestLayer[kSelectedStagingBank] == 0;

@@ -6,11 +6,11 @@
 
 #include <cstdint>
 
+#include "engine/core/hook.h"
 #include "engine/job/element_enumerator.h"
 #include "engine/polygons/outline.h"
 #include "engine/polygons/polygon.h"
 #include "tests/engine/job/apply_fixture.h"
-#include "tests/support/hook_test_helpers.h"
 
 namespace dbtest {
 

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "engine/apertures/aperture_table.h"
+#include "engine/core/hook.h"
 #include "engine/core/messages.h"
 #include "engine/core/program_options.h"
-#include "tests/support/hook_test_helpers.h"
 #include "tests/support/recording_shell.h"
 
 using namespace engine;
@@ -260,12 +260,11 @@ TEST_F(DCodeRangeTest, KeywordsGoThroughTheReadersLookup) {
     static const char* const table[] = {"Alpha", "Beta", nullptr};
     int index = -2;
     EXPECT_FALSE(ParseKeyword("K=be", table, index));  // no lookup installed yet
-    testsupport::ScopedHook lookup(
-        FindKeywordByPrefixHook, [](const char* text, const char* const* t) {
-            for (int n = 0; t[n]; ++n)
-                if (*text && strncasecmp(t[n], text, std::strlen(text)) == 0) return n;
-            return -1;
-        });
+    engine::ScopedHook lookup(FindKeywordByPrefixHook, [](const char* text, const char* const* t) {
+        for (int n = 0; t[n]; ++n)
+            if (*text && strncasecmp(t[n], text, std::strlen(text)) == 0) return n;
+        return -1;
+    });
     EXPECT_TRUE(ParseKeyword("K=be", table, index));
     EXPECT_EQ(index, 1);
 

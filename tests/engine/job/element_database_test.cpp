@@ -222,8 +222,8 @@ TEST_F(ElementDatabaseTest, RegistersCopyTheirPolygonDeeply) {
 TEST_F(ElementDatabaseTest, ClearAllDataEmptiesTheJobAndTellsTheOtherParts) {
     int netNamesCleared = 0;
     int viewTold = 0;
-    testsupport::ScopedHook nets(ClearNetNamesHook, [&] { ++netNamesCleared; });
-    testsupport::ScopedHook view(NoteDataClearedHook, [&] { ++viewTold; });
+    engine::ScopedHook nets(ClearNetNamesHook, [&] { ++netNamesCleared; });
+    engine::ScopedHook view(NoteDataClearedHook, [&] { ++viewTold; });
     AddPad(kUnselectedBank, 7, slot10, 1, 1);
     AddPad(kStagingBank, 9, slot10, 1, 1);
     ASSERT_TRUE(PushStepRepeatLevel(Level(2, 2, 10, 10)));

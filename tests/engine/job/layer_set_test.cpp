@@ -11,7 +11,7 @@
 #include "engine/job/element_register.h"
 #include "engine/job/layer_table.h"
 #include "engine/job/staging_banks.h"
-#include "tests/support/engine_reset.h"
+#include "engine/startup.h"
 #include "tests/support/job_builder.h"
 #include "tests/support/recording_shell.h"
 
@@ -24,10 +24,7 @@ class LayerSetTest : public ::testing::Test {
     void SetUp() override { ResetAll(); }
     void TearDown() override { ResetAll(); }
 
-    static void ResetAll() {
-        testsupport::ResetEngineModules();
-        ResetApertureTable();
-    }
+    static void ResetAll() { engine::ResetEngineModules(); }
 
     // One pad of D10 on the layer, in the bank.
     static void AddPad(int32_t layer, int bank = 0, int32_t x = 0) {

@@ -39,7 +39,7 @@ TEST_F(StagingBanksTest, NewDataMayLandSelected) {
     AddPad(kStagingBank, 2, slot10, 1, 1);
     int paints = 0;
     bool paintedSelected = false;
-    testsupport::ScopedHook paint(PaintStagedDataHook, [&](bool selectNew) {
+    engine::ScopedHook paint(PaintStagedDataHook, [&](bool selectNew) {
         ++paints;
         paintedSelected = selectNew;
         return true;

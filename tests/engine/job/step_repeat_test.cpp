@@ -65,7 +65,7 @@ TEST_F(StepRepeatTest, OnlyRealGridsActivateALevel) {
     for (const Case c : {Case{1, 1, false}, Case{0, 5, false}, Case{5, 0, false}, Case{3, 1, true},
                          Case{1, 2, true}}) {
         int forgets = 0;
-        testsupport::ScopedHook forget(ForgetLoaderAperturesHook, [&] { ++forgets; });
+        engine::ScopedHook forget(ForgetLoaderAperturesHook, [&] { ++forgets; });
         EXPECT_TRUE(BeginStepRepeat(Level(c.countX, c.countY, 10, 10)));
         EXPECT_EQ(forgets, 1);
         EXPECT_EQ(OuterStepRepeatLevel() != nullptr, c.active) << c.countX << "x" << c.countY;

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/hook.h"
 #include "engine/core/units.h"
 #include "engine/job/block_lists.h"
 #include "engine/job/step_repeat_edit.h"
 #include "engine/job/undo_replay.h"
 #include "tests/engine/job/apply_fixture.h"
-#include "tests/support/hook_test_helpers.h"
 
 namespace {
 
@@ -301,13 +301,13 @@ TEST_F(UndoTest, LayerMoveIsReplayedBackwards) {
 
 TEST_F(UndoTest, ReplaysGoThroughTheirHooks) {
     std::vector<int> reported;
-    testsupport::ScopedHook report(ReportLayersMovedHook, [&](int count, const char* suffix) {
+    engine::ScopedHook report(ReportLayersMovedHook, [&](int count, const char* suffix) {
         reported.push_back(count);
         EXPECT_STREQ(suffix, " back");
         return count;
     });
     DisplacementTable seen{};
-    testsupport::ScopedHook move(MoveLayersByTableHook, [&](const DisplacementTable& t) {
+    engine::ScopedHook move(MoveLayersByTableHook, [&](const DisplacementTable& t) {
         seen = t;
         return 2u;
     });
@@ -324,7 +324,7 @@ TEST_F(UndoTest, ReplaysGoThroughTheirHooks) {
 
     Point shifted{};
     bool undoing = false;
-    testsupport::ScopedHook shift(ShiftAllDataHook, [&](const Point& offset, bool u) {
+    engine::ScopedHook shift(ShiftAllDataHook, [&](const Point& offset, bool u) {
         shifted = offset;
         undoing = u;
     });

@@ -58,9 +58,8 @@ TEST_F(ChainSearchTest, ForkedPathWithAndWithoutBranching) {
     };
     for (const Case& c : {Case{false, "Chain length = 0.1 inch (1 traces)", 1},
                           Case{true, "Chain length = 0.4 inch (4 traces)", 4}}) {
-        testsupport::ResetEngineModules();
+        engine::ResetEngineModules();
         slot10 = DefineRound(10, 10000);
-        InstallLayerSetHooks();
         AddForkedPath();
         shell.ClearRecord();
         gCursorPos = {0, 0};

@@ -88,7 +88,7 @@ TEST_F(SortByProximityTest, TheTwoMeasuresChooseDifferentNeighbours) {
                           Case{true,
                                {{0, 0}, {20, 20}, {25, 0}, {1000, 1000}},
                                "Path lengths: Old=0.00202, New=0.00104 inch (-49%)"}}) {
-        testsupport::ResetEngineModules();
+        engine::ResetEngineModules();
         slot10 = DefineRound(10, 1000);
         AddPad(0, 1, slot10, 20, 20);
         AddPad(0, 1, slot10, 25, 0);

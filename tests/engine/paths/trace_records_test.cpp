@@ -165,9 +165,8 @@ TEST_F(TraceJoinTest, BendsKeepPiecesApart) {
                           Case{{1000, 0, 2000, 5}, true, false},    // any bend at all
                           Case{{1000, 0, 2000, 30}, false, false},  // 1.7 degrees
                           Case{{1000, 0, 3000, 0}, true, true}}) {
-        testsupport::ResetEngineModules();
+        engine::ResetEngineModules();
         slot10 = DefineRound(10, 1000);
-        InstallLayerSetHooks();
         AddTrace(0, 1, slot10, Segment{0, 0, 1000, 0});
         AddTrace(0, 1, slot10, c.second);
         EXPECT_EQ(Join(c.exact), c.joined) << c.second.y2 << " exact " << c.exact;

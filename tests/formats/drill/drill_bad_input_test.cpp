@@ -32,7 +32,7 @@ class DrillBadInputTest : public DrillTest {
         for (const std::string& box : shell->Texts(testsupport::TextKind::ErrorBox)) {
             EXPECT_EQ(box.rfind("Error ", 0), 0u) << what << ": " << box;
         }
-        ResetLoadModules();
+        ResetFormatsModules();
         ResetDrillReaderState();
         shell->ClearRecord();
     }
@@ -100,7 +100,7 @@ TEST_F(DrillBadInputTest, HugeCountsAreBoundedOrRefused) {
         EXPECT_EQ(Contents(1).pads.size(), c.holes) << c.text;
         EXPECT_EQ(shell->Count(testsupport::TextKind::ErrorBox), 0)
             << c.text << shell->Transcript();
-        ResetLoadModules();
+        ResetFormatsModules();
         ResetDrillReaderState();
         shell->ClearRecord();
     }

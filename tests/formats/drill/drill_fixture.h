@@ -18,15 +18,8 @@ class DrillTest : public LoadTest {
   protected:
     void SetUp() override {
         LoadTest::SetUp();
-        ResetDrillReaderState();
-        gDrillFormatGiven = false;
         // Trailing zeros omitted, absolute, inch, 2.4: the setting's initial value.
         UseDrillFormat(kAbsoluteFormat, 2, 4);
-    }
-    void TearDown() override {
-        ResetDrillReaderState();
-        gDrillFormatGiven = false;
-        LoadTest::TearDown();
     }
 
     static void UseDrillFormat(uint8_t flags, uint8_t integerDigits, uint8_t decimalDigits) {

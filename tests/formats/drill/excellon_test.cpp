@@ -309,7 +309,7 @@ TEST_F(ExcellonTest, BlockDeleteSkipsLinesThatStartWithASlash) {
     UseLeadingOmitted();
     ASSERT_TRUE(LoadDrill("M48\nBLKD,ON\n%\n/X0Y0\nX1000Y0\n"));
     EXPECT_THAT(Contents(1).pads, ElementsAre(Point{100000, 0}));
-    ResetLoadModules();
+    ResetFormatsModules();
     ResetDrillReaderState();
     UseLeadingOmitted();
     ASSERT_TRUE(LoadDrill("M48\n%\n/X0Y0\nX1000Y0\n"));

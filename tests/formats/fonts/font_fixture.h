@@ -143,12 +143,7 @@ inline std::string ShippedFontPath(int index) {
 
 class FontTest : public LoadTest {
   protected:
-    void SetUp() override {
-        LoadTest::SetUp();
-        ResetTextState();
-    }
     void TearDown() override {
-        ResetTextState();
         platform::ResetDataFolderState();
         LoadTest::TearDown();
     }

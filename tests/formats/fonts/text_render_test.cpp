@@ -1,10 +1,10 @@
 // Text as strokes: each font's glyph data drawn for a string, line feeds,
 // mirroring, label origin modes, the dot font, the coordinate range, and the
 // Add Text command at the cursor.
+#include "engine/core/hook.h"
 #include "engine/core/view_state.h"
 #include "formats/drill/dot_font.h"
 #include "tests/formats/fonts/font_fixture.h"
-#include "tests/support/hook_test_helpers.h"
 
 namespace fonttest {
 namespace {
@@ -196,7 +196,7 @@ TEST_F(FontTest, TooSmallAHeightDrawsNothing) {
 
 TEST_F(FontTest, ANullRecordRunsTheDialog) {
     int runs = 0;
-    testsupport::ScopedHook dialog(AddTextDialogHook, [&runs] { return ++runs == 1; });
+    engine::ScopedHook dialog(AddTextDialogHook, [&runs] { return ++runs == 1; });
     EXPECT_TRUE(RenderTextRecord(nullptr));
     EXPECT_FALSE(RenderTextRecord(nullptr));
     EXPECT_EQ(runs, 2);
@@ -273,13 +273,12 @@ TEST_F(AddTextTest, TheAngleAndHeightOfTheSettingsApply) {
 
 TEST_F(AddTextTest, EveryStrokeGoesThroughTheActiveLayersCall) {
     int calls = 0;
-    testsupport::ScopedHook insert(AddElementToActiveLayersHook,
-                                   [&calls](const ElementRegister* reg) {
-                                       EXPECT_EQ(reg, nullptr);
-                                       EXPECT_EQ(gCurrentElement.kind, kTraceKind);
-                                       // The first stroke is refused: the text stops there.
-                                       return ++calls > 1;
-                                   });
+    engine::ScopedHook insert(AddElementToActiveLayersHook, [&calls](const ElementRegister* reg) {
+        EXPECT_EQ(reg, nullptr);
+        EXPECT_EQ(gCurrentElement.kind, kTraceKind);
+        // The first stroke is refused: the text stops there.
+        return ++calls > 1;
+    });
     RenderTextAtCursor("AB", 12, false);
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(Contents(1).Count(), 0u);

@@ -56,12 +56,12 @@ TEST_F(CommentDefinitionTest, MdaGroupSetsTheFormatAtItsEnd) {
              "G04 %EOP.%*M02*"));
     EXPECT_EQ(ProgramGerberFormat(), (NumberFormat{kMetricFormat | kMultiQuadrantFormat, 3, 3}));
     // Ended by a block that is not G04, the group changes nothing.
-    ResetLoadModules();
+    ResetFormatsModules();
     const NumberFormat before = ProgramGerberFormat();
     ASSERT_TRUE(Load("G04 %PAR.%*G04 %UNIT=M%*G04 %FORM=3.3%*G01*G04 %EOP.%*M02*"));
     EXPECT_EQ(ProgramGerberFormat(), before);
     // A bad FORM ends the group at once.
-    ResetLoadModules();
+    ResetFormatsModules();
     ASSERT_TRUE(Load("G04 %PAR.%*G04 %UNIT=M%*G04 %FORM=3.9%*G04 %EOP.%*M02*"));
     EXPECT_EQ(ProgramGerberFormat(), before);
 }
@@ -103,7 +103,7 @@ TEST_F(CommentDefinitionTest, NextFileReadsIntoTheSameLayer) {
     ASSERT_EQ(layer.pads.size(), 2u) << shell->Transcript();
     EXPECT_EQ(layer.pads[1], (Point{2000000, 0}));
     // A file that names itself as its next one is not read again.
-    ResetLoadModules();
+    ResetFormatsModules();
     shell->ClearRecord();
     EXPECT_FALSE(LoadX("G04 %PAR.%*G04 %NEXT=self.gbr%*G04 %EOP.%*", "self.gbr"));
     EXPECT_THAT(shell->LastErrorBox(), HasSubstr("Error 84: Maximum nesting exceeded at line"));
@@ -150,7 +150,7 @@ TEST_F(CommentDefinitionTest, AprLists) {
 TEST_F(CommentDefinitionTest, AprErrors) {
     EXPECT_FALSE(LoadX("G04 %APR%*G04 %A14:XYZ,1,.%*D10*X0Y0D03*"));
     EXPECT_EQ(shell->LastErrorBox(), "Error 24: A14: error in shape");
-    ResetLoadModules();
+    ResetFormatsModules();
     shell->ClearRecord();
     std::string many = "G04 %APR%*G04 %A15:POL";
     for (int i = 0; i < 201; ++i)

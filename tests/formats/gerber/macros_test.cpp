@@ -63,7 +63,7 @@ TEST_F(MacroTest, OctagonCases) {
     int dcode = 10;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.primitives);
-        ResetLoadModules();
+        ResetFormatsModules();
         ASSERT_TRUE(LoadX(std::string("%AMOCT*") + c.primitives + "%%ADD" + std::to_string(dcode) +
                           "OCT" + c.modifiers + "*%"));
         const ApertureShape* shape = Shape(dcode);
@@ -269,7 +269,7 @@ TEST_F(MacroTest, BadMacrosEndWithNumberedErrors) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.body.substr(0, 60));
-        ResetLoadModules();
+        ResetFormatsModules();
         shell->ClearRecord();
         EXPECT_FALSE(LoadX(c.body + "D10*X0Y0D03*"));
         EXPECT_EQ(shell->LastErrorBox(), c.error) << shell->Transcript();

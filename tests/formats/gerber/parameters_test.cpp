@@ -59,7 +59,7 @@ TEST_F(ParametersTest, FormatStatements) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.statement);
-        ResetLoadModules();
+        ResetFormatsModules();
         ASSERT_TRUE(Load(std::string("%FSLAX24Y24*%") + c.statement + "M02*"));
         EXPECT_EQ(gReaderFormat.format, c.format);
     }
@@ -202,7 +202,7 @@ TEST_F(ParametersTest, LayerPolarityStartsAScratchLayerAndKeepsRepeating) {
 TEST_F(ParametersTest, ImagePolarity) {
     ASSERT_TRUE(LoadX("%IPNEG*%%ADD10C,0.01*%D10*X0Y0D03*"));
     EXPECT_TRUE(IsLayerNegative(gCurrentLayer));
-    ResetLoadModules();
+    ResetFormatsModules();
     ASSERT_TRUE(LoadX("%IPPOS*%%ADD10C,0.01*%D10*X0Y0D03*"));
     EXPECT_EQ(gCurrentLayer, 1);
     EXPECT_FALSE(IsLayerNegative(1));
@@ -276,7 +276,7 @@ TEST_F(ParametersTest, IncludeChainsAreLimited) {
     EXPECT_THAT(shell->LastErrorBox(), HasSubstr("Error 84: Maximum nesting exceeded at line"));
     EXPECT_TRUE(gIncludeStack.empty());
     // A missing include file is reported as such.
-    ResetLoadModules();
+    ResetFormatsModules();
     shell->ClearRecord();
     EXPECT_FALSE(LoadX("%IFnone*%"));
     EXPECT_THAT(shell->LastErrorBox(), HasSubstr("none.plt"));
@@ -295,7 +295,7 @@ TEST_F(ParametersTest, DamagedInputNeverCrashes) {
     };
     for (const std::string& input : inputs) {
         SCOPED_TRACE(input.substr(0, 40));
-        ResetLoadModules();
+        ResetFormatsModules();
         shell->ClearRecord();
         Load(input);
         for (const std::string& m : Messages())

@@ -21,16 +21,7 @@ class HpglTest : public LoadTest {
   protected:
     void SetUp() override {
         LoadTest::SetUp();
-        ResetFillEngineState();
-        ResetHpglReaderState();
-        ResetTextState();
         UseMetricJob();
-    }
-    void TearDown() override {
-        ResetHpglReaderState();
-        ResetTextState();
-        ResetFillEngineState();
-        LoadTest::TearDown();
     }
 
     static void UseMetricJob() {

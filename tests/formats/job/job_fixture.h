@@ -97,15 +97,7 @@ class JobTest : public loadtest::LoadTest {
   protected:
     void SetUp() override {
         LoadTest::SetUp();
-        ResetJobFileState();
-        ResetNetNamesState();
-        InstallJobFileHooks();
         platform::SetCurrentFolder(folder.Path());
-    }
-    void TearDown() override {
-        ResetJobFileState();
-        ResetNetNamesState();
-        LoadTest::TearDown();
     }
 
     std::string PathOf(const std::string& name) const { return folder / name; }

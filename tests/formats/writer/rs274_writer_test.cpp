@@ -144,7 +144,7 @@ TEST_F(WriterTest, ShapesReadBackAsTheyWere) {
     std::vector<ApertureShape> before(6);
     for (int d = 10; d <= 15; ++d)
         ASSERT_TRUE(before[static_cast<std::size_t>(d - 10)].Assign(FindDCode(d)->shape, true));
-    ResetLoadModules();
+    ResetFormatsModules();
     ASSERT_TRUE(LoadPath(folder / "out.gbr")) << shell->Transcript() << text;
     for (int d = 10; d <= 15; ++d) {
         const ApertureSlot* slot = FindDCode(d);
@@ -176,7 +176,7 @@ TEST_F(WriterTest, RoundLineOfACustomApertureReadsBackAsTheTaggedPrimitive) {
     const std::string text = WriteAndRead(true);
     EXPECT_NE(text.find("*\r\n0---QVXenv:120,1,0.01,0.0,0.0,0.05,0.0,0"), std::string::npos)
         << text;
-    ResetLoadModules();
+    ResetFormatsModules();
     ASSERT_TRUE(LoadPath(folder / "out.gbr")) << shell->Transcript();
     EXPECT_EQ(types(), before);
 }
@@ -214,7 +214,7 @@ TEST_F(WriterTest, PolygonsAreRegionsInExtendedOutputAndCountedInBasicOutput) {
     EXPECT_NE(extended.find("G36*X0Y0D2*X1000000D1*G75*G3Y2000000I0J1000000D1*G1*X0*Y0*G37*"),
               std::string::npos)
         << extended;
-    ResetLoadModules();
+    ResetFormatsModules();
     ASSERT_TRUE(LoadPath(folder / "out.gbr")) << shell->Transcript();
     ASSERT_EQ(Contents(1).polygons.size(), 1u);
     EXPECT_TRUE(Contents(1).polygons.front()->Equals(before));
@@ -250,7 +250,7 @@ TEST_F(WriterTest, ScratchLayersAreWrittenWithClearPolarity) {
     const std::string text = WriteAndRead(true);
     EXPECT_NE(Body(text).find("D10*X0Y0D3*%LPC*%D10*X500Y0D3*%LPD*%M02*"), std::string::npos)
         << text;
-    ResetLoadModules();
+    ResetFormatsModules();
     ASSERT_TRUE(LoadPath(folder / "out.gbr"));
     EXPECT_FALSE(IsLayerScratch(1));
     EXPECT_TRUE(IsLayerScratch(2));
@@ -351,7 +351,7 @@ TEST_F(WriterTest, StepAndRepeatCopiesAreWrittenOncePerCopy) {
     EXPECT_EQ(Body(text).rfind("D11*X0Y0D3*X50000D3*X0Y200000D3*X50000D3*X100000Y0D3*", 0), 0u)
         << text;
 
-    ResetLoadModules();
+    ResetFormatsModules();
     ASSERT_TRUE(LoadPath(folder / "out.gbr")) << shell->Transcript() << text;
     EXPECT_FALSE(HoldsStepRepeat(1));
     EXPECT_EQ(SortedPads(1), RepeatedPads(0, 2));
@@ -369,7 +369,7 @@ TEST_F(WriterTest, EachCopyPassesTheFrameTestAtItsOwnPlace) {
     ASSERT_TRUE(WriteGerberFile(false, folder / "out.gbr", true)) << shell->Transcript();
     const std::string text = testsupport::TempFolder::Read(folder / "out.gbr");
     EXPECT_NE(text.find("%ADD11C,0.02*%"), std::string::npos) << text;
-    ResetLoadModules();
+    ResetFormatsModules();
     ASSERT_TRUE(LoadPath(folder / "out.gbr")) << shell->Transcript() << text;
     EXPECT_EQ(SortedPads(1), RepeatedPads(1, 1));
 }
@@ -399,7 +399,7 @@ TEST_F(WriterTest, TracesArcsAndRegionsOfARepeatAreMovedToEachCopy) {
         << shell->Transcript();
     ASSERT_TRUE(HoldsStepRepeat(1));
     const std::string text = WriteAndRead(true);
-    ResetLoadModules();
+    ResetFormatsModules();
     ASSERT_TRUE(LoadPath(folder / "out.gbr")) << shell->Transcript() << text;
     const LayerContents layer = Contents(1);
     EXPECT_TRUE(SameSegments(layer.traces, {{0, 0, 100000, 0}, {500000, 0, 600000, 0}})) << text;

@@ -1,0 +1,15 @@
+#include "app/startup.h"
+
+#include "app/options_file.h"
+#include "display/display_hooks.h"
+
+namespace app {
+
+bool StartApp() { return display::StartDisplay(); }
+
+void ResetAppModules() {
+    ResetOptionsFileState();
+    display::ResetDisplayModules();
+}
+
+}  // namespace app
