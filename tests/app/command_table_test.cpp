@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/commands/command_ids.h"
+#include "app/startup.h"
 #include "tests/engine/job/apply_fixture.h"
 
 namespace {
@@ -141,7 +142,10 @@ TEST(CommandTables, TheMainRouteAndItsRowsAreWellFormed) {
     }
 }
 
-class DocumentCommandsTest : public applytest::JobTest {};
+class DocumentCommandsTest : public applytest::JobTest {
+  protected:
+    void ResetModules() override { app::ResetAppModules(); }
+};
 
 // Tools > Sort By Proximity: from (0,0) the nearer pad is (25,0) by distance
 // and (20,20) by the larger of X and Y.
@@ -154,7 +158,7 @@ TEST_F(DocumentCommandsTest, SortByProximityTakesTheMeasureOfItsCommand) {
          {Case{kSortUsingDistanceCommand, {{0, 0}, {25, 0}, {20, 20}, {1000, 1000}}},
           Case{kSortUsingMaxXYCommand, {{0, 0}, {20, 20}, {25, 0}, {1000, 1000}}}}) {
         SCOPED_TRACE(c.id);
-        testsupport::ResetEngineModules();
+        ResetModules();
         slot10 = DefineRound(10, 1000);
         for (const engine::Point p : {engine::Point{20, 20}, {25, 0}, {1000, 1000}, {0, 0}})
             AddPad(0, 1, slot10, p.x, p.y);
