@@ -287,8 +287,7 @@ TEST_F(ExcellonTest, InchTakesTwoPointFourWhenTheSettingHoldsOtherDigits) {
     UseDrillFormat(kAbsoluteFormat, 3, 3);
     ASSERT_TRUE(LoadDrill("M48\nINCH,TZ\n%\nT1\nX1500Y20\n"));
     EXPECT_THAT(Contents(1).pads, ElementsAre(Point{150000, 2000}));
-    ResetLoadModules();
-    ResetDrillReaderState();
+    ResetFormatsModules();
     UseDrillFormat(kAbsoluteFormat, 3, 3);
     gDrillFormatGiven = true;
     ASSERT_TRUE(LoadDrill("M48\nINCH,TZ\n%\nT1\nX1500Y20\n", "chosen.drl"));
