@@ -17,8 +17,7 @@ using namespace painttest;
 class MacroThermalPaintTest : public PaintTest {
   protected:
     std::vector<platform::Colour> PaintFlash(const std::string& macro) {
-        loadtest::ResetLoadModules();
-        ResetPaintModules();
+        ResetModules();
         EXPECT_TRUE(Load("%FSLAX24Y24*%%MOIN*%%AMM*" + macro + "*%%ADD10M*%D10*X0Y0D03*M02*"));
         SetUpPicture(200, 200, 200.0);
         Paint();

@@ -156,7 +156,7 @@ TEST_F(GerberReaderTest, CommentsKeepTheArcMode) {
         {"G74*X0Y10000D02*G02*G04 x*X10000Y0I0J10000D01*", false},
     };
     for (const Case& c : cases) {
-        ResetLoadModules();
+        ResetFormatsModules();
         UseFormat(kLeadingZerosOmitted | kAbsoluteFormat, 2, 4);
         DefineRound(10, 10000);
         shell->ClearRecord();

@@ -153,7 +153,7 @@ TEST_F(ParametersTest, MirroredArcsTurnTheOtherWay) {
 
 TEST_F(ParametersTest, FormatsBeyondSixDigitsAreRefused) {
     for (const char* statement : {"%FSLAX27Y27*%", "%FSLAX72Y72*%", "%FSLAX26Y27*%"}) {
-        ResetLoadModules();
+        ResetFormatsModules();
         shell->ClearRecord();
         EXPECT_FALSE(Load(std::string(statement) + "%MOIN*%%ADD10C,0.01*%D10*X10000000Y0D03*M02*"))
             << statement;
