@@ -131,4 +131,26 @@ TEST_F(RenderStepTest, BadOptionsAreRefusedAndTheRunGoesOn) {
     }
 }
 
+TEST_F(RenderStepTest, ARenderLeavesTheViewAndTheColoursAsItFoundThem) {
+    folder.Write("pad.gbr", kPadLayer);
+    // A plain render after one that fitted the data on another background and
+    // density paints what a plain render alone paints.
+    const RunResult r =
+        Run({"load", "pad.gbr", "render", "first.png", "--size", "64x48", "--fit", "--background",
+             "0x102030", "--pixels-per-mm", "2", "render", "after.png", "--size", "64x48"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    ASSERT_EQ(Run({"load", "pad.gbr", "render", "alone.png", "--size", "64x48"}).exitCode, 0);
+    const platform::Surface after = Picture("after.png");
+    const platform::Surface alone = Picture("alone.png");
+    EXPECT_EQ(after.Pixel(0, 0), 0u);
+    ASSERT_FALSE(InkedPixels(alone, 0).empty());
+    EXPECT_EQ(InkedPixels(after, 0), InkedPixels(alone, 0));
+    // The window of a render does not stay either.
+    ASSERT_EQ(Run({"load", "pad.gbr", "render", "w.png", "--size", "64x48", "--window",
+                   "0,0,1000000,1000000", "render", "after-window.png", "--size", "64x48"})
+                  .exitCode,
+              0);
+    EXPECT_EQ(InkedPixels(Picture("after-window.png"), 0), InkedPixels(alone, 0));
+}
+
 }  // namespace

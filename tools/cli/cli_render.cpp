@@ -1,6 +1,7 @@
 #include "tools/cli/cli_render.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -72,9 +73,68 @@ bool ParseColour(const std::string& text, platform::Colour& out) {
     return true;
 }
 
+// The view and the options as the steps before the render left them, put
+// back when the step ends, so that the steps after it find them unchanged.
+class SavedView {
+  public:
+    SavedView()
+        : options_(engine::gOptions),
+          pixelsPerMm_(engine::gPixelsPerMm),
+          clientSize_(engine::gClientSize),
+          viewCentre_(engine::gViewCentre),
+          visibleWindow_(engine::gVisibleWindow),
+          cursor_(engine::gCursorPos),
+          zoom_(engine::gZoom),
+          baseScale_(display::gBaseScale),
+          zoomLimit_(display::gZoomLimit),
+          scaleX_(display::gViewScaleX),
+          scaleY_(display::gViewScaleY),
+          clientCentre_(display::gClientCentre),
+          cursorPixel_(display::gCursorPixel),
+          drawingArea_(display::gDrawingAreaSize),
+          cursorSteps_{display::gCursorSteps[0], display::gCursorSteps[1]} {}
+    ~SavedView() {
+        engine::gOptions = options_;
+        engine::gPixelsPerMm = pixelsPerMm_;
+        engine::gClientSize = clientSize_;
+        engine::gViewCentre = viewCentre_;
+        engine::gVisibleWindow = visibleWindow_;
+        engine::gCursorPos = cursor_;
+        engine::gZoom = zoom_;
+        display::gBaseScale = baseScale_;
+        display::gZoomLimit = zoomLimit_;
+        display::gViewScaleX = scaleX_;
+        display::gViewScaleY = scaleY_;
+        display::gClientCentre = clientCentre_;
+        display::gCursorPixel = cursorPixel_;
+        display::gDrawingAreaSize = drawingArea_;
+        std::copy(cursorSteps_.begin(), cursorSteps_.end(), display::gCursorSteps);
+    }
+    SavedView(const SavedView&) = delete;
+    SavedView& operator=(const SavedView&) = delete;
+
+  private:
+    engine::ProgramOptions options_;
+    engine::PointD pixelsPerMm_;
+    engine::Point clientSize_;
+    engine::Point viewCentre_;
+    engine::Segment visibleWindow_;
+    engine::Point cursor_;
+    double zoom_;
+    engine::PointD baseScale_;
+    double zoomLimit_;
+    display::ViewScale scaleX_;
+    display::ViewScale scaleY_;
+    engine::Point clientCentre_;
+    engine::Point cursorPixel_;
+    engine::Point drawingArea_;
+    std::array<engine::Point, 2> cursorSteps_;
+};
+
 }  // namespace
 
 bool RunRender(const StepArgs& args, StepContext&) {
+    const SavedView saved;
     const std::string& path = args.operands.front();
     const std::string* sizeText = args.Option("--size");
     long w = 0;
