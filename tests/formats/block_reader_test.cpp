@@ -18,9 +18,7 @@ class GerberReaderTest : public LoadTest {
   protected:
     void SetUp() override {
         LoadTest::SetUp();
-        UseFormat(kLeadingZerosOmitted | kAbsoluteFormat, 2, 4);
-        DefineRound(10, 10000);
-        DefineShape(11, kSquareShape, 20000);
+        UseTestFormatAndApertures();
     }
 };
 

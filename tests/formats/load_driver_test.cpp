@@ -16,9 +16,7 @@ class LoadDriverTest : public LoadTest {
   protected:
     void SetUp() override {
         LoadTest::SetUp();
-        UseFormat(kLeadingZerosOmitted | kAbsoluteFormat, 2, 4);
-        DefineRound(10, 10000);
-        DefineShape(11, kSquareShape, 20000);
+        UseTestFormatAndApertures();
     }
     // One pad of D11 at (x, 0).
     static std::string PadFile(int x) { return "D11*X" + std::to_string(x) + "Y0D03*M02*"; }

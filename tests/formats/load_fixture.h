@@ -43,6 +43,7 @@
 #include "formats/startup.h"
 #include "platform/core/paths.h"
 #include "tests/platform/temp_folder.h"
+#include "tests/support/job_builder.h"
 #include "tests/support/recording_shell.h"
 
 namespace loadtest {
@@ -118,7 +119,7 @@ inline LayerContents Contents(int layer, int bank = kUnselectedBank) {
     return out;
 }
 
-class LoadTest : public ::testing::Test {
+class LoadTest : public ::testing::Test, protected testsupport::JobBuilder {
   protected:
     void SetUp() override {
         shell = std::make_unique<testsupport::RecordingShell>();
@@ -136,23 +137,16 @@ class LoadTest : public ::testing::Test {
     virtual bool StartModules() { return StartFormats(); }
     virtual void ResetModules() { ResetFormatsModules(); }
 
-    // RS-274-D input: the program's input format and round apertures defined
-    // in the table.
+    // RS-274-D input: the program's input format; the apertures come from
+    // the job builder.
     static void UseFormat(uint8_t flags, uint8_t integerDigits, uint8_t decimalDigits) {
         StoreProgramGerberFormat(NumberFormat{flags, integerDigits, decimalDigits});
     }
-    static void DefineRound(int dcode, int32_t diameter) {
-        ApertureShape shape;
-        shape.SetRound(diameter);
-        ASSERT_TRUE(DefineDCodeShape(dcode, shape));
-    }
-    static void DefineShape(int dcode, uint8_t type, int32_t x, int32_t y = 0) {
-        ApertureShape shape;
-        shape.SetRound(x);
-        shape.type = type;
-        shape.savedType = type;
-        shape.sizeY = y;
-        ASSERT_TRUE(DefineDCodeShape(dcode, shape));
+    // Format 2.4 inch, leading zeros omitted, absolute (one file unit is 100
+    // internal units), and the test apertures D10 and D11.
+    static void UseTestFormatAndApertures() {
+        UseFormat(kLeadingZerosOmitted | kAbsoluteFormat, 2, 4);
+        DefineTestApertures();
     }
     static int SlotOf(int dcode) { return DCodeSlotIndex(dcode); }
 

@@ -38,6 +38,21 @@ int JobBuilder::DefineRound(int dcode, std::int32_t diameter) {
     return DCodeSlotIndex(dcode);
 }
 
+int JobBuilder::DefineShape(int dcode, std::uint8_t type, std::int32_t x, std::int32_t y) {
+    ApertureShape shape;
+    shape.SetRound(x);
+    shape.type = type;
+    shape.savedType = type;
+    shape.sizeY = y;
+    EXPECT_TRUE(DefineDCodeShape(dcode, shape));
+    return DCodeSlotIndex(dcode);
+}
+
+void JobBuilder::DefineTestApertures() {
+    DefineRound(10, 10000);
+    DefineShape(11, kSquareShape, 20000);
+}
+
 void JobBuilder::AddPad(int bank, int layer, int slot, std::int32_t x, std::int32_t y) {
     StartElement(bank, layer, static_cast<std::uint32_t>(slot), kPadKind);
     gCurrentElement.segment = Segment{x, y, x, y};

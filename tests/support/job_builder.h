@@ -1,5 +1,5 @@
 #pragma once
-// Building a job in a test without a reader: round apertures, elements put
+// Building a job in a test without a reader: apertures, elements put
 // straight into a bank through the working register, and the elements of a
 // bank's list read back. A fixture inherits JobBuilder to call these by name.
 #include <cstdint>
@@ -18,6 +18,11 @@ namespace testsupport {
 struct JobBuilder {
     // Defines the D code as a round aperture; returns its slot.
     static int DefineRound(int dcode, std::int32_t diameter);
+    // Defines the D code with a shape of the type, size x and size y; returns its slot.
+    static int DefineShape(int dcode, std::uint8_t type, std::int32_t x, std::int32_t y = 0);
+    // The apertures of the suites' small test files: D10 round 0.010 inch and
+    // D11 square 0.020 inch.
+    static void DefineTestApertures();
 
     // One element into the bank's list of the layer (a failed insertion fails the test).
     static void AddPad(int bank, int layer, int slot, std::int32_t x, std::int32_t y);

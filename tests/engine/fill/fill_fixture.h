@@ -52,14 +52,7 @@ class FillTest : public ::testing::Test, protected testsupport::JobBuilder {
 
     // A polygon-outline aperture: size X the polygon ID, size Y the polarity.
     static int DefineOutline(int dcode, int32_t id, int32_t polarity) {
-        ApertureShape shape;
-        shape.SetUndefined();
-        shape.type = kPolygonOutlineShape;
-        shape.savedType = kPolygonOutlineShape;
-        shape.sizeX = id;
-        shape.sizeY = polarity;
-        EXPECT_TRUE(DefineDCodeShape(dcode, shape));
-        return DCodeSlotIndex(dcode);
+        return DefineShape(dcode, kPolygonOutlineShape, id, polarity);
     }
 
     // A closed ring of traces through the points.
