@@ -11,6 +11,7 @@
 #include "engine/core/messages.h"
 #include "engine/core/shell_services.h"
 #include "engine/core/timers.h"
+#include "engine/startup.h"
 #include "tests/support/recording_shell.h"
 
 using namespace engine;
@@ -22,16 +23,8 @@ namespace {
 
 class AbortTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        ResetMessagesState();
-        ResetWorkState();
-        ResetShellServicesState();
-    }
-    void TearDown() override {
-        ResetMessagesState();
-        ResetWorkState();
-        ResetShellServicesState();
-    }
+    void SetUp() override { engine::ResetEngineModules(); }
+    void TearDown() override { engine::ResetEngineModules(); }
 
     RecordingShell shell;
 };

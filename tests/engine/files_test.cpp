@@ -8,6 +8,7 @@
 
 #include "engine/core/messages.h"
 #include "engine/core/shell_services.h"
+#include "engine/startup.h"
 #include "platform/core/paths.h"
 #include "tests/platform/temp_folder.h"
 #include "tests/support/recording_shell.h"
@@ -21,16 +22,8 @@ namespace {
 
 class FilesTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        ResetFilesState();
-        ResetMessagesState();
-        ResetShellServicesState();
-        platform::ResetCurrentFolderState();
-    }
-    void TearDown() override {
-        ResetFilesState();
-        platform::ResetCurrentFolderState();
-    }
+    void SetUp() override { engine::ResetEngineModules(); }
+    void TearDown() override { engine::ResetEngineModules(); }
 
     RecordingShell shell;
     TempFolder temp;

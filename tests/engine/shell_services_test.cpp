@@ -8,6 +8,7 @@
 
 #include "engine/core/dialog_hooks.h"
 #include "engine/core/view_state.h"
+#include "engine/startup.h"
 #include "tests/support/recording_shell.h"
 
 using namespace engine;
@@ -18,14 +19,8 @@ namespace {
 
 class ShellServicesTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        ResetShellServicesState();
-        ResetViewState();
-    }
-    void TearDown() override {
-        ResetShellServicesState();
-        ResetViewState();
-    }
+    void SetUp() override { engine::ResetEngineModules(); }
+    void TearDown() override { engine::ResetEngineModules(); }
 };
 
 TEST_F(ShellServicesTest, RecordingShellInstallsAndRestores) {

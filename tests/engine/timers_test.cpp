@@ -6,6 +6,7 @@
 
 #include "engine/core/messages.h"
 #include "engine/core/shell_services.h"
+#include "engine/startup.h"
 #include "tests/support/recording_shell.h"
 
 using namespace engine;
@@ -15,12 +16,8 @@ namespace {
 
 class TimersTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        ResetTimersState();
-        ResetMessagesState();
-        ResetShellServicesState();
-    }
-    void TearDown() override { ResetTimersState(); }
+    void SetUp() override { engine::ResetEngineModules(); }
+    void TearDown() override { engine::ResetEngineModules(); }
 
     RecordingShell shell;
 };

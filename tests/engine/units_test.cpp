@@ -10,6 +10,7 @@
 
 #include "engine/core/numeric.h"
 #include "engine/core/program_options.h"
+#include "engine/startup.h"
 
 using namespace engine;
 
@@ -19,14 +20,8 @@ enum Unit { kInch = 0, kMil = 1, kCm = 2, kMm = 3 };
 
 class UnitsTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        ResetProgramOptionsState();
-        ResetUnitsState();
-    }
-    void TearDown() override {
-        ResetProgramOptionsState();
-        ResetUnitsState();
-    }
+    void SetUp() override { engine::ResetEngineModules(); }
+    void TearDown() override { engine::ResetEngineModules(); }
     static void UseUnit(int unit) {
         gOptions.gUnitIndex() = static_cast<std::int8_t>(unit);
         ApplyUnitSystem();

@@ -11,6 +11,7 @@
 #include "engine/core/hook.h"
 #include "engine/core/messages.h"
 #include "engine/core/program_options.h"
+#include "engine/startup.h"
 #include "tests/support/recording_shell.h"
 
 using namespace engine;
@@ -20,17 +21,13 @@ namespace {
 class DCodeRangeTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        ResetMessagesState();
-        ResetDCodeRangeState();
-        ResetApertureTableState();
+        engine::ResetEngineModules();
         saved_ = gOptions.gGerberInterpretation();
         gOptions.gGerberInterpretation() = 0x0C;  // D04-D09 not allowed
     }
     void TearDown() override {
         gOptions.gGerberInterpretation() = saved_;
-        ResetApertureTableState();
-        ResetDCodeRangeState();
-        ResetMessagesState();
+        engine::ResetEngineModules();
     }
     // A directory holding exactly these D codes.
     static void Define(std::initializer_list<int> dcodes) {
