@@ -312,11 +312,12 @@ TEST_F(StagedDataTest, PicturesThatCannotBePatchedAskForAFullRedraw) {
 
 TEST_F(StagedDataTest, OverlaysAreHiddenWhilePaintingAndShownAgain) {
     std::vector<bool> calls;
-    ShowOverlaysHook.Set([&](bool show) { calls.push_back(show); });
-    ShowCursorOverlays(true);
-    Stage(kStagingBank, 1, 20);
-    EXPECT_TRUE(display::PaintStagedData(false));
-    ShowOverlaysHook.Reset();
+    {
+        engine::ScopedHook overlays(ShowOverlaysHook, [&](bool show) { calls.push_back(show); });
+        ShowCursorOverlays(true);
+        Stage(kStagingBank, 1, 20);
+        EXPECT_TRUE(display::PaintStagedData(false));
+    }
     EXPECT_EQ(calls, (std::vector<bool>{true, false, true}));
     EXPECT_EQ(gOverlaysShown, 1);
 }

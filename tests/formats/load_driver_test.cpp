@@ -120,7 +120,8 @@ TEST_F(LoadDriverTest, DrillEntriesGoToTheDrillReader) {
 }
 
 TEST_F(LoadDriverTest, ReadersOfOtherKindsSayTheyAreMissing) {
-    ReadHpglFileHook.Reset();  // the default, as before the HPGL reader is installed
+    // The default, as before the HPGL reader is installed.
+    engine::ScopedHook noReader(ReadHpglFileHook, nullptr);
     gReaderKind = kHpglReader;
     EXPECT_TRUE(Load("IN;PU0,0;", "plot.hpg"));
     EXPECT_THAT(shell->LastErrorBox(), HasSubstr("HPGL files cannot be read"));
