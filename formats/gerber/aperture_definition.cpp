@@ -8,6 +8,7 @@
 #include "engine/apertures/transcoding.h"
 #include "engine/core/program_options.h"
 #include "engine/core/units.h"
+#include "engine/geometry/transform.h"
 #include "formats/gerber/block_reader.h"
 
 namespace formats {
@@ -105,9 +106,59 @@ int32_t DefinitionLength(double value) {
 
 // ---- Defining -------------------------------------------------------------------
 
+namespace {
+
+// The element transform of the program, put back when the scope ends.
+class SavedElementTransform {
+  public:
+    ~SavedElementTransform() {
+        gElementTransform = element_;
+        gRotateTransform = rotate_;
+        gUnrotateTransform = unrotate_;
+        gRotationQuarterTurns = quarterTurns_;
+        gRotationDegrees = degrees_;
+        SetPointTransform(point_);
+    }
+
+  private:
+    ElementTransform element_ = gElementTransform;
+    PointTransform rotate_ = gRotateTransform;
+    PointTransform unrotate_ = gUnrotateTransform;
+    PointTransform point_ = gPointTransform;
+    uint8_t quarterTurns_ = gRotationQuarterTurns;
+    int32_t degrees_ = gRotationDegrees;
+};
+
+// The shape as a mirrored image flashes it: mirrored on the image's mirrored
+// axes (both at once are a half turn).
+void MirrorLikeTheImage(ApertureShape* shape) {
+    const bool* mirror = gGerber.image.mirror;
+    SavedElementTransform saved;
+    if (mirror[kAxisX] && mirror[kAxisY]) {
+        SetRotation(180.0);
+    } else {
+        SetMirror(mirror[kAxisX] ? MirrorAxis::X : MirrorAxis::Y);
+    }
+    shape->Transform();
+}
+
+}  // namespace
+
 void DefineTargetShape(const ApertureShape& shape) {
     const bool autoTranscode = gDefinitionFromFile && IsAutoTranscodeOn();
-    if (!DefineTargetDCodeWithTranscode(&shape, autoTranscode)) AbortDefinitionQuietly();
+    const bool mirrored =
+        gDefinitionFromFile && (gGerber.image.mirror[kAxisX] || gGerber.image.mirror[kAxisY]);
+    if (!mirrored) {
+        if (!DefineTargetDCodeWithTranscode(&shape, autoTranscode)) AbortDefinitionQuietly();
+        return;
+    }
+    struct OwnedCopy {
+        ApertureShape shape;
+        ~OwnedCopy() { ReleaseShapeData(&shape); }
+    } copy;
+    if (!copy.shape.Assign(shape, true)) AbortDefinitionQuietly();
+    MirrorLikeTheImage(&copy.shape);
+    if (!DefineTargetDCodeWithTranscode(&copy.shape, autoTranscode)) AbortDefinitionQuietly();
 }
 
 void BeginCustomDefinition(uint32_t creatorCode, uint8_t sourceKind) {

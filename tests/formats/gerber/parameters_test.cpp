@@ -14,6 +14,7 @@
 namespace {
 
 using namespace definitiontest;
+using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
 class ParametersTest : public DefinitionTest {};
@@ -149,6 +150,34 @@ TEST_F(ParametersTest, MirroredArcsTurnTheOtherWay) {
         EXPECT_EQ(arc.end, (Point{0, 1000000}));
     }
     EXPECT_TRUE(Messages().empty()) << shell->Transcript();
+}
+
+// Apertures defined in a mirrored image are flashed mirrored too.
+TEST_F(ParametersTest, AperturesOfAMirroredImageAreMirrored) {
+    struct Case {
+        const char* mirror;
+        Point centre;
+    };
+    const Case cases[] = {
+        {"", {50000, 20000}},
+        {"%MIA1B0*%", {-50000, 20000}},
+        {"%MIA0B1*%", {50000, -20000}},
+        {"%MIA1B1*%", {-50000, -20000}},
+    };
+    for (const Case& c : cases) {
+        ResetModules();
+        ASSERT_TRUE(LoadX(std::string(c.mirror) +
+                          "%AMOFF*1,1,0.1,0,0*1,0,0.02,0.05,0.02*%%ADD10OFF*%%ADD11R,0.02X0.01*%"))
+            << c.mirror;
+        const std::vector<Primitive> prims = Primitives(10);
+        ASSERT_EQ(prims.size(), 2u) << c.mirror;
+        EXPECT_THAT(prims[1].words, ElementsAre(20000, c.centre.x, c.centre.y)) << c.mirror;
+        EXPECT_TRUE(IsIdentityTransform()) << c.mirror;  // the program's transform is kept
+        // A rectangle is its own mirror image.
+        ASSERT_NE(Shape(11), nullptr);
+        EXPECT_EQ(Shape(11)->sizeX, 20000);
+        EXPECT_EQ(Shape(11)->sizeY, 10000);
+    }
 }
 
 TEST_F(ParametersTest, FormatsBeyondSixDigitsAreRefused) {
