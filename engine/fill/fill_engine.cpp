@@ -33,24 +33,8 @@ constexpr int32_t kMinimumPitchDivisor = 100;
 
 // The rotation state of the program, restored after a fill at an angle.
 struct SavedRotation {
-    PointTransform point = gPointTransform;
-    PointTransform rotate = gRotateTransform;
-    PointTransform unrotate = gUnrotateTransform;
-    uint8_t quarterTurns = gRotationQuarterTurns;
-    int32_t degrees = gRotationDegrees;
-    Angle angle = gRotationAngle;
-    ElementTransform transform = gElementTransform;
-
-    ~SavedRotation() {
-        gPointTransform = point;
-        gRotateTransform = rotate;
-        gUnrotateTransform = unrotate;
-        gRotationQuarterTurns = quarterTurns;
-        gRotationDegrees = degrees;
-        gRotationAngle = angle;
-        gElementTransform = transform;
-        gFillRotated = false;
-    }
+    SavedTransformState transform;
+    ~SavedRotation() { gFillRotated = false; }
 };
 
 // Every call but mode 100: drawing suspended and the insertion bank restored.

@@ -211,4 +211,23 @@ void ResetGeometryState() {
     gApertureHalfSize = {};
 }
 
+SavedTransformState::SavedTransformState()
+    : point_(gPointTransform),
+      rotate_(gRotateTransform),
+      unrotate_(gUnrotateTransform),
+      quarterTurns_(gRotationQuarterTurns),
+      degrees_(gRotationDegrees),
+      angle_(gRotationAngle),
+      transform_(gElementTransform) {}
+
+SavedTransformState::~SavedTransformState() {
+    gPointTransform = point_;
+    gRotateTransform = rotate_;
+    gUnrotateTransform = unrotate_;
+    gRotationQuarterTurns = quarterTurns_;
+    gRotationDegrees = degrees_;
+    gRotationAngle = angle_;
+    gElementTransform = transform_;
+}
+
 }  // namespace engine

@@ -13,6 +13,7 @@
 
 #include <cstdint>
 
+#include "engine/core/numeric.h"
 #include "engine/geometry/point.h"
 
 namespace engine {
@@ -116,6 +117,25 @@ void SetMirror(MirrorAxis axis);
 // gRotateTransform, then add gTranslation (the transform of rotate-and-move
 // commands).
 void RotateAndTranslate(Point& p);
+
+// The rotation and mirror state (the transforms, quarter turns, degrees, angle
+// and element transform) taken when made and put back when it goes.
+class SavedTransformState {
+  public:
+    SavedTransformState();
+    ~SavedTransformState();
+    SavedTransformState(const SavedTransformState&) = delete;
+    SavedTransformState& operator=(const SavedTransformState&) = delete;
+
+  private:
+    PointTransform point_;
+    PointTransform rotate_;
+    PointTransform unrotate_;
+    std::uint8_t quarterTurns_;
+    std::int32_t degrees_;
+    Angle angle_;
+    ElementTransform transform_;
+};
 
 // Restores the module state of the geometry values: identity transform, zero
 // translation, no rotation, an empty gExtentBox and a zero gApertureHalfSize.

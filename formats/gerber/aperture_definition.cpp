@@ -108,32 +108,11 @@ int32_t DefinitionLength(double value) {
 
 namespace {
 
-// The element transform of the program, put back when the scope ends.
-class SavedElementTransform {
-  public:
-    ~SavedElementTransform() {
-        gElementTransform = element_;
-        gRotateTransform = rotate_;
-        gUnrotateTransform = unrotate_;
-        gRotationQuarterTurns = quarterTurns_;
-        gRotationDegrees = degrees_;
-        SetPointTransform(point_);
-    }
-
-  private:
-    ElementTransform element_ = gElementTransform;
-    PointTransform rotate_ = gRotateTransform;
-    PointTransform unrotate_ = gUnrotateTransform;
-    PointTransform point_ = gPointTransform;
-    uint8_t quarterTurns_ = gRotationQuarterTurns;
-    int32_t degrees_ = gRotationDegrees;
-};
-
 // The shape as a mirrored image flashes it: mirrored on the image's mirrored
 // axes (both at once are a half turn).
 void MirrorLikeTheImage(ApertureShape* shape) {
     const bool* mirror = gGerber.image.mirror;
-    SavedElementTransform saved;
+    SavedTransformState saved;
     if (mirror[kAxisX] && mirror[kAxisY]) {
         SetRotation(180.0);
     } else {
