@@ -40,21 +40,21 @@ build_gerbv_driver() {
   echo "$work/gerbv_png"
 }
 
-# Runs the command under GNU time; prints "SECONDS KBYTES".
+# Runs the command under GNU time; prints "SECONDS KBYTES": the wall time
+# to the millisecond (GNU time's own is in hundredths), the peak memory as
+# GNU time reports it.
 measure() {
-  local report="$work/time.txt"
+  local report="$work/time.txt" start end
+  start=$(date +%s%N)
   if ! /usr/bin/time -v "$@" >/dev/null 2>"$report"; then
     echo "failed: $*" >&2
     tail -n 30 "$report" >&2
     exit 1
   fi
-  awk -F': ' '
-    /Elapsed \(wall clock\) time/ {
-      n = split($2, part, ":"); s = 0
-      for (i = 1; i <= n; i++) s = s * 60 + part[i]
-    }
+  end=$(date +%s%N)
+  awk -F': ' -v ns=$((end - start)) '
     /Maximum resident set size/ { kb = $2 }
-    END { printf "%.3f %d\n", s, kb }' "$report"
+    END { printf "%.3f %d\n", ns / 1e9, kb }' "$report"
 }
 
 # Fastest time and largest peak memory of `runs` runs; prints "SECONDS KBYTES".
