@@ -152,9 +152,12 @@ bool UntwistHole(PolygonNode* node) {
     bool changed = false;
     uint32_t i = 0, j = 0, after = 0;
     while (node->vertexCount >= kMinimumSplitVertices && FindTouchingPair(*node, i, j, after)) {
-        const Point* v = node->vertices;  // guards hold the neighbours across the ring's ends
-        if (SegmentsCross(v[i - 1], v[i + 1], v[j - 1], v[j + 1]) &&
-            SegmentsCross(v[j - 1], v[j + 1], v[i - 1], v[i + 1])) {
+        // Signed positions: at the ring's first vertex the predecessor is the
+        // guard before it.
+        const int64_t a = i, b = j;
+        const PolygonNode& n = *node;
+        if (SegmentsCross(n.At(a - 1), n.At(a + 1), n.At(b - 1), n.At(b + 1)) &&
+            SegmentsCross(n.At(b - 1), n.At(b + 1), n.At(a - 1), n.At(a + 1))) {
             std::reverse(node->vertices + i + 1, node->vertices + j);
             node->CloseRing();
             changed = true;

@@ -151,6 +151,27 @@ TEST_F(PolygonSearchTest, AFigureEightBoundaryIsSplitAtItsCrossing) {
     EXPECT_EQ(gPolygonList->next->vertexCount, 4u);
 }
 
+TEST_F(PolygonSearchTest, AHoleTouchingItselfAtItsFirstVertexIsKept) {
+    // A square boundary round a hole of two squares that share the corner
+    // (50000, 50000), the ring starting at that corner.
+    CollectOutline(Square(0, 0, 100000, 100000));
+    CollectOutline({{50000, 50000},
+                    {60000, 50000},
+                    {60000, 60000},
+                    {50000, 60000},
+                    {50000, 50000},
+                    {50000, 40000},
+                    {40000, 40000},
+                    {40000, 50000}});
+    GroupPolygons(2);
+    ASSERT_EQ(NodeCount(gPolygonList), 2u);
+    EXPECT_EQ(gPolygonList->box, (Segment{0, 0, 100000, 100000}));
+    const PolygonNode* hole = gPolygonList->firstChild;
+    ASSERT_NE(hole, nullptr);
+    EXPECT_EQ(hole->boundary, 0);
+    EXPECT_EQ(hole->box, (Segment{40000, 40000, 60000, 60000}));
+}
+
 TEST_F(PolygonSearchTest, IslandsNestUnderHoles) {
     CollectOutline(Square(0, 0, 100000, 100000));
     CollectOutline(Square(20000, 20000, 80000, 80000));
