@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <numbers>
 #include <string_view>
 
@@ -153,9 +155,13 @@ bool IntegerAtColumn(int column, int64_t& out) {
 
 // ---- Units ---------------------------------------------------------------------------
 
-int32_t ScaleValue(int64_t v) {
-    return ClampToInt32(
-        static_cast<int64_t>(std::nearbyint(static_cast<double>(v) * gUnitScale.factor)));
+// The scaled value rounded to a coordinate; values beyond the coordinate range
+// saturate on their own side (the product may pass 64 bits).
+int32_t ScaleValue(int64_t v) { return RoundToInt32(static_cast<double>(v) * gUnitScale.factor); }
+
+// -v, the most negative value giving the most positive.
+int64_t Negate64(int64_t v) {
+    return v == std::numeric_limits<int64_t>::min() ? std::numeric_limits<int64_t>::max() : -v;
 }
 
 Point ScalePoint(int64_t x, int64_t y) { return Point{ScaleValue(x), ScaleValue(y)}; }
@@ -446,8 +452,8 @@ void FeatureRecord() {
     const char ys = coords[1];
     coords.remove_prefix(2);
     if (!IntegerAt(coords, y)) BadRecord();
-    if (xs == '-') x = -x;
-    if (ys == '-') y = -y;
+    if (xs == '-') x = Negate64(x);
+    if (ys == '-') y = Negate64(y);
     int64_t access = 0;
     if (!IntegerAtColumn(40, access) || !ValidAccess(access)) BadRecord();
     const Point p = ScalePoint(x, y);

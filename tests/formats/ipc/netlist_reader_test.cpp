@@ -99,6 +99,19 @@ TEST_F(NetlistTest, DrilledFeatureGivesAPadWithItsNetAndAnNcTool) {
     EXPECT_EQ(shell->LastStatus(), "Net data imported from 'board.ipc'");
 }
 
+TEST_F(NetlistTest, CoordinatesBeyondTheRangeStopAtTheLimitOfTheirSign) {
+    // 18 digits: the scaled value passes the 64-bit range; the negated field
+    // holds the most negative 64-bit value.
+    const std::string text =
+        Feature("317", "A", "D0040P", "A00", "X+999999999999999999Y-999999999999999999") +
+        Feature("317", "B", "D0040P", "A00", "X--9223372036854775808Y+000000") + "999\n";
+    ASSERT_TRUE(Import(text)) << shell->Transcript();
+    const LayerContents layer = Contents(1);
+    ASSERT_EQ(layer.pads.size(), 2u);
+    EXPECT_EQ(layer.pads[0], (Point{INT32_MAX, INT32_MIN}));
+    EXPECT_EQ(layer.pads[1], (Point{INT32_MAX, 0}));
+}
+
 TEST_F(NetlistTest, UnplatedHoleAndLandsBeside) {
     ASSERT_TRUE(Import(Feature("317", "A", "D0040U", "A00", "X+010000Y+020000", "X0060Y0060R090"),
                        true, 1, true))
