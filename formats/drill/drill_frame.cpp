@@ -172,6 +172,7 @@ void BeginDrillPattern() {
     base.origin = gDrillOrigin;
     base.mirror = gDrillMirror;
     base.startOffset = NextDrillLineOffset(&base.startLine);
+    base.startHoles = DrillHolesMade();
 }
 
 void PushDrillPatternLevel() {

@@ -103,6 +103,8 @@ struct DrillPatternLevel {
     int64_t endOffset = 0;
     int32_t endLine = 0;  // lines before the end offset
     int32_t repeatCount = 0;
+    int64_t startHoles = 0;  // holes of the read when the level's pass began
+    int64_t passHoles = -1;  // holes of the level's last whole pass (-1: none yet)
 };
 inline constexpr int kDrillPatternLevels = 8;
 extern std::array<DrillPatternLevel, kDrillPatternLevels> gDrillPatternLevels;
@@ -206,6 +208,15 @@ void DrillRow(int32_t count, const engine::Point& start, const engine::Point& de
 void DrillTwoRows(int32_t count, const engine::Point& start, const engine::Point& delta,
                   bool alongY);
 
+// The holes, slots and drilled circles one read may make. Rows and replays
+// whose size is known are checked before they are drilled, every element as
+// it is made; beyond the budget the read ends with error 84.
+inline constexpr int64_t kMaxDrillHoles = 4000000;
+// The elements made by the read so far.
+int64_t DrillHolesMade();
+// Error 84 when `more` elements beside those made would pass the budget.
+void CheckDrillHoleBudget(int64_t more);
+
 // ---- Warnings, errors, patterns ------------------------------------------------------------
 
 // While warnings are on: asked once per bit and file with Continue; declined,
@@ -229,7 +240,8 @@ inline constexpr int32_t kMaxDrillReplays = 100000;
 void InstallDrillHooks();
 // All reader state back to the start (also done at the start of every file).
 void ResetDrillReaderState();
-// The parts of it kept by the line reader and the tool selection.
+// The parts of it kept by the line reader and the tool selection (with the
+// count of elements made).
 void ResetDrillLineState();
 void ResetDrillToolState();
 

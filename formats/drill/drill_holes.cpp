@@ -19,6 +19,9 @@ namespace {
 // A tool above 255 was selected: the holes that follow go to the previous tool.
 bool gToolRejected = false;
 
+// The elements the read made.
+int64_t gHolesMade = 0;
+
 constexpr int32_t kHolesPerAbortPoll = 4096;
 
 void CheckDrillArea(const engine::Point& p) {
@@ -39,7 +42,10 @@ void PrepareDrillBlock(int kind) {
     gDrillToolAperture->flags |= engine::kSlotMarked;
 }
 
+// Before each element: the budget.
 void CountHole() {
+    CheckDrillHoleBudget(1);
+    ++gHolesMade;
     if (gToolRejected) ++gHolesAfterRejectedTool;
 }
 
@@ -74,7 +80,16 @@ int32_t CurrentToolDiameter() {
     return gDrillToolAperture != nullptr ? gDrillToolAperture->shape.sizeX : 0;
 }
 
-void ResetDrillToolState() { gToolRejected = false; }
+int64_t DrillHolesMade() { return gHolesMade; }
+
+void CheckDrillHoleBudget(int64_t more) {
+    if (more > kMaxDrillHoles - gHolesMade) AbortDrillRead(kDrillNestingError);
+}
+
+void ResetDrillToolState() {
+    gToolRejected = false;
+    gHolesMade = 0;
+}
 
 // ---- Elements
 // ------------------------------------------------------------------------------------
@@ -84,6 +99,7 @@ void DrillHole() { DrillHoleAt(gDrillPosition); }
 void DrillHoleAt(const engine::Point& p) {
     gDrillPosition = p;
     CheckDrillArea(p);
+    CountHole();
     if (gDrillNewBlock) {
         PrepareDrillBlock(engine::kPadKind);
         gDrillNewBlock = false;
@@ -92,13 +108,13 @@ void DrillHoleAt(const engine::Point& p) {
         PrepareDrillBlock(engine::kPadKind);
         engine::AddPadNode(p);
     }
-    CountHole();
 }
 
 void DrillSlot(const engine::Point& from, const engine::Point& to) {
     gDrillPosition = to;
     CheckDrillArea(from);
     CheckDrillArea(to);
+    CountHole();
     PrepareDrillBlock(engine::kTraceKind);
     engine::Segment s;
     s.x1 = from.x;
@@ -107,18 +123,17 @@ void DrillSlot(const engine::Point& from, const engine::Point& to) {
     s.y2 = to.y;
     engine::AddTraceNode(s);
     gDrillNewBlock = true;
-    CountHole();
 }
 
 void DrillCircle(const engine::Point& centre, int32_t radius) {
     gDrillPosition = centre;
     CheckDrillArea(centre);
+    CountHole();
     PrepareDrillBlock(engine::kArcKind);
     engine::ArcRecord arc;
     arc.SetCircle(centre, radius);
     engine::AddArcNode(arc);
     gDrillNewBlock = true;
-    CountHole();
 }
 
 bool DrillArc(const engine::Point& from, const engine::Point& to, const engine::Point& centre,
@@ -141,6 +156,7 @@ bool DrillArc(const engine::Point& from, const engine::Point& to, const engine::
 
 void DrillRow(int32_t count, const engine::Point& start, const engine::Point& delta) {
     if (count <= 0) return;
+    CheckDrillHoleBudget(count);
     if (count == 1) {
         DrillHoleAt(start);
         return;
@@ -157,6 +173,7 @@ void DrillRow(int32_t count, const engine::Point& start, const engine::Point& de
 
 void DrillTwoRows(int32_t count, const engine::Point& start, const engine::Point& delta,
                   bool alongY) {
+    CheckDrillHoleBudget(2 * int64_t{count});
     if (alongY) {
         DrillRow(count, start, engine::Point{0, delta.y});
         DrillRow(count, AddDrillPoints(start, engine::Point{engine::NegateInt32(delta.x), 0}),

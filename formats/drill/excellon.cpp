@@ -169,6 +169,7 @@ void ReadExcellon() {
 }
 
 void DrillRepeatedHoles(int32_t count, const engine::Point& step) {
+    CheckDrillHoleBudget(count);
     const engine::Point mirrored = MirrorDrillPoint(step, gDrillMirror);
     for (int32_t i = 0; i < count; ++i) {
         if (i % kHolesPerAbortPoll == kHolesPerAbortPoll - 1 && engine::PollUserAbort())

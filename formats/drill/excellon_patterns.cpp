@@ -1,6 +1,8 @@
 // Excellon patterns: M25 begins a pattern, M01 ends it, M02 repeats it at an
 // offset (with mirror codes) by reading the file again from the pattern's
 // start, M08 ends the step and repeat.
+#include <algorithm>
+
 #include "formats/channel/coded_channel.h"
 #include "formats/drill/drill_frame.h"
 #include "formats/drill/excellon.h"
@@ -106,6 +108,9 @@ void RepeatExcellonPattern(int32_t count) {
         l.repeatOffset = after;
         l.repeatLine = gDrillLineNumber;
         l.repeatCount = count - (NextLineEndsPattern() ? 1 : 0);
+        // Each replay drills again what the pattern drilled so far.
+        const int64_t pass = DrillHolesMade() - gDrillPatternLevels[0].startHoles;
+        CheckDrillHoleBudget(pass * std::max(l.repeatCount, 0));
     } else {
         return;
     }

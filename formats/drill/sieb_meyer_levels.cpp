@@ -151,6 +151,7 @@ bool ReadSiebMeyerBlock(int count) {
     l.repeatOffset = -1;
     l.startOffset = CodedChannelOffset();
     l.startLine = gDrillLineNumber;
+    l.passHoles = -1;
     if (!ScanLevel(level, count, enclosing.endOffset)) {
         l.endOffset = enclosing.endOffset;
         l.endLine = enclosing.endLine;
@@ -211,6 +212,9 @@ bool RunSiebMeyerRepeats(int count) {
         l.repeatLine = gDrillLineNumber;
     }
     for (int32_t copy = 0; copy < copies; ++copy) {
+        // The copies left drill what the last whole copy drilled.
+        if (l.passHoles >= 0) CheckDrillHoleBudget(l.passHoles * (copies - copy));
+        l.startHoles = DrillHolesMade();
         CountDrillReplay();
         SeekDrillLine(l.startOffset, l.startLine);
         gDrillOrigin = l.origin;
@@ -219,6 +223,7 @@ bool RunSiebMeyerRepeats(int count) {
         gRowFirst = gDrillPosition;
         while (!RunSiebMeyerBody(count)) {
         }
+        l.passHoles = DrillHolesMade() - l.startHoles;
         l.origin = AddDrillPoints(l.origin, step);
     }
     return true;

@@ -106,6 +106,33 @@ TEST_F(DrillBadInputTest, HugeCountsAreBoundedOrRefused) {
     }
 }
 
+TEST_F(DrillBadInputTest, ReplaysThatWouldPassTheHoleBudgetEndWithError84BeforeReplaying) {
+    struct Case {
+        uint8_t dialect;
+        const char* text;
+        const char* error;
+        std::size_t holes;  // what was drilled before the replays were refused
+    };
+    const Case cases[] = {
+        // A pattern of 500 holes replayed 9999 times.
+        {kExcellonDialect, "M25\nX0Y0\nR499X1Y0\nM01\nR9999M02X1000\nM08\n",
+         "Error 84: Maximum nesting exceeded at line 5", 500},
+        // A subroutine of a hole and a 100-hole row over it copied 50000 times.
+        {kSiebMeyerDialect, "%%3000\nT1\nM31\nX0Y0\nV2W100X9900Y0\nM50W50000X0Y100\nM30\n$\n",
+         "Error 84: Maximum nesting exceeded at line 7", 101},
+    };
+    for (const Case& c : cases) {
+        UseDialect(c.dialect);
+        UseDrillFormat(kLeadingZerosOmitted | kAbsoluteFormat, 2, 4);
+        EXPECT_FALSE(LoadDrill(c.text)) << c.text;
+        EXPECT_EQ(shell->LastErrorBox(), c.error) << c.text;
+        EXPECT_EQ(Contents(1).pads.size(), c.holes) << c.text;
+        ResetLoadModules();
+        ResetDrillReaderState();
+        shell->ClearRecord();
+    }
+}
+
 TEST_F(DrillBadInputTest, DecliningAQuestionAboutAnUnknownCommandEndsWithItsError) {
     UseDrillFormat(kLeadingZerosOmitted | kAbsoluteFormat, 2, 4);
     shell->AnswerNext(false);

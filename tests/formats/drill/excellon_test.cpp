@@ -79,10 +79,20 @@ TEST_F(ExcellonTest, PatternsNestedBeyondSevenLevelsEndWithError84) {
 
 TEST_F(ExcellonTest, ReplaysBeyondTheBudgetEndWithError84) {
     UseLeadingOmitted();
-    // 9999 x 9999 copies of one hole: the read stops at the replay budget.
+    // 9999 x 9999 replays of a pattern that drills nothing: the read stops at
+    // the replay budget.
+    EXPECT_FALSE(LoadDrill("M25\nM01\nR9999M02X1\nM01\nR9999M02Y1\nM08\n"));
+    EXPECT_EQ(shell->LastErrorBox(), "Error 84: Maximum nesting exceeded at line 3");
+    EXPECT_EQ(Contents(1).pads.size(), 0u);
+    ResetLoadModules();
+    ResetDrillReaderState();
+    shell->ClearRecord();
+    UseLeadingOmitted();
+    // 9999 x 9999 copies of one hole: the inner replays drill 9999 holes, and
+    // the outer ones, which would pass the hole budget, are refused at once.
     EXPECT_FALSE(LoadDrill("M25\nX0Y0\nM01\nR9999M02X1\nM01\nR9999M02Y1\nM08\n"));
-    EXPECT_EQ(shell->LastErrorBox(), "Error 84: Maximum nesting exceeded at line 4");
-    EXPECT_EQ(Contents(1).pads.size(), static_cast<std::size_t>(kMaxDrillReplays) + 1);
+    EXPECT_EQ(shell->LastErrorBox(), "Error 84: Maximum nesting exceeded at line 6");
+    EXPECT_EQ(Contents(1).pads.size(), 9999u);
 }
 
 TEST_F(ExcellonTest, AnEscDuringAReplayEndsTheReadQuietly) {
