@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds one fuzz harness of this folder with clang's libFuzzer, makes its
-# seeds with the batch driver (NAME_seeds.sh beside it) and fuzzes for
-# FUZZ_SECONDS (default 60). Exit 77 (skipped) when clang's libFuzzer is not
+# seeds (the small inputs of seeds/NAME/ and what NAME_seeds.sh beside it
+# makes with the batch driver or takes from the corpus) and fuzzes for
+# FUZZ_SECONDS (default 60), each input within 10 s and 2 GB. Exit 77 (skipped) when clang's libFuzzer is not
 # installed; non-zero when the build fails or the fuzzer finds a fault.
 #
 #   run_fuzzer.sh NAME BUILD_FOLDER ORBISECT_CLI SHARED_FOLDER
@@ -41,10 +42,13 @@ seeds="$build/seeds-$name"
 corpus="$build/corpus-$name"
 rm -rf "$seeds"
 mkdir -p "$seeds" "$corpus"
+if [ -d "$here/seeds/$name" ]; then
+  cp "$here/seeds/$name"/* "$seeds/"
+fi
 if [ -f "$here/${name}_seeds.sh" ]; then
   bash "$here/${name}_seeds.sh" "$cli" "$seeds" "$shared" || { echo "seeds of $name could not be made"; exit 1; }
 fi
 echo "fuzzing $name for $seconds s from $(ls "$seeds" | wc -l) seeds"
 cd "$build" || exit 1
-ASAN_OPTIONS=detect_leaks=0 "$build/tree/$name" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 "$build/tree/$name" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
   -max_len=262144 -print_final_stats=1 "$corpus" "$seeds"

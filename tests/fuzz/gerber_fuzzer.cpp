@@ -1,0 +1,28 @@
+// libFuzzer harness of the Gerber reader: each input is read as a Gerber
+// file into a cleared job (a ';' turns the reader to HPGL), then the job is painted and written
+// back as RS-274-X. A crash, a hang, an overrun or a blow-up of time or memory is a fault (the
+// sanitizers and libFuzzer's limits report it), and so is an internal-error box.
+#include <cstdint>
+#include <string>
+
+#include "tests/fuzz/fuzz_harness.h"
+
+namespace {
+
+std::string gInput;
+std::string gOutput;
+
+bool Start() {
+    static fuzzing::FuzzShell shell("a Gerber file", fuzzing::IsReaderMessage, true);
+    return fuzzing::StartHarness(shell, "gerber", ".gbr", gInput, gOutput);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static const bool started = Start();
+    if (!started || !fuzzing::PrepareInput(gInput, data, size)) return 0;
+    fuzzing::LoadInput(gInput, formats::kGerberReader);
+    fuzzing::PaintAndWrite(gOutput);
+    return 0;
+}

@@ -1,0 +1,31 @@
+// libFuzzer harness of the IPC-D-356 netlist reader: each input is read as an IPC-D-356 netlist
+// file into a cleared job (into layers, drilled features with their lands), then the job is painted
+// and written back as RS-274-X. A crash, a hang, an overrun or a blow-up of time or memory is a
+// fault (the sanitizers and libFuzzer's limits report it), and so is an
+// internal-error box.
+#include <cstdint>
+#include <string>
+
+#include "engine/job/layer_set.h"
+#include "formats/ipc/netlist_reader.h"
+#include "tests/fuzz/fuzz_harness.h"
+
+namespace {
+
+std::string gInput;
+std::string gOutput;
+
+bool Start() {
+    static fuzzing::FuzzShell shell("an IPC-D-356 netlist file", fuzzing::IsReaderMessage, true);
+    return fuzzing::StartHarness(shell, "ipc", ".ipc", gInput, gOutput);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static const bool started = Start();
+    if (!started || !fuzzing::PrepareInput(gInput, data, size)) return 0;
+    formats::ImportNetlist(gInput.c_str(), gInput.c_str(), true, engine::gCurrentLayer, true);
+    fuzzing::PaintAndWrite(gOutput);
+    return 0;
+}

@@ -1,0 +1,1 @@
+drill_fuzzer_seeds.sh
