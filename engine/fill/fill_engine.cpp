@@ -61,7 +61,14 @@ void TransformAllNodes() {
     ForEachPolygon([](PolygonNode* node) { node->ApplyPointTransform(); });
 }
 
+// One pass over every top-level node, its rows first held against the budget.
 void FillTopLevelNodes() {
+    if (gFillTracesLeft >= 0) {
+        int64_t rows = 0;
+        for (const PolygonNode* node = gPolygonList; node != nullptr; node = node->next)
+            rows += RowCountOf(node->box);
+        if (rows > gFillTracesLeft) AbortWork(kFillBudgetError);
+    }
     for (PolygonNode* node = gPolygonList; node != nullptr; node = node->next)
         FillPolygonNode(node);
 }

@@ -124,6 +124,8 @@ void EmitFillSegment(Segment s) {
     }
     s.ForEachPoint(SnapToFillGrid);
     if (!s.HasLength()) return;
+    if (gFillTracesLeft == 0) AbortWork(kFillBudgetError);
+    if (gFillTracesLeft > 0) --gFillTracesLeft;
     gInsertionBank = kStagingBank;
     if (SelectInsertionBlock(gTargetLayer, kTraceKind, static_cast<uint32_t>(gFill.slot)) == 0)
         return;
@@ -132,14 +134,22 @@ void EmitFillSegment(Segment s) {
 
 void EmitFillTrace(int32_t x1, int32_t x2, int32_t y) { EmitFillSegment(Segment{x1, y, x2, y}); }
 
+double RowPitchOf(const Segment& frame) {
+    // A polygon gets at most kMaximumRows rows, whatever pitch a file asked for.
+    const double height = static_cast<double>(frame.y2) - frame.y1;
+    return std::max({static_cast<double>(gFill.rowPitch), 1.0, std::ceil(height / kMaximumRows)});
+}
+
+int64_t RowCountOf(const Segment& frame) {
+    if (frame.y2 < frame.y1) return 0;
+    return static_cast<int64_t>((static_cast<double>(frame.y2) - frame.y1) / RowPitchOf(frame)) + 1;
+}
+
 void FillRows(const PolygonNode& node, const Segment& frame, const FillObstacles* obstacles,
               int pass) {
     std::vector<FillSpanEvent> events;
     std::vector<FillSpan> spans;
-    // A polygon gets at most kMaximumRows rows, whatever pitch a file asked for.
-    const double height = static_cast<double>(frame.y2) - frame.y1;
-    const double pitch =
-        std::max({static_cast<double>(gFill.rowPitch), 1.0, std::ceil(height / kMaximumRows)});
+    const double pitch = RowPitchOf(frame);
     double yd = frame.y1;
     int32_t y = frame.y1;
     bool first = true;

@@ -69,6 +69,11 @@ void EmitFillTrace(int32_t x1, int32_t x2, int32_t y);
 // Inserts a trace of the fill aperture along an edge (outline drawing).
 void EmitFillSegment(Segment s);
 
+// The pitch of the rows of a frame (at least 1, and at most a million rows
+// however low the fill's pitch), and how many rows FillRows makes in it.
+double RowPitchOf(const Segment& frame);
+int64_t RowCountOf(const Segment& frame);
+
 // The rows of one polygon from the frame's low y upwards at the row pitch,
 // the last at or below the high y. obstacles may be null.
 void FillRows(const PolygonNode& node, const Segment& frame, const FillObstacles* obstacles,

@@ -17,6 +17,7 @@ constexpr double kSearchChordAngle = 1.5 * kRadiansPerDegree;
 
 FillSettings gFill;
 int32_t gFillRowSpacing = 1;
+int64_t gFillTracesLeft = -1;
 
 void SetFillFlags(uint16_t flags, int32_t minimumSpan) {
     gFill.flags = flags;
@@ -48,6 +49,7 @@ void ShowFillProgressCount(const char* phase, uint32_t count, bool first) {
 void ResetFillState() {
     gFill = FillSettings{};
     gFillRowSpacing = 1;
+    gFillTracesLeft = -1;
 }
 
 }  // namespace engine

@@ -44,6 +44,13 @@ extern FillSettings gFill;
 // The row spacing of the next mode-11 fill, set by the HPGL reader (at least 1).
 extern int32_t gFillRowSpacing;
 
+// The traces the fills may still make, -1 for no bound: a reader sets it for
+// the whole of its read. A pass whose rows alone would pass it (checked
+// before the pass) or a row that reaches it leaves the work section with
+// kFillBudgetError (error 74, bad data), what was filled left staged.
+extern int64_t gFillTracesLeft;
+inline constexpr int kFillBudgetError = 74;
+
 // Prepares a fill run with the given flags and minimum span, and the usual
 // defaults: search inside the apply window, show progress, fill with traces
 // on grid 1.

@@ -6,8 +6,10 @@
 #include "engine/core/program_options.h"
 #include "engine/core/units.h"
 #include "engine/fill/fill_engine.h"
+#include "engine/fill/fill_state.h"
 #include "engine/fill/outline_points.h"
 #include "engine/geometry/polygon_node.h"
+#include "engine/job/staging_banks.h"
 #include "formats/hpgl/hpgl_input.h"
 #include "formats/hpgl/hpgl_reader.h"
 #include "formats/hpgl/hpgl_state.h"
@@ -248,7 +250,16 @@ void FillHpglPolygonBuffer() {
     const double first = hatched ? f.angle : 0.0;
     const double second = f.type == 4 ? 90.0 : 0.0;
     AdvanceLoadLayerIfPending();
-    engine::FillCollectedOutlines(gHpglPlotter.penDCode, spacing, first, second, 0);
+    const int code = engine::GuardWork(
+        [&] { engine::FillCollectedOutlines(gHpglPlotter.penDCode, spacing, first, second, 0); });
+    if (code == engine::kFillBudgetError) {
+        // The read's fill budget is spent: this fill is dropped whole.
+        engine::DiscardStagingBanks();
+        engine::RunFillEngine(engine::kFillModeFree, 0, 0);
+        engine::gFillTracesLeft = 0;
+        HpglWarning(engine::kFillBudgetError, HpglCommandText());
+    }
+    engine::AbortWork(code);
     ForgetLoaderApertures();
 }
 

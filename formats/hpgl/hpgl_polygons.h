@@ -66,7 +66,9 @@ void DrawHpglPolygonBuffer();
 // engine's outlines, filled with the pen's aperture: solid rows (spacing the
 // pen width less 1 mil) for fill types 1, 2, 5 and 6, hatches at the FT
 // spacing and angle for type 3, cross hatches (a second pass at 90 degrees)
-// for type 4.
+// for type 4. The fills of one read make at most kMaxHpglFillTraces traces:
+// the fill that would pass them is dropped with the bad-data question.
 void FillHpglPolygonBuffer();
+inline constexpr int64_t kMaxHpglFillTraces = 4000000;
 
 }  // namespace formats

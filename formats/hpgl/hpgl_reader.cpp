@@ -3,7 +3,9 @@
 #include "engine/core/abort.h"
 #include "engine/core/messages.h"
 #include "engine/fill/fill_engine.h"
+#include "engine/fill/fill_state.h"
 #include "formats/hpgl/hpgl_commands.h"
+#include "formats/hpgl/hpgl_polygons.h"
 #include "formats/hpgl/hpgl_state.h"
 #include "formats/load_driver.h"
 #include "formats/loader_callbacks.h"
@@ -13,11 +15,13 @@ namespace formats {
 
 namespace {
 
-// The polygon buffer and the fill engine's outlines are released however the read ends.
+// The read's fill budget is set; the polygon buffer and the fill engine's
+// outlines are released however the read ends.
 class HpglReadScope {
   public:
-    HpglReadScope() = default;
+    HpglReadScope() { engine::gFillTracesLeft = kMaxHpglFillTraces; }
     ~HpglReadScope() {
+        engine::gFillTracesLeft = -1;
         ClearHpglPolygonBuffer();
         gHpglPolygonMode = HpglPolygonMode{};
         engine::RunFillEngine(engine::kFillModeFree, 0, 0);

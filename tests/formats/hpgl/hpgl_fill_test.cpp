@@ -183,5 +183,48 @@ TEST_F(HpglTest, InitialiseLeavesPolygonMode) {
     EXPECT_EQ(Contents(1).traces, expected) << Transcript();
 }
 
+// Eight strips 600,000 plotter units tall hatched a unit apart: 600,000 rows
+// each, more than one read may fill.
+std::string TallStrips(const char* end) {
+    std::string text = "IN;SP1;FT3,1,0;PU0,-300000;PM0;";
+    for (int i = 0; i < 8; ++i) {
+        const std::string x = std::to_string(i * 10);
+        if (i > 0) text += "PM1;PU" + x + ",-300000;";
+        text += "PD" + x + "4,-300000," + x + "4,300000," + x + ",300000," + x + ",-300000;";
+    }
+    return text + "PM2;" + end;
+}
+
+TEST_F(HpglTest, AFillBeyondTheReadsBudgetIsRefusedBeforeItsRowsAreMade) {
+    ASSERT_TRUE(LoadHpgl(TallStrips("FP;PU0,0;PD40,0;")));
+    EXPECT_EQ(shell->LastQuestion(), "Bad data 'FP'. Ignore?");
+    // Ignore: the fill is dropped whole and the read goes on.
+    EXPECT_EQ(Contents(1).traces, (std::vector<Segment>{{0, 0, 100000, 0}})) << Transcript();
+
+    // No ends the read with the line's error.
+    ResetLoadModules();
+    shell->ClearRecord();
+    shell->AnswerNext(false);
+    ASSERT_TRUE(LoadHpgl(TallStrips("FP;PU0,0;PD40,0;"), "refused.plt"));
+    EXPECT_EQ(shell->LastErrorBox().rfind("Error in line 1 col", 0), 0u) << Transcript();
+    EXPECT_TRUE(Contents(1).traces.empty()) << Transcript();
+}
+
+TEST_F(HpglTest, FillsShareOneBudgetPerRead) {
+    // Each strip alone is well within the budget; their total is not. The
+    // strips are filled one by one, each a fill of its own (RA).
+    std::string text = "IN;SP1;FT3,1,0;";
+    for (int i = 0; i < 8; ++i) {
+        const std::string x = std::to_string(i * 10);
+        text += "PU" + x + ",-300000;RA" + x + "4,300000;";
+    }
+    ASSERT_TRUE(LoadHpgl(text));
+    // Six strips are filled; the seventh would pass the budget.
+    EXPECT_EQ(shell->LastQuestion(), "Bad data 'RA604,300000'. Ignore?") << Transcript();
+    const std::size_t traces = Contents(1).traces.size();
+    EXPECT_LE(traces, static_cast<std::size_t>(kMaxHpglFillTraces));
+    EXPECT_GE(traces, 6u * 600000u);
+}
+
 }  // namespace
 }  // namespace hpgltest

@@ -9,6 +9,7 @@
 
 #include "engine/fill/fill_engine.h"
 #include "formats/fonts/text_render.h"
+#include "formats/hpgl/hpgl_polygons.h"
 #include "formats/hpgl/hpgl_reader.h"
 #include "formats/hpgl/hpgl_state.h"
 #include "tests/formats/load_fixture.h"
