@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <string>
 
 #include "engine/core/messages.h"
 #include "engine/core/numeric.h"
@@ -85,9 +86,16 @@ StepRepeatReach NestedStepRepeatReach(const ElementBlock* list) {
 
 bool CheckStepRepeatLevel(const StepRepeatLevel& level, const StepRepeatReach& outer) {
     if (outer.With(level).IsWithinLimits()) return true;
-    ReportError(kStepRepeatLimitError, FormatText("step and repeat %u x %u by %d, %d", level.countX,
-                                                  level.countY, level.stepX, level.stepY));
+    ReportStepRepeatLimit(level);
     return false;
+}
+
+void ReportStepRepeatLimit(const StepRepeatLevel& level) {
+    constexpr std::size_t kShownCharacters = 40;  // the cut of error 4's argument
+    std::string text =
+        FormatText("SR %ux%u by %d,%d", level.countX, level.countY, level.stepX, level.stepY);
+    if (text.size() > kShownCharacters) text = FormatText("SR %ux%u", level.countX, level.countY);
+    ReportError(kStepRepeatLimitError, text);
 }
 
 bool PushStepRepeatLevel(const StepRepeatLevel& level) {

@@ -81,6 +81,9 @@ StepRepeatReach NestedStepRepeatReach(const ElementBlock* list);
 // Refuses a level that would pass the limits inside the given reach: reports
 // error 4 (with a short description of the grid) and returns false.
 bool CheckStepRepeatLevel(const StepRepeatLevel& level, const StepRepeatReach& outer);
+// Error 4 for a level: "SR 4000x4000 by 1000,1000", its steps left out when
+// the text would not fit the 40 characters the message shows.
+void ReportStepRepeatLimit(const StepRepeatLevel& level);
 
 // Appends a copy of the level to gStepRepeatStack (an id of 0 is first
 // replaced by NextStepRepeatId). A level that passes the limits together with

@@ -152,9 +152,7 @@ bool ChangeStepAndRepeatBlocks(const StepRepeatLevel* level) {
     };
     ForEachGroupWithIdInJob(id, check);
     if (!fits) {
-        ReportError(kStepRepeatLimitError,
-                    FormatText("step and repeat %u x %u by %d, %d", level->countX, level->countY,
-                               level->stepX, level->stepY));
+        ReportStepRepeatLimit(*level);
         return false;
     }
 

@@ -120,6 +120,25 @@ TEST_F(StepRepeatTest, GridsBeyondTheLimitsAreRefusedWithError4) {
     EXPECT_EQ(gHighestLayerShown, 0);  // nothing stored
 }
 
+TEST_F(StepRepeatTest, TheLimitsErrorShowsTheWholeGridWithinItsCut) {
+    struct Case {
+        StepRepeatLevel level;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {Level(4000, 4000, 1000, 1000), "SR 4000x4000 by 1000,1000"},
+        // The longest grid within the copy limit that passes the span.
+        {Level(10000000, 1, INT32_MIN, INT32_MIN), "SR 10000000x1 by -2147483648,-2147483648"},
+        // Counts this large pass the copy limit whatever the steps.
+        {Level(0xFFFFFFFFu, 0xFFFFFFFFu, INT32_MIN, INT32_MIN), "SR 4294967295x4294967295"},
+    };
+    for (const Case& c : cases) {
+        shell.ClearRecord();
+        EXPECT_FALSE(BeginStepRepeat(c.level));
+        EXPECT_EQ(shell.LastErrorBox(), std::string("Error 4: Plotting area exceeded: ") + c.shown);
+    }
+}
+
 TEST_F(StepRepeatTest, GroupIdsAndOffsets) {
     ElementBlock* list = nullptr;
     StepRepeatBlock* repeat = CreateStepRepeatBlock(&list, Level(4, 3, -20, 30, 9), 6);
