@@ -38,7 +38,9 @@ bool Start() {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool started = Start();
-    if (!started || !fuzzing::PrepareInput(gInput, data, size)) return 0;
+    if (!started) return 0;
+    const fuzzing::ScratchFiles scratch(gInput, gOutput);
+    if (!fuzzing::PrepareInput(gInput, data, size)) return 0;
     if (formats::ReadEnvironmentFile(gInput.c_str(), true))
         formats::ExportEnvironmentFile(gOutput.c_str(), 4);
     return 0;
