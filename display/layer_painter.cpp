@@ -11,6 +11,7 @@
 #include "display/scan/span_clip.h"
 #include "display/span_writers.h"
 #include "display/view_hooks.h"
+#include "display/viewport.h"
 #include "engine/core/abort.h"
 #include "engine/core/program_options.h"
 #include "engine/core/shell_services.h"
@@ -180,22 +181,24 @@ bool IsLayerShownWithData(std::int32_t bank, std::int32_t layer) {
 // ------------------------------------------------------------------------------------------
 
 void PaintLayerElements(std::int32_t bank, std::int32_t layer) {
+    // Repeat copies within one pixel are painted once (the enumerator's pixel walk).
+    static constexpr engine::CopyPixels kPixels{WorldToScreenX, WorldToScreenY};
     const std::uint8_t shown = engine::gVisibilityMask;
     if ((shown & engine::kShowTraces) != 0) {
         gColourPending = 1;
-        engine::EnumerateElements(bank, layer, engine::kTraceKind, BeginTraceBlock);
+        engine::EnumerateElements(bank, layer, engine::kTraceKind, BeginTraceBlock, &kPixels);
         engine::EnumerateElements(bank, layer, engine::kArcKind, BeginArcBlock);
     }
     if ((shown & engine::kShowPads) != 0) {
         gColourPending = 1;
-        engine::EnumerateElements(bank, layer, engine::kPadKind, BeginPadBlock);
+        engine::EnumerateElements(bank, layer, engine::kPadKind, BeginPadBlock, &kPixels);
         EndHole();
     }
     if (engine::gElementCounts[layer][engine::kPolygonKind] != 0 &&
         (shown & engine::kShowPolygons) != 0) {
         ResetPen();
         gColourPending = 1;
-        engine::EnumerateElements(bank, layer, engine::kPolygonKind, BeginPolygonBlock);
+        engine::EnumerateElements(bank, layer, engine::kPolygonKind, BeginPolygonBlock, &kPixels);
     }
 }
 

@@ -4,6 +4,7 @@
 #include "engine/core/view_state.h"
 #include "engine/job/element_callbacks.h"
 #include "engine/job/element_database.h"
+#include "engine/job/extents.h"
 #include "engine/job/step_repeat.h"
 
 namespace engine {
@@ -16,6 +17,9 @@ namespace {
 
 // The node the next step yields.
 void* gNextNode = nullptr;
+
+// The pixel mapping of the walk in progress (null: every copy is visited).
+const CopyPixels* gCopyPixels = nullptr;
 
 // Coordinates plus an offset, wrapping instead of overflowing (stored grids
 // keep their copies within the coordinate range, so this never wraps for them).
@@ -143,6 +147,127 @@ void ForEachCopy(const StepRepeatLevel& level, Visit&& visit) {
     gRepeatCopy.offsetY = baseY;
 }
 
+// The boxes of the elements of one kind in a block list, the copies of nested
+// repeats included: as stored (pad points, trace ends, polygon boxes) and
+// grown as the culling grows them.
+struct KindExtent {
+    Segment stored = EmptyBox();
+    Segment grown = EmptyBox();
+};
+
+void AddKindExtent(const ElementBlock* list, uint8_t kind, KindExtent& out) {
+    for (const ElementBlock* block = list; block; block = block->next) {
+        if (block->kind == kStepRepeatKind) {
+            KindExtent nested;
+            AddKindExtent(block->Repeat()->nested, kind, nested);
+            if (nested.stored.IsEmpty()) continue;
+            AddStepRepeatSpan(nested.stored, block->Repeat()->level);
+            AddStepRepeatSpan(nested.grown, block->Repeat()->level);
+            out.stored.Include(nested.stored.Start());
+            out.stored.Include(nested.stored.End());
+            out.grown.Include(nested.grown.Start());
+            out.grown.Include(nested.grown.End());
+            continue;
+        }
+        if (block->kind != kind || !block->box.IsNormalized()) continue;
+        Segment grown = block->box;
+        if (kind != kPolygonKind) {
+            // A block the culling never draws adds nothing.
+            if (!IsApertureSlotIndex(block->aperture)) continue;
+            const ApertureShape& shape = *ApertureShapeOf(block->aperture);
+            if (shape.type == kBlankedShape) continue;
+            const ApertureExtent e = EnumerationExtent(*block, shape);
+            grown.GrowBy(HalfExtent(NonNegative(e.width), NonNegative(e.height)));
+        }
+        out.stored.Include(block->box.Start());
+        out.stored.Include(block->box.End());
+        out.grown.Include(grown.Start());
+        out.grown.Include(grown.End());
+    }
+}
+
+// The copies of one axis of a level that a pixel walk visits: a copy wholly
+// outside the window is left out, and of the copies whose stored extent lies
+// in the window within one pixel, only the first of each pixel. Copies come
+// in order of their index, so those of one pixel follow each other.
+class CopyAxis {
+  public:
+    CopyAxis(int64_t base, int32_t step, int32_t storedLow, int32_t storedHigh, int32_t grownLow,
+             int32_t grownHigh, int32_t windowLow, int32_t windowHigh, int32_t (*pixel)(int32_t))
+        : base_(base),
+          step_(step),
+          storedLow_(storedLow),
+          storedHigh_(storedHigh),
+          grownLow_(grownLow),
+          grownHigh_(grownHigh),
+          windowLow_(windowLow),
+          windowHigh_(windowHigh),
+          pixel_(pixel) {}
+
+    void Restart() { collapsed_ = false; }
+
+    bool Visits(int64_t index) {
+        const int64_t offset = base_ + step_ * index;
+        if (grownHigh_ + offset < windowLow_ || grownLow_ + offset > windowHigh_) {
+            collapsed_ = false;
+            return false;
+        }
+        const int64_t low = storedLow_ + offset;
+        const int64_t high = storedHigh_ + offset;
+        if (low < windowLow_ || high > windowHigh_) {
+            collapsed_ = false;
+            return true;
+        }
+        const int32_t p = pixel_(static_cast<int32_t>(low));
+        if (p != pixel_(static_cast<int32_t>(high))) {
+            collapsed_ = false;
+            return true;
+        }
+        const bool repeated = collapsed_ && p == lastPixel_;
+        collapsed_ = true;
+        lastPixel_ = p;
+        return !repeated;
+    }
+
+  private:
+    int64_t base_;
+    int64_t step_;
+    int64_t storedLow_, storedHigh_, grownLow_, grownHigh_;
+    int64_t windowLow_, windowHigh_;
+    int32_t (*pixel_)(int32_t);
+    bool collapsed_ = false;
+    int32_t lastPixel_ = 0;
+};
+
+// The copies of a repeat that a pixel walk of one kind visits, in the order
+// of ForEachCopy.
+template <typename Visit>
+void ForEachDistinctCopy(const StepRepeatBlock& repeat, uint8_t kind, Visit&& visit) {
+    KindExtent extent;
+    AddKindExtent(repeat.nested, kind, extent);
+    if (extent.stored.IsEmpty()) return;
+    const StepRepeatLevel& level = repeat.level;
+    const int32_t baseX = gRepeatCopy.offsetX;
+    const int32_t baseY = gRepeatCopy.offsetY;
+    const Segment& w = gVisibleWindow;
+    CopyAxis columns(baseX, level.stepX, extent.stored.x1, extent.stored.x2, extent.grown.x1,
+                     extent.grown.x2, w.x1, w.x2, gCopyPixels->column);
+    CopyAxis rows(baseY, level.stepY, extent.stored.y1, extent.stored.y2, extent.grown.y1,
+                  extent.grown.y2, w.y1, w.y2, gCopyPixels->row);
+    for (int64_t i = int64_t{level.countX} - 1; i >= 0; --i) {
+        if (!columns.Visits(i)) continue;
+        rows.Restart();
+        for (int64_t j = int64_t{level.countY} - 1; j >= 0; --j) {
+            if (!rows.Visits(j)) continue;
+            SetRepeatCopyOffset(gRepeatCopy, baseX, baseY, static_cast<int>(i), static_cast<int>(j),
+                                level);
+            visit();
+        }
+    }
+    gRepeatCopy.offsetX = baseX;
+    gRepeatCopy.offsetY = baseY;
+}
+
 }  // namespace
 
 void SetRepeatCopyOffset(RepeatCopy& copy, int32_t baseX, int32_t baseY, int i, int j,
@@ -197,10 +322,16 @@ ElementStepper ChooseElementStepper(const ElementBlock* block) {
     return kSteppers[block->kind][(shifted ? 2 : 0) + (inWindow ? 1 : 0)];
 }
 
-void EnumerateElements(int32_t bank, int32_t layer, uint8_t kind, BlockStartFn blockStart) {
+void EnumerateElements(int32_t bank, int32_t layer, uint8_t kind, BlockStartFn blockStart,
+                       const CopyPixels* pixels) {
     if (!IsBankNumber(bank) || !IsDataLayer(layer) || blockStart == nullptr) return;
     gRepeatCopy.offsetX = 0;
     gRepeatCopy.offsetY = 0;
+    // Arcs are drawn from their centres, which may lie outside their extent.
+    gCopyPixels = kind == kArcKind ? nullptr : pixels;
+    struct Restore {
+        ~Restore() { gCopyPixels = nullptr; }
+    } restore;
     WalkList(gBanks[bank][layer], kind, blockStart);
 }
 
@@ -212,7 +343,12 @@ void EnumerateElementsByKind(int32_t bank, int32_t layer, const ElementCallbacks
 }
 
 void EnumerateRepeatCopies(const StepRepeatBlock& repeat, uint8_t kind, BlockStartFn blockStart) {
-    ForEachCopy(repeat.level, [&] { WalkList(repeat.nested, kind, blockStart); });
+    const auto visit = [&] { WalkList(repeat.nested, kind, blockStart); };
+    if (gCopyPixels != nullptr) {
+        ForEachDistinctCopy(repeat, kind, visit);
+    } else {
+        ForEachCopy(repeat.level, visit);
+    }
 }
 
 void EnumerateRepeatCopiesByKind(const StepRepeatBlock& repeat, const ElementCallbacks& callbacks) {

@@ -39,9 +39,23 @@ using BlockStartFn = ElementHandler (*)();
 // false at the end of the block.
 using ElementStepper = bool (*)();
 
+// The client pixel column of a world x and row of a world y, as the painter
+// maps them.
+struct CopyPixels {
+    int32_t (*column)(int32_t x);
+    int32_t (*row)(int32_t y);
+};
+
 // Walks the elements of the given kind, always descending into step-and-repeat
 // blocks. Starts from a zero repeat offset and leaves gRepeatCopy's id alone.
-void EnumerateElements(int32_t bank, int32_t layer, uint8_t kind, BlockStartFn blockStart);
+//
+// With pixels (the painter's walk of pads, traces or polygons), repeat copies
+// whose elements of the kind all fall within one pixel column (or row) inside
+// the visible window are visited once per column (row): such elements are
+// drawn from that column alone, so further copies would set the same pixels.
+// Copies wholly outside the window are skipped.
+void EnumerateElements(int32_t bank, int32_t layer, uint8_t kind, BlockStartFn blockStart,
+                       const CopyPixels* pixels = nullptr);
 // Visits all four kinds: for each block that survives culling the callback of
 // its kind runs once per element (a null callback skips the block without
 // loading anything; results are ignored). gRepeatCopy starts at (0, 0, 0) and

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <set>
+#include <utility>
 #include <vector>
 
 #include "tests/engine/job/database_fixture.h"
@@ -111,6 +113,59 @@ TEST_F(EnumeratorTest, CopiesRunFromTheLastColumnAndRowToTheFirst) {
     EXPECT_EQ(gRepeatCopy.id, 0u);
     EXPECT_EQ(gCursor.bank, kSelectedBank);
     EXPECT_EQ(gBlockStarts, 0);
+}
+
+// A pixel of 100 units in each axis.
+int32_t PixelOf(int32_t v) { return v >= 0 ? v / 100 : -((99 - v) / 100); }
+constexpr CopyPixels kHundredUnitPixels{PixelOf, PixelOf};
+
+int64_t gPadVisits = 0;
+std::set<std::pair<int32_t, int32_t>> gPadPixels;
+void RecordPadPixel() {
+    ++gPadVisits;
+    const Point p = gCurrentElement.segment.Start();
+    gPadPixels.insert({PixelOf(p.x), PixelOf(p.y)});
+}
+ElementHandler StartPixelBlock() { return RecordPadPixel; }
+
+class PixelWalkTest : public EnumeratorTest {
+  protected:
+    void SetUp() override {
+        EnumeratorTest::SetUp();
+        gPadVisits = 0;
+        gPadPixels.clear();
+    }
+};
+
+TEST_F(PixelWalkTest, CopiesWithinOnePixelAreVisitedOnceAndNoPixelIsLost) {
+    // 200 x 200 copies 37 x 41 units apart from x = -2000, across the
+    // window's left edge, of five pads within 7 x 9 units.
+    ASSERT_TRUE(BeginStepRepeat(Level(200, 200, 37, 41, 3)));
+    for (int k = 0; k < 5; ++k) AddPad(kUnselectedBank, 1, slot10, -2000 + k, 100 + 2 * k);
+    ClearStepRepeatStack();
+    EnumerateElements(kUnselectedBank, 1, kPadKind, StartPixelBlock);
+    const std::set<std::pair<int32_t, int32_t>> every = gPadPixels;
+    const int64_t everyVisit = gPadVisits;
+    // The columns left of x = -500 are culled.
+    ASSERT_EQ(everyVisit, (200 - 41) * 200 * 5);
+    gPadPixels.clear();
+    gPadVisits = 0;
+    EnumerateElements(kUnselectedBank, 1, kPadKind, StartPixelBlock, &kHundredUnitPixels);
+    EXPECT_EQ(gPadPixels, every);
+    EXPECT_LT(gPadVisits, everyVisit / 3);
+    EXPECT_EQ(gRepeatCopy.offsetX, 0);
+    EXPECT_EQ(gRepeatCopy.offsetY, 0);
+}
+
+TEST_F(PixelWalkTest, AMillionCopiesAreVisitedAboutOncePerPixel) {
+    // 1000 x 1000 copies of 20 pads: 20 million pads, over 70 x 90 pixels.
+    ASSERT_TRUE(BeginStepRepeat(Level(1000, 1000, 7, 9, 4)));
+    for (int k = 0; k < 20; ++k) AddPad(kUnselectedBank, 1, slot10, k % 7, k % 9);
+    ClearStepRepeatStack();
+    EnumerateElements(kUnselectedBank, 1, kPadKind, StartPixelBlock, &kHundredUnitPixels);
+    EXPECT_EQ(gPadPixels.size(), 70u * 90u);
+    // At most the first copy of each pixel and one across each pixel edge, per axis.
+    EXPECT_LE(gPadVisits, int64_t{2 * 71} * (2 * 91) * 20);
 }
 
 TEST_F(EnumeratorTest, EveryKindIsLoadedWithTheCopysOffset) {
