@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "engine/job/element_block.h"
 #include "engine/job/element_callbacks.h"
@@ -23,6 +24,20 @@ namespace formats {
 // gCurrentElement; results are ignored. Nothing for a block that is not kind 4.
 void VisitRepeatCopiesInWindow(const engine::ElementBlock& block,
                                const engine::ElementCallbacks& callbacks);
+
+// Inside a walker run over the visible elements, as above: fn(block, node,
+// offset) for every copy that qualifies, in the order the writer writes them,
+// the reverse of the enumerator's: copies from (0, 0) up, and in each copy
+// the nested blocks and their elements oldest first. Copies are not held:
+// only the qualifying nodes of one block at a time.
+using RepeatCopyFn =
+    std::function<void(const engine::ElementBlock& block, const void* node, engine::Point offset)>;
+void ForEachRepeatCopyOldestFirst(const engine::ElementBlock& block, const RepeatCopyFn& fn);
+
+// The elements a walk over the visible layers would meet, every copy of
+// step-and-repeat blocks counted whether it lies in the window or not;
+// counting stops above limit.
+uint64_t CountElementsToWalk(uint64_t limit);
 
 // fn(block) for each top-level block of the layer, in list order, in the banks
 // that a walk over the visible elements goes through (unselected, then

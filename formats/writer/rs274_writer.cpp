@@ -198,35 +198,28 @@ void SelectBlock(const ElementBlock* block) {
 // puts every new element in front, holds them in the order they are here.
 // The walker passes step-and-repeat blocks by: their elements are written
 // once per copy, moved by the copy's offset, where the block stands in the
-// layer's list.
+// layer's list, copy after copy as they are met (never all held at once).
 struct VisitedElement {
     const ElementBlock* block;
-    const void* node;
-    Point offset;  // of the step-and-repeat copy; (0, 0) for a stored element
+    const void* node;  // null: the copies of a step-and-repeat block go here
+    Point offset;      // of the step-and-repeat copy; (0, 0) for a stored element
 };
 std::vector<VisitedElement> gLayerElements;  // as the walker visited them
-std::vector<VisitedElement> gLayerOrder;     // in list order, the copies in place of their blocks
+std::vector<VisitedElement> gLayerOrder;     // in list order, repeat blocks in place
 
 ApplyAction CollectElement() {
     gLayerElements.push_back(VisitedElement{gCursor.block, gCursor.node, Point{}});
     return ApplyAction::Keep;
 }
 
-ApplyAction CollectCopy() {
-    gLayerOrder.push_back(VisitedElement{gCursor.block, gCursor.node,
-                                         Point{gRepeatCopy.offsetX, gRepeatCopy.offsetY}});
-    return ApplyAction::Keep;
-}
-
 // gLayerOrder: the walker's elements block by block as the lists hold them,
-// each step-and-repeat block replaced by the copies inside the frame.
+// each step-and-repeat block standing for its copies.
 void OrderLayerElements(int32_t layer) {
     gLayerOrder.clear();
     std::size_t next = 0;
-    const ElementCallbacks copies = ElementCallbacks::AllKinds(CollectCopy);
     ForEachWalkedBlock(layer, [&](const ElementBlock& block) {
         if (block.IsStepRepeat()) {
-            VisitRepeatCopiesInWindow(block, copies);
+            gLayerOrder.push_back(VisitedElement{&block, nullptr, Point{}});
             return;
         }
         while (next < gLayerElements.size() && gLayerElements[next].block == &block) {
@@ -279,12 +272,22 @@ void WriteLayerElements(int32_t layer) {
     }
     OrderLayerElements(layer);
     const ElementBlock* current = nullptr;
-    for (auto it = gLayerOrder.rbegin(); it != gLayerOrder.rend(); ++it) {
-        if (it->block != current) {
-            current = it->block;
+    const auto write = [&](const VisitedElement& e) {
+        if (e.block != current) {
+            current = e.block;
             SelectBlock(current);
         }
-        WriteElement(current->kind, *it);
+        WriteElement(current->kind, e);
+    };
+    for (auto it = gLayerOrder.rbegin(); it != gLayerOrder.rend(); ++it) {
+        if (it->node != nullptr) {
+            write(*it);
+            continue;
+        }
+        ForEachRepeatCopyOldestFirst(
+            *it->block, [&](const ElementBlock& block, const void* node, Point offset) {
+                write(VisitedElement{&block, node, offset});
+            });
     }
     gLayerOrder.clear();
 }
@@ -342,6 +345,11 @@ bool WriteGerberFile(bool interactive, const std::string& path, bool extended) {
         gOverwriteAll = 0;
         if (!ConfirmOverwrite(path.c_str())) return false;
     }
+    UpdateApplyRange();
+    if (CountElementsToWalk(kMaxWrittenElements) > kMaxWrittenElements &&
+        !AskContinuePrintf(kManyElementsQuestion,
+                           static_cast<unsigned long long>(kMaxWrittenElements)))
+        return false;
     GerberOutput output;
     if (!output.Open(target)) return ReportCantWrite(path.c_str());
     if (interactive) ShowStatus("Writing to '%s'", path.c_str());
@@ -349,7 +357,6 @@ bool WriteGerberFile(bool interactive, const std::string& path, bool extended) {
     gWriter = WriterState{};
     gWriter.extended = extended;
     gWriter.origin = gCursorPos;
-    UpdateApplyRange();
     const NumberFormat format = GerberOutputFormat();
     if (extended && !WriteRS274XHeader(&format, interactive)) {
         output.Abandon();

@@ -28,6 +28,12 @@ extern uint8_t gRoundLineAnswer;
 // The output format of the job's unit system.
 NumberFormat GerberOutputFormat();
 
+// A file of more elements than this (the copies of step-and-repeat blocks
+// counted, inside the frame or not) is written only after the question
+// "The file would hold more than %llu elements. Continue?".
+inline constexpr uint64_t kMaxWrittenElements = 10000000;
+inline constexpr const char* kManyElementsQuestion = "The file would hold more than %llu elements";
+
 // Writes the file. interactive: "Writing to '%s'", the result message, and
 // the overwrite question for an existing file; otherwise an existing file is
 // overwritten silently. extended writes the RS-274-X header first, polygons

@@ -419,4 +419,20 @@ TEST_F(WriterTest, TracesArcsAndRegionsOfARepeatAreMovedToEachCopy) {
         SameSegments(bounds, {{0, 200000, 100000, 300000}, {500000, 200000, 600000, 300000}}));
 }
 
+TEST_F(WriterTest, AFileOfMoreThanTheBoundOfElementsIsWrittenOnlyAfterAsking) {
+    // 3000 x 3000 copies of two pads: 18 million elements from a short file.
+    ASSERT_TRUE(
+        Load("%FSLAX24Y24*%%MOIN*%%ADD11C,0.001*%%SRX3000Y3000I0.001J0.001*%D11*"
+             "X0Y0D03*X5Y0D03*%SR*%M02*",
+             "panel.gbr"))
+        << shell->Transcript();
+    const std::string path = Write("keep.gbr", "old\n");
+    shell->ClearRecord();
+    shell->AnswerNext(false);
+    EXPECT_FALSE(WriteGerberFile(false, path, true));
+    EXPECT_EQ(shell->LastQuestion(), "The file would hold more than 10000000 elements. Continue?");
+    EXPECT_EQ(testsupport::TempFolder::Read(path), "old\n");
+    EXPECT_EQ(FilesInFolder(), 2u);  // the old file and the one read
+}
+
 }  // namespace
