@@ -211,7 +211,7 @@ void DrillTwoRows(int32_t count, const engine::Point& start, const engine::Point
 // The holes, slots and drilled circles one read may make. Rows and replays
 // whose size is known are checked before they are drilled, every element as
 // it is made; beyond the budget the read ends with error 84.
-inline constexpr int64_t kMaxDrillHoles = 4000000;
+inline constexpr int64_t kMaxDrillHoles = 2000000;
 // The elements made by the read so far.
 int64_t DrillHolesMade();
 // Error 84 when `more` elements beside those made would pass the budget.

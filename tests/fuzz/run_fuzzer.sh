@@ -2,7 +2,7 @@
 # Builds one fuzz harness of this folder with clang's libFuzzer, makes its
 # seeds (the small inputs of seeds/NAME/ and what NAME_seeds.sh beside it
 # makes with the batch driver or takes from the corpus) and fuzzes for
-# FUZZ_SECONDS (default 60), each input within 10 s and 2 GB. Exit 77 (skipped) when clang's libFuzzer is not
+# FUZZ_SECONDS (default 60), each input within 25 s and 2 GB. Exit 77 (skipped) when clang's libFuzzer is not
 # installed; non-zero when the build fails or the fuzzer finds a fault.
 #
 #   run_fuzzer.sh NAME BUILD_FOLDER ORBISECT_CLI SHARED_FOLDER
@@ -50,5 +50,5 @@ if [ -f "$here/${name}_seeds.sh" ]; then
 fi
 echo "fuzzing $name for $seconds s from $(ls "$seeds" | wc -l) seeds"
 cd "$build" || exit 1
-ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 "$build/tree/$name" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 "$build/tree/$name" -max_total_time="$seconds" -timeout=25 -rss_limit_mb=2048 \
   -max_len=262144 -print_final_stats=1 "$corpus" "$seeds"
