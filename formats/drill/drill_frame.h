@@ -211,7 +211,7 @@ void DrillTwoRows(int32_t count, const engine::Point& start, const engine::Point
 // The holes, slots and drilled circles one read may make. Rows and replays
 // whose size is known are checked before they are drilled, every element as
 // it is made; beyond the budget the read ends with error 84.
-inline constexpr int64_t kMaxDrillHoles = 2000000;
+inline constexpr int64_t kMaxDrillHoles = 1000000;
 // The elements made by the read so far.
 int64_t DrillHolesMade();
 // Error 84 when `more` elements beside those made would pass the budget.
@@ -233,6 +233,11 @@ void PushDrillPatternLevel();
 // a file that replays beyond the budget ends with error 84.
 void CountDrillReplay();
 inline constexpr int32_t kMaxDrillReplays = 100000;
+// The lines that replays may read again in one read: replays whose size is
+// known are checked before they run, every line as it is read again; beyond
+// the budget the read ends with error 84.
+inline constexpr int64_t kMaxReplayedDrillLines = 5000000;
+void CheckDrillReplayBudget(int64_t lines);
 
 // ---- Set-up ----------------------------------------------------------------------------------
 
@@ -240,8 +245,8 @@ inline constexpr int32_t kMaxDrillReplays = 100000;
 void InstallDrillHooks();
 // All reader state back to the start (also done at the start of every file).
 void ResetDrillReaderState();
-// The parts of it kept by the line reader and the tool selection (with the
-// count of elements made).
+// The parts of it kept by the line reader (with the count of lines read
+// again) and the tool selection (with the count of elements made).
 void ResetDrillLineState();
 void ResetDrillToolState();
 

@@ -24,6 +24,10 @@ constexpr int kMaxMantissaDigits = 18;
 
 bool gLinePending = false;  // the line in the buffer is read again
 
+// Lines met again after a seek back (replays), and the furthest line start read.
+int64_t gReplayedLines = 0;
+int64_t gFurthestLineStart = -1;
+
 using platform::IsDigit;
 
 double PowerOfTen(int n) { return std::pow(10.0, n); }
@@ -36,6 +40,12 @@ bool ReadPhysicalLine(int64_t* start) {
     if (c < 0) return false;
     if (++gDrillLineNumber % kLinesPerAbortPoll == 0 && engine::PollUserAbort())
         AbortOperationQuietly();
+    if (*start > gFurthestLineStart) {
+        gFurthestLineStart = *start;
+    } else {
+        CheckDrillReplayBudget(1);
+        ++gReplayedLines;
+    }
     gDrillLine.clear();
     gDrillScan = 0;
     bool tooLong = false;
@@ -136,7 +146,13 @@ std::string FaultyDrillLine() {
     return gDrillLine.substr(0, gDrillScan) + "?" + gDrillLine.substr(gDrillScan);
 }
 
+void CheckDrillReplayBudget(int64_t lines) {
+    if (lines > kMaxReplayedDrillLines - gReplayedLines) AbortDrillRead(kDrillNestingError);
+}
+
 void ResetDrillLineState() {
+    gReplayedLines = 0;
+    gFurthestLineStart = -1;
     gDrillLine.clear();
     gDrillLine.reserve(kMaxDrillLineLength + 1);
     gDrillScan = 0;

@@ -108,9 +108,11 @@ void RepeatExcellonPattern(int32_t count) {
         l.repeatOffset = after;
         l.repeatLine = gDrillLineNumber;
         l.repeatCount = count - (NextLineEndsPattern() ? 1 : 0);
-        // Each replay drills again what the pattern drilled so far.
-        const int64_t pass = DrillHolesMade() - gDrillPatternLevels[0].startHoles;
-        CheckDrillHoleBudget(pass * std::max(l.repeatCount, 0));
+        // Each replay reads and drills again what the pattern did so far.
+        const DrillPatternLevel& base = gDrillPatternLevels[0];
+        const int64_t replays = std::max(l.repeatCount, 0);
+        CheckDrillHoleBudget((DrillHolesMade() - base.startHoles) * replays);
+        CheckDrillReplayBudget(int64_t{gDrillLineNumber - base.startLine} * replays);
     } else {
         return;
     }

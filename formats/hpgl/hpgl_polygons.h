@@ -69,6 +69,6 @@ void DrawHpglPolygonBuffer();
 // for type 4. The fills of one read make at most kMaxHpglFillTraces traces:
 // the fill that would pass them is dropped with the bad-data question.
 void FillHpglPolygonBuffer();
-inline constexpr int64_t kMaxHpglFillTraces = 2000000;
+inline constexpr int64_t kMaxHpglFillTraces = 1000000;
 
 }  // namespace formats

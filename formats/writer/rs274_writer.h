@@ -31,7 +31,7 @@ NumberFormat GerberOutputFormat();
 // A file of more elements than this (the copies of step-and-repeat blocks
 // counted, inside the frame or not) is written only after the question
 // "The file would hold more than %llu elements. Continue?".
-inline constexpr uint64_t kMaxWrittenElements = 5000000;
+inline constexpr uint64_t kMaxWrittenElements = 2000000;
 inline constexpr const char* kManyElementsQuestion = "The file would hold more than %llu elements";
 
 // Writes the file. interactive: "Writing to '%s'", the result message, and

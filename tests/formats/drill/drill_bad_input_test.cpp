@@ -133,6 +133,36 @@ TEST_F(DrillBadInputTest, ReplaysThatWouldPassTheHoleBudgetEndWithError84BeforeR
     }
 }
 
+TEST_F(DrillBadInputTest, ReplaysThatWouldReadTooManyLinesAgainEndWithError84BeforeReplaying) {
+    // A pattern of one hole and 2000 lines that drill nothing replayed 9999
+    // times (after its first pass), and a subroutine of them copied 99999
+    // times (the first copy included).
+    std::string lines;
+    for (int i = 0; i < 2000; ++i) lines += "G90\n";
+    struct Case {
+        uint8_t dialect;
+        std::string text;
+        const char* error;
+        std::size_t holes;
+    };
+    const Case cases[] = {
+        {kExcellonDialect, "M25\nX0Y0\n" + lines + "M01\nR9999M02X1\nM08\n",
+         "Error 84: Maximum nesting exceeded at line 2004", 1},
+        {kSiebMeyerDialect, "%%3000\nT1\nM31\nX0Y0\n" + lines + "M50W99999X1Y0\nM30\n$\n",
+         "Error 84: Maximum nesting exceeded at line 2005", 0},
+    };
+    for (const Case& c : cases) {
+        UseDialect(c.dialect);
+        UseDrillFormat(kLeadingZerosOmitted | kAbsoluteFormat, 2, 4);
+        EXPECT_FALSE(LoadDrill(c.text));
+        EXPECT_EQ(shell->LastErrorBox(), c.error) << c.text;
+        EXPECT_EQ(Contents(1).pads.size(), c.holes) << shell->Transcript();
+        ResetLoadModules();
+        ResetDrillReaderState();
+        shell->ClearRecord();
+    }
+}
+
 TEST_F(DrillBadInputTest, DecliningAQuestionAboutAnUnknownCommandEndsWithItsError) {
     UseDrillFormat(kLeadingZerosOmitted | kAbsoluteFormat, 2, 4);
     shell->AnswerNext(false);

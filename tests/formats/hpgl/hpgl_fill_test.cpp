@@ -219,11 +219,11 @@ TEST_F(HpglTest, FillsShareOneBudgetPerRead) {
         text += "PU" + x + ",-300000;RA" + x + "4,300000;";
     }
     ASSERT_TRUE(LoadHpgl(text));
-    // Three strips are filled; the fourth would pass the budget.
-    EXPECT_EQ(shell->LastQuestion(), "Bad data 'RA304,300000'. Ignore?") << Transcript();
+    // One strip is filled; the second would pass the budget.
+    EXPECT_EQ(shell->LastQuestion(), "Bad data 'RA104,300000'. Ignore?") << Transcript();
     const std::size_t traces = Contents(1).traces.size();
     EXPECT_LE(traces, static_cast<std::size_t>(kMaxHpglFillTraces));
-    EXPECT_GE(traces, 3u * 600000u);
+    EXPECT_GE(traces, 600000u);
 }
 
 }  // namespace

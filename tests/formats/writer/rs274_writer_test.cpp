@@ -430,7 +430,7 @@ TEST_F(WriterTest, AFileOfMoreThanTheBoundOfElementsIsWrittenOnlyAfterAsking) {
     shell->ClearRecord();
     shell->AnswerNext(false);
     EXPECT_FALSE(WriteGerberFile(false, path, true));
-    EXPECT_EQ(shell->LastQuestion(), "The file would hold more than 5000000 elements. Continue?");
+    EXPECT_EQ(shell->LastQuestion(), "The file would hold more than 2000000 elements. Continue?");
     EXPECT_EQ(testsupport::TempFolder::Read(path), "old\n");
     EXPECT_EQ(FilesInFolder(), 2u);  // the old file and the one read
 }
