@@ -236,7 +236,7 @@ inline constexpr int32_t kMaxDrillReplays = 100000;
 // The lines that replays may read again in one read: replays whose size is
 // known are checked before they run, every line as it is read again; beyond
 // the budget the read ends with error 84.
-inline constexpr int64_t kMaxReplayedDrillLines = 5000000;
+inline constexpr int64_t kMaxReplayedDrillLines = 1000000;
 void CheckDrillReplayBudget(int64_t lines);
 
 // ---- Set-up ----------------------------------------------------------------------------------
