@@ -1,5 +1,6 @@
 // Damaged and hostile Gerber input through the batch driver built under
-// AddressSanitizer: every run must end on its own, without a sanitizer report
+// AddressSanitizer and UndefinedBehaviorSanitizer: every run must end on its
+// own, without a sanitizer report
 // or a signal, and every text it shows must be one of the program's numbered
 // messages or questions.
 #include <gtest/gtest.h>
@@ -53,18 +54,27 @@ class BadInputTest : public ::testing::Test {
             GTEST_SKIP() << "orbisect-cli-asan is not built (ORBISECT_ASAN_TOOLS off)";
     }
 
-    // Loads the file with each answer; returns the message texts of the runs.
-    std::vector<std::string> LoadSurvives(const std::string& name) {
+    // Loads the file with each answer (with the load options, then the
+    // further steps); returns the message texts of the runs.
+    std::vector<std::string> LoadSurvives(const std::string& name,
+                                          const std::vector<std::string>& options = {},
+                                          const std::vector<std::string>& steps = {}) {
         std::vector<std::string> all;
         for (const char* answer : {"yes", "no"}) {
+            std::vector<std::string> args = {tooltest::CliAsanPath(), "--answer", answer, "load",
+                                             name};
+            args.insert(args.end(), options.begin(), options.end());
+            args.push_back("dump");
+            args.insert(args.end(), steps.begin(), steps.end());
             const RunResult r = RunProgram(
-                {tooltest::CliAsanPath(), "--answer", answer, "load", name, "dump"}, folder.Path(),
-                kTimeLimitSeconds, {"ASAN_OPTIONS=detect_leaks=0:exitcode=86"});
+                args, folder.Path(), kTimeLimitSeconds,
+                {"ASAN_OPTIONS=detect_leaks=0:exitcode=86", "UBSAN_OPTIONS=print_stacktrace=1"});
             const std::string what = name + " answered " + answer;
             EXPECT_FALSE(r.timedOut) << what << ": no end within " << kTimeLimitSeconds << " s";
             EXPECT_TRUE(r.exited) << what << ": ended by signal " << r.signal;
             EXPECT_NE(r.exitCode, 86) << what << ":\n" << r.err;
             EXPECT_EQ(r.err.find("AddressSanitizer"), std::string::npos) << what << ":\n" << r.err;
+            EXPECT_EQ(r.err.find("runtime error"), std::string::npos) << what << ":\n" << r.err;
             EXPECT_TRUE(r.exitCode == 0 || r.exitCode == 2)
                 << what << ": exit " << r.exitCode << "\n"
                 << r.err;
@@ -152,6 +162,44 @@ TEST_F(BadInputTest, NumbersOfTenThousandDigitsAreRefused) {
             EXPECT_FALSE(messages.empty()) << "case " << i;
         }
     }
+}
+
+TEST_F(BadInputTest, SmallFilesThatAskForHugeWorkEndWithoutFault) {
+    struct Case {
+        const char* name;
+        std::string text;
+        std::vector<std::string> options;
+    };
+    std::string idle;
+    for (int i = 0; i < 2000; ++i) idle += "G90\n";
+    const Case cases[] = {
+        // A coordinate of 18 digits.
+        {"far.ipc",
+         "317A                U1   -1     D0040PA00X+999999999999999999Y-999999999999999999\n999\n",
+         {"--kind", "ipc"}},
+        // A hole ring touching itself at its first vertex, filled.
+        {"twist.plt", "IN;PM0;PD0,6,0,0,0,1;PU0,0;PR-7,0;PD1,0;CI12;PM2;FP;", {"--kind", "hpgl"}},
+        // Hatches a unit apart over tall figures.
+        {"hatch.plt",
+         "IN;SP1;FT3,1,45;PU0,-300000;RA40,300000;RA80,300000;RA120,300000;",
+         {"--kind", "hpgl"}},
+        // Replays of a pattern and a subroutine of many idle lines.
+        {"pattern.drl", "M25\nX0Y0\n" + idle + "M01\nR9999M02X1\nM08\n", {"--kind", "drill"}},
+        {"copies.drl",
+         "%%3000\nT1\nM31\nX0Y0\n" + idle + "M50W99999X1Y0\nM30\n$\n",
+         {"--kind", "drill", "--option", "gDrillDialect=sieb-meyer"}},
+    };
+    for (const Case& c : cases) {
+        folder.Write(c.name, c.text);
+        LoadSurvives(c.name, c.options);
+    }
+    // 4000 x 4000 copies of a pad, painted and written.
+    folder.Write("panel.gbr",
+                 "%FSLAX24Y24*%%MOIN*%%ADD11C,0.001*%%SRX4000Y4000I0.001J0.001*%D11*X0Y0D03*"
+                 "X5Y5D03*%SR*%M02*");
+    LoadSurvives("panel.gbr", {},
+                 {"render", "panel.png", "--size", "400x300", "--fit", "write-gerber",
+                  "panel-out.gbr", "--extended"});
 }
 
 }  // namespace
