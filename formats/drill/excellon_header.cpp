@@ -172,6 +172,7 @@ bool ReadExcellonHeaderLine() {
     }
     if (IsProgramLine(gDrillLine)) {
         // The header was never closed: it ends here and the line is the program's.
+        gExcellonHeaderSeen = true;
         gDrillScan = gDrillLine.size();
         DrillWarning(kExcellonHeaderWarning, kDrillLineError);
         UnreadDrillLine();

@@ -163,6 +163,14 @@ TEST_F(DrillBadInputTest, ReplaysThatWouldReadTooManyLinesAgainEndWithError84Bef
     }
 }
 
+TEST_F(DrillBadInputTest, AProgramLineThatStartsLikeAHeaderKeywordIsReadOnce) {
+    UseDrillFormat(kLeadingZerosOmitted | kAbsoluteFormat, 2, 4);
+    // The first line ends the unclosed header and is read as the program's,
+    // once: a hole at Y0 and one at X1Y1.
+    LoadDrill("XpY0\nX1Y1\n");
+    EXPECT_EQ(Contents(1).pads.size(), 2u) << shell->Transcript();
+}
+
 TEST_F(DrillBadInputTest, DecliningAQuestionAboutAnUnknownCommandEndsWithItsError) {
     UseDrillFormat(kLeadingZerosOmitted | kAbsoluteFormat, 2, 4);
     shell->AnswerNext(false);
