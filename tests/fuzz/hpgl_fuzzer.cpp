@@ -8,24 +8,9 @@
 
 #include "tests/fuzz/fuzz_harness.h"
 
-namespace {
-
-std::string gInput;
-std::string gOutput;
-
-bool Start() {
-    static fuzzing::FuzzShell shell("an HPGL file", fuzzing::IsReaderMessage, true);
-    return fuzzing::StartHarness(shell, "hpgl", ".plt", gInput, gOutput);
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const bool started = Start();
-    if (!started) return 0;
-    const fuzzing::ScratchFiles scratch(gInput, gOutput);
-    if (!fuzzing::PrepareInput(gInput, data, size)) return 0;
-    fuzzing::LoadInput(gInput, formats::kHpglReader);
-    fuzzing::PaintAndWrite(gOutput);
-    return 0;
+    return fuzzing::RunReaderInput(
+        "hpgl", ".plt", "an HPGL file",
+        [](const std::string& path) { fuzzing::LoadInput(path, formats::kHpglReader); }, data,
+        size);
 }

@@ -10,24 +10,11 @@
 #include "formats/ipc/netlist_reader.h"
 #include "tests/fuzz/fuzz_harness.h"
 
-namespace {
-
-std::string gInput;
-std::string gOutput;
-
-bool Start() {
-    static fuzzing::FuzzShell shell("an IPC-D-356 netlist file", fuzzing::IsReaderMessage, true);
-    return fuzzing::StartHarness(shell, "ipc", ".ipc", gInput, gOutput);
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const bool started = Start();
-    if (!started) return 0;
-    const fuzzing::ScratchFiles scratch(gInput, gOutput);
-    if (!fuzzing::PrepareInput(gInput, data, size)) return 0;
-    formats::ImportNetlist(gInput.c_str(), gInput.c_str(), true, engine::gCurrentLayer, true);
-    fuzzing::PaintAndWrite(gOutput);
-    return 0;
+    return fuzzing::RunReaderInput(
+        "ipc", ".ipc", "an IPC-D-356 netlist file",
+        [](const std::string& path) {
+            formats::ImportNetlist(path.c_str(), path.c_str(), true, engine::gCurrentLayer, true);
+        },
+        data, size);
 }

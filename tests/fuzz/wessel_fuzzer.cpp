@@ -6,29 +6,11 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/core/program_options.h"
-#include "formats/drill/drill_frame.h"
 #include "tests/fuzz/fuzz_harness.h"
 
-namespace {
-
-std::string gInput;
-std::string gOutput;
-
-bool Start() {
-    static fuzzing::FuzzShell shell("a Wessel file", fuzzing::IsReaderMessage, true);
-    return fuzzing::StartHarness(shell, "wessel", ".drl", gInput, gOutput);
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const bool started = Start();
-    if (!started) return 0;
-    const fuzzing::ScratchFiles scratch(gInput, gOutput);
-    if (!fuzzing::PrepareInput(gInput, data, size)) return 0;
-    engine::gOptions.gDrillDialect() = formats::kWesselDialect;
-    fuzzing::LoadInput(gInput, formats::kDrillReader);
-    fuzzing::PaintAndWrite(gOutput);
-    return 0;
+    return fuzzing::RunReaderInput(
+        "wessel", ".drl", "a Wessel file",
+        [](const std::string& path) { fuzzing::LoadDrillInput(path, formats::kWesselDialect); },
+        data, size);
 }
