@@ -69,8 +69,7 @@ class RepeatPaintTest : public PaintTest {
 
 TEST_F(RepeatPaintTest, CopiesWithinAPixelPaintTheSamePictureAsTheFlatCopies) {
     const auto repeated = Pictures(RepeatedLayer());
-    loadtest::ResetLoadModules();
-    ResetPaintModules();
+    ResetModules();
     const auto flat = Pictures(FlatLayer());
     ASSERT_EQ(repeated.size(), flat.size());
     for (std::size_t k = 0; k < repeated.size(); ++k)

@@ -127,7 +127,7 @@ TEST_F(DrillBadInputTest, ReplaysThatWouldPassTheHoleBudgetEndWithError84BeforeR
         EXPECT_FALSE(LoadDrill(c.text)) << c.text;
         EXPECT_EQ(shell->LastErrorBox(), c.error) << c.text;
         EXPECT_EQ(Contents(1).pads.size(), c.holes) << c.text;
-        ResetLoadModules();
+        ResetFormatsModules();
         ResetDrillReaderState();
         shell->ClearRecord();
     }
@@ -157,7 +157,7 @@ TEST_F(DrillBadInputTest, ReplaysThatWouldReadTooManyLinesAgainEndWithError84Bef
         EXPECT_FALSE(LoadDrill(c.text));
         EXPECT_EQ(shell->LastErrorBox(), c.error) << c.text;
         EXPECT_EQ(Contents(1).pads.size(), c.holes) << shell->Transcript();
-        ResetLoadModules();
+        ResetFormatsModules();
         ResetDrillReaderState();
         shell->ClearRecord();
     }

@@ -84,7 +84,7 @@ TEST_F(ExcellonTest, ReplaysBeyondTheBudgetEndWithError84) {
     EXPECT_FALSE(LoadDrill("M25\nM01\nR9999M02X1\nM01\nR9999M02Y1\nM08\n"));
     EXPECT_EQ(shell->LastErrorBox(), "Error 84: Maximum nesting exceeded at line 3");
     EXPECT_EQ(Contents(1).pads.size(), 0u);
-    ResetLoadModules();
+    ResetFormatsModules();
     ResetDrillReaderState();
     shell->ClearRecord();
     UseLeadingOmitted();

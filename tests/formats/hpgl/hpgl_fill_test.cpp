@@ -202,7 +202,7 @@ TEST_F(HpglTest, AFillBeyondTheReadsBudgetIsRefusedBeforeItsRowsAreMade) {
     EXPECT_EQ(Contents(1).traces, (std::vector<Segment>{{0, 0, 100000, 0}})) << Transcript();
 
     // No ends the read with the line's error.
-    ResetLoadModules();
+    ResetModules();
     shell->ClearRecord();
     shell->AnswerNext(false);
     ASSERT_TRUE(LoadHpgl(TallStrips("FP;PU0,0;PD40,0;"), "refused.plt"));
