@@ -175,7 +175,8 @@ bool OpenOrCloseReport(bool open, const char* text) {
         if (gReportFileName.empty()) return false;
         gReportStream = engine::OpenFileOrComplain(gReportFileName.c_str(), "at");
         if (gReportStream == nullptr) return false;
-        ReportPrintf("\n\n   ---- %s ----   %s\n", text ? text : "", engine::CurrentTimeText());
+        ReportPrintf("\n\n   ---- %s ----   %s\n", text ? text : "",
+                     engine::CurrentTimeText().c_str());
         return true;
     }
     if (gReportStream == nullptr) {

@@ -10,16 +10,7 @@ namespace engine {
 
 std::uint8_t gOverwriteAll = 0;
 
-namespace {
-
-std::string gByteCountText;
-
-}  // namespace
-
-void ResetFilesState() {
-    gOverwriteAll = 0;
-    gByteCountText.clear();
-}
+void ResetFilesState() { gOverwriteAll = 0; }
 
 // ---- Folders --------------------------------------------------------------------------
 
@@ -75,15 +66,10 @@ bool WriteTextFile(const char* path, const char* fmt, ...) {
     return CloseFileOrComplain(path, file);
 }
 
-const char* FormatByteCount(std::uint32_t n) {
-    if (n < 1024) {
-        gByteCountText = std::to_string(n) + " bytes";
-    } else if (n < 1048576) {
-        gByteCountText = platform::FormatFixed(n / 1024.0, 2) + " KBytes";
-    } else {
-        gByteCountText = platform::FormatFixed(n / 1048576.0, 2) + " MBytes";
-    }
-    return gByteCountText.c_str();
+std::string FormatByteCount(std::uint32_t n) {
+    if (n < 1024) return std::to_string(n) + " bytes";
+    if (n < 1048576) return platform::FormatFixed(n / 1024.0, 2) + " KBytes";
+    return platform::FormatFixed(n / 1048576.0, 2) + " MBytes";
 }
 
 }  // namespace engine

@@ -50,7 +50,7 @@ bool CloseFileOrComplain(const char* path, std::FILE* file);
 bool WriteTextFile(const char* path, const char* fmt, ...) ORBISECT_PRINTF(2, 3);
 
 // n as "%u bytes", "%.2f KBytes" or "%.2f MBytes", whichever unit keeps the
-// figure under 1024. The text is a shared buffer reused by the next call.
-const char* FormatByteCount(std::uint32_t n);
+// figure under 1024.
+std::string FormatByteCount(std::uint32_t n);
 
 }  // namespace engine

@@ -126,8 +126,6 @@ Hook<void()> LeaveApplyBlockHook("LeaveApplyBlock", [] {});
 
 namespace {
 
-std::string gStaticText;  // the text of FormatStatic
-
 constexpr const char* kInternalErrorText = "Internal error";
 
 // snprintf of one value with a format built from a checked conversion.
@@ -250,14 +248,6 @@ std::string FormatText(const char* fmt, ...) {
     return out;
 }
 
-const char* FormatStatic(const char* fmt, ...) {
-    va_list args;
-    va_start(args, fmt);
-    gStaticText = FormatTextV(fmt, args);
-    va_end(args);
-    return gStaticText.c_str();
-}
-
 std::string FormatWithArgs(const char* fmt, MessageArgs args) {
     std::string out;
     if (fmt == nullptr) return out;
@@ -355,7 +345,6 @@ void ResetMessagesState() {
     gWarnedMask = 0;
     gAskedOnceMask = 0;
     gMessagesMode = kInteractiveMessages;
-    gStaticText.clear();
 }
 
 // ---- Status pane -------------------------------------------------------------------

@@ -86,9 +86,6 @@ std::string FormatWithArgs(const char* fmt, MessageArgs args);
 std::string FormatTextV(const char* fmt, va_list args) ORBISECT_PRINTF(1, 0);
 std::string FormatText(const char* fmt, ...) ORBISECT_PRINTF(1, 2);
 
-// Formats into the shared text that the next call overwrites.
-const char* FormatStatic(const char* fmt, ...) ORBISECT_PRINTF(1, 2);
-
 // ErrorMessages[n] with the arguments; a number outside 0..102 gives "Internal error".
 std::string FormatErrorMessageArgs(int n, MessageArgs args);
 // "Error %d: " followed by FormatErrorMessage.

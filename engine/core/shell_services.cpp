@@ -32,7 +32,6 @@ class ConsoleShellServices final : public HeadlessShellServices {
 };
 
 ShellServices* gInstalled = nullptr;
-std::string gDocumentName;  // the shared text of DocumentNameWithExtension
 
 }  // namespace
 
@@ -49,10 +48,7 @@ ShellServices* SetShell(ShellServices* services) {
     return previous;
 }
 
-void ResetShellServicesState() {
-    gUserAbort = 0;
-    gDocumentName.clear();
-}
+void ResetShellServicesState() { gUserAbort = 0; }
 
 void ClearUserAbort() { gUserAbort = 0; }
 
@@ -90,19 +86,19 @@ void NoteDataChange() {
 void MarkDocumentModified() { Shell().MarkDocumentModified(); }
 void SelectCurrentLayerInBars(int refresh) { Shell().SelectCurrentLayerInBars(refresh); }
 
-const char* DocumentNameWithExtension(const char* ext) {
-    gDocumentName = Shell().DocumentPath();
+std::string DocumentNameWithExtension(const char* ext) {
+    std::string document = Shell().DocumentPath();
     // The extension is the last dot of the file name part (after the last separator).
-    const size_t name = gDocumentName.find_last_of("/\\:");
-    const size_t dot = gDocumentName.rfind('.');
+    const size_t name = document.find_last_of("/\\:");
+    const size_t dot = document.rfind('.');
     if (dot != std::string::npos && (name == std::string::npos || dot > name)) {
-        gDocumentName.erase(dot);
+        document.erase(dot);
     }
     if (ext != nullptr && *ext != '\0') {
-        if (*ext != '.') gDocumentName += '.';
-        gDocumentName += ext;
+        if (*ext != '.') document += '.';
+        document += ext;
     }
-    return gDocumentName.c_str();
+    return document;
 }
 
 void SetAppBusy(bool busy) {

@@ -131,8 +131,8 @@ void NoteDataChange();
 void MarkDocumentModified();
 void SelectCurrentLayerInBars(int refresh);
 // The document path with ext ("ext" or ".ext") as its extension, or with no
-// extension for a null ext. Returned in a buffer the next call reuses.
-const char* DocumentNameWithExtension(const char* ext);
+// extension for a null ext.
+std::string DocumentNameWithExtension(const char* ext);
 // Busy: the main window is disabled and drawing suspended; not busy: drawing
 // resumed, the window enabled again and focused. Calls must pair.
 void SetAppBusy(bool busy);

@@ -9,18 +9,7 @@ namespace engine {
 
 IntervalTimer gProgressTimer;
 
-namespace {
-
-std::string gTimeText;
-std::string gElapsedText;
-
-}  // namespace
-
-void ResetTimersState() {
-    gProgressTimer = IntervalTimer();
-    gTimeText.clear();
-    gElapsedText.clear();
-}
+void ResetTimersState() { gProgressTimer = IntervalTimer(); }
 
 bool IntervalTimer::BeepWhenExpired() {
     if (!Expired()) return false;
@@ -40,11 +29,10 @@ void StartProgressTimerMs(int milliseconds) { gProgressTimer.StartMilliseconds(m
 
 bool ProgressTimerDue() { return gProgressTimer.ExpiredRestart(); }
 
-const char* CurrentTimeText() {
+std::string CurrentTimeText() {
     const std::time_t now = std::time(nullptr);
     char buffer[64];  // ctime_r needs 26
-    gTimeText = ::ctime_r(&now, buffer) ? buffer : "\n";
-    return gTimeText.c_str();
+    return ::ctime_r(&now, buffer) ? buffer : "\n";
 }
 
 std::string CurrentTimeString() {
@@ -54,16 +42,13 @@ std::string CurrentTimeString() {
     return text;
 }
 
-const char* ElapsedTimeText(std::int64_t milliseconds) {
+std::string ElapsedTimeText(std::int64_t milliseconds) {
     long long s = std::llround(milliseconds * 0.001);
-    if (s == 0) {
-        gElapsedText = "under 1 sec";
-        return gElapsedText.c_str();
-    }
-    gElapsedText.clear();
-    auto add = [](const std::string& part) {
-        if (!gElapsedText.empty()) gElapsedText += ' ';
-        gElapsedText += part;
+    if (s == 0) return "under 1 sec";
+    std::string text;
+    auto add = [&text](const std::string& part) {
+        if (!text.empty()) text += ' ';
+        text += part;
     };
     if (s > 3600) {
         const long long hours = s / 3600;
@@ -75,7 +60,7 @@ const char* ElapsedTimeText(std::int64_t milliseconds) {
         s %= 60;
     }
     if (s != 0) add(std::to_string(s) + "sec");
-    return gElapsedText.c_str();
+    return text;
 }
 
 }  // namespace engine

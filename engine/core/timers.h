@@ -29,16 +29,15 @@ void StartProgressTimerMs(int milliseconds);
 // returns true.
 bool ProgressTimerDue();
 
-// The local date and time as "Wed Jun 30 21:49:08 1993\n"; one shared text
-// that the next call overwrites.
-const char* CurrentTimeText();
+// The local date and time as "Wed Jun 30 21:49:08 1993\n".
+std::string CurrentTimeText();
 // The same without the line end (report and print headers).
 std::string CurrentTimeString();
 
 // An elapsed time in whole seconds (milliseconds rounded): "under 1 sec",
 // else hours ("1hr", "%dhrs") when above an hour, minutes ("%dmin") when
 // the rest is above a minute, then seconds ("%dsec") when not 0, joined by
-// blanks: 3661 s gives "1hr 1min 1sec", 60 s "60sec". One shared text.
-const char* ElapsedTimeText(std::int64_t milliseconds);
+// blanks: 3661 s gives "1hr 1min 1sec", 60 s "60sec".
+std::string ElapsedTimeText(std::int64_t milliseconds);
 
 }  // namespace engine

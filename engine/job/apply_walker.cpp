@@ -150,11 +150,11 @@ bool ApplyToOneBankLayer(int32_t layer, bool useWindow, const ElementCallbacks& 
 
 // The phrase, after "Aborted... " when the last run was cut short by the user.
 void ShowCountPhrase(const char* verb, uint32_t count, bool aborted) {
-    const char* phrase = FormatCountPhrase(verb, count, "element");
+    const std::string phrase = FormatCountPhrase(verb, count, "element");
     if (aborted) {
-        ShowStatus("Aborted... %s", std::string(phrase).c_str());
+        ShowStatus("Aborted... %s", phrase.c_str());
     } else {
-        ShowStatus("%s", phrase);
+        ShowStatus("%s", phrase.c_str());
     }
 }
 
@@ -405,13 +405,12 @@ bool PolygonOnWindowSide() {
 
 // ---- Result phrases ---------------------------------------------------------------------
 
-const char* FormatCountPhrase(const char* verb, uint32_t count, const char* noun) {
-    // The arguments may live in the shared buffer itself: copy them first.
-    const std::string v = verb != nullptr ? verb : "";
-    const std::string n = noun != nullptr ? noun : "";
-    if (count > 1) return FormatStatic("%u %ss %s", count, n.c_str(), v.c_str());
-    if (count == 0) return FormatStatic("No %ss %s", n.c_str(), v.c_str());
-    return FormatStatic("One %s %s", n.c_str(), v.c_str());
+std::string FormatCountPhrase(const char* verb, uint32_t count, const char* noun) {
+    const char* v = verb != nullptr ? verb : "";
+    const char* n = noun != nullptr ? noun : "";
+    if (count > 1) return FormatText("%u %ss %s", count, n, v);
+    if (count == 0) return FormatText("No %ss %s", n, v);
+    return FormatText("One %s %s", n, v);
 }
 
 uint32_t ReportElementCount(const char* verb, uint32_t count) {

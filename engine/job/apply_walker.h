@@ -17,6 +17,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "engine/geometry/point.h"
 #include "engine/geometry/segment.h"
@@ -145,8 +146,7 @@ bool PolygonOnWindowSide();
 // ---- Result phrases ---------------------------------------------------------------------
 
 // count > 1: "%d %ss %s" (count, noun, verb); 0: "No %ss %s"; 1: "One %s %s".
-// The text lives in the shared static buffer.
-const char* FormatCountPhrase(const char* verb, uint32_t count, const char* noun);
+std::string FormatCountPhrase(const char* verb, uint32_t count, const char* noun);
 // Shows FormatCountPhrase(verb, count, "element") in the status pane; returns count.
 uint32_t ReportElementCount(const char* verb, uint32_t count);
 // ReportElementCount(verb, gApplyCount); after a run the user aborted, the

@@ -127,7 +127,7 @@ TEST(FormatByteCount, UnitsByMagnitude) {
         {1048576, "1.00 MBytes"},
         {4294967295u, "4096.00 MBytes"},
     };
-    for (const Case& c : cases) EXPECT_STREQ(FormatByteCount(c.n), c.text) << c.n;
+    for (const Case& c : cases) EXPECT_EQ(FormatByteCount(c.n), c.text) << c.n;
 }
 
 }  // namespace

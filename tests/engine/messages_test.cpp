@@ -289,12 +289,12 @@ TEST_F(MessagesTest, StatusTexts) {
     EXPECT_EQ(shell.Count(TextKind::Status), 6);
 }
 
-TEST_F(MessagesTest, FormatStaticHasNoLengthLimitAndIsOverwritten) {
+TEST_F(MessagesTest, FormattedTextHasNoLengthLimitAndIsItsOwn) {
     const std::string big(5000, 'a');
-    const char* first = FormatStatic("%s!", big.c_str());
-    EXPECT_EQ(std::string(first), big + "!");
-    const char* second = FormatStatic("%d", 12);
-    EXPECT_STREQ(second, "12");
+    const std::string first = FormatText("%s!", big.c_str());
+    const std::string second = FormatText("%d", 12);
+    EXPECT_EQ(first, big + "!");  // not overwritten by the next call
+    EXPECT_EQ(second, "12");
     EXPECT_EQ(YesNoWord(true), std::string("yes"));
     EXPECT_EQ(YesNoWord(false), std::string("no"));
 }

@@ -84,7 +84,7 @@ TEST_F(ShellServicesTest, DocumentNameWithExtension) {
     };
     for (const Case& c : cases) {
         shell.SetDocumentPath(c.path);
-        EXPECT_STREQ(DocumentNameWithExtension(c.ext), c.expected) << c.path;
+        EXPECT_EQ(DocumentNameWithExtension(c.ext), c.expected) << c.path;
     }
 }
 

@@ -33,7 +33,7 @@ TEST(ElapsedTimeText, HoursMinutesSeconds) {
         {3661000, "1hr 1min 1sec"}, {3720000, "1hr 2min"}, {7200000, "2hrs"},
         {7201400, "2hrs 1sec"},
     };
-    for (const Case& c : cases) EXPECT_STREQ(ElapsedTimeText(c.ms), c.text) << c.ms;
+    for (const Case& c : cases) EXPECT_EQ(ElapsedTimeText(c.ms), c.text) << c.ms;
 }
 
 TEST_F(TimersTest, ProgressTimerPeriodsAndPoll) {

@@ -97,7 +97,7 @@ TEST(CountPhraseTest, PhrasesByCount) {
         {1234, "layer", "1234 layers deleted"},
     };
     for (const Case& c : cases) {
-        EXPECT_STREQ(FormatCountPhrase("deleted", c.count, c.noun), c.expected) << c.count;
+        EXPECT_EQ(FormatCountPhrase("deleted", c.count, c.noun), c.expected) << c.count;
     }
 }
 
