@@ -27,6 +27,7 @@
 #include "formats/reader_abort.h"
 #include "formats/reader_hooks.h"
 #include "platform/core/paths.h"
+#include "platform/core/text_scanner.h"
 
 namespace formats {
 
@@ -49,13 +50,6 @@ using engine::gLayerTable;
 
 constexpr int8_t kLayerMerged = 1;
 
-bool IsCaseInsensitiveEqual(const std::string& a, const std::string& b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) ==
-                      std::tolower(static_cast<unsigned char>(y));
-           });
-}
-
 void BuildImportFiles(int count, const std::string& path) {
     gImportFiles.clear();
     if (count > 0) {
@@ -64,7 +58,7 @@ void BuildImportFiles(int count, const std::string& path) {
             if (!(gLayerTable[layer].flags & engine::kLayerMarked)) continue;
             LoadEntry entry = LoadEntry::FromLayer(layer);
             if (!gImportFiles.empty() &&
-                IsCaseInsensitiveEqual(gImportFiles.back().path, entry.path))
+                platform::EqualsNoCase(gImportFiles.back().path, entry.path))
                 continue;
             gImportFiles.push_back(std::move(entry));
         }

@@ -29,7 +29,7 @@ std::string PeekRestOfBlock(std::size_t limit) {
     const uint8_t* p = gChannelInput.pos;
     for (std::size_t i = 0; i < available && rest.size() < limit; ++i) {
         int c = gChannelInput.table[p[i]];
-        if (c >= 'a' && c <= 'z') c -= 'a' - 'A';
+        c = platform::ToUpper(c);
         if (c == '*' || c == '$' || c == '%') break;
         if ((c == '\r' || c == '\n') && gLineEndsBlock) break;
         if ((c > '%' && c <= '_') || c == '"') rest.push_back(static_cast<char>(c));

@@ -74,9 +74,9 @@ inline int ScanChar() {
             StoreBlockChar(c);
             return c;
         }
-        if (c >= 'a' && c <= 'z') {
-            StoreBlockChar(c - ('a' - 'A'));
-            return c - ('a' - 'A');
+        if (platform::IsLower(c)) {
+            StoreBlockChar(platform::ToUpper(c));
+            return platform::ToUpper(c);
         }
         switch (c) {
             case '\r':

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "platform/core/text_scanner.h"
+
 namespace formats {
 
 namespace {
@@ -88,10 +90,9 @@ constexpr WriteTable MakeEiaWrite() {
     WriteTable t{};
     for (const CodePair& p : kEiaCharacters) {
         const char c = p.ascii;
-        const bool letterOrDigit = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z');
-        if (letterOrDigit) {
+        if (platform::IsDigit(c) || platform::IsUpper(c)) {
             t[static_cast<uint8_t>(c)] = p.code;
-            if (c >= 'A' && c <= 'Z') t[static_cast<uint8_t>(c - 'A' + 'a')] = p.code;
+            if (platform::IsUpper(c)) t[static_cast<uint8_t>(platform::ToLower(c))] = p.code;
         }
     }
     t['%'] = 0x0B;

@@ -1,6 +1,7 @@
 #include "formats/drill/dot_font.h"
 
 #include "engine/geometry/transform.h"
+#include "platform/core/text_scanner.h"
 
 namespace formats {
 
@@ -32,9 +33,8 @@ constexpr unsigned char kMinusGlyph[kDotColumns] = {0x08, 0x08, 0x08, 0x08};
 }  // namespace
 
 const unsigned char* DotGlyph(char c) {
-    if (c >= '0' && c <= '9') return kDigitGlyphs[c - '0'];
-    if (c >= 'A' && c <= 'Z') return kLetterGlyphs[c - 'A'];
-    if (c >= 'a' && c <= 'z') return kLetterGlyphs[c - 'a'];
+    if (platform::IsDigit(c)) return kDigitGlyphs[c - '0'];
+    if (platform::IsLetter(c)) return kLetterGlyphs[platform::ToUpper(c) - 'A'];
     if (c == '/') return kSlashGlyph;
     if (c == '-') return kMinusGlyph;
     return nullptr;
