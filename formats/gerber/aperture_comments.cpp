@@ -74,12 +74,10 @@ using platform::ToUpper;
 // Comma-separated numbers after the shape type.
 class TaggedValues {
   public:
-    explicit TaggedValues(std::string_view text) : text_(text) {}
+    explicit TaggedValues(std::string_view text) : scan_(text) {}
     bool Number(double* v) {
-        if (pos_ < text_.size() && text_[pos_] == ',') ++pos_;
-        const std::size_t used = platform::ParseDoublePrefix(text_.substr(pos_), *v);
-        pos_ += used;
-        return used != 0;
+        scan_.Skip(',');
+        return scan_.ReadDouble(*v);
     }
     bool Length(int32_t* v) {
         double d = 0.0;
@@ -93,8 +91,7 @@ class TaggedValues {
     }
 
   private:
-    std::string_view text_;
-    std::size_t pos_ = 0;
+    platform::TextScanner scan_;
 };
 
 // ---- MDA parameter groups ---------------------------------------------------------
@@ -438,20 +435,16 @@ namespace {
 class AprElements {
   public:
     AprElements(std::string_view text, double unitsPerValue)
-        : text_(text), unitsPerValue_(unitsPerValue) {}
+        : scan_(text), unitsPerValue_(unitsPerValue) {}
 
-    bool AtEnd() const { return pos_ >= text_.size(); }
-    char Peek() const { return AtEnd() ? '\0' : ToUpper(text_[pos_]); }
-    void Skip() {
-        if (!AtEnd()) ++pos_;
-    }
+    bool AtEnd() const { return scan_.AtEnd(); }
+    char Peek() const { return AtEnd() ? '\0' : ToUpper(static_cast<char>(scan_.Peek())); }
+    void Skip() { scan_.Take(); }
 
     // An integer followed by one separator, in internal units.
     int32_t Value() {
         int64_t n = 0;
-        const std::size_t used = platform::ParseIntPrefix(text_.substr(pos_), n);
-        if (used == 0) FailShape(24);
-        pos_ += used;
+        if (!scan_.ReadInt(n)) FailShape(24);
         Skip();
         const double internal =
             static_cast<double>(n) * (gMetricUnits != 0 ? 2540000.0 : 1000000.0) / unitsPerValue_;
@@ -461,9 +454,7 @@ class AprElements {
     int32_t Size() { return std::abs(Value()); }
     int64_t Integer() {
         int64_t n = 0;
-        const std::size_t used = platform::ParseIntPrefix(text_.substr(pos_), n);
-        if (used == 0) FailShape(24);
-        pos_ += used;
+        if (!scan_.ReadInt(n)) FailShape(24);
         Skip();
         return n;
     }
@@ -477,15 +468,10 @@ class AprElements {
         return {x, y};
     }
     // The letters of a keyword.
-    std::string Word() {
-        std::string word;
-        while (!AtEnd() && platform::IsLetter(text_[pos_])) word.push_back(ToUpper(text_[pos_++]));
-        return word;
-    }
+    std::string Word() { return platform::UpperCase(scan_.ReadLetters()); }
 
   private:
-    std::string_view text_;
-    std::size_t pos_ = 0;
+    platform::TextScanner scan_;
     double unitsPerValue_;
 };
 
