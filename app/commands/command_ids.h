@@ -32,5 +32,7 @@ inline constexpr CommandId kShapeBlankUnblankCommand = 32967;
 inline constexpr CommandId kShapePolygonOutlineCommand = 32968;
 inline constexpr CommandId kFirstShapeCommand = kShapeRoundCommand;
 inline constexpr CommandId kLastShapeCommand = kShapePolygonOutlineCommand;
+// The dimensions editor of the current aperture, appended to the Shape popup.
+inline constexpr CommandId kShapeDimensionsCommand = 32970;
 
 }  // namespace app

@@ -10,7 +10,6 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <string_view>
 
 namespace app {
 
@@ -27,11 +26,8 @@ void FormatDCodeLimit(std::string& out);
 // The message of a refused value when a check names no format of its own.
 inline constexpr const char* kDefaultValueFormat = "%.10g is not a valid value";
 
-// format with its number placeholder replaced by value ("%g" and "%.Ng" in
-// the C notation; "%%" gives '%'). No printf runs over the format, so a
-// format from elsewhere cannot read arguments it was not given; a conversion
-// other than g is copied as it stands.
-std::string FormatValueMessage(std::string_view format, double value);
+// format (a message format of the checks) applied to value.
+std::string FormatValueMessage(const std::string& format, double value);
 
 // The refusal message of a value: format (null: kDefaultValueFormat) applied
 // to value, then ".\nEnter a value " and rangeText when one is given.

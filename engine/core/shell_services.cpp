@@ -65,6 +65,7 @@ void SetStatusPaneText(const char* text) { Shell().SetStatusPaneText(text); }
 void ShowToolPrompt(int stringId) { Shell().ShowToolPrompt(stringId); }
 bool IsShiftKeyDown() { return Shell().IsShiftKeyDown(); }
 bool IsCtrlKeyDown() { return Shell().IsCtrlKeyDown(); }
+bool IsAltKeyDown() { return Shell().IsAltKeyDown(); }
 bool IsShiftCtrlDown() { return IsShiftKeyDown() && IsCtrlKeyDown(); }
 void SendFrameCommand(int commandId) { Shell().SendFrameCommand(commandId); }
 void PostFrameCommand(int commandId) { Shell().PostFrameCommand(commandId); }

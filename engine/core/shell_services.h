@@ -50,6 +50,7 @@ class ShellServices {
     virtual bool PumpAbortKeys() = 0;
     virtual bool IsShiftKeyDown() = 0;
     virtual bool IsCtrlKeyDown() = 0;
+    virtual bool IsAltKeyDown() = 0;
     virtual void SetWaitCursor(bool on) = 0;
 
     // Invalidates the whole view (a paint follows).
@@ -84,6 +85,7 @@ class HeadlessShellServices : public ShellServices {
     bool PumpAbortKeys() override { return false; }
     bool IsShiftKeyDown() override { return false; }
     bool IsCtrlKeyDown() override { return false; }
+    bool IsAltKeyDown() override { return false; }
     void SetWaitCursor(bool) override {}
     void InvalidateView() override {}
     void MarkDocumentModified() override {}
@@ -119,6 +121,7 @@ void SetStatusPaneText(const char* text);
 void ShowToolPrompt(int stringId);
 bool IsShiftKeyDown();
 bool IsCtrlKeyDown();
+bool IsAltKeyDown();
 bool IsShiftCtrlDown();
 void SendFrameCommand(int commandId);
 void PostFrameCommand(int commandId);

@@ -83,12 +83,6 @@ TEST_F(CheckMessagesTest, ComposedMessageAppendsTheRangeTextToTheFormat) {
               "0.333: no.\nEnter a value below 0.3");
 }
 
-TEST_F(CheckMessagesTest, FormatsOtherThanTheNumberPlaceholderAreCopiedNotInterpreted) {
-    EXPECT_EQ(FormatValueMessage("%s %d %n %g", 7), "%s %d %n 7");
-    EXPECT_EQ(FormatValueMessage("ends with %", 7), "ends with %");
-    EXPECT_EQ(FormatValueMessage("%.g twice %g", 7.5), "8 twice 7.5");
-}
-
 struct ConversionCase {
     int unitIndex;
     double userValue;

@@ -92,6 +92,7 @@ class RecordingShell : public engine::ShellServices {
 
     void SetShiftDown(bool down) { shift_ = down; }
     void SetCtrlDown(bool down) { ctrl_ = down; }
+    void SetAltDown(bool down) { alt_ = down; }
     void SetDocumentPath(std::string path) { documentPath_ = std::move(path); }
 
     // AutoConvertApertureFile answers with this (initially: false, the library refused).
@@ -109,6 +110,7 @@ class RecordingShell : public engine::ShellServices {
     bool PumpAbortKeys() override;
     bool IsShiftKeyDown() override { return shift_; }
     bool IsCtrlKeyDown() override { return ctrl_; }
+    bool IsAltKeyDown() override { return alt_; }
     void SetWaitCursor(bool) override { ++waitCursorCalls_; }
     void InvalidateView() override { ++invalidates_; }
     void MarkDocumentModified() override { modified_ = true; }
@@ -138,6 +140,7 @@ class RecordingShell : public engine::ShellServices {
     int polls_ = 0;
     bool shift_ = false;
     bool ctrl_ = false;
+    bool alt_ = false;
     int invalidates_ = 0;
     bool modified_ = false;
     int layerRefreshes_ = 0;
