@@ -135,7 +135,9 @@ void SetDrillDigits(uint8_t integerDigits, uint8_t decimalDigits) {
 // ---- Warnings and errors ---------------------------------------------------------------------
 
 void DrillWarning(uint32_t bit, int error) {
-    if (!gDrillWarnings) return;
+    // A warning already asked is not asked again: its text is not made, so
+    // that a long line of faulty characters costs no copy per character.
+    if (!gDrillWarnings || (engine::gWarnedMask & bit) != 0) return;
     const std::string text = error == kLongDrillLineError ? gDrillLine : FaultyDrillLine();
     if (!engine::WarnOnce(error, bit, nullptr, gDrillLineNumber, text)) {
         engine::ReportError(error, gDrillLineNumber, text);

@@ -233,11 +233,13 @@ void PushDrillPatternLevel();
 // a file that replays beyond the budget ends with error 84.
 void CountDrillReplay();
 inline constexpr int32_t kMaxDrillReplays = 100000;
-// The lines that replays may read again in one read: replays whose size is
-// known are checked before they run, every line as it is read again; beyond
-// the budget the read ends with error 84.
+// The lines, and the bytes of them, that replays may read again in one read:
+// replays whose size is known are checked before they run, every line as it
+// is read again; beyond either budget the read ends with error 84. The bytes
+// bound replays of long lines, which the count of lines does not.
 inline constexpr int64_t kMaxReplayedDrillLines = 1000000;
-void CheckDrillReplayBudget(int64_t lines);
+inline constexpr int64_t kMaxReplayedDrillBytes = int64_t{32} << 20;
+void CheckDrillReplayBudget(int64_t lines, int64_t bytes);
 
 // ---- Set-up ----------------------------------------------------------------------------------
 

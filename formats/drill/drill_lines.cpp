@@ -24,8 +24,9 @@ constexpr int kMaxMantissaDigits = 18;
 
 bool gLinePending = false;  // the line in the buffer is read again
 
-// Lines met again after a seek back (replays), and the furthest line start read.
+// Lines met again after a seek back (replays), their bytes, and the furthest line start read.
 int64_t gReplayedLines = 0;
+int64_t gReplayedBytes = 0;
 int64_t gFurthestLineStart = -1;
 
 using platform::IsDigit;
@@ -40,11 +41,12 @@ bool ReadPhysicalLine(int64_t* start) {
     if (c < 0) return false;
     if (++gDrillLineNumber % kLinesPerAbortPoll == 0 && engine::PollUserAbort())
         AbortOperationQuietly();
-    if (*start > gFurthestLineStart) {
-        gFurthestLineStart = *start;
-    } else {
-        CheckDrillReplayBudget(1);
+    const bool replayed = *start <= gFurthestLineStart;
+    if (replayed) {
+        CheckDrillReplayBudget(1, 0);
         ++gReplayedLines;
+    } else {
+        gFurthestLineStart = *start;
     }
     gDrillLine.clear();
     gDrillScan = 0;
@@ -55,6 +57,11 @@ bool ReadPhysicalLine(int64_t* start) {
             tooLong = gDrillLine.size() >= kMaxDrillLineLength;
         }
         c = ReadCodedChar();
+    }
+    if (replayed) {
+        const int64_t bytes = CodedChannelOffset() - *start;
+        CheckDrillReplayBudget(0, bytes);
+        gReplayedBytes += bytes;
     }
     if (tooLong) {
         DrillWarning(kLongLineWarning, kLongDrillLineError);
@@ -146,12 +153,16 @@ std::string FaultyDrillLine() {
     return gDrillLine.substr(0, gDrillScan) + "?" + gDrillLine.substr(gDrillScan);
 }
 
-void CheckDrillReplayBudget(int64_t lines) {
-    if (lines > kMaxReplayedDrillLines - gReplayedLines) AbortDrillRead(kDrillNestingError);
+void CheckDrillReplayBudget(int64_t lines, int64_t bytes) {
+    if (lines > kMaxReplayedDrillLines - gReplayedLines ||
+        bytes > kMaxReplayedDrillBytes - gReplayedBytes) {
+        AbortDrillRead(kDrillNestingError);
+    }
 }
 
 void ResetDrillLineState() {
     gReplayedLines = 0;
+    gReplayedBytes = 0;
     gFurthestLineStart = -1;
     gDrillLine.clear();
     gDrillLine.reserve(kMaxDrillLineLength + 1);

@@ -112,7 +112,8 @@ void RepeatExcellonPattern(int32_t count) {
         const DrillPatternLevel& base = gDrillPatternLevels[0];
         const int64_t replays = std::max(l.repeatCount, 0);
         CheckDrillHoleBudget((DrillHolesMade() - base.startHoles) * replays);
-        CheckDrillReplayBudget(int64_t{gDrillLineNumber - base.startLine} * replays);
+        CheckDrillReplayBudget(int64_t{gDrillLineNumber - base.startLine} * replays,
+                               (after - base.startOffset) * replays);
     } else {
         return;
     }

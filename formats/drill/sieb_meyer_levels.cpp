@@ -211,7 +211,8 @@ bool RunSiebMeyerRepeats(int count) {
         l.repeatOffset = CodedChannelOffset();
         l.repeatLine = gDrillLineNumber;
     }
-    CheckDrillReplayBudget(int64_t{l.endLine - l.startLine} * copies);
+    CheckDrillReplayBudget(int64_t{l.endLine - l.startLine} * copies,
+                           (l.endOffset - l.startOffset) * copies);
     for (int32_t copy = 0; copy < copies; ++copy) {
         // The copies left drill what the last whole copy drilled.
         if (l.passHoles >= 0) CheckDrillHoleBudget(l.passHoles * (copies - copy));

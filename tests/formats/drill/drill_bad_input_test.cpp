@@ -133,12 +133,14 @@ TEST_F(DrillBadInputTest, ReplaysThatWouldPassTheHoleBudgetEndWithError84BeforeR
     }
 }
 
-TEST_F(DrillBadInputTest, ReplaysThatWouldReadTooManyLinesAgainEndWithError84BeforeReplaying) {
+TEST_F(DrillBadInputTest, ReplaysThatWouldReadTooMuchAgainEndWithError84BeforeReplaying) {
     // A pattern of one hole and 2000 lines that drill nothing replayed 9999
     // times (after its first pass), and a subroutine of them copied 99999
-    // times (the first copy included).
+    // times (the first copy included); then few lines but long ones: a
+    // pattern with two lines of 2990 spaces, a subroutine with one.
     std::string lines;
     for (int i = 0; i < 2000; ++i) lines += "G90\n";
+    const std::string spaces(2990, ' ');
     struct Case {
         uint8_t dialect;
         std::string text;
@@ -150,17 +152,34 @@ TEST_F(DrillBadInputTest, ReplaysThatWouldReadTooManyLinesAgainEndWithError84Bef
          "Error 84: Maximum nesting exceeded at line 2004", 1},
         {kSiebMeyerDialect, "%%3000\nT1\nM31\nX0Y0\n" + lines + "M50W99999X1Y0\nM30\n$\n",
          "Error 84: Maximum nesting exceeded at line 2005", 0},
+        {kExcellonDialect, "M25\nX0Y0\n" + spaces + "\n" + spaces + "\nM01\nR9999M02X1\nM08\n",
+         "Error 84: Maximum nesting exceeded at line 6", 1},
+        {kSiebMeyerDialect, "%%3000\nT1\nM31\nX0Y0\n" + spaces + "\nM50W20000X1Y0\nM30\n$\n",
+         "Error 84: Maximum nesting exceeded at line 6", 0},
     };
     for (const Case& c : cases) {
         UseDialect(c.dialect);
         UseDrillFormat(kLeadingZerosOmitted | kAbsoluteFormat, 2, 4);
         EXPECT_FALSE(LoadDrill(c.text));
-        EXPECT_EQ(shell->LastErrorBox(), c.error) << c.text;
+        EXPECT_EQ(shell->LastErrorBox(), c.error) << c.text.substr(0, 80);
         EXPECT_EQ(Contents(1).pads.size(), c.holes) << shell->Transcript();
         ResetFormatsModules();
         ResetDrillReaderState();
         shell->ClearRecord();
     }
+}
+
+TEST_F(DrillBadInputTest, ALongFaultyLineReadAgainInEveryCopyIsAskedAboutOnce) {
+    // The inner subroutine's line of 2990 unknown characters is read with its
+    // warnings on in each of 2000 copies of the outer one.
+    UseDialect(kSiebMeyerDialect);
+    UseDrillFormat(kLeadingZerosOmitted | kAbsoluteFormat, 2, 4);
+    const std::string faulty(2990, 'Z');
+    EXPECT_TRUE(
+        LoadDrill("%%3000\nT1\nM31\nM31\nX0Y0\n" + faulty + "\nM30\nM50W2000X0Y1999\nM30\n$\n"));
+    EXPECT_EQ(shell->Count(testsupport::TextKind::Question), 1) << shell->Transcript();
+    EXPECT_EQ(shell->Count(testsupport::TextKind::ErrorBox), 0) << shell->Transcript();
+    EXPECT_EQ(Contents(1).pads.size(), 2000u);
 }
 
 TEST_F(DrillBadInputTest, AProgramLineThatStartsLikeAHeaderKeywordIsReadOnce) {
