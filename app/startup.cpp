@@ -1,11 +1,15 @@
 #include "app/startup.h"
 
+#include "app/commands/command_router.h"
 #include "app/options_file.h"
 #include "display/display_hooks.h"
 
 namespace app {
 
-bool StartApp() { return display::StartDisplay(); }
+bool StartApp() {
+    ui::InstallCommandRouter(&MainCommandRouter());
+    return display::StartDisplay();
+}
 
 void ResetAppModules() {
     ResetOptionsFileState();

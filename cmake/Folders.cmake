@@ -1,10 +1,16 @@
 # Every library of the tree is one folder whose sources are found by globbing,
-# so adding a file needs no edit of a CMakeLists.txt.
+# so adding a file needs no edit of a CMakeLists.txt. SHARED makes a shared
+# library (the platform libraries, whose state the program, the conversion
+# library and its driver share); the others are static.
 function(orb_add_library name)
-  cmake_parse_arguments(ARG "" "" "LINKS" ${ARGN})
+  cmake_parse_arguments(ARG "SHARED" "" "LINKS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
        ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
-  add_library(${name} STATIC ${sources})
+  if(ARG_SHARED)
+    add_library(${name} SHARED ${sources})
+  else()
+    add_library(${name} STATIC ${sources})
+  endif()
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_LINKS})
 endfunction()

@@ -1,0 +1,459 @@
+#include "platform/headless/headless_backend.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "platform/core/paths.h"
+#include "platform/ui/command_ui.h"
+#include "platform/ui/menu.h"
+#include "platform/ui/programming_error.h"
+#include "platform/ui/property_sheet.h"
+#include "platform/ui/tool_bar.h"
+#include "platform/ui/view_window.h"
+
+namespace headless {
+
+namespace {
+
+// Headless peers only record what a user would see change: the status panes.
+class HeadlessPeer : public ui::WindowPeer {
+  public:
+    explicit HeadlessPeer(Record& record) : record_(record) {}
+    void Changed(ui::Window& window, ui::Change what) override {
+        if (window.Kind() != ui::WindowKind::StatusBar || what != ui::Change::Text) return;
+        const auto& bar = static_cast<ui::StatusBar&>(window);
+        Entry entry;
+        entry.kind = Shown::Status;
+        entry.id = bar.ChangedPane();
+        entry.text = bar.PaneText(bar.ChangedPane());
+        record_.Add(std::move(entry));
+    }
+
+  private:
+    Record& record_;
+};
+
+std::string Describe(const ControlRef& ref) {
+    return ref.id != 0 ? std::to_string(ref.id) : "\"" + ref.label + "\"";
+}
+
+ui::Window* Find(const ui::Dialog& dialog, const ControlRef& ref) {
+    return ref.id != 0 ? dialog.FindItem(ref.id) : dialog.FindItemByLabel(ref.label);
+}
+
+bool TruthText(const std::string& value, bool& on) {
+    if (value == "1" || value == "on" || value == "checked" || value == "true") {
+        on = true;
+    } else if (value == "0" || value == "off" || value == "unchecked" || value == "false") {
+        on = false;
+    } else {
+        return false;
+    }
+    return true;
+}
+
+// A popup item by id or by text (without its '&' marks, ignoring case), searched in submenus too.
+int FindPopupChoice(const ui::Menu& menu, const PopupAnswer& answer, bool& gray) {
+    for (int i = 0; i < menu.Count(); ++i) {
+        const ui::MenuItem& item = menu.At(i);
+        if (item.separator) continue;
+        if (const ui::Menu* submenu = menu.SubMenu(i)) {
+            if (const int id = FindPopupChoice(*submenu, answer, gray)) return id;
+            continue;
+        }
+        const bool match = answer.id != 0 ? item.id == answer.id
+                                          : ui::MenuTextWithoutMarks(item.text) ==
+                                                ui::MenuTextWithoutMarks(answer.text);
+        if (match) {
+            gray = item.gray;
+            return item.id;
+        }
+    }
+    return 0;
+}
+
+}  // namespace
+
+std::unique_ptr<ui::WindowPeer> HeadlessBackend::CreatePeer(ui::Window&) {
+    return std::make_unique<HeadlessPeer>(record_);
+}
+
+void HeadlessBackend::ScriptError(const std::string& text) {
+    Entry entry;
+    entry.kind = Shown::Script;
+    entry.text = text;
+    record_.Add(std::move(entry));
+}
+
+void HeadlessBackend::SetValue(ui::Dialog& dialog, const ControlValue& value) {
+    const std::string where =
+        "dialog " + std::to_string(dialog.TemplateId()) + " control " + Describe(value.control);
+    ui::Window* window = Find(dialog, value.control);
+    if (window == nullptr) {
+        ScriptError(where + " does not exist");
+        return;
+    }
+    if (!window->IsEnabled() || !window->IsVisible()) {
+        ScriptError(where + " is disabled or hidden");
+        return;
+    }
+    switch (window->Kind()) {
+        case ui::WindowKind::Edit: {
+            auto& edit = static_cast<ui::Edit&>(*window);
+            if (edit.IsReadOnly()) {
+                ScriptError(where + " is read-only");
+                return;
+            }
+            edit.SetFocus();
+            edit.NoteUserText(value.value);
+            return;
+        }
+        case ui::WindowKind::Button: {
+            auto& button = static_cast<ui::Button&>(*window);
+            bool on = false;
+            if (button.GetButtonKind() == ui::ButtonKind::Push || !TruthText(value.value, on)) {
+                ScriptError(where + " takes 1 or 0, not \"" + value.value + "\"");
+                return;
+            }
+            if (button.GetButtonKind() == ui::ButtonKind::Radio && !on) {
+                ScriptError(where + ": a radio button is cleared by checking another");
+                return;
+            }
+            button.SetFocus();
+            if ((button.GetCheck() != 0) != on) button.NoteUserClick();
+            return;
+        }
+        case ui::WindowKind::ComboBox: {
+            auto& combo = static_cast<ui::ComboBox&>(*window);
+            combo.SetFocus();
+            if (combo.GetComboKind() != ui::ComboKind::DropList) {
+                combo.NoteUserText(value.value);
+                return;
+            }
+            const int index = combo.FindExact(-1, value.value);
+            if (index < 0) {
+                ScriptError(where + " has no item \"" + value.value + "\"");
+                return;
+            }
+            combo.NoteUserSelect(index);
+            return;
+        }
+        case ui::WindowKind::ListBox: {
+            auto& list = static_cast<ui::ListBox&>(*window);
+            const int index = list.FindExact(-1, value.value);
+            if (index < 0) {
+                ScriptError(where + " has no item \"" + value.value + "\"");
+                return;
+            }
+            list.SetFocus();
+            list.NoteUserSelect(index);
+            return;
+        }
+        case ui::WindowKind::ListView: {
+            auto& view = static_cast<ui::ListView&>(*window);
+            for (int row = 0; row < view.RowCount(); ++row) {
+                if (view.GetItemText(row, 0) == value.value) {
+                    view.SetFocus();
+                    view.NoteUserSelect(row);
+                    return;
+                }
+            }
+            ScriptError(where + " has no row \"" + value.value + "\"");
+            return;
+        }
+        default:
+            ScriptError(where + " takes no value");
+            return;
+    }
+}
+
+void HeadlessBackend::ApplyAnswer(ui::Dialog& dialog, const DialogAnswer& answer) {
+    for (const ControlValue& value : answer.values) {
+        if (!dialog.IsOpen() || dialog.HasEnded()) return;
+        SetValue(dialog, value);
+    }
+    for (const ControlRef& press : answer.presses) {
+        if (!dialog.IsOpen() || dialog.HasEnded()) return;
+        ui::Window* window = Find(dialog, press);
+        const int id = press.id != 0 ? press.id : (window != nullptr ? window->Id() : 0);
+        if (id == 0 || !dialog.NotePressed(id)) {
+            ScriptError("dialog " + std::to_string(dialog.TemplateId()) + " has no button " +
+                        Describe(press) + " to press");
+        }
+    }
+}
+
+int HeadlessBackend::RunModal(ui::Dialog& dialog) {
+    Entry opened;
+    opened.kind = Shown::Dialog;
+    opened.id = dialog.TemplateId();
+    opened.caption = dialog.GetText();
+    record_.Add(std::move(opened));
+
+    std::optional<DialogAnswer> answer = script_.TakeDialog();
+    std::string why = "no answer";
+    if (answer) {
+        ApplyAnswer(dialog, *answer);
+        why = "still open after the answer's presses";
+    }
+    if (!dialog.HasEnded()) {
+        Entry cancelled;
+        cancelled.kind = Shown::Cancelled;
+        cancelled.id = dialog.TemplateId();
+        cancelled.text = why;
+        record_.Add(std::move(cancelled));
+        dialog.NotePressed(ui::IDCANCEL);
+        // A dialog whose Cancel does not close it is closed all the same.
+        if (!dialog.HasEnded()) dialog.EndDialog(ui::IDCANCEL);
+    }
+    return dialog.Result();
+}
+
+void HeadlessBackend::EndModal(ui::Dialog&, int) {}
+
+void HeadlessBackend::ShowModeless(ui::Dialog& dialog) {
+    Entry opened;
+    opened.kind = Shown::Dialog;
+    opened.id = dialog.TemplateId();
+    opened.caption = dialog.GetText();
+    record_.Add(std::move(opened));
+    modeless_.push_back(&dialog);
+}
+
+void HeadlessBackend::HideModeless(ui::Dialog& dialog) {
+    modeless_.erase(std::remove(modeless_.begin(), modeless_.end(), &dialog), modeless_.end());
+}
+
+int HeadlessBackend::RunPropertySheet(ui::PropertySheet& sheet) {
+    Entry opened;
+    opened.kind = Shown::Sheet;
+    opened.caption = sheet.GetText();
+    record_.Add(std::move(opened));
+    if (sheet.PageCount() == 0) return ui::IDCANCEL;
+    std::optional<DialogAnswer> answer = script_.TakeDialog();
+    if (!answer) return ui::IDCANCEL;
+    ui::Dialog& page = sheet.Page(sheet.ActivePage());
+    for (const ControlValue& value : answer->values) SetValue(page, value);
+    for (const ControlRef& press : answer->presses) {
+        if (press.id == ui::IDCANCEL) return ui::IDCANCEL;
+        if (press.id != ui::IDOK) {
+            if (!page.NotePressed(press.id)) {
+                ScriptError("sheet page " + std::to_string(page.TemplateId()) + " has no button " +
+                            Describe(press));
+            }
+            continue;
+        }
+        // OK (Finish) takes every page's data; a failure keeps the sheet open.
+        bool taken = true;
+        for (int i = 0; i < sheet.PageCount() && taken; ++i) taken = sheet.Page(i).UpdateData(true);
+        if (taken) return ui::IDOK;
+    }
+    return ui::IDCANCEL;
+}
+
+int HeadlessBackend::ShowMessageBox(const ui::MessageBoxRequest& request) {
+    const std::vector<int> buttons = ui::BoxButtonIds(request.buttons);
+    int answer = buttons[std::clamp<std::size_t>(
+        static_cast<std::size_t>(std::max(0, request.defaultButton)), 0, buttons.size() - 1)];
+    if (std::optional<int> scripted = script_.TakeBox()) {
+        if (std::find(buttons.begin(), buttons.end(), *scripted) != buttons.end()) {
+            answer = *scripted;
+        } else {
+            ScriptError("the box has no button " + ButtonName(*scripted));
+        }
+    }
+    Entry entry;
+    entry.kind = Shown::Box;
+    entry.caption = request.caption;
+    entry.text = request.text;
+    entry.icon = request.icon;
+    entry.answer = answer;
+    record_.Add(std::move(entry));
+    return answer;
+}
+
+ui::FileChooserResult HeadlessBackend::ChooseFiles(const ui::FileChooserRequest& request) {
+    ui::FileChooserResult result;
+    result.filterIndex = request.filterIndex;
+    if (std::optional<std::vector<std::string>> paths = script_.TakeFiles()) {
+        for (const std::string& path : *paths) {
+            // A name without a folder is taken to be in the chooser's folder.
+            const bool absolute = !path.empty() && path[0] == '/';
+            result.paths.push_back(absolute || request.folder.empty()
+                                       ? path
+                                       : platform::JoinPath(request.folder, path));
+        }
+        if (!request.multiple && result.paths.size() > 1) {
+            ScriptError("the file chooser takes one file; the first is chosen");
+            result.paths.resize(1);
+        }
+        result.ok = !result.paths.empty();
+    }
+    Entry entry;
+    entry.kind = Shown::Chooser;
+    entry.text = request.save ? "file-save" : "file-open";
+    entry.caption = request.title;
+    entry.answer = result.ok ? 1 : 0;
+    record_.Add(std::move(entry));
+    return result;
+}
+
+ui::FolderChooserResult HeadlessBackend::ChooseFolder(const ui::FolderChooserRequest& request) {
+    ui::FolderChooserResult result;
+    if (std::optional<std::string> folder = script_.TakeFolder()) {
+        result.folder = *folder;
+        result.ok = !folder->empty();
+    }
+    Entry entry;
+    entry.kind = Shown::Chooser;
+    entry.text = "folder";
+    entry.caption = request.title;
+    entry.answer = result.ok ? 1 : 0;
+    record_.Add(std::move(entry));
+    return result;
+}
+
+ui::ColourChooserResult HeadlessBackend::ChooseColour(const ui::ColourChooserRequest& request) {
+    ui::ColourChooserResult result;
+    result.colour = request.colour;
+    result.custom = request.custom;
+    if (std::optional<std::optional<platform::Colour>> colour = script_.TakeColour()) {
+        if (*colour) {
+            result.ok = true;
+            result.colour = **colour;
+        }
+    }
+    Entry entry;
+    entry.kind = Shown::Chooser;
+    entry.text = "colour";
+    entry.answer = result.ok ? 1 : 0;
+    record_.Add(std::move(entry));
+    return result;
+}
+
+int HeadlessBackend::TrackPopupMenu(const ui::Menu& menu, ui::Point, ui::Window*) {
+    int chosen = 0;
+    if (std::optional<PopupAnswer> answer = script_.TakePopup()) {
+        if (answer->id != 0 || !answer->text.empty()) {
+            bool gray = false;
+            chosen = FindPopupChoice(menu, *answer, gray);
+            const std::string what =
+                answer->id != 0 ? std::to_string(answer->id) : "\"" + answer->text + "\"";
+            if (chosen == 0) {
+                ScriptError("the popup menu has no item " + what);
+            } else if (gray) {
+                ScriptError("the popup menu's item " + what + " is gray");
+                chosen = 0;
+            }
+        }
+    }
+    Entry entry;
+    entry.kind = Shown::Popup;
+    entry.id = chosen;
+    record_.Add(std::move(entry));
+    return chosen;
+}
+
+void HeadlessBackend::SetTimer(ui::Window& window, int timerId, int milliseconds) {
+    for (Timer& timer : timers_) {
+        if (timer.window == &window && timer.id == timerId) {
+            timer.milliseconds = milliseconds;
+            return;
+        }
+    }
+    timers_.push_back(Timer{&window, timerId, milliseconds});
+}
+
+void HeadlessBackend::KillTimer(ui::Window& window, int timerId) {
+    timers_.erase(
+        std::remove_if(timers_.begin(), timers_.end(),
+                       [&](const Timer& t) { return t.window == &window && t.id == timerId; }),
+        timers_.end());
+}
+
+void HeadlessBackend::ForgetWindow(ui::Window& window) {
+    timers_.erase(std::remove_if(timers_.begin(), timers_.end(),
+                                 [&](const Timer& t) { return t.window == &window; }),
+                  timers_.end());
+    posted_.erase(std::remove_if(posted_.begin(), posted_.end(),
+                                 [&](const auto& p) { return p.first == &window; }),
+                  posted_.end());
+    modeless_.erase(std::remove(modeless_.begin(), modeless_.end(), &window), modeless_.end());
+}
+
+void HeadlessBackend::FireTimers() {
+    const std::vector<Timer> running = timers_;
+    for (const Timer& timer : running) {
+        const bool still = std::any_of(timers_.begin(), timers_.end(), [&](const Timer& t) {
+            return t.window == timer.window && t.id == timer.id;
+        });
+        if (still) timer.window->OnTimer(timer.id);
+    }
+}
+
+void HeadlessBackend::PostCommand(ui::Window* target, int commandId) {
+    posted_.emplace_back(target, commandId);
+}
+
+void HeadlessBackend::RunFirstPosted() {
+    const auto [target, id] = posted_.front();
+    posted_.erase(posted_.begin());
+    if (target != nullptr) {
+        target->HandleCommand(id);
+    } else {
+        ui::RunCommand(id);
+    }
+}
+
+void HeadlessBackend::RunPostedCommands() {
+    while (!posted_.empty() && !quit_) RunFirstPosted();
+}
+
+std::optional<ui::Key> HeadlessBackend::PeekKeyDown() {
+    if (!script_.HasQueuedKey() || !script_.NextKey().down) return std::nullopt;
+    return script_.NextKey().key;
+}
+
+void HeadlessBackend::PumpOneEvent() {
+    if (script_.HasQueuedKey()) {
+        const ui::KeyEvent event = script_.TakeKey();
+        if (ui::RunPreDispatchHook(event)) return;
+        ui::Window* focused = ui::Window::Focused();
+        if (focused != nullptr && focused->Kind() == ui::WindowKind::View) {
+            static_cast<ui::ViewWindow*>(focused)->OnKey(event);
+        }
+        return;
+    }
+    if (!posted_.empty()) RunFirstPosted();
+}
+
+void HeadlessBackend::SetWaitCursor(bool on) { waitCursor_ = on; }
+
+int HeadlessBackend::RunEventLoop() {
+    quit_ = false;
+    while (!quit_ && (script_.HasQueuedKey() || !posted_.empty())) PumpOneEvent();
+    return exitCode_;
+}
+
+void HeadlessBackend::Quit(int exitCode) {
+    quit_ = true;
+    exitCode_ = exitCode;
+}
+
+HeadlessBackend& Install() {
+    auto backend = std::make_unique<HeadlessBackend>();
+    HeadlessBackend& ref = *backend;
+    ui::InstallBackend(std::move(backend));
+    return ref;
+}
+
+HeadlessBackend& Installed() {
+    auto* backend = dynamic_cast<HeadlessBackend*>(&ui::GetBackend());
+    if (backend == nullptr) ui::ProgrammingError("the installed backend is not the headless one");
+    return *backend;
+}
+
+Script& GetScript() { return Installed().GetScript(); }
+Record& GetRecord() { return Installed().GetRecord(); }
+
+}  // namespace headless

@@ -1,0 +1,99 @@
+// The answers of a headless run: what the next dialog, message box, file,
+// folder or colour chooser and popup menu get, in one queue per kind, as a
+// test or the batch driver gives them. The keys that are down and the key
+// presses waiting in the queue are scripted here too.
+#pragma once
+
+#include <deque>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/core/surface.h"
+#include "platform/ui/backend.h"
+
+namespace headless {
+
+// A control of a dialog by its id or, with id 0, by its label ("X:", "&Absolute ...").
+struct ControlRef {
+    int id = 0;
+    std::string label;
+};
+
+// "1001" or "IDOK" style words are ids, "ok" and "cancel" the buttons IDOK and
+// IDCANCEL, anything else a label.
+ControlRef ParseControlRef(const std::string& text);
+
+struct ControlValue {
+    ControlRef control;
+    // An edit's text, a combo or list box item's text (a drop-down list only
+    // takes one of its items), "1"/"0" for a check box or radio button.
+    std::string value;
+};
+
+// The values are set as the user would set them, then the buttons are
+// pressed in order until the dialog closes.
+struct DialogAnswer {
+    std::vector<ControlValue> values;
+    std::vector<ControlRef> presses;
+};
+
+// A popup menu's choice: a command id, or the text of an item; neither chooses nothing.
+struct PopupAnswer {
+    int id = 0;
+    std::string text;
+};
+
+class Script {
+  public:
+    void AnswerDialog(DialogAnswer answer) { dialogs_.push_back(std::move(answer)); }
+    // The button id the next message box is closed with.
+    void AnswerBox(int buttonId) { boxes_.push_back(buttonId); }
+    // The paths the next file chooser returns; none cancels it.
+    void AnswerFiles(std::vector<std::string> paths) { files_.push_back(std::move(paths)); }
+    // The next folder chooser's folder; empty cancels it.
+    void AnswerFolder(std::string folder) { folders_.push_back(std::move(folder)); }
+    // The next colour chooser's colour; none cancels it.
+    void AnswerColour(std::optional<platform::Colour> colour) { colours_.push_back(colour); }
+    void AnswerPopup(PopupAnswer answer) { popups_.push_back(std::move(answer)); }
+
+    // Keys held now, and key presses waiting in the event queue.
+    void SetKeyDown(ui::Key key, bool down);
+    bool IsKeyDown(ui::Key key) const { return keysDown_.count(key) != 0; }
+    void QueueKey(const ui::KeyEvent& event) { keys_.push_back(event); }
+    bool HasQueuedKey() const { return !keys_.empty(); }
+    const ui::KeyEvent& NextKey() const { return keys_.front(); }
+    ui::KeyEvent TakeKey();
+
+    std::optional<DialogAnswer> TakeDialog() { return Take(dialogs_); }
+    std::optional<int> TakeBox() { return Take(boxes_); }
+    std::optional<std::vector<std::string>> TakeFiles() { return Take(files_); }
+    std::optional<std::string> TakeFolder() { return Take(folders_); }
+    std::optional<std::optional<platform::Colour>> TakeColour() { return Take(colours_); }
+    std::optional<PopupAnswer> TakePopup() { return Take(popups_); }
+
+    // Answers given and not used yet.
+    int Unused() const;
+    void Clear();
+
+  private:
+    template <typename T>
+    static std::optional<T> Take(std::deque<T>& queue) {
+        if (queue.empty()) return std::nullopt;
+        T value = std::move(queue.front());
+        queue.pop_front();
+        return value;
+    }
+
+    std::deque<DialogAnswer> dialogs_;
+    std::deque<int> boxes_;
+    std::deque<std::vector<std::string>> files_;
+    std::deque<std::string> folders_;
+    std::deque<std::optional<platform::Colour>> colours_;
+    std::deque<PopupAnswer> popups_;
+    std::deque<ui::KeyEvent> keys_;
+    std::set<ui::Key> keysDown_;
+};
+
+}  // namespace headless

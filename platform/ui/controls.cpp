@@ -1,0 +1,466 @@
+#include "platform/ui/controls.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace ui {
+
+namespace {
+
+const std::string kEmpty;
+
+bool StartsWithNoCase(std::string_view text, std::string_view start) {
+    if (start.size() > text.size()) return false;
+    for (std::size_t i = 0; i < start.size(); ++i) {
+        if (std::tolower(static_cast<unsigned char>(text[i])) !=
+            std::tolower(static_cast<unsigned char>(start[i])))
+            return false;
+    }
+    return true;
+}
+
+bool InRange(int index, int count) { return index >= 0 && index < count; }
+
+}  // namespace
+
+// ---- Picture ---------------------------------------------------------------------------
+
+void Picture::SetImage(std::string_view name) {
+    if (image_ == name) return;
+    image_ = name;
+    NotifyPeer(Change::Image);
+}
+
+// ---- Edit ------------------------------------------------------------------------------
+
+void Edit::SetReadOnly(bool readOnly) {
+    if (readOnly_ == readOnly) return;
+    readOnly_ = readOnly;
+    NotifyPeer(Change::Content);
+}
+
+void Edit::SetSel(int start, int end) {
+    const int length = static_cast<int>(GetText().size());
+    if (end < 0 || end > length) end = length;
+    start = std::clamp(start, 0, length);
+    if (start > end) std::swap(start, end);
+    selStart_ = start;
+    selEnd_ = end;
+    NotifyPeer(Change::TextSelection);
+}
+
+std::string Edit::SelectedText() const {
+    const int length = static_cast<int>(GetText().size());
+    const int start = std::min(selStart_, length);
+    const int end = std::min(selEnd_, length);
+    return GetText().substr(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start));
+}
+
+void Edit::NoteUserText(std::string_view text) {
+    const bool changed = GetText() != text;
+    SetText(text);
+    selStart_ = selEnd_ = static_cast<int>(GetText().size());
+    if (changed) Raise(Notify::Change);
+}
+
+// ---- Button ----------------------------------------------------------------------------
+
+void Button::SetCheck(int check) {
+    check = check != 0 ? 1 : 0;
+    if (check_ == check) return;
+    check_ = check;
+    NotifyPeer(Change::Check);
+}
+
+void Button::NoteUserClick() {
+    if (!IsEnabled()) return;
+    if (buttonKind_ == ButtonKind::Check) {
+        SetCheck(check_ == 0 ? 1 : 0);
+    } else if (buttonKind_ == ButtonKind::Radio) {
+        for (Button* button : RadioGroupOf(*this)) button->SetCheck(button == this ? 1 : 0);
+    }
+    Raise(Notify::Clicked);
+}
+
+std::vector<Button*> RadioGroupOf(const Button& button) {
+    std::vector<Button*> group;
+    if (button.Parent() == nullptr || button.GetButtonKind() != ButtonKind::Radio) return group;
+    bool found = false;
+    for (const auto& sibling : button.Parent()->Children()) {
+        auto* radio = dynamic_cast<Button*>(sibling.get());
+        if (radio == nullptr || radio->GetButtonKind() != ButtonKind::Radio) continue;
+        if (radio->StartsGroup() && !group.empty()) {
+            if (found) break;
+            group.clear();
+        }
+        group.push_back(radio);
+        if (radio == &button) found = true;
+    }
+    return group;
+}
+
+// ---- Item lists ------------------------------------------------------------------------
+
+const std::string& ItemList::TextAt(int index) const {
+    return InRange(index, Count()) ? items_[static_cast<std::size_t>(index)].text : kEmpty;
+}
+
+std::intptr_t ItemList::DataAt(int index) const {
+    return InRange(index, Count()) ? items_[static_cast<std::size_t>(index)].data : 0;
+}
+
+bool ItemList::SetDataAt(int index, std::intptr_t data) {
+    if (!InRange(index, Count())) return false;
+    items_[static_cast<std::size_t>(index)].data = data;
+    return true;
+}
+
+int ItemList::FindPrefix(int start, std::string_view text) const {
+    const int count = Count();
+    if (count == 0) return -1;
+    if (start < -1 || start >= count) start = -1;
+    for (int step = 1; step <= count; ++step) {
+        const int index = (start + step) % count;
+        if (StartsWithNoCase(items_[static_cast<std::size_t>(index)].text, text)) return index;
+    }
+    return -1;
+}
+
+int ItemList::FindExact(int start, std::string_view text) const {
+    const int count = Count();
+    if (count == 0) return -1;
+    if (start < -1 || start >= count) start = -1;
+    for (int step = 1; step <= count; ++step) {
+        const int index = (start + step) % count;
+        const std::string& item = items_[static_cast<std::size_t>(index)].text;
+        if (item.size() == text.size() && StartsWithNoCase(item, text)) return index;
+    }
+    return -1;
+}
+
+int ItemList::Insert(int index, std::string_view text, bool sorted) {
+    if (sorted) {
+        index = 0;
+        while (index < Count() && items_[static_cast<std::size_t>(index)].text <= text) ++index;
+    } else if (index < 0 || index > Count()) {
+        index = Count();
+    }
+    items_.insert(items_.begin() + index, Item{std::string(text), 0});
+    return index;
+}
+
+bool ItemList::Remove(int index) {
+    if (!InRange(index, Count())) return false;
+    items_.erase(items_.begin() + index);
+    return true;
+}
+
+// ---- ComboBox --------------------------------------------------------------------------
+
+int ComboBox::AddString(std::string_view text) { return InsertString(-1, text); }
+
+int ComboBox::InsertString(int index, std::string_view text) {
+    const int at = Insert(index, text, sorted_ && index < 0);
+    if (curSel_ >= at) ++curSel_;
+    NotifyPeer(Change::Items);
+    return at;
+}
+
+bool ComboBox::DeleteString(int index) {
+    if (!Remove(index)) return false;
+    if (curSel_ == index) {
+        curSel_ = -1;
+    } else if (curSel_ > index) {
+        --curSel_;
+    }
+    NotifyPeer(Change::Items);
+    return true;
+}
+
+void ComboBox::ResetContent() {
+    Clear();
+    curSel_ = -1;
+    SetText("");
+    NotifyPeer(Change::Items);
+}
+
+void ComboBox::SetCurSel(int index) {
+    curSel_ = InRange(index, Count()) ? index : -1;
+    SetText(curSel_ >= 0 ? TextAt(curSel_) : std::string());
+    NotifyPeer(Change::Selection);
+}
+
+void ComboBox::NoteUserText(std::string_view text) {
+    if (comboKind_ == ComboKind::DropList) return;
+    const bool changed = GetText() != text;
+    SetText(text);
+    curSel_ = -1;
+    if (changed) Raise(Notify::Change);
+}
+
+void ComboBox::NoteUserSelect(int index) {
+    if (!InRange(index, Count())) return;
+    SetCurSel(index);
+    Raise(Notify::SelChange);
+    Raise(Notify::SelEndOk);
+}
+
+// ---- ListBox ---------------------------------------------------------------------------
+
+int ListBox::AddString(std::string_view text) { return InsertString(-1, text); }
+
+int ListBox::InsertString(int index, std::string_view text) {
+    const int at = Insert(index, text, sorted_ && index < 0);
+    selected_.insert(selected_.begin() + at, false);
+    if (caret_ >= at) ++caret_;
+    NotifyPeer(Change::Items);
+    return at;
+}
+
+bool ListBox::DeleteString(int index) {
+    if (!Remove(index)) return false;
+    selected_.erase(selected_.begin() + index);
+    if (caret_ == index) {
+        caret_ = -1;
+    } else if (caret_ > index) {
+        --caret_;
+    }
+    top_ = std::min(top_, std::max(0, Count() - 1));
+    NotifyPeer(Change::Items);
+    return true;
+}
+
+void ListBox::ResetContent() {
+    Clear();
+    selected_.clear();
+    caret_ = -1;
+    top_ = 0;
+    NotifyPeer(Change::Items);
+}
+
+int ListBox::GetCurSel() const {
+    if (listKind_ == ListKind::Single) {
+        for (int i = 0; i < Count(); ++i) {
+            if (selected_[static_cast<std::size_t>(i)]) return i;
+        }
+        return -1;
+    }
+    return GetSel(caret_) ? caret_ : -1;
+}
+
+void ListBox::SetCurSel(int index) {
+    std::fill(selected_.begin(), selected_.end(), false);
+    if (InRange(index, Count())) {
+        selected_[static_cast<std::size_t>(index)] = true;
+        caret_ = index;
+    }
+    NotifyPeer(Change::Selection);
+}
+
+bool ListBox::GetSel(int index) const {
+    return InRange(index, Count()) && selected_[static_cast<std::size_t>(index)];
+}
+
+void ListBox::SetSel(int index, bool select) {
+    if (index == -1) {
+        std::fill(selected_.begin(), selected_.end(), select);
+    } else if (InRange(index, Count())) {
+        if (listKind_ == ListKind::Single && select)
+            std::fill(selected_.begin(), selected_.end(), false);
+        selected_[static_cast<std::size_t>(index)] = select;
+    } else {
+        return;
+    }
+    NotifyPeer(Change::Selection);
+}
+
+std::vector<int> ListBox::GetSelItems() const {
+    std::vector<int> items;
+    for (int i = 0; i < Count(); ++i) {
+        if (selected_[static_cast<std::size_t>(i)]) items.push_back(i);
+    }
+    return items;
+}
+
+int ListBox::GetSelCount() const { return static_cast<int>(GetSelItems().size()); }
+
+void ListBox::SetCaretIndex(int index) {
+    if (!InRange(index, Count())) return;
+    caret_ = index;
+    NotifyPeer(Change::Selection);
+}
+
+void ListBox::SetTopIndex(int index) {
+    if (!InRange(index, Count())) return;
+    top_ = index;
+    NotifyPeer(Change::Content);
+}
+
+void ListBox::NoteUserSelect(int index) {
+    if (!InRange(index, Count())) return;
+    SetCurSel(index);
+    Raise(Notify::SelChange);
+}
+
+void ListBox::NoteUserDoubleClick(int index) {
+    if (!InRange(index, Count())) return;
+    NoteUserSelect(index);
+    Raise(Notify::DoubleClicked);
+}
+
+// ---- ListView --------------------------------------------------------------------------
+
+int ListView::InsertColumn(int index, std::string_view heading, int width) {
+    if (index < 0 || index > ColumnCount()) index = ColumnCount();
+    columns_.insert(columns_.begin() + index, Column{std::string(heading), width});
+    for (Row& row : rows_) {
+        if (static_cast<int>(row.cells.size()) >= index)
+            row.cells.insert(row.cells.begin() + index, std::string());
+    }
+    NotifyPeer(Change::Items);
+    return index;
+}
+
+const ListView::Column& ListView::ColumnAt(int index) const {
+    static const Column kNone;
+    return InRange(index, ColumnCount()) ? columns_[static_cast<std::size_t>(index)] : kNone;
+}
+
+int ListView::InsertItem(int row, std::string_view text) {
+    if (row < 0 || row > RowCount()) row = RowCount();
+    Row added;
+    added.cells.assign(static_cast<std::size_t>(std::max(1, ColumnCount())), std::string());
+    added.cells[0] = text;
+    rows_.insert(rows_.begin() + row, std::move(added));
+    if (selected_ >= row) ++selected_;
+    NotifyPeer(Change::Items);
+    return row;
+}
+
+bool ListView::SetItemText(int row, int column, std::string_view text) {
+    if (!InRange(row, RowCount()) || column < 0 || column >= std::max(1, ColumnCount()))
+        return false;
+    auto& cells = rows_[static_cast<std::size_t>(row)].cells;
+    if (static_cast<int>(cells.size()) <= column)
+        cells.resize(static_cast<std::size_t>(column) + 1);
+    cells[static_cast<std::size_t>(column)] = text;
+    NotifyPeer(Change::Items);
+    return true;
+}
+
+std::string ListView::GetItemText(int row, int column) const {
+    if (!InRange(row, RowCount())) return std::string();
+    const auto& cells = rows_[static_cast<std::size_t>(row)].cells;
+    return InRange(column, static_cast<int>(cells.size())) ? cells[static_cast<std::size_t>(column)]
+                                                           : std::string();
+}
+
+bool ListView::SetItemData(int row, std::intptr_t data) {
+    if (!InRange(row, RowCount())) return false;
+    rows_[static_cast<std::size_t>(row)].data = data;
+    return true;
+}
+
+std::intptr_t ListView::GetItemData(int row) const {
+    return InRange(row, RowCount()) ? rows_[static_cast<std::size_t>(row)].data : 0;
+}
+
+bool ListView::DeleteItem(int row) {
+    if (!InRange(row, RowCount())) return false;
+    rows_.erase(rows_.begin() + row);
+    if (selected_ == row) {
+        selected_ = -1;
+    } else if (selected_ > row) {
+        --selected_;
+    }
+    NotifyPeer(Change::Items);
+    return true;
+}
+
+void ListView::DeleteAllItems() {
+    rows_.clear();
+    selected_ = -1;
+    NotifyPeer(Change::Items);
+}
+
+void ListView::SortItems(const std::function<bool(std::intptr_t, std::intptr_t)>& less) {
+    const std::intptr_t selectedData = selected_ >= 0 ? GetItemData(selected_) : 0;
+    const bool hadSelection = selected_ >= 0;
+    std::stable_sort(rows_.begin(), rows_.end(),
+                     [&](const Row& a, const Row& b) { return less(a.data, b.data); });
+    if (hadSelection) {
+        for (int i = 0; i < RowCount(); ++i) {
+            if (rows_[static_cast<std::size_t>(i)].data == selectedData) selected_ = i;
+        }
+    }
+    NotifyPeer(Change::Items);
+}
+
+void ListView::SetSelectedRow(int row) {
+    selected_ = InRange(row, RowCount()) ? row : -1;
+    NotifyPeer(Change::Selection);
+}
+
+void ListView::NoteUserColumnClick(int column) {
+    if (!InRange(column, ColumnCount())) return;
+    clickedColumn_ = column;
+    Raise(Notify::ColumnClick);
+}
+
+void ListView::NoteUserSelect(int row) {
+    if (!InRange(row, RowCount())) return;
+    SetSelectedRow(row);
+    Raise(Notify::ItemChanged);
+}
+
+// ---- Grid ------------------------------------------------------------------------------
+
+void Grid::SetSize(int rows, int columns) {
+    rows = std::max(0, rows);
+    columns = std::max(0, columns);
+    std::vector<std::string> cells(static_cast<std::size_t>(rows) *
+                                   static_cast<std::size_t>(columns));
+    for (int r = 0; r < std::min(rows, rows_); ++r) {
+        for (int c = 0; c < std::min(columns, columns_); ++c) {
+            cells[static_cast<std::size_t>(r) * columns + c] =
+                std::move(cells_[static_cast<std::size_t>(r) * columns_ + c]);
+        }
+    }
+    cells_ = std::move(cells);
+    rows_ = rows;
+    columns_ = columns;
+    headings_.resize(static_cast<std::size_t>(columns));
+    NotifyPeer(Change::Items);
+}
+
+const std::string& Grid::Cell(int row, int column) const {
+    if (!InRange(row, rows_) || !InRange(column, columns_)) return kEmpty;
+    return cells_[static_cast<std::size_t>(row) * columns_ + column];
+}
+
+bool Grid::SetCell(int row, int column, std::string_view text) {
+    if (!InRange(row, rows_) || !InRange(column, columns_)) return false;
+    cells_[static_cast<std::size_t>(row) * columns_ + column] = text;
+    NotifyPeer(Change::Items);
+    return true;
+}
+
+bool Grid::SetColumnHeading(int column, std::string_view heading) {
+    if (!InRange(column, columns_)) return false;
+    headings_[static_cast<std::size_t>(column)] = heading;
+    NotifyPeer(Change::Items);
+    return true;
+}
+
+const std::string& Grid::ColumnHeading(int column) const {
+    return InRange(column, columns_) ? headings_[static_cast<std::size_t>(column)] : kEmpty;
+}
+
+void Grid::NoteUserCellText(int row, int column, std::string_view text) {
+    if (!SetCell(row, column, text)) return;
+    editedRow_ = row;
+    editedColumn_ = column;
+    Raise(Notify::CellChanged);
+}
+
+}  // namespace ui

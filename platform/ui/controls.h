@@ -1,0 +1,284 @@
+// The controls of dialogs and bars. Each keeps its content in the model; the
+// calls the program makes (SetText, SetCheck, AddString, SetCurSel ...) tell
+// the peer, and the Note... calls are what a peer (or the headless script)
+// makes when the user acts: they change the model and raise the notification
+// the dialog's OnCommand receives.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/ui/window.h"
+
+namespace ui {
+
+// A text label.
+class Static : public Window {
+  public:
+    Static(int id, Window* parent) : Window(WindowKind::Static, id, parent) {}
+};
+
+// A group box around other controls.
+class GroupBox : public Window {
+  public:
+    GroupBox(int id, Window* parent) : Window(WindowKind::GroupBox, id, parent) {}
+};
+
+// An icon or bitmap shown as a static; the image is named by its resource name.
+class Picture : public Window {
+  public:
+    Picture(int id, Window* parent) : Window(WindowKind::Picture, id, parent) {}
+    const std::string& Image() const { return image_; }
+    void SetImage(std::string_view name);
+
+  private:
+    std::string image_;
+};
+
+// An edit field. The selection is [start, end) in bytes of the text.
+class Edit : public Window {
+  public:
+    Edit(int id, Window* parent) : Window(WindowKind::Edit, id, parent) {}
+
+    bool IsReadOnly() const { return readOnly_; }
+    void SetReadOnly(bool readOnly);
+    bool IsMultiline() const { return multiline_; }
+    void SetMultiline(bool multiline) { multiline_ = multiline; }
+
+    // end -1 means the end of the text; both are clamped to the text.
+    void SetSel(int start, int end);
+    void SelectAll() { SetSel(0, -1); }
+    int SelStart() const { return selStart_; }
+    int SelEnd() const { return selEnd_; }
+    std::string SelectedText() const;
+
+    // The user typed: the text becomes text, the caret goes to its end, Change is raised.
+    void NoteUserText(std::string_view text);
+
+  private:
+    bool readOnly_ = false;
+    bool multiline_ = false;
+    int selStart_ = 0;
+    int selEnd_ = 0;
+};
+
+enum class ButtonKind { Push, Check, Radio };
+
+class Button : public Window {
+  public:
+    Button(int id, Window* parent, ButtonKind kind = ButtonKind::Push)
+        : Window(WindowKind::Button, id, parent), buttonKind_(kind) {}
+
+    ButtonKind GetButtonKind() const { return buttonKind_; }
+    // The dialog's default push button (Enter presses it).
+    bool IsDefault() const { return default_; }
+    void SetDefault(bool isDefault) { default_ = isDefault; }
+    // A radio button that starts a group; the group runs to the next one that does.
+    bool StartsGroup() const { return groupStart_; }
+    void SetStartsGroup(bool starts) { groupStart_ = starts; }
+
+    // 0 unchecked, 1 checked.
+    int GetCheck() const { return check_; }
+    void SetCheck(int check);
+
+    // The user clicked: a check box toggles, a radio button becomes the checked
+    // one of its group; then Clicked is raised.
+    void NoteUserClick();
+
+  private:
+    ButtonKind buttonKind_;
+    bool default_ = false;
+    bool groupStart_ = false;
+    int check_ = 0;
+};
+
+// The radio buttons of the group that holds button, in order: the radio
+// buttons among its siblings from a group's start up to the next start.
+std::vector<Button*> RadioGroupOf(const Button& button);
+
+// The items of list and combo boxes: texts with a number of the program's each.
+class ItemList {
+  public:
+    int Count() const { return static_cast<int>(items_.size()); }
+    // The text of item i; empty for an index out of range.
+    const std::string& TextAt(int index) const;
+    std::intptr_t DataAt(int index) const;
+    bool SetDataAt(int index, std::intptr_t data);
+    // Index of the first item from start + 1 on (wrapping round) whose text
+    // begins with text, ignoring case; start -1 searches from the first. -1 when none.
+    int FindPrefix(int start, std::string_view text) const;
+    // The same for the whole text.
+    int FindExact(int start, std::string_view text) const;
+
+  protected:
+    struct Item {
+        std::string text;
+        std::intptr_t data = 0;
+    };
+    int Insert(int index, std::string_view text, bool sorted);
+    bool Remove(int index);
+    void Clear() { items_.clear(); }
+    std::vector<Item> items_;
+};
+
+enum class ComboKind {
+    Simple,    // an edit field over a list that is always shown
+    DropDown,  // an edit field with a list that drops down
+    DropList,  // a list that drops down, no edit field
+};
+
+class ComboBox : public Window, public ItemList {
+  public:
+    ComboBox(int id, Window* parent, ComboKind kind = ComboKind::DropDown)
+        : Window(WindowKind::ComboBox, id, parent), comboKind_(kind) {}
+
+    ComboKind GetComboKind() const { return comboKind_; }
+    bool IsSorted() const { return sorted_; }
+    void SetSorted(bool sorted) { sorted_ = sorted; }
+
+    // Index of the new item.
+    int AddString(std::string_view text);
+    int InsertString(int index, std::string_view text);
+    bool DeleteString(int index);
+    void ResetContent();
+
+    // The selected item, -1 when none. Selecting an item puts its text into
+    // the edit part; -1 clears the selection (and the edit part).
+    int GetCurSel() const { return curSel_; }
+    void SetCurSel(int index);
+
+    // The user typed into the edit part (Change), or chose an item of the list
+    // (SelChange, then SelEndOk).
+    void NoteUserText(std::string_view text);
+    void NoteUserSelect(int index);
+
+  private:
+    ComboKind comboKind_;
+    bool sorted_ = false;
+    int curSel_ = -1;
+};
+
+enum class ListKind {
+    Single,    // one item selected at most
+    Extended,  // any number of items selected
+};
+
+class ListBox : public Window, public ItemList {
+  public:
+    ListBox(int id, Window* parent, ListKind kind = ListKind::Single)
+        : Window(WindowKind::ListBox, id, parent), listKind_(kind) {}
+
+    ListKind GetListKind() const { return listKind_; }
+    bool IsSorted() const { return sorted_; }
+    void SetSorted(bool sorted) { sorted_ = sorted; }
+    // The program draws the items (the peer asks it through DrawItem).
+    bool IsOwnerDrawn() const { return ownerDrawn_; }
+    void SetOwnerDrawn(bool ownerDrawn) { ownerDrawn_ = ownerDrawn; }
+
+    int AddString(std::string_view text);
+    int InsertString(int index, std::string_view text);
+    bool DeleteString(int index);
+    void ResetContent();
+
+    // Single selection: the selected item or -1. Extended: the caret item
+    // when it is selected, else -1.
+    int GetCurSel() const;
+    void SetCurSel(int index);
+    bool GetSel(int index) const;
+    void SetSel(int index, bool select);  // index -1: every item
+    std::vector<int> GetSelItems() const;
+    int GetSelCount() const;
+    int GetCaretIndex() const { return caret_; }
+    void SetCaretIndex(int index);
+    int GetTopIndex() const { return top_; }
+    void SetTopIndex(int index);
+
+    // The user clicked an item (only it selected, SelChange) or double-clicked it
+    // (DoubleClicked after the selection).
+    void NoteUserSelect(int index);
+    void NoteUserDoubleClick(int index);
+
+  private:
+    ListKind listKind_;
+    bool sorted_ = false;
+    bool ownerDrawn_ = false;
+    std::vector<bool> selected_;
+    int caret_ = -1;
+    int top_ = 0;
+};
+
+// A list of rows with columns (report mode); sorting is the program's, by
+// SortItems with its comparison.
+class ListView : public Window {
+  public:
+    ListView(int id, Window* parent) : Window(WindowKind::ListView, id, parent) {}
+
+    struct Column {
+        std::string heading;
+        int width = 0;
+    };
+    int InsertColumn(int index, std::string_view heading, int width);
+    int ColumnCount() const { return static_cast<int>(columns_.size()); }
+    const Column& ColumnAt(int index) const;
+
+    int RowCount() const { return static_cast<int>(rows_.size()); }
+    int InsertItem(int row, std::string_view text);
+    bool SetItemText(int row, int column, std::string_view text);
+    std::string GetItemText(int row, int column) const;
+    bool SetItemData(int row, std::intptr_t data);
+    std::intptr_t GetItemData(int row) const;
+    bool DeleteItem(int row);
+    void DeleteAllItems();
+    // Rows in the order of less (which compares two rows' data).
+    void SortItems(const std::function<bool(std::intptr_t, std::intptr_t)>& less);
+
+    int GetSelectedRow() const { return selected_; }
+    void SetSelectedRow(int row);
+
+    // The heading clicked last (ColumnClick tells the dialog).
+    int ClickedColumn() const { return clickedColumn_; }
+    void NoteUserColumnClick(int column);
+    void NoteUserSelect(int row);
+
+  private:
+    struct Row {
+        std::vector<std::string> cells;
+        std::intptr_t data = 0;
+    };
+    std::vector<Column> columns_;
+    std::vector<Row> rows_;
+    int selected_ = -1;
+    int clickedColumn_ = -1;
+};
+
+// A table of text cells that the user may edit.
+class Grid : public Window {
+  public:
+    Grid(int id, Window* parent) : Window(WindowKind::Grid, id, parent) {}
+
+    void SetSize(int rows, int columns);
+    int Rows() const { return rows_; }
+    int Columns() const { return columns_; }
+    const std::string& Cell(int row, int column) const;
+    bool SetCell(int row, int column, std::string_view text);
+    bool SetColumnHeading(int column, std::string_view heading);
+    const std::string& ColumnHeading(int column) const;
+
+    // The cell edited last (CellChanged tells the dialog).
+    int EditedRow() const { return editedRow_; }
+    int EditedColumn() const { return editedColumn_; }
+    void NoteUserCellText(int row, int column, std::string_view text);
+
+  private:
+    int rows_ = 0;
+    int columns_ = 0;
+    std::vector<std::string> cells_;
+    std::vector<std::string> headings_;
+    int editedRow_ = -1;
+    int editedColumn_ = -1;
+};
+
+}  // namespace ui
