@@ -1,0 +1,38 @@
+#include "app/dialogs/dialog_helpers.h"
+
+#include "platform/ui/controls.h"
+#include "platform/ui/window.h"
+
+namespace app {
+
+void DisableDlgItems(ui::Window& dialog, std::initializer_list<int> ids) {
+    for (int id : ids) {
+        if (ui::Window* item = dialog.FindChild(id)) item->Enable(false);
+    }
+}
+
+void DestroyDlgItems(ui::Window& dialog, std::initializer_list<int> ids) {
+    for (int id : ids) {
+        if (ui::Window* item = dialog.FindChild(id)) item->Parent()->DestroyChild(*item);
+    }
+}
+
+void FillComboFromList(ui::ComboBox& combo, const char* const* items, int selection) {
+    if (combo.Count() == 0) {
+        for (const char* const* item = items; *item != nullptr; ++item) combo.AddString(*item);
+    }
+    combo.SetCurSel(selection);
+}
+
+int FindComboTextIndex(const ui::ComboBox& combo) {
+    const std::string& text = combo.GetText();
+    // An item chosen from the list is kept even when a later item begins with
+    // its text ("2" before "20"); so is an exact name typed in the edit field.
+    const int selected = combo.GetCurSel();
+    if (selected >= 0 && combo.TextAt(selected) == text) return selected;
+    const int exact = combo.FindExact(0, text);
+    if (exact >= 0) return exact;
+    return combo.FindPrefix(0, text);
+}
+
+}  // namespace app

@@ -1,0 +1,30 @@
+// Small services on the controls of a dialog: disabling or destroying a
+// list of them, and filling and searching combo boxes.
+#pragma once
+
+#include <initializer_list>
+
+namespace ui {
+class ComboBox;
+class Window;
+}  // namespace ui
+
+namespace app {
+
+// Disables each listed control of the dialog (ids the dialog lacks are
+// skipped).
+void DisableDlgItems(ui::Window& dialog, std::initializer_list<int> ids);
+// Destroys each listed control of the dialog.
+void DestroyDlgItems(ui::Window& dialog, std::initializer_list<int> ids);
+
+// When the combo box holds no item, adds the texts of the null-terminated
+// list in order; then selects item selection (-1 clears the selection).
+void FillComboFromList(ui::ComboBox& combo, const char* const* items, int selection);
+
+// The item the combo box's text names: the selected item when the text is
+// its text; else the first item, searched from the second one on and
+// wrapping round, whose text equals the text, then whose text begins with it
+// (case ignored both times); -1 when none.
+int FindComboTextIndex(const ui::ComboBox& combo);
+
+}  // namespace app
