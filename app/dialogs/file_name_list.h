@@ -7,8 +7,12 @@
 
 namespace app {
 
+class CFileDialog;
+
 class CFileNameList {
   public:
+    // One entry per path the dialog's run chose, in the dialog's order.
+    void FromFileDialog(const CFileDialog& dialog);
     // One entry per dropped file, in drop order; a name that is not absolute
     // is completed against the current folder.
     void FromDroppedFiles(const std::vector<std::string>& drop);
