@@ -193,8 +193,16 @@ int HeadlessBackend::RunModal(ui::Dialog& dialog) {
     std::optional<DialogAnswer> answer = script_.TakeDialog();
     std::string why = "no answer";
     if (answer) {
+        unanswered_ = 0;
         ApplyAnswer(dialog, *answer);
         why = "still open after the answer's presses";
+    } else if (++unanswered_ > kUnansweredLimit) {
+        unanswered_ = 0;
+        const std::string text = std::to_string(kUnansweredLimit) +
+                                 " dialogs opened in a row without an answer; the run stops";
+        ScriptError(text);
+        dialog.EndDialog(ui::IDCANCEL);
+        throw ScriptExhausted(text);
     }
     if (!dialog.HasEnded()) {
         Entry cancelled;

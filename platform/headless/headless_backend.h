@@ -11,11 +11,14 @@
 // pressed, so data exchange and its failure path run as on screen. A failure
 // keeps the dialog open for the answer's next press; a dialog left open when
 // the presses run out, or opened with no answer at all, is cancelled (and
-// recorded), so no run waits for input that will not come.
+// recorded), so no run waits for input that will not come. Code that opens
+// dialogs again and again with no answer left (a loop that only ends on OK)
+// is stopped by ScriptExhausted after kUnansweredLimit of them in a row.
 #pragma once
 
 #include <map>
 #include <memory>
+#include <stdexcept>
 #include <utility>
 #include <vector>
 
@@ -26,8 +29,15 @@
 
 namespace headless {
 
+class ScriptExhausted : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
 class HeadlessBackend : public ui::Backend {
   public:
+    static constexpr int kUnansweredLimit = 100;
+
     Script& GetScript() { return script_; }
     Record& GetRecord() { return record_; }
 
@@ -88,6 +98,7 @@ class HeadlessBackend : public ui::Backend {
     std::vector<Timer> timers_;
     std::vector<ui::Dialog*> modeless_;
     std::vector<ui::BeepKind> beeps_;
+    int unanswered_ = 0;  // dialogs opened in a row without an answer
     bool waitCursor_ = false;
     bool quit_ = false;
     int exitCode_ = 0;

@@ -121,6 +121,21 @@ void BuildDialogControls(const DialogTemplate& dialogTemplate, Dialog& dialog) {
     dialog.MoveWindow(Rect{0, 0, client.width, client.height});
 }
 
+namespace {
+
+void CollectControls(const LayoutNode& node, std::vector<const LayoutNode*>& out) {
+    if (IsControlNode(node.kind)) out.push_back(&node);
+    for (const LayoutNode& child : node.children) CollectControls(child, out);
+}
+
+}  // namespace
+
+std::vector<const LayoutNode*> ControlNodes(const DialogTemplate& dialogTemplate) {
+    std::vector<const LayoutNode*> nodes;
+    CollectControls(dialogTemplate.root, nodes);
+    return nodes;
+}
+
 Dialog::Dialog(int templateId, Window* parent)
     : Window(WindowKind::Dialog, templateId, parent), templateId_(templateId) {}
 
@@ -172,10 +187,13 @@ void Dialog::Close() {
 
 int Dialog::DoModal() {
     if (!Open(true)) return -1;
-    const int result = ended_ ? result_ : GetBackend().RunModal(*this);
-    result_ = result;
-    Close();
-    return result;
+    // The dialog closes also when the run ends by an exception.
+    struct Closer {
+        Dialog& dialog;
+        ~Closer() { dialog.Close(); }
+    } closer{*this};
+    result_ = ended_ ? result_ : GetBackend().RunModal(*this);
+    return result_;
 }
 
 bool Dialog::Create() { return Open(false); }

@@ -25,6 +25,7 @@ namespace ui {
 class DataExchange;
 class Menu;
 struct DialogTemplate;
+struct LayoutNode;
 
 class Dialog : public Window {
   public:
@@ -129,6 +130,11 @@ class Dialog : public Window {
 
 // Builds the controls of a template as children of the dialog, with their
 // rectangles from the layout (layout.h); the dialog's client size is set.
+// The children come in the order of ControlNodes.
 void BuildDialogControls(const DialogTemplate& dialogTemplate, Dialog& dialog);
+
+// The control nodes of a template in template order: node i made the
+// dialog's child i (a backend pairs its widgets with the model this way).
+std::vector<const LayoutNode*> ControlNodes(const DialogTemplate& dialogTemplate);
 
 }  // namespace ui

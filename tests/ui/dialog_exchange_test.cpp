@@ -139,6 +139,22 @@ TEST_F(DialogExchangeTest, ADialogWithoutAnAnswerIsCancelledAndRecorded) {
                                 }));
 }
 
+TEST_F(DialogExchangeTest, CodeThatReopensADialogUntilOkIsStoppedWhenNoAnswerIsLeft) {
+    RealDialog dialog(1);
+    Script().AnswerDialog(Typing("x", {ui::IDCANCEL}));
+    int opened = 0;
+    EXPECT_THROW(
+        {
+            while (dialog.DoModal() != ui::IDOK) ++opened;
+        },
+        headless::ScriptExhausted);
+    // The answered run and the unanswered ones up to the limit returned.
+    EXPECT_EQ(opened, 1 + headless::HeadlessBackend::kUnansweredLimit);
+    EXPECT_FALSE(dialog.IsOpen());
+    EXPECT_EQ(Record().Lines().back(),
+              "script: 100 dialogs opened in a row without an answer; the run stops");
+}
+
 struct IntegerCase {
     const char* text;
     int min;
