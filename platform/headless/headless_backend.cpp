@@ -283,8 +283,17 @@ int HeadlessBackend::ShowMessageBox(const ui::MessageBoxRequest& request) {
 ui::FileChooserResult HeadlessBackend::ChooseFiles(const ui::FileChooserRequest& request) {
     ui::FileChooserResult result;
     result.filterIndex = request.filterIndex;
-    if (std::optional<std::vector<std::string>> paths = script_.TakeFiles()) {
-        for (const std::string& path : *paths) {
+    Entry entry;
+    entry.kind = Shown::Chooser;
+    entry.text = request.save ? "file-save" : "file-open";
+    entry.caption = request.title;
+    const std::size_t at = record_.Entries().size();
+    record_.Add(entry);
+    const bool extraOpen = request.extra != nullptr && request.extra->Create();
+    std::optional<FileAnswer> answer = script_.TakeFiles();
+    if (answer) {
+        if (answer->extra && extraOpen) ApplyAnswer(*request.extra, *answer->extra);
+        for (const std::string& path : answer->paths) {
             // A name without a folder is taken to be in the chooser's folder.
             const bool absolute = !path.empty() && path[0] == '/';
             result.paths.push_back(absolute || request.folder.empty()
@@ -297,12 +306,15 @@ ui::FileChooserResult HeadlessBackend::ChooseFiles(const ui::FileChooserRequest&
         }
         result.ok = !result.paths.empty();
     }
-    Entry entry;
-    entry.kind = Shown::Chooser;
-    entry.text = request.save ? "file-save" : "file-open";
-    entry.caption = request.title;
+    if (extraOpen) {
+        // The extra controls' data goes with the choice; a refusal cancels it.
+        if (result.ok && request.extra->IsOpen() && !request.extra->UpdateData(true)) {
+            result = ui::FileChooserResult{};
+        }
+        request.extra->Destroy();
+    }
     entry.answer = result.ok ? 1 : 0;
-    record_.Add(std::move(entry));
+    record_.Replace(at, entry);
     return result;
 }
 
@@ -446,6 +458,12 @@ int HeadlessBackend::RunEventLoop() {
 void HeadlessBackend::Quit(int exitCode) {
     quit_ = true;
     exitCode_ = exitCode;
+}
+
+platform::Surface HeadlessBackend::PaintView(ui::ViewWindow& view) {
+    platform::Surface surface(view.ClientWidth(), view.ClientHeight());
+    view.OnPaint(surface);
+    return surface;
 }
 
 HeadlessBackend& Install() {

@@ -26,6 +26,7 @@
 #include "platform/headless/script.h"
 #include "platform/ui/backend.h"
 #include "platform/ui/dialog.h"
+#include "platform/ui/view_window.h"
 
 namespace headless {
 
@@ -82,6 +83,10 @@ class HeadlessBackend : public ui::Backend {
     const std::vector<ui::Dialog*>& Modeless() const { return modeless_; }
     bool WaitCursor() const { return waitCursor_; }
     const std::vector<ui::BeepKind>& Beeps() const { return beeps_; }
+
+    // Paints the view as a backend does when it shows it: a surface of the
+    // view's client size, filled by its OnPaint.
+    static platform::Surface PaintView(ui::ViewWindow& view);
 
     // Sets the answer's values in the dialog and presses its buttons, as
     // RunModal does (also for a modeless dialog that is open).

@@ -36,6 +36,10 @@ struct Entry {
 class Record {
   public:
     void Add(Entry entry) { entries_.push_back(std::move(entry)); }
+    // Replaces entry index (one recorded before its outcome was known).
+    void Replace(std::size_t index, Entry entry) {
+        if (index < entries_.size()) entries_[index] = std::move(entry);
+    }
     const std::vector<Entry>& Entries() const { return entries_; }
     std::vector<std::string> Lines() const;
     // The entries of one kind, in order.

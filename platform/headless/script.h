@@ -45,13 +45,21 @@ struct PopupAnswer {
     std::string text;
 };
 
+struct FileAnswer {
+    std::vector<std::string> paths;
+    std::optional<DialogAnswer> extra;
+};
+
 class Script {
   public:
     void AnswerDialog(DialogAnswer answer) { dialogs_.push_back(std::move(answer)); }
     // The button id the next message box is closed with.
     void AnswerBox(int buttonId) { boxes_.push_back(buttonId); }
-    // The paths the next file chooser returns; none cancels it.
-    void AnswerFiles(std::vector<std::string> paths) { files_.push_back(std::move(paths)); }
+    // The paths the next file chooser returns (none cancels it), and the
+    // answer for the chooser's extra controls, applied before the choice.
+    void AnswerFiles(std::vector<std::string> paths, std::optional<DialogAnswer> extra = {}) {
+        files_.push_back(FileAnswer{std::move(paths), std::move(extra)});
+    }
     // The next folder chooser's folder; empty cancels it.
     void AnswerFolder(std::string folder) { folders_.push_back(std::move(folder)); }
     // The next colour chooser's colour; none cancels it.
@@ -68,7 +76,7 @@ class Script {
 
     std::optional<DialogAnswer> TakeDialog() { return Take(dialogs_); }
     std::optional<int> TakeBox() { return Take(boxes_); }
-    std::optional<std::vector<std::string>> TakeFiles() { return Take(files_); }
+    std::optional<FileAnswer> TakeFiles() { return Take(files_); }
     std::optional<std::string> TakeFolder() { return Take(folders_); }
     std::optional<std::optional<platform::Colour>> TakeColour() { return Take(colours_); }
     std::optional<PopupAnswer> TakePopup() { return Take(popups_); }
@@ -88,7 +96,7 @@ class Script {
 
     std::deque<DialogAnswer> dialogs_;
     std::deque<int> boxes_;
-    std::deque<std::vector<std::string>> files_;
+    std::deque<FileAnswer> files_;
     std::deque<std::string> folders_;
     std::deque<std::optional<platform::Colour>> colours_;
     std::deque<PopupAnswer> popups_;

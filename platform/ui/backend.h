@@ -52,8 +52,9 @@ struct FileChooserRequest {
     std::string filter;
     int filterIndex = 0;     // the filter preselected, from 0
     std::string defaultExt;  // appended to a typed name without one ("txt")
-    // Extra controls below the chooser's own: a child dialog template run as
-    // a dialog inside the chooser; null for none.
+    // Extra controls below the chooser's own: a dialog on a child template,
+    // open (Create) while the chooser runs; when a choice is made its data is
+    // taken (UpdateData(true)) before it closes. Null for none.
     Dialog* extra = nullptr;
     Window* owner = nullptr;
 };

@@ -318,8 +318,6 @@ void Dialog::NoteUserSize(int cx, int cy) {
     OnSize(cx, cy);
 }
 
-void Dialog::NoteDropFiles(const std::vector<std::string>& paths) { OnDropFiles(paths); }
-
 bool Dialog::HandleCommand(int commandId) {
     OnCommand(commandId, Notify::Clicked);
     return true;
@@ -352,7 +350,6 @@ void Dialog::OnCancel() { EndDialog(IDCANCEL); }
 
 void Dialog::OnCommand(int, Notify) {}
 void Dialog::OnSize(int, int) {}
-void Dialog::OnDropFiles(const std::vector<std::string>&) {}
 void Dialog::OnDestroy() {}
 
 }  // namespace ui

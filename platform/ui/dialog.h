@@ -91,7 +91,6 @@ class Dialog : public Window {
     // button). False when the dialog has no enabled button with the id.
     bool NotePressed(int buttonId);
     void NoteUserSize(int cx, int cy);
-    void NoteDropFiles(const std::vector<std::string>& paths);
 
     bool HandleCommand(int commandId) override;
     void ChildNotify(Window& child, Notify code) override;
@@ -109,7 +108,7 @@ class Dialog : public Window {
     // Notifications of the controls, buttons other than OK and Cancel, menu commands.
     virtual void OnCommand(int id, Notify code);
     virtual void OnSize(int cx, int cy);
-    virtual void OnDropFiles(const std::vector<std::string>& paths);
+    // (Timers and dropped files reach a dialog through Window::OnTimer and OnDropFiles.)
     // Just before the controls go (the dialog closes).
     virtual void OnDestroy();
 

@@ -162,6 +162,18 @@ void Window::ChildNotify(Window& child, Notify code) {
 
 void Window::OnTimer(int) {}
 
+void Window::SetAcceptsFiles(bool accepts) {
+    if (acceptsFiles_ == accepts) return;
+    acceptsFiles_ = accepts;
+    NotifyPeer(Change::Content);
+}
+
+void Window::NoteDropFiles(const std::vector<std::string>& paths, Point at) {
+    if (acceptsFiles_) OnDropFiles(paths, at);
+}
+
+void Window::OnDropFiles(const std::vector<std::string>&, Point) {}
+
 void Window::NotifyPeer(Change what) {
     if (peer_) peer_->Changed(*this, what);
 }

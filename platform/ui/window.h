@@ -139,7 +139,15 @@ class Window {
     // A timer of the window (Backend::SetTimer) elapsed.
     virtual void OnTimer(int timerId);
 
+    // Files may be dropped on a window that accepts them.
+    bool AcceptsFiles() const { return acceptsFiles_; }
+    void SetAcceptsFiles(bool accepts);
+    // Files dropped at a point of the client area, in drop order; ignored by
+    // a window that does not accept them.
+    void NoteDropFiles(const std::vector<std::string>& paths, Point at);
+
   protected:
+    virtual void OnDropFiles(const std::vector<std::string>& paths, Point at);
     void NotifyPeer(Change what);
     // Raises a notification of this control to its parent chain.
     void Raise(Notify code);
@@ -154,6 +162,7 @@ class Window {
     std::string label_;
     bool enabled_ = true;
     bool visible_ = true;
+    bool acceptsFiles_ = false;
     Rect rect_;
     std::vector<std::unique_ptr<Window>> children_;
     std::unique_ptr<WindowPeer> peer_;

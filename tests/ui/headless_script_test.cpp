@@ -196,8 +196,8 @@ TEST_F(HeadlessScriptTest, FileFolderAndColourChoosers) {
     EXPECT_EQ(kept.colour, 0x123456u);
     EXPECT_EQ(Record().Lines(), (std::vector<std::string>{
                                     "file-open \"Browse Files\" -> chosen",
-                                    "script: the file chooser takes one file; the first is chosen",
                                     "file-save \"\" -> chosen",
+                                    "script: the file chooser takes one file; the first is chosen",
                                     "file-save \"\" -> cancelled",
                                     "file-save \"\" -> cancelled",
                                     "folder \"Pick\" -> chosen",
@@ -319,6 +319,64 @@ TEST_F(HeadlessScriptTest, ControlReferencesFromText) {
     EXPECT_EQ(ParseControlRef("X:").id, 0);
     EXPECT_EQ(ParseControlRef("X:").label, "X:");
     EXPECT_EQ(ParseControlRef("-5").label, "-5");
+}
+
+// Extra controls of a file chooser on template 249: a number that goes with the choice.
+class ExtraControls : public ui::Dialog {
+  public:
+    ExtraControls() : ui::Dialog(249) {}
+    double value = 1;
+
+  protected:
+    void DoDataExchange(ui::DataExchange& dx) override { ui::DdxText(dx, 1001, value); }
+};
+
+TEST_F(HeadlessScriptTest, AFileChoosersExtraControlsTakeTheirAnswerWithTheChoice) {
+    ExtraControls extra;
+    ui::FileChooserRequest request;
+    request.extra = &extra;
+    Script().AnswerFiles({"/in/a.gbr"}, DialogAnswer{{{ControlRef{1001, ""}, "2.5"}}, {}});
+    Script().AnswerFiles({"/in/b.gbr"}, DialogAnswer{{{ControlRef{1001, ""}, "wide"}}, {}});
+    EXPECT_TRUE(Backend().ChooseFiles(request).ok);
+    EXPECT_DOUBLE_EQ(extra.value, 2.5);
+    EXPECT_FALSE(extra.IsOpen());
+    // Extra controls that refuse their text cancel the choice.
+    EXPECT_FALSE(Backend().ChooseFiles(request).ok);
+    EXPECT_DOUBLE_EQ(extra.value, 2.5);
+    EXPECT_EQ(Record().Lines(), (std::vector<std::string>{
+                                    "file-open \"\" -> chosen",
+                                    "dialog 249 \"\"",
+                                    "file-open \"\" -> cancelled",
+                                    "dialog 249 \"\"",
+                                    "box stop \"\" \"Enter a number.\" -> ok",
+                                }));
+}
+
+class Picture : public ui::ViewWindow {
+  public:
+    Picture() : ui::ViewWindow(3, nullptr) {}
+    void OnPaint(platform::Surface& surface) override { surface.SetPixel(1, 0, 0x00FF00); }
+    void OnDropFiles(const std::vector<std::string>& paths, ui::Point at) override {
+        dropped = paths;
+        where = at;
+    }
+    std::vector<std::string> dropped;
+    ui::Point where;
+};
+
+TEST_F(HeadlessScriptTest, AViewPaintsIntoASurfaceOfItsSizeAndTakesDroppedFiles) {
+    Picture view;
+    view.MoveWindow({0, 0, 3, 2});
+    const platform::Surface surface = headless::HeadlessBackend::PaintView(view);
+    EXPECT_EQ(surface.Width(), 3);
+    EXPECT_EQ(surface.Height(), 2);
+    EXPECT_EQ(surface.Pixel(1, 0), 0x00FF00u);
+    view.NoteDropFiles({"/a.gbr"}, {1, 1});
+    EXPECT_TRUE(view.dropped.empty());  // it does not accept files yet
+    view.SetAcceptsFiles(true);
+    view.NoteDropFiles({"/a.gbr", "/b.drl"}, {1, 1});
+    EXPECT_EQ(view.dropped, (std::vector<std::string>{"/a.gbr", "/b.drl"}));
+    EXPECT_EQ(view.where, (ui::Point{1, 1}));
 }
 
 using HeadlessScriptDeathTest = HeadlessScriptTest;
