@@ -56,6 +56,11 @@ bool HasBackend() { return static_cast<bool>(gBackend); }
 
 std::unique_ptr<Backend> RemoveBackend() { return std::move(gBackend); }
 
+void AttachPeers(Window& root) {
+    Backend& backend = GetBackend();
+    ForEachWindow(root, [&](Window& window) { window.AttachPeer(backend.CreatePeer(window)); });
+}
+
 void SetPreDispatchHook(PreDispatchHook hook) { gPreDispatch = std::move(hook); }
 
 bool RunPreDispatchHook(const KeyEvent& event) { return gPreDispatch && gPreDispatch(event); }

@@ -160,6 +160,9 @@ bool HasBackend();
 // Takes the installed backend away (tests and shut-down).
 std::unique_ptr<Backend> RemoveBackend();
 
+// Gives the window and its descendants (parents first) peers of the installed backend.
+void AttachPeers(Window& root);
+
 // Key events pass this hook before they are dispatched; true when it used the
 // event (it is then not dispatched). The frame uses it for its keys.
 using PreDispatchHook = std::function<bool(const KeyEvent&)>;

@@ -160,7 +160,7 @@ bool Dialog::Open(bool modal) {
     clientWidth_ = GetRect().width;
     clientHeight_ = GetRect().height;
     if (dialogTemplate->menuId != 0) menuBar_ = LoadMenu(dialogTemplate->menuId);
-    ForEachWindow(*this, [&](Window& window) { window.AttachPeer(backend.CreatePeer(window)); });
+    AttachPeers(*this);
     if (OnInitDialog()) {
         for (const auto& child : Children()) {
             if (!TakesFocus(*child)) continue;
@@ -176,9 +176,12 @@ bool Dialog::Open(bool modal) {
 void Dialog::Close() {
     if (!open_) return;
     OnDestroy();
-    Backend& backend = GetBackend();
-    if (!modal_) backend.HideModeless(*this);
-    ForEachWindow(*this, [&](Window& window) { backend.ForgetWindow(window); });
+    // A dialog that outlives the backend (at the end of a test) only drops its controls.
+    if (HasBackend()) {
+        Backend& backend = GetBackend();
+        if (!modal_) backend.HideModeless(*this);
+        ForEachWindow(*this, [&](Window& window) { backend.ForgetWindow(window); });
+    }
     DestroyChildren();
     DetachPeer();
     menuBar_.reset();
