@@ -138,6 +138,12 @@ int ItemList::FindExact(int start, std::string_view text) const {
     return -1;
 }
 
+bool ItemList::DrawItem(int index, bool selected, platform::Surface& surface) const {
+    if (!painter_ || !InRange(index, Count())) return false;
+    painter_(index, selected, surface);
+    return true;
+}
+
 int ItemList::Insert(int index, std::string_view text, bool sorted) {
     if (sorted) {
         index = 0;

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/surface.h"
 #include "platform/ui/window.h"
 
 namespace ui {
@@ -113,6 +114,17 @@ class ItemList {
     // The same for the whole text.
     int FindExact(int start, std::string_view text) const;
 
+    // Items the program draws: a backend asks DrawItem for each item it shows,
+    // with a surface of the item's size (ItemHeight pixels high).
+    using ItemPainter = std::function<void(int index, bool selected, platform::Surface& surface)>;
+    bool IsOwnerDrawn() const { return ownerDrawn_; }
+    void SetOwnerDrawn(bool ownerDrawn) { ownerDrawn_ = ownerDrawn; }
+    void SetItemPainter(ItemPainter painter) { painter_ = std::move(painter); }
+    int ItemHeight() const { return itemHeight_; }
+    void SetItemHeight(int pixels) { itemHeight_ = pixels > 0 ? pixels : 1; }
+    // False, with nothing drawn, without a painter or for a bad index.
+    bool DrawItem(int index, bool selected, platform::Surface& surface) const;
+
   protected:
     struct Item {
         std::string text;
@@ -122,6 +134,9 @@ class ItemList {
     bool Remove(int index);
     void Clear() { items_.clear(); }
     std::vector<Item> items_;
+    bool ownerDrawn_ = false;
+    int itemHeight_ = 16;
+    ItemPainter painter_;
 };
 
 enum class ComboKind {
@@ -174,9 +189,6 @@ class ListBox : public Window, public ItemList {
     ListKind GetListKind() const { return listKind_; }
     bool IsSorted() const { return sorted_; }
     void SetSorted(bool sorted) { sorted_ = sorted; }
-    // The program draws the items (the peer asks it through DrawItem).
-    bool IsOwnerDrawn() const { return ownerDrawn_; }
-    void SetOwnerDrawn(bool ownerDrawn) { ownerDrawn_ = ownerDrawn; }
 
     int AddString(std::string_view text);
     int InsertString(int index, std::string_view text);
@@ -204,7 +216,6 @@ class ListBox : public Window, public ItemList {
   private:
     ListKind listKind_;
     bool sorted_ = false;
-    bool ownerDrawn_ = false;
     std::vector<bool> selected_;
     int caret_ = -1;
     int top_ = 0;

@@ -75,6 +75,7 @@ Window& MakeControl(Dialog& dialog, const LayoutNode& node, bool& radioBefore) {
                                                                         : ComboKind::DropList;
             ComboBox& combo = dialog.AddChild<ComboBox>(node.id, kind);
             combo.SetSorted(node.sorted);
+            combo.SetOwnerDrawn(node.ownerDrawn);
             made = &combo;
             break;
         }

@@ -319,7 +319,8 @@ bool Parser::ParseNode(const Line& line, LayoutNode& node) {
             node.groupStart = true;
         } else if (w == "sorted" && (node.kind == NodeKind::Combo || node.kind == NodeKind::List)) {
             node.sorted = true;
-        } else if (w == "ownerdraw" && node.kind == NodeKind::List) {
+        } else if (w == "ownerdraw" &&
+                   (node.kind == NodeKind::List || node.kind == NodeKind::Combo)) {
             node.ownerDrawn = true;
         } else if (node.kind == NodeKind::Combo &&
                    (w == "simple" || w == "dropdown" || w == "droplist")) {

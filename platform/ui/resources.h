@@ -33,7 +33,7 @@
 // list single|extended, listview, picture icon NAME, grid. Options after the
 // text: width N, height N (dialog units), align start|center|end (containers),
 // stretch, default, disabled, hidden, readonly, multiline, group (a radio
-// button that starts a group), sorted, ownerdraw. A dialog header takes
+// button that starts a group), sorted, ownerdraw (lists and combo boxes). A dialog header takes
 // resizable, child and menu ID; menu items take gray, checked and radio.
 #pragma once
 

@@ -109,6 +109,24 @@ TEST(ControlsTest, AGridKeepsItsCellsWhenItsSizeChanges) {
     EXPECT_EQ(grid.Rows(), 1);
 }
 
+TEST(ControlsTest, AnOwnerDrawnListDrawsItsItemsWithTheProgramsPainter) {
+    ui::ListBox list(1, nullptr);
+    list.SetOwnerDrawn(true);
+    list.AddString("D10");
+    list.AddString("D11");
+    platform::Surface item(4, list.ItemHeight());
+    EXPECT_FALSE(list.DrawItem(0, false, item));  // no painter yet
+    std::vector<int> drawn;
+    list.SetItemPainter([&](int index, bool selected, platform::Surface& surface) {
+        drawn.push_back(index);
+        surface.Fill(selected ? 0xFFFFFF : 0x000000);
+    });
+    EXPECT_TRUE(list.DrawItem(1, true, item));
+    EXPECT_FALSE(list.DrawItem(2, false, item));
+    EXPECT_EQ(drawn, (std::vector<int>{1}));
+    EXPECT_EQ(item.Pixel(3, 0), 0xFFFFFFu);
+}
+
 TEST(ControlsTest, AnEditsSelectionStaysWithinItsText) {
     ui::Edit edit(1, nullptr);
     edit.SetText("25.0004");
