@@ -289,10 +289,10 @@ ui::FileChooserResult HeadlessBackend::ChooseFiles(const ui::FileChooserRequest&
     entry.caption = request.title;
     const std::size_t at = record_.Entries().size();
     record_.Add(entry);
-    const bool extraOpen = request.extra != nullptr && request.extra->Create();
+    ui::ExtraControlsScope extra(request);
     std::optional<FileAnswer> answer = script_.TakeFiles();
     if (answer) {
-        if (answer->extra && extraOpen) ApplyAnswer(*request.extra, *answer->extra);
+        if (answer->extra && extra.Extra() != nullptr) ApplyAnswer(*extra.Extra(), *answer->extra);
         for (const std::string& path : answer->paths) {
             // A name without a folder is taken to be in the chooser's folder.
             const bool absolute = !path.empty() && path[0] == '/';
@@ -306,13 +306,8 @@ ui::FileChooserResult HeadlessBackend::ChooseFiles(const ui::FileChooserRequest&
         }
         result.ok = !result.paths.empty();
     }
-    if (extraOpen) {
-        // The extra controls' data goes with the choice; a refusal cancels it.
-        if (result.ok && request.extra->IsOpen() && !request.extra->UpdateData(true)) {
-            result = ui::FileChooserResult{};
-        }
-        request.extra->Destroy();
-    }
+    // The extra controls' data goes with the choice; a refusal cancels it.
+    if (result.ok && !extra.Take()) result = ui::FileChooserResult{};
     entry.answer = result.ok ? 1 : 0;
     record_.Replace(at, entry);
     return result;

@@ -1,5 +1,6 @@
 #include "platform/ui/backend.h"
 
+#include "platform/ui/dialog.h"
 #include "platform/ui/programming_error.h"
 
 namespace ui {
@@ -44,6 +45,16 @@ std::vector<int> BoxButtonIds(BoxButtons buttons) {
     }
     return {IDOK};
 }
+
+ExtraControlsScope::ExtraControlsScope(const FileChooserRequest& request) : extra_(request.extra) {
+    open_ = extra_ != nullptr && extra_->Create();
+}
+
+ExtraControlsScope::~ExtraControlsScope() {
+    if (open_) extra_->Destroy();
+}
+
+bool ExtraControlsScope::Take() { return !open_ || !extra_->IsOpen() || extra_->UpdateData(true); }
 
 void InstallBackend(std::unique_ptr<Backend> backend) { gBackend = std::move(backend); }
 

@@ -53,8 +53,8 @@ struct FileChooserRequest {
     int filterIndex = 0;     // the filter preselected, from 0
     std::string defaultExt;  // appended to a typed name without one ("txt")
     // Extra controls below the chooser's own: a dialog on a child template,
-    // open (Create) while the chooser runs; when a choice is made its data is
-    // taken (UpdateData(true)) before it closes. Null for none.
+    // open while the chooser runs, its data taken with a choice
+    // (ExtraControlsScope). Null for none.
     Dialog* extra = nullptr;
     Window* owner = nullptr;
 };
@@ -63,6 +63,26 @@ struct FileChooserResult {
     bool ok = false;
     std::vector<std::string> paths;  // full paths, in the chooser's order
     int filterIndex = 0;
+};
+
+// What every backend's ChooseFiles does with a request's extra controls: the
+// scope opens the extra dialog (if any) and closes it when it ends; Take
+// exchanges its data when a choice was made (false: refused, the choice is
+// cancelled).
+class ExtraControlsScope {
+  public:
+    explicit ExtraControlsScope(const FileChooserRequest& request);
+    ~ExtraControlsScope();
+    ExtraControlsScope(const ExtraControlsScope&) = delete;
+    ExtraControlsScope& operator=(const ExtraControlsScope&) = delete;
+
+    // The open extra dialog; null when the request has none (or its template is missing).
+    Dialog* Extra() const { return open_ ? extra_ : nullptr; }
+    bool Take();
+
+  private:
+    Dialog* extra_;
+    bool open_ = false;
 };
 
 struct FolderChooserRequest {

@@ -144,7 +144,7 @@ class Window {
     void SetAcceptsFiles(bool accepts);
     // Files dropped at a point of the client area, in drop order; ignored by
     // a window that does not accept them.
-    void NoteDropFiles(const std::vector<std::string>& paths, Point at);
+    void NoteDropFiles(const std::vector<std::string>& paths, Point at = {});
 
   protected:
     virtual void OnDropFiles(const std::vector<std::string>& paths, Point at);
