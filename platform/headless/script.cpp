@@ -16,6 +16,7 @@ ControlRef ParseControlRef(const std::string& text) {
         {"no", ui::IDNO},         {"IDOK", ui::IDOK},         {"IDCANCEL", ui::IDCANCEL},
         {"IDYES", ui::IDYES},     {"IDNO", ui::IDNO},         {"IDRETRY", ui::IDRETRY},
         {"IDABORT", ui::IDABORT}, {"IDIGNORE", ui::IDIGNORE}, {"IDCLOSE", ui::IDCLOSE},
+        {"retry", ui::IDRETRY},   {"abort", ui::IDABORT},     {"ignore", ui::IDIGNORE},
     };
     for (const Named& named : kNamed) {
         if (text == named.name) return ControlRef{named.id, ""};
@@ -53,6 +54,107 @@ void Script::Clear() {
     popups_.clear();
     keys_.clear();
     keysDown_.clear();
+}
+
+namespace {
+
+bool ParseColour(const std::string& text, platform::Colour& colour) {
+    if (text.size() < 3 || text.size() > 8 || text[0] != '0' || (text[1] != 'x' && text[1] != 'X'))
+        return false;
+    platform::Colour value = 0;
+    for (std::size_t i = 2; i < text.size(); ++i) {
+        const char c = static_cast<char>(std::tolower(static_cast<unsigned char>(text[i])));
+        const int digit = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+        if (digit < 0) return false;
+        value = value * 16 + static_cast<platform::Colour>(digit);
+    }
+    colour = value;
+    return true;
+}
+
+}  // namespace
+
+bool QueueScriptStep(Script& script, const std::vector<std::string>& words, std::string& error) {
+    error.clear();
+    if (words.empty()) {
+        error = "an empty step";
+        return false;
+    }
+    const std::string& step = words[0];
+    const std::size_t count = words.size();
+    if (step == "dialog") {
+        DialogAnswer answer;
+        for (std::size_t i = 1; i < count; ++i) {
+            if (words[i] == "--press") {
+                if (++i >= count) {
+                    error = "--press needs a button";
+                    return false;
+                }
+                answer.presses.push_back(ParseControlRef(words[i]));
+                continue;
+            }
+            const std::size_t equals = words[i].find('=');
+            if (equals == std::string::npos || equals == 0) {
+                error = "a dialog value is CONTROL=VALUE, not \"" + words[i] + "\"";
+                return false;
+            }
+            answer.values.push_back(
+                {ParseControlRef(words[i].substr(0, equals)), words[i].substr(equals + 1)});
+        }
+        script.AnswerDialog(std::move(answer));
+        return true;
+    }
+    if (step == "answer") {
+        // The buttons a message box has: ok, cancel, abort, retry, ignore, yes, no.
+        const ControlRef button = count == 2 ? ParseControlRef(words[1]) : ControlRef{};
+        if (button.id < ui::IDOK || button.id > ui::IDNO) {
+            error = "answer takes yes, no, cancel, ok, retry, abort or ignore";
+            return false;
+        }
+        script.AnswerBox(button.id);
+        return true;
+    }
+    if (step == "menu") {
+        if (count != 2) {
+            error = "menu takes one command id, item text or none";
+            return false;
+        }
+        std::int32_t id = 0;
+        if (words[1] == "none") {
+            script.AnswerPopup({});
+        } else if (platform::ParseInt(words[1], id) && id > 0) {
+            script.AnswerPopup({id, ""});
+        } else {
+            script.AnswerPopup({0, words[1]});
+        }
+        return true;
+    }
+    if (step == "file") {
+        script.AnswerFiles(std::vector<std::string>(words.begin() + 1, words.end()));
+        return true;
+    }
+    if (step == "folder") {
+        if (count != 2 || words[1].empty()) {
+            error = "folder takes one folder or --cancel";
+            return false;
+        }
+        script.AnswerFolder(words[1] == "--cancel" ? std::string() : words[1]);
+        return true;
+    }
+    if (step == "colour") {
+        platform::Colour colour = 0;
+        if (count == 2 && words[1] == "--cancel") {
+            script.AnswerColour(std::nullopt);
+        } else if (count == 2 && ParseColour(words[1], colour)) {
+            script.AnswerColour(colour);
+        } else {
+            error = "colour takes 0xBBGGRR or --cancel";
+            return false;
+        }
+        return true;
+    }
+    error = "unknown step \"" + step + "\"";
+    return false;
 }
 
 }  // namespace headless

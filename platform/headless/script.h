@@ -21,8 +21,8 @@ struct ControlRef {
     std::string label;
 };
 
-// "1001" or "IDOK" style words are ids, "ok" and "cancel" the buttons IDOK and
-// IDCANCEL, anything else a label.
+// "1001" or "IDOK" style words are ids, "ok", "cancel", "yes", "no", "retry",
+// "abort" and "ignore" the buttons of those ids, anything else a label.
 ControlRef ParseControlRef(const std::string& text);
 
 struct ControlValue {
@@ -103,5 +103,16 @@ class Script {
     std::deque<ui::KeyEvent> keys_;
     std::set<ui::Key> keysDown_;
 };
+
+// One step of a driver's script, as its words:
+//     dialog [CTRL=VALUE]... [--press ID|ok|cancel|TEXT]...   the next dialog
+//     answer yes|no|cancel|ok|retry|abort|ignore              the next message box
+//     menu ID|TEXT|none                                       the next popup menu
+//     file PATH...                                            the next file chooser (none: cancel)
+//     folder DIR | folder --cancel                            the next folder chooser
+//     colour 0xBBGGRR | colour --cancel                       the next colour chooser
+// CTRL is a control id or label, split from its value at the first '='.
+// Queues the answer and returns true, or false with a message in error.
+bool QueueScriptStep(Script& script, const std::vector<std::string>& words, std::string& error);
 
 }  // namespace headless

@@ -379,6 +379,66 @@ TEST_F(HeadlessScriptTest, AViewPaintsIntoASurfaceOfItsSizeAndTakesDroppedFiles)
     EXPECT_EQ(view.where, (ui::Point{1, 1}));
 }
 
+// A driver's steps in words, as the batch driver reads them.
+TEST_F(HeadlessScriptTest, StepsInWordsQueueTheirAnswers) {
+    struct Step {
+        std::vector<std::string> words;
+        const char* error;  // empty when the step is good
+    };
+    const Step steps[] = {
+        {{"dialog", "X:=10.5", "1013=-3", "Incremental (relative to Cursor)=1", "--press", "ok"},
+         ""},
+        {{"answer", "no"}, ""},
+        {{"menu", "32953"}, ""},
+        {{"menu", "D&imensions..."}, ""},
+        {{"menu", "none"}, ""},
+        {{"file", "/a.gbr", "/b.gbr"}, ""},
+        {{"file"}, ""},
+        {{"folder", "/boards"}, ""},
+        {{"colour", "0x0000ff"}, ""},
+        {{"colour", "--cancel"}, ""},
+        {{"dialog", "--press"}, "--press needs a button"},
+        {{"dialog", "X:"}, "a dialog value is CONTROL=VALUE, not \"X:\""},
+        {{"dialog", "=5"}, "a dialog value is CONTROL=VALUE, not \"=5\""},
+        {{"answer", "maybe"}, "answer takes yes, no, cancel, ok, retry, abort or ignore"},
+        {{"answer", "1001"}, "answer takes yes, no, cancel, ok, retry, abort or ignore"},
+        {{"answer"}, "answer takes yes, no, cancel, ok, retry, abort or ignore"},
+        {{"menu"}, "menu takes one command id, item text or none"},
+        {{"folder"}, "folder takes one folder or --cancel"},
+        {{"colour", "red"}, "colour takes 0xBBGGRR or --cancel"},
+        {{"colour", "0x1234567"}, "colour takes 0xBBGGRR or --cancel"},
+        {{"press", "ok"}, "unknown step \"press\""},
+        {{}, "an empty step"},
+    };
+    for (const Step& step : steps) {
+        std::string error;
+        EXPECT_EQ(headless::QueueScriptStep(Script(), step.words, error), *step.error == '\0');
+        EXPECT_EQ(error, step.error);
+    }
+    EXPECT_EQ(Script().Unused(), 10);
+
+    MoveCursorDialog dialog;
+    EXPECT_EQ(dialog.DoModal(), ui::IDOK);
+    EXPECT_DOUBLE_EQ(dialog.x, 10.5);
+    EXPECT_DOUBLE_EQ(dialog.y, -3);
+    EXPECT_EQ(dialog.method, 1);
+    EXPECT_EQ(ui::MessageBox("Sure?", "", ui::BoxIcon::Question, ui::BoxButtons::YesNo), ui::IDNO);
+    ui::Menu menu;
+    menu.AppendItem(32953, "Round (&C)");
+    menu.AppendItem(32970, "D&imensions...");
+    EXPECT_EQ(Backend().TrackPopupMenu(menu, {}, nullptr), 32953);
+    EXPECT_EQ(Backend().TrackPopupMenu(menu, {}, nullptr), 32970);
+    EXPECT_EQ(Backend().TrackPopupMenu(menu, {}, nullptr), 0);
+    ui::FileChooserRequest files;
+    files.multiple = true;
+    EXPECT_EQ(Backend().ChooseFiles(files).paths, (std::vector<std::string>{"/a.gbr", "/b.gbr"}));
+    EXPECT_FALSE(Backend().ChooseFiles(files).ok);
+    EXPECT_EQ(Backend().ChooseFolder({}).folder, "/boards");
+    EXPECT_EQ(Backend().ChooseColour({}).colour, 0x0000FFu);
+    EXPECT_FALSE(Backend().ChooseColour({}).ok);
+    EXPECT_EQ(Script().Unused(), 0);
+}
+
 using HeadlessScriptDeathTest = HeadlessScriptTest;
 
 TEST_F(HeadlessScriptDeathTest, AControlOfAnotherKindIsAProgrammingError) {
