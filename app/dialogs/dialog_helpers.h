@@ -11,8 +11,7 @@ class Window;
 
 namespace app {
 
-// Disables each listed control of the dialog (ids the dialog lacks are
-// skipped).
+// Disables each listed control of the dialog (ids the dialog lacks are skipped).
 void DisableDlgItems(ui::Window& dialog, std::initializer_list<int> ids);
 // Destroys each listed control of the dialog.
 void DestroyDlgItems(ui::Window& dialog, std::initializer_list<int> ids);

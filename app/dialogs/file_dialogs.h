@@ -63,8 +63,7 @@ class CTemplateFileDialog : public CFileDialog {
     ui::Dialog& Child();
 
   protected:
-    // A button of the child template was pressed, or one of its controls
-    // notified.
+    // A button of the child template was pressed, or one of its controls notified.
     virtual void OnChildCommand(int id, ui::Notify code);
 
   private:
@@ -81,8 +80,7 @@ std::string ChosenFileTitle(const CFileDialog& dialog);
 // program's current folder is the same after the run as before it.
 bool RunFileDialogForEach(CFileDialog& dialog, bool (*fn)(const char* path), bool keepCurrentDir);
 
-// The folder chooser; on a choice *out is the folder's path and the result
-// true.
+// The folder chooser; on a choice *out is the folder's path and the result true.
 bool PickFolder(std::string* out, const char* title, ui::Window* owner);
 
 // One file: an open chooser, or a save chooser that asks before replacing a

@@ -1,7 +1,6 @@
 // Small modal dialogs that ask for one number, in user units where the
 // number is a length, check it and write it into the caller's variable on OK
-// only. The caller builds one on its stack and acts when DoModal returns
-// ui::IDOK:
+// only. The caller builds one on its stack and acts when DoModal returns ui::IDOK:
 //
 //     int minutes = 10;
 //     CIntegerEntry ask("AutoSave Interval (minutes)", &minutes, 2, 120);

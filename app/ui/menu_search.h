@@ -19,8 +19,7 @@ int FindMenuItem(const ui::Menu& menu, const char* name);
 // leaves the search where it is. Null only when there is no menu to start from.
 ui::Menu* FindSubMenu(ui::Menu* menu, std::initializer_list<const char*> names);
 
-// The resource id of the D Code Table's menu bar, whose second popup is the
-// Shape menu.
+// The resource id of the D Code Table's menu bar, whose second popup is the Shape menu.
 inline constexpr int kDCodeMenuId = 282;
 
 // Loads the D Code Table's menu into menu and returns its Shape submenu

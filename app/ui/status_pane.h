@@ -8,8 +8,7 @@ namespace app {
 // The status bar pane that shows the program's messages.
 inline constexpr int kMessagePane = 1;
 
-// Set while the pane shows its empty text, so that clearing it again costs
-// nothing.
+// Set while the pane shows its empty text, so that clearing it again costs nothing.
 extern std::uint8_t gStatusPaneCleared;
 
 // Shows text in the message pane at once; null or "" empties the pane
