@@ -64,13 +64,20 @@ CFileBrowse::CFileBrowse(const char* title, const char* initialName, const char*
     SetTitle(title != nullptr ? title : "Browse Files");
 }
 
-// The child template's dialog, which hands its commands to the chooser.
+// The child template's dialog, which hands its opening, its data and its
+// commands to the chooser.
 class CTemplateFileDialog::ChildControls : public ui::Dialog {
   public:
     ChildControls(int templateId, CTemplateFileDialog& owner)
         : ui::Dialog(templateId, nullptr), owner_(owner) {}
 
   protected:
+    bool OnInitDialog() override {
+        const bool focusLeft = ui::Dialog::OnInitDialog();
+        owner_.OnChildInit();
+        return focusLeft;
+    }
+    void DoDataExchange(ui::DataExchange& dx) override { owner_.ChildDataExchange(dx); }
     void OnCommand(int id, ui::Notify code) override { owner_.OnChildCommand(id, code); }
 
   private:

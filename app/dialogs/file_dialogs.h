@@ -52,7 +52,9 @@ class CFileBrowse : public CFileDialog {
 };
 
 // A chooser with the controls of a child dialog template below its own: an
-// "Options" button and the like. Their commands reach OnChildCommand.
+// "Options" button and the like. The child is open while the chooser runs:
+// OnChildInit sets its controls up, ChildDataExchange exchanges their data
+// (a refusal cancels the choice), and their commands reach OnChildCommand.
 class CTemplateFileDialog : public CFileDialog {
   public:
     CTemplateFileDialog(int templateId, bool open, const char* defaultExt, const char* initialName,
@@ -63,6 +65,8 @@ class CTemplateFileDialog : public CFileDialog {
     ui::Dialog& Child();
 
   protected:
+    virtual void OnChildInit() {}
+    virtual void ChildDataExchange(ui::DataExchange&) {}
     // A button of the child template was pressed, or one of its controls notified.
     virtual void OnChildCommand(int id, ui::Notify code);
 

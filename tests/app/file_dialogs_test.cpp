@@ -10,6 +10,8 @@
 #include "app/dialogs/file_filter.h"
 #include "app/dialogs/file_name_list.h"
 #include "platform/core/paths.h"
+#include "platform/ui/data_exchange.h"
+#include "platform/ui/resources.h"
 #include "tests/app/dialog_fixture.h"
 #include "tests/platform/temp_folder.h"
 
@@ -143,6 +145,56 @@ TEST_F(FileDialogsTest, PickFolderGivesTheFolderOrFalse) {
     Script().AnswerFolder("");
     EXPECT_FALSE(PickFolder(&folder, "Startup Directory", nullptr));
     EXPECT_EQ(folder, temp_.Path());
+}
+
+// A chooser with an Options button and a check box below, as the import and
+// export choosers have.
+class OptionsChooser : public CTemplateFileDialog {
+  public:
+    OptionsChooser()
+        : CTemplateFileDialog(9500, true, nullptr, nullptr, nullptr, kFileMultipleSelection) {}
+    std::vector<int> commands;
+    int keep = 1;
+    bool refuse = false;
+
+  protected:
+    void OnChildInit() override { Child().EditItem(1125).SetText("layer"); }
+    void ChildDataExchange(ui::DataExchange& dx) override {
+        ui::DdxCheck(dx, 1124, keep);
+        if (dx.IsSaving() && refuse) ui::FailExchange(dx, 1124, "Choose fewer layers");
+    }
+    void OnChildCommand(int id, ui::Notify code) override {
+        if (code == ui::Notify::Clicked && id == 1123) commands.push_back(id);
+    }
+};
+
+TEST_F(FileDialogsTest, TheChildTemplateRunsWithTheChooserAndItsDataGoesWithTheChoice) {
+    ui::ResourceModel model = ui::Resources();
+    ASSERT_TRUE(
+        ui::ParseResources("dialog 9500 \"\" child\n  row\n    button 1123 \"&Options...\"\n"
+                           "    check 1124 \"&Keep the layers\"\n    edit 1125 width 40\n",
+                           "test.res", model));
+    ui::SetResources(std::move(model));
+    headless::DialogAnswer extra;
+    extra.values.push_back({{1124, ""}, "0"});
+    extra.presses.push_back({1123, ""});
+    {
+        OptionsChooser chooser;
+        Script().AnswerFiles({temp_ / "a.gbr", temp_ / "b.gbr"}, extra);
+        EXPECT_EQ(chooser.DoModal(), ui::IDOK) << Record().Transcript();
+        EXPECT_EQ(chooser.ChosenPaths().size(), 2u);
+        EXPECT_EQ(chooser.commands, std::vector<int>{1123});
+        EXPECT_EQ(chooser.keep, 0);
+    }
+    {
+        OptionsChooser refused;
+        refused.refuse = true;
+        Script().AnswerFiles({temp_ / "a.gbr"}, extra);
+        EXPECT_EQ(refused.DoModal(), ui::IDCANCEL);
+        EXPECT_TRUE(refused.ChosenPaths().empty());
+        EXPECT_EQ(BoxTexts().back(), "Choose fewer layers");
+    }
+    ui::ResetResources();
 }
 
 }  // namespace
