@@ -60,6 +60,31 @@ TEST_F(HeadlessScriptTest, ControlsAreAddressedByIdOrByLabel) {
     EXPECT_EQ(Record().Lines(), (std::vector<std::string>{"dialog 342 \"Move Cursor To\""}));
 }
 
+TEST_F(HeadlessScriptTest, MovingTheFocusTellsTheDialogWhichControlLostAndWhichGotIt) {
+    class Watch : public ui::Dialog {
+      public:
+        Watch() : ui::Dialog(449) {}
+        std::vector<std::string> notes;
+
+      protected:
+        void OnCommand(int id, ui::Notify code) override {
+            notes.push_back(std::to_string(id) + " " + ui::NotifyName(code));
+        }
+    } dialog;
+    ASSERT_TRUE(dialog.Create());
+    EXPECT_TRUE(dialog.EditItem(1011).HasFocus());  // the first control that takes it
+    dialog.notes.clear();
+    dialog.EditItem(1013).SetFocus();
+    dialog.EditItem(1013).SetFocus();  // already there: nothing new
+    EXPECT_EQ(dialog.notes, (std::vector<std::string>{"1011 killfocus", "1013 setfocus"}));
+    EXPECT_EQ(ui::Window::Focused(), &dialog.EditItem(1013));
+    // Esc closes the dialog with Cancel.
+    EXPECT_TRUE(dialog.NotePressed(ui::IDCANCEL));
+    EXPECT_FALSE(dialog.IsOpen());
+    EXPECT_EQ(dialog.Result(), ui::IDCANCEL);
+    EXPECT_EQ(ui::Window::Focused(), nullptr);
+}
+
 TEST_F(HeadlessScriptTest, TheRadioButtonsOfAGroupExcludeEachOther) {
     MoveCursorDialog dialog;
     dialog.method = 1;
