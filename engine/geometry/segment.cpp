@@ -117,51 +117,16 @@ void Segment::SetEmpty() { *this = EmptyBox(); }
 
 bool Segment::IsEmpty() const { return *this == EmptyBox(); }
 
-void Segment::Normalize() {
-    if (x1 > x2) std::swap(x1, x2);
-    if (y1 > y2) std::swap(y1, y2);
-}
-
-void Segment::AssignNormalized(const Segment& src) {
-    *this = src;
-    Normalize();
-}
-
 void Segment::ValidateBox() {
     if (!IsNormalized() || !IsInRange()) *this = Segment{};
-}
-
-void Segment::Include(std::int32_t x, std::int32_t y) {
-    x1 = std::min(x1, x);
-    y1 = std::min(y1, y);
-    x2 = std::max(x2, x);
-    y2 = std::max(y2, y);
 }
 
 Segment Segment::Intersect(const Segment& o) const {
     return {std::max(x1, o.x1), std::max(y1, o.y1), std::min(x2, o.x2), std::min(y2, o.y2)};
 }
 
-bool Segment::IsInside(const Segment& outer) const {
-    return x1 >= outer.x1 && y1 >= outer.y1 && x2 <= outer.x2 && y2 <= outer.y2;
-}
-
-bool Segment::Overlaps(const Segment& o) const {
-    return x1 <= o.x2 && o.x1 <= x2 && y1 <= o.y2 && o.y1 <= y2;
-}
-
-bool Segment::ContainsPoint(const Point& p) const {
-    return p.x >= x1 && p.x <= x2 && p.y >= y1 && p.y <= y2;
-}
-
 bool Segment::ContainsSegment(const Segment& s) const {
     return ContainsPoint(s.Start()) && ContainsPoint(s.End());
-}
-
-bool Segment::SpanOverlaps(const Segment& box) const {
-    Segment span;
-    span.AssignNormalized(*this);
-    return span.Overlaps(box);
 }
 
 void Segment::AddBoxToExtent() {

@@ -7,7 +7,9 @@
 // Growing and moving boxes clamp at the int32 range rather than wrap.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <utility>
 
 #include "engine/geometry/point.h"
 
@@ -95,23 +97,45 @@ struct Segment {
     // ---- Box operations ----
     void SetEmpty();
     bool IsEmpty() const;
-    void Normalize();
-    void AssignNormalized(const Segment& src);
+    // The box tests below are inline: the painter's culling runs them for
+    // every element it walks.
+    void Normalize() {
+        if (x1 > x2) std::swap(x1, x2);
+        if (y1 > y2) std::swap(y1, y2);
+    }
+    void AssignNormalized(const Segment& src) {
+        *this = src;
+        Normalize();
+    }
     bool IsNormalized() const { return x1 <= x2 && y1 <= y2; }
     // Keeps a normalized box in range; anything else becomes (0, 0, 0, 0).
     void ValidateBox();
-    void Include(std::int32_t x, std::int32_t y);
+    void Include(std::int32_t x, std::int32_t y) {
+        x1 = std::min(x1, x);
+        y1 = std::min(y1, y);
+        x2 = std::max(x2, x);
+        y2 = std::max(y2, y);
+    }
     void Include(const Point& p) { Include(p.x, p.y); }
     // The common part of two boxes; disjoint boxes give an inverted result.
     Segment Intersect(const Segment& other) const;
     // Edges included.
-    bool IsInside(const Segment& outer) const;
-    bool Overlaps(const Segment& other) const;
-    bool ContainsPoint(const Point& p) const;
+    bool IsInside(const Segment& outer) const {
+        return x1 >= outer.x1 && y1 >= outer.y1 && x2 <= outer.x2 && y2 <= outer.y2;
+    }
+    bool Overlaps(const Segment& o) const {
+        return x1 <= o.x2 && o.x1 <= x2 && y1 <= o.y2 && o.y1 <= y2;
+    }
+    bool ContainsPoint(const Point& p) const {
+        return p.x >= x1 && p.x <= x2 && p.y >= y1 && p.y <= y2;
+    }
     bool ContainsSegment(const Segment& s) const;
     // The segment's bounding box, whichever way its ends lie, meets box
     // (touching counts).
-    bool SpanOverlaps(const Segment& box) const;
+    bool SpanOverlaps(const Segment& box) const {
+        return std::min(x1, x2) <= box.x2 && box.x1 <= std::max(x1, x2) &&
+               std::min(y1, y2) <= box.y2 && box.y1 <= std::max(y1, y2);
+    }
     // Grows this box in place by gApertureHalfSize, then includes both corners
     // in gExtentBox.
     void AddBoxToExtent();
