@@ -18,7 +18,7 @@ namespace display {
 
 std::uint32_t gScreenMaskBytes = 0;
 engine::Point gDrawingAreaSize;
-PaintBand gPaintBand;
+constinit thread_local PaintBand gPaintBand;
 
 engine::Hook<engine::Point()> ScreenPixelSizeHook("ScreenPixelSize", [] {
     return engine::Point{1024, 768};

@@ -23,7 +23,7 @@ struct PaintBand {
     std::int32_t top = 0;
     std::int32_t rows = 0;
 };
-extern PaintBand gPaintBand;
+extern thread_local PaintBand gPaintBand;
 
 // The screen's size in pixels. Default: 1024 x 768 (the masks grow when a
 // larger area is painted).

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "display/mask_blit.h"
+#include "display/paint_threads.h"
 #include "display/scan/round_shapes.h"
 #include "display/scan/span_clip.h"
 #include "display/scan/thick_arc.h"
@@ -22,18 +23,18 @@ namespace display {
 using engine::Point;
 using engine::Segment;
 
-Point gPenPixels;
-Point gPenHalfPixels;
-Point gPadPixel;
-Point gTraceDelta;
-PolygonVertex gTraceBody[4];
-platform::Colour gPaintColours[2] = {0, 0};
-std::uint8_t gColourPending = 0;
-std::uint8_t gOutlinePads = 0;
-std::uint8_t gHoleActive = 0;
-std::int8_t gStampMode = 0;
-std::vector<std::uint8_t> gPadPrimitives;
-engine::ElementHandler gPadRasteriser = nullptr;
+constinit thread_local Point gPenPixels;
+constinit thread_local Point gPenHalfPixels;
+constinit thread_local Point gPadPixel;
+constinit thread_local Point gTraceDelta;
+constinit thread_local PolygonVertex gTraceBody[4];
+constinit thread_local platform::Colour gPaintColours[2] = {0, 0};
+constinit thread_local std::uint8_t gColourPending = 0;
+constinit thread_local std::uint8_t gOutlinePads = 0;
+constinit thread_local std::uint8_t gHoleActive = 0;
+constinit thread_local std::int8_t gStampMode = 0;
+constinit thread_local std::vector<std::uint8_t> gPadPrimitives;
+constinit thread_local engine::ElementHandler gPadRasteriser = nullptr;
 
 namespace {
 
@@ -70,7 +71,7 @@ bool BoxInsideView(const Segment& box) {
 // ---- Colour ---------------------------------------------------------------------------------
 
 bool BeginBlockColour(int index) {
-    if (engine::PollUserAbort()) engine::AbortTo<engine::gPaintAbortJump>(-1);
+    if (PollPaintAbort()) engine::AbortTo<engine::gPaintAbortJump>(-1);
     if (gColourPending == 0) return false;
     gColourPending = 0;
     SetDrawColor(gPaintColours[index & 1]);

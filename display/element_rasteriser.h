@@ -31,24 +31,27 @@ namespace display {
 
 // ---- Module state (valid during one painting run) ------------------------------------
 
-extern engine::Point gPenPixels;      // pixel size (w, h) of the current extent or pen
-extern engine::Point gPenHalfPixels;  // (hw, hh): gPenPixels shifted right by one
-extern engine::Point gPadPixel;  // client pixel of the pad; the stamp origin while a stamp is made
-extern engine::Point gTraceDelta;    // world direction (x2 - x1, y2 - y1) of the trace being drawn
-extern PolygonVertex gTraceBody[4];  // closed ring of four vertices: trace bodies, steep thin lines
+extern thread_local engine::Point gPenPixels;      // pixel size (w, h) of the current extent or pen
+extern thread_local engine::Point gPenHalfPixels;  // (hw, hh): gPenPixels shifted right by one
+extern thread_local engine::Point
+    gPadPixel;  // client pixel of the pad; the stamp origin while a stamp is made
+extern thread_local engine::Point
+    gTraceDelta;  // world direction (x2 - x1, y2 - y1) of the trace being drawn
+extern thread_local PolygonVertex
+    gTraceBody[4];  // closed ring of four vertices: trace bodies, steep thin lines
 // [0] pads and polygons, [1] traces and arcs; set by the layer painter.
-extern platform::Colour gPaintColours[2];
-extern std::uint8_t gColourPending;  // set: the next block must select its colour
-extern std::uint8_t gOutlinePads;    // set: this layer's pads are drawn as outlines only
-extern std::uint8_t gHoleActive;     // set: spans pass a round-hole cutter
+extern thread_local platform::Colour gPaintColours[2];
+extern thread_local std::uint8_t gColourPending;  // set: the next block must select its colour
+extern thread_local std::uint8_t gOutlinePads;  // set: this layer's pads are drawn as outlines only
+extern thread_local std::uint8_t gHoleActive;   // set: spans pass a round-hole cutter
 // Where aperture primitives are drawn: 1 into the stamp under construction,
 // -1 into a client-sized stamp (pads mixing polarities), 0 directly to gSpanSink.
-extern std::int8_t gStampMode;
+extern thread_local std::int8_t gStampMode;
 // The current complex aperture's primitive list (header and primitives), its
 // points turned into pixel offsets from the pad centre.
-extern std::vector<std::uint8_t> gPadPrimitives;
+extern thread_local std::vector<std::uint8_t> gPadPrimitives;
 // The per-pad function chosen for the current pad block.
-extern engine::ElementHandler gPadRasteriser;
+extern thread_local engine::ElementHandler gPadRasteriser;
 
 // ---- Block starts (EnumerateElements) ------------------------------------------------------
 

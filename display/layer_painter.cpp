@@ -37,7 +37,7 @@ constexpr Colour kWhite = 0xFFFFFF;
 constexpr Colour kContrastOfBlack = 0x3F3F3F;
 
 // The point transform in force before the run (the polygon pass replaces it).
-engine::PointTransform gTransformBeforeRun = nullptr;
+constinit thread_local engine::PointTransform gTransformBeforeRun = nullptr;
 
 std::uint64_t ColourWords() {
     return std::uint64_t{gPaintColours[0]} | (std::uint64_t{gPaintColours[1]} << 32);

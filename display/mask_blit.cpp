@@ -6,22 +6,23 @@
 
 #include "display/drawing_area.h"
 #include "display/mask_buffer.h"
+#include "display/paint_threads.h"
 #include "display/view_dc.h"
 #include "engine/core/abort.h"
 #include "engine/core/messages.h"
 
 namespace display {
 
-std::uint8_t gDirectBlit = 0;
-platform::Colour gDrawColor = 0;
+constinit thread_local std::uint8_t gDirectBlit = 0;
+constinit thread_local platform::Colour gDrawColor = 0;
 engine::Point gBlitOrigin;
-std::uint32_t gBlitRowCount = 0;
-std::uint8_t gClearPolarity = 0;
-std::uint8_t gPaintingSelection = 0;
+constinit thread_local std::uint32_t gBlitRowCount = 0;
+constinit thread_local std::uint8_t gClearPolarity = 0;
+constinit thread_local std::uint8_t gPaintingSelection = 0;
 std::uint8_t gXorLayerColors = 0;
 
 void FailPaintingOutOfMemory() {
-    engine::ReportError(engine::kOutOfMemoryError);
+    ShowPaintMessage([] { engine::ReportError(engine::kOutOfMemoryError); });
     engine::AbortTo<engine::gPaintAbortJump>(engine::kOutOfMemoryError);
 }
 

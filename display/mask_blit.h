@@ -18,17 +18,17 @@ namespace display {
 // Set (screen and colour printing): the mask goes to gViewDC at every colour
 // change and layer end. Clear (monochrome printing): all layers pile up in the
 // mask and the printer code copies it out once.
-extern std::uint8_t gDirectBlit;
+extern thread_local std::uint8_t gDirectBlit;
 // The colour of the mask content not yet transferred.
-extern platform::Colour gDrawColor;
+extern thread_local platform::Colour gDrawColor;
 // Device position at which mask pixel (0, 0) lands.
 extern engine::Point gBlitOrigin;
 // Sum of rowsUsed of all masks transferred since it was last reset.
-extern std::uint32_t gBlitRowCount;
+extern thread_local std::uint32_t gBlitRowCount;
 // A clear-polarity (scratch) layer is being painted.
-extern std::uint8_t gClearPolarity;
+extern thread_local std::uint8_t gClearPolarity;
 // The layer painter is painting the selected bank.
-extern std::uint8_t gPaintingSelection;
+extern thread_local std::uint8_t gPaintingSelection;
 // Setup > Advanced > Draw Layer Colors With XOR.
 extern std::uint8_t gXorLayerColors;
 

@@ -6,14 +6,15 @@
 #include <new>
 #include <utility>
 
+#include "display/paint_threads.h"
 #include "engine/core/files.h"
 #include "engine/core/messages.h"
 
 namespace display {
 
-MaskBuffer gLayerMask;
-MaskBuffer gStampMask;
-MaskBuffer gSavedLayerMask;
+constinit thread_local MaskBuffer gLayerMask;
+constinit thread_local MaskBuffer gStampMask;
+constinit thread_local MaskBuffer gSavedLayerMask;
 
 namespace {
 // Rows start on 32-bit words; the array itself starts on a cache line.
@@ -46,8 +47,8 @@ bool MaskBuffer::Allocate(std::uint32_t n) {
     const std::uint64_t bytes = std::uint64_t{n} + 1;
     void* p = bytes <= UINT32_MAX ? ::operator new[](bytes, kMaskAlignment, std::nothrow) : nullptr;
     if (p == nullptr) {
-        engine::ReportError(101, engine::FormatByteCount(static_cast<std::uint32_t>(
-                                     std::min<std::uint64_t>(bytes, UINT32_MAX))));
+        const auto shown = static_cast<std::uint32_t>(std::min<std::uint64_t>(bytes, UINT32_MAX));
+        ShowPaintMessage([shown] { engine::ReportError(101, engine::FormatByteCount(shown)); });
         return false;
     }
     std::memset(p, 0, bytes);

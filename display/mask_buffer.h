@@ -134,8 +134,8 @@ inline void MaskBuffer::ClearSpan(std::int32_t y, std::int32_t x1, std::int32_t 
 // gLayerMask receives the layer being painted; gStampMask holds a complex pad
 // drawn once and ORed in wherever that pad occurs; gSavedLayerMask keeps the
 // layer mask while a clear-polarity pass runs in accumulating mode.
-extern MaskBuffer gLayerMask;
-extern MaskBuffer gStampMask;
-extern MaskBuffer gSavedLayerMask;
+extern thread_local MaskBuffer gLayerMask;
+extern thread_local MaskBuffer gStampMask;
+extern thread_local MaskBuffer gSavedLayerMask;
 
 }  // namespace display

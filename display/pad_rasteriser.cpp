@@ -21,7 +21,7 @@ using engine::Segment;
 namespace {
 
 // Obround pads: true when the block's pad is taller than wide.
-bool gObroundTall = false;
+constinit thread_local bool gObroundTall = false;
 
 void ThinEdge(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) {
     DrawThinSegment(Segment{x1, y1, x2, y2});

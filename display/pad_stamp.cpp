@@ -6,6 +6,7 @@
 
 #include "display/element_rasteriser.h"
 #include "display/mask_blit.h"
+#include "display/paint_threads.h"
 #include "display/scan/polygon_fill.h"
 #include "display/scan/round_shapes.h"
 #include "display/scan/span_clip.h"
@@ -39,12 +40,12 @@ struct StampSavedState {
     SpanSink spanSink = nullptr;
     SpanSink baseSpanSink = nullptr;
 };
-StampSavedState gStampSaved;
+constinit thread_local StampSavedState gStampSaved;
 
 // Vertex work area of polygon primitives; it grows with the largest polygon.
-std::vector<PolygonVertex> gPrimitiveVertices;
+constinit thread_local std::vector<PolygonVertex> gPrimitiveVertices;
 // Outline pads of a flat-ended line: its rectangle's corners as pixel offsets.
-Point gOutlineCorners[4];
+constinit thread_local Point gOutlineCorners[4];
 
 void SaveSpanSinks() {
     gStampSaved.sinksSaved = true;
@@ -373,7 +374,8 @@ bool RasterisePrimitive(std::uint8_t* bytes) {
             break;
         }
         default:
-            engine::ShowFormattedError("Unknown custom aperture primitive");
+            ShowPaintMessage(
+                [] { engine::ShowFormattedError("Unknown custom aperture primitive"); });
             engine::AbortTo<engine::gPaintAbortJump>(-1);
     }
     return true;

@@ -12,8 +12,8 @@ namespace display {
 using SpanSink = void (*)(std::int32_t y, std::int32_t x1, std::int32_t x2);
 
 // The sink every rasteriser calls.
-extern SpanSink gSpanSink;
+extern thread_local SpanSink gSpanSink;
 // The final writer to come back to. Whoever selects a final writer sets both.
-extern SpanSink gBaseSpanSink;
+extern thread_local SpanSink gBaseSpanSink;
 
 }  // namespace display

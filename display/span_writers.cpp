@@ -8,8 +8,8 @@
 
 namespace display {
 
-SpanSink gSpanSink = LayerMaskSpan;
-SpanSink gBaseSpanSink = LayerMaskSpan;
+constinit thread_local SpanSink gSpanSink = LayerMaskSpan;
+constinit thread_local SpanSink gBaseSpanSink = LayerMaskSpan;
 
 void LayerMaskSpan(std::int32_t y, std::int32_t x1, std::int32_t x2) {
     gLayerMask.SetSpan(y, x1, x2);

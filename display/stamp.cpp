@@ -10,11 +10,11 @@
 
 namespace display {
 
-engine::Point gStampOrigin;
+constinit thread_local engine::Point gStampOrigin;
 
 namespace {
 
-bool gStampReady = false;
+constinit thread_local bool gStampReady = false;
 
 // ORs n bits of src, from bit sx, into dst from bit dx (both rows MSB first).
 void OrBits(std::uint8_t* dst, std::int32_t dx, const std::uint8_t* src, std::int32_t sx,

@@ -9,7 +9,7 @@
 namespace display {
 
 // The stamp pixel that corresponds to the pad's centre.
-extern engine::Point gStampOrigin;
+extern thread_local engine::Point gStampOrigin;
 
 // Starts a stamp centred on (x, y): a cleared 2x by 2y mask, or a client-sized
 // one if that would not fit inside the client area. Returns whether the small

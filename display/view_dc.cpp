@@ -9,7 +9,7 @@
 
 namespace display {
 
-platform::DrawingContext* gViewDC = nullptr;
+constinit thread_local platform::DrawingContext* gViewDC = nullptr;
 std::uint8_t gCrossPenIndex = 0;
 
 engine::Hook<platform::DrawingContext*()> ViewContextHook("ViewContext",

@@ -12,7 +12,7 @@ namespace display {
 
 // The context drawing goes to: the paint's context during a paint, else one
 // taken from the view on demand (EnsureViewDC); null when there is none.
-extern platform::DrawingContext* gViewDC;
+extern thread_local platform::DrawingContext* gViewDC;
 
 // The two cross pens: 0 while the view has the keyboard focus, 1 while not.
 inline constexpr platform::Colour kCrossPenColours[2] = {0xC0C0C0, 0x0000C0};

@@ -6,28 +6,16 @@
 #include "display/drawing_area.h"
 #include "display/drawing_lock.h"
 #include "display/layer_painter.h"
+#include "display/paint_threads.h"
 #include "display/span_writers.h"
 #include "display/view_dc.h"
 #include "display/viewport.h"
+#include "engine/core/program_options.h"
+#include "engine/core/shell_services.h"
 #include "engine/core/view_state.h"
+#include "engine/geometry/transform.h"
 
 namespace display {
-
-std::uint64_t PaintViewPicture(platform::DrawingContext& dc) {
-    if (engine::gDrawingSuspend != 0) {
-        engine::gRedrawPending = 1;
-        return 0;
-    }
-    struct PaintContextScope {
-        ~PaintContextScope() { gViewDC = nullptr; }
-    };
-    DrawingLock lock;
-    PaintContextScope context;
-    BeginViewPaint(&dc, true);
-    engine::gRedrawPending = 0;
-    UseLayerMaskSpans();
-    return PaintAllLayers();
-}
 
 namespace {
 
@@ -46,7 +34,77 @@ engine::Segment BandWindow(const engine::Segment& visible, std::int32_t top, std
     return band.y1 <= band.y2 ? band : visible;
 }
 
+// One band of the area into surface (made the band's size), on a painting
+// thread: its state set for the band from the calling thread's inputs, then
+// painted as PaintViewPicture paints the area.
+std::uint64_t PaintBandOnThisThread(const BandPaintInputs& inputs, const PaintBand& band,
+                                    platform::Surface& surface) {
+    const engine::Point size = gDrawingAreaSize;
+    if (surface.Width() != size.x || surface.Height() != band.rows)
+        surface.Resize(size.x, band.rows);
+    engine::gClientSize = inputs.clientSize;
+    engine::SetPointTransform(inputs.pointTransform);
+    gPaintBand = band;
+    gLayerMask.SetSize(size.x, band.rows);
+    gLayerMask.firstRow = band.top;
+    platform::DrawingContext dc(surface);
+    if (!EnsureMaskFits(gLayerMask)) {
+        dc.FillRect(0, 0, surface.Width(), surface.Height(), engine::gOptions.gColorPalette()[0]);
+        return 0;
+    }
+    engine::gVisibleWindow = BandWindow(inputs.visible, band.top, band.rows);
+    BeginViewPaint(&dc, true);
+    UseLayerMaskSpans();
+    const std::uint64_t used = PaintAllLayers();
+    gViewDC = nullptr;
+    return used;
+}
+
+// The bands on the painting threads, each copied into rows of target from
+// picture row firstRow on.
+std::uint64_t PaintBandsInto(platform::Surface& target, std::int32_t firstRow,
+                             const std::vector<PaintBand>& bands) {
+    const BandPaintInputs inputs = CurrentBandPaintInputs();
+    // Every band clears its own user abort; this one is the calling thread's.
+    engine::ClearUserAbort();
+    return PaintBandsOnThreads(
+        bands,
+        [&inputs](const PaintBand& band, platform::Surface& surface) {
+            return PaintBandOnThisThread(inputs, band, surface);
+        },
+        [&](std::size_t i, const platform::Surface& surface) {
+            const PaintBand& band = bands[i];
+            for (std::int32_t y = 0; y < band.rows; ++y) {
+                std::copy(surface.Row(y), surface.Row(y) + surface.Width(),
+                          target.Row(band.top - firstRow + y));
+            }
+        });
+}
+
 }  // namespace
+
+std::uint64_t PaintViewPicture(platform::DrawingContext& dc) {
+    if (engine::gDrawingSuspend != 0) {
+        engine::gRedrawPending = 1;
+        return 0;
+    }
+    struct PaintContextScope {
+        ~PaintContextScope() { gViewDC = nullptr; }
+    };
+    DrawingLock lock;
+    PaintContextScope context;
+    // The whole area on threads: each band erases its own rows.
+    const bool threaded = gPaintBand.rows == 0 && PaintsOnThreads(dc.Width(), dc.Height());
+    BeginViewPaint(&dc, !threaded);
+    engine::gRedrawPending = 0;
+    UseLayerMaskSpans();
+    if (!threaded) return PaintAllLayers();
+    // One band per thread: every band walks the blocks of the whole job, so
+    // more bands would cost more than the balance they bring.
+    const std::int32_t threads = PaintThreadCount();
+    const std::int32_t rows = std::max(kMinThreadedRows / 2, (dc.Height() + threads - 1) / threads);
+    return PaintBandsInto(dc.Target(), 0, CutIntoBands(0, dc.Height(), rows));
+}
 
 bool PaintViewPictureInBands(
     std::int32_t bandRows,
@@ -66,11 +124,26 @@ bool PaintViewPictureInBands(
             engine::gVisibleWindow = visible;
         }
     } restore{size, visible};
+    const bool threaded = PaintsOnThreads(size.x, size.y);
+    // On threads, each band is cut into pieces of about this many rows.
+    const std::int32_t pieceRows =
+        std::max(kMinThreadedRows / 2, (bandRows + PaintThreadCount() - 1) / PaintThreadCount());
     platform::Surface band(size.x, bandRows);
     bool completed = true;
     for (std::int32_t top = 0; top < size.y && completed; top += bandRows) {
         const std::int32_t rows = std::min(bandRows, size.y - top);
         if (rows != band.Height()) band.Resize(size.x, rows);
+        if (threaded) {
+            if (engine::gDrawingSuspend != 0) {
+                engine::gRedrawPending = 1;
+            } else {
+                DrawingLock lock;
+                engine::gRedrawPending = 0;
+                PaintBandsInto(band, top, CutIntoBands(top, rows, pieceRows));
+            }
+            completed = sink(band, rows);
+            continue;
+        }
         gPaintBand = PaintBand{top, rows};
         gLayerMask.SetSize(size.x, rows);
         gLayerMask.firstRow = top;

@@ -28,7 +28,7 @@ Point gCursorSteps[2];
 std::uint8_t gCursorCrossShown = 0;
 double gReferenceZoom = 7.6;
 double gPreviousZoom = 1.0;
-Segment gLinePixels;
+constinit thread_local Segment gLinePixels;
 
 namespace {
 

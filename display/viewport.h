@@ -37,7 +37,7 @@ extern std::uint8_t gCursorCrossShown;  // bit 0: the XOR cross is on screen
 extern double gReferenceZoom;           // View > Zoom > Set Reference (7.6)
 extern double gPreviousZoom;            // the zoom before the last jump to the reference (1.0)
 // Current one-pixel line in client pixels; ClipSegmentToScreen trims it in place.
-extern engine::Segment gLinePixels;
+extern thread_local engine::Segment gLinePixels;
 
 // ---- World and screen ----------------------------------------------------------------
 

@@ -77,16 +77,17 @@ struct ActiveEdge {
 // when a polygon needs more room than any before it. The vertices of all
 // outlines are swept in one order by y, so a polygon with many holes costs
 // per row only its active edges.
-std::vector<ScanVertex> gVertices;
-std::vector<std::uint64_t> gOrder;  // every vertex as (y, index), sorted
-std::vector<OutlineScanTable> gTables;
-std::vector<ScanEdge> gEdges;           // per edge, built when it becomes active
-std::vector<ActiveEdge> gActive;        // sorted by crossing after each row
-std::vector<std::int32_t> gSlotOfEdge;  // per edge: its slot in gActive, or -1
-std::uint32_t gCursor = 0;              // the first vertex of gOrder not yet passed
+constinit thread_local std::vector<ScanVertex> gVertices;
+constinit thread_local std::vector<std::uint64_t> gOrder;  // every vertex as (y, index), sorted
+constinit thread_local std::vector<OutlineScanTable> gTables;
+constinit thread_local std::vector<ScanEdge> gEdges;     // per edge, built when it becomes active
+constinit thread_local std::vector<ActiveEdge> gActive;  // sorted by crossing after each row
+constinit thread_local std::vector<std::int32_t>
+    gSlotOfEdge;                                   // per edge: its slot in gActive, or -1
+constinit thread_local std::uint32_t gCursor = 0;  // the first vertex of gOrder not yet passed
 
-std::int32_t gScanRowStep = 1;
-ScanHitCallback gScanCallback = nullptr;
+constinit thread_local std::int32_t gScanRowStep = 1;
+constinit thread_local ScanHitCallback gScanCallback = nullptr;
 
 void BeginScan() {
     gVertices.clear();

@@ -25,8 +25,8 @@ struct EllipseSlot {
     bool IsWide() const { return max > kNarrowEllipseLimit; }
 };
 
-EllipseSlot gOuter;  // slot 0
-EllipseSlot gHole;   // slot 1
+constinit thread_local EllipseSlot gOuter;  // slot 0
+constinit thread_local EllipseSlot gHole;   // slot 1
 
 // The half-widths of rows ry .. 1 of the narrow outer ellipse, as its walk
 // from the top ends them (index: the row's distance from the centre). Pads
@@ -50,7 +50,7 @@ struct RowTable {
         ry = y;
     }
 };
-RowTable gOuterRows;
+constinit thread_local RowTable gOuterRows;
 
 // The rows of a RowTable read like a walk from the top.
 struct TableWalk {
@@ -61,15 +61,15 @@ struct TableWalk {
 
 // The hole walk: valid for rows visited in order of decreasing distance from
 // the hole centre since the last BeginHoleRows.
-EllipseWalk<std::int64_t> gHoleWalk;
-EllipseWalk<WideInt> gWideHoleWalk;
-std::int64_t gHoleHalf = 0;  // half-width found for the last row walked
-engine::Point gHoleCentre;
+constinit thread_local EllipseWalk<std::int64_t> gHoleWalk;
+constinit thread_local EllipseWalk<WideInt> gWideHoleWalk;
+constinit thread_local std::int64_t gHoleHalf = 0;  // half-width found for the last row walked
+constinit thread_local engine::Point gHoleCentre;
 
 // Half-widths of the outer row being emitted and of the row emitted before it
 // (read by the outline stage).
-std::int64_t gRowHalf = 0;
-std::int64_t gPrevRowHalf = 0;
+constinit thread_local std::int64_t gRowHalf = 0;
+constinit thread_local std::int64_t gPrevRowHalf = 0;
 
 std::int64_t ClientWidth() { return engine::gClientSize.x; }
 std::int64_t ClientHeight() { return engine::gClientSize.y; }
@@ -133,7 +133,7 @@ std::int32_t HoleWalkH(EllipseWalk<T>& walk, std::int32_t y) {
 
 }  // namespace
 
-HoleSpanFilter gHoleSpanFilter = CutSpanAroundHole;
+constinit thread_local HoleSpanFilter gHoleSpanFilter = CutSpanAroundHole;
 
 void SetEllipse(std::int32_t rx, std::int32_t ry) { gOuter.Set(rx, ry); }
 

@@ -27,7 +27,7 @@ using HoleSpanFilter = void (*)(std::int32_t y, std::int32_t x1, std::int32_t x2
 
 // CutSpanAroundHole by default; ThickArcOf puts ArcQuadrantFilter in its place
 // while it draws an arc.
-extern HoleSpanFilter gHoleSpanFilter;
+extern thread_local HoleSpanFilter gHoleSpanFilter;
 
 // Parts of RasteriseEllipse. The centre row is drawn for every part (cut to
 // the half for the right and left halves).

@@ -17,16 +17,16 @@ namespace {
 using engine::Point;
 
 // The pen.
-std::int32_t gPenWidth = 0;  // world units
-std::int32_t gPenHw = 0;     // half sizes in pixels
-std::int32_t gPenHh = 0;
+constinit thread_local std::int32_t gPenWidth = 0;  // world units
+constinit thread_local std::int32_t gPenHw = 0;     // half sizes in pixels
+constinit thread_local std::int32_t gPenHh = 0;
 
 // The arc being drawn.
-ArcQuadrant gQuadrants[4];
-int gModes[4] = {0, 0, 0, 0};
-Point gArcCentre;             // pixels
-std::int32_t gArcRadius = 0;  // world units
-Point gOuterRadii;            // pixels
+constinit thread_local ArcQuadrant gQuadrants[4];
+constinit thread_local int gModes[4] = {0, 0, 0, 0};
+constinit thread_local Point gArcCentre;             // pixels
+constinit thread_local std::int32_t gArcRadius = 0;  // world units
+constinit thread_local Point gOuterRadii;            // pixels
 
 // The pen's half width along the radius at the half's end point, as the two
 // face points either side of it: side 0 outer first, side 1 inner first.

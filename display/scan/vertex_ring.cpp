@@ -23,7 +23,7 @@ void Unlink(PolygonVertex* v) {
 
 // The clipper's output, kept between calls so that clipping allocates only
 // when a ring needs more room than any before it.
-std::vector<PolygonVertex> gClipWork;
+constinit thread_local std::vector<PolygonVertex> gClipWork;
 
 // ---- Ring clipping ------------------------------------------------------------------
 

@@ -19,8 +19,8 @@ int32_t gLastDefinedSlot = kPolygonSlot;
 int32_t gTargetDCode = 0;
 int32_t gTargetSlot = kPolygonSlot;
 int32_t gApertureRoundStep = 0;
-ApertureShape gCurrentAperture;
-ApertureExtent gCurrentApertureExtent;
+constinit thread_local ApertureShape gCurrentAperture;
+constinit thread_local ApertureExtent gCurrentApertureExtent;
 
 namespace {
 

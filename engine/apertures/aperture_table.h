@@ -86,8 +86,8 @@ extern int32_t gTargetSlot;
 extern int32_t gApertureRoundStep;
 // The aperture being drawn or written and its outer extent (half of it,
 // rounded up, lives in gApertureHalfSize with the geometry globals).
-extern ApertureShape gCurrentAperture;
-extern ApertureExtent gCurrentApertureExtent;
+extern thread_local ApertureShape gCurrentAperture;
+extern thread_local ApertureExtent gCurrentApertureExtent;
 
 // The state before the first ResetApertureTable: an empty directory (only its
 // terminator), every slot free, the tool table zeroed.

@@ -16,10 +16,10 @@ namespace engine {
 
 namespace {
 
-PrimitiveListBuffer gShapeList;
-PrimitiveListBuffer gTargetList;
-PrimitiveListBuffer gPlaceholderList;
-CentreLine gObroundLine;
+thread_local PrimitiveListBuffer gShapeList;
+thread_local PrimitiveListBuffer gTargetList;
+thread_local PrimitiveListBuffer gPlaceholderList;
+constinit thread_local CentreLine gObroundLine;
 
 constexpr Point kCentre{0, 0};
 

@@ -9,7 +9,7 @@
 
 namespace engine {
 
-uint8_t gUserAbort = 0;
+constinit thread_local uint8_t gUserAbort = 0;
 
 namespace {
 

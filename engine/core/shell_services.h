@@ -106,7 +106,7 @@ ShellServices* SetShell(ShellServices* services);
 ShellServices& ConsoleShell();
 
 // Raised by PollUserAbort and lowered by ClearUserAbort; nothing else writes it.
-extern uint8_t gUserAbort;
+extern thread_local uint8_t gUserAbort;
 
 // Resets gUserAbort and the shared document-name text (the installed shell stays).
 void ResetShellServicesState();

@@ -14,8 +14,8 @@ Point gCursorPos;
 Point gMarkedPos;
 uint8_t gPositionMarked = 0;
 Segment gFrame = kInitialFrame;
-Segment gVisibleWindow;
-Point gClientSize;
+constinit thread_local Segment gVisibleWindow;
+constinit thread_local Point gClientSize;
 Point gViewCentre;
 double gZoom = 1.0;
 

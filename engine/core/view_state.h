@@ -19,10 +19,10 @@ extern Point gCursorPos;         // world position of the cross cursor
 extern Point gMarkedPos;         // the position of View > Mark
 extern uint8_t gPositionMarked;  // 1 while a position is marked (the point is kept when cleared)
 extern Segment gFrame;           // the frame rectangle (0, 0, 20,000,000, 16,000,000)
-extern Segment gVisibleWindow;   // world rectangle shown (the enumerator culls by it)
-extern Point gClientSize;        // client width (x) and height (y) in pixels
-extern Point gViewCentre;        // world point shown at the client area's centre
-extern double gZoom;             // 1.0 = true size on the calibrated screen
+extern thread_local Segment gVisibleWindow;  // world rectangle shown (the enumerator culls by it)
+extern thread_local Point gClientSize;       // client width (x) and height (y) in pixels
+extern Point gViewCentre;                    // world point shown at the client area's centre
+extern double gZoom;                         // 1.0 = true size on the calibrated screen
 
 // ---- Grid ----------------------------------------------------------------------
 

@@ -14,7 +14,7 @@ std::int32_t Add(std::int32_t a, std::int64_t b) { return ClampToInt32(a + b); }
 }  // namespace
 
 Segment gExtentBox = EmptyBox();
-Point gApertureHalfSize;
+constinit thread_local Point gApertureHalfSize;
 
 bool Segment::IsInRange() const { return Start().IsInRange() && End().IsInRange(); }
 

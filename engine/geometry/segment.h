@@ -174,6 +174,6 @@ std::int32_t DistanceToBox(std::int32_t x, std::int32_t y, const Segment& box);
 // the aperture of the block being enumerated, by which every box added to the
 // extent is grown.
 extern Segment gExtentBox;
-extern Point gApertureHalfSize;
+extern thread_local Point gApertureHalfSize;
 
 }  // namespace engine

@@ -6,7 +6,7 @@
 
 namespace engine {
 
-PointTransform gPointTransform = IdentityTransform;
+constinit thread_local PointTransform gPointTransform = IdentityTransform;
 Point gTranslation;
 ElementTransform gElementTransform;
 PointTransform gRotateTransform = IdentityTransform;

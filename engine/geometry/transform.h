@@ -25,7 +25,7 @@ void IdentityTransform(Point& p);
 
 // The active point transform (IdentityTransform when none) and the global
 // translation added by the translate operations.
-extern PointTransform gPointTransform;
+extern thread_local PointTransform gPointTransform;
 extern Point gTranslation;
 
 // fn == nullptr selects IdentityTransform.

@@ -9,17 +9,17 @@
 
 namespace engine {
 
-Segment gCullWindow;
-RepeatCopy gRepeatCopy;
-uint8_t gBlockInsideWindow = 0;
+constinit thread_local Segment gCullWindow;
+constinit thread_local RepeatCopy gRepeatCopy;
+constinit thread_local uint8_t gBlockInsideWindow = 0;
 
 namespace {
 
 // The node the next step yields.
-void* gNextNode = nullptr;
+constinit thread_local void* gNextNode = nullptr;
 
 // The pixel mapping of the walk in progress (null: every copy is visited).
-const CopyPixels* gCopyPixels = nullptr;
+constinit thread_local const CopyPixels* gCopyPixels = nullptr;
 
 // Coordinates plus an offset, wrapping instead of overflowing (stored grids
 // keep their copies within the coordinate range, so this never wraps for them).

@@ -26,10 +26,10 @@ struct RepeatCopy {
 
 // The visible window widened by the aperture's half size and shifted back by
 // the repeat offset, which lets unshifted stored coordinates be tested directly.
-extern Segment gCullWindow;
-extern RepeatCopy gRepeatCopy;
+extern thread_local Segment gCullWindow;
+extern thread_local RepeatCopy gRepeatCopy;
 // The whole block box lies inside gCullWindow: its elements are not tested.
-extern uint8_t gBlockInsideWindow;
+extern thread_local uint8_t gBlockInsideWindow;
 
 // The per-element handler, and the block-start function that is called once
 // for every block that survives culling and returns the handler.

@@ -6,9 +6,9 @@
 
 namespace engine {
 
-ElementRegister gCurrentElement;
+constinit thread_local ElementRegister gCurrentElement;
 ElementRegister gActiveElement;
-ElementLocator gCursor;
+constinit thread_local ElementLocator gCursor;
 
 ElementRegister::ElementRegister(const ElementRegister& other)
     : aperture(other.aperture),

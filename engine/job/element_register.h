@@ -57,13 +57,13 @@ struct ElementLocator {
 
 // Scratch element shared by readers (which build elements here before they
 // are inserted) and the enumerator (which loads each visited element here).
-extern ElementRegister gCurrentElement;
+extern thread_local ElementRegister gCurrentElement;
 // The element the user clicked or stepped to with Go First/Next; cleared on
 // any change to the data or the selection.
 extern ElementRegister gActiveElement;
 // Where the latest find, insert or enumeration stopped; insertions go into
 // its block.
-extern ElementLocator gCursor;
+extern thread_local ElementLocator gCursor;
 
 // Fills out from the located element: layer, kind and aperture from its
 // block, geometry and attribute from its node (polygons copied deeply).

@@ -1,9 +1,12 @@
 // Painting the picture in bands of rows gives the picture painted whole,
 // pixel for pixel, whatever the band height and wherever shapes cross the
-// band edges; afterwards the drawing area is as it was.
+// band edges; afterwards the drawing area is as it was. So does painting it
+// on several threads.
 #include <gtest/gtest.h>
 
+#include "display/paint_threads.h"
 #include "display/zoom.h"
+#include "engine/core/shell_services.h"
 #include "engine/core/view_state.h"
 #include "engine/job/layer_set.h"
 #include "engine/job/layer_table.h"
@@ -122,6 +125,87 @@ TEST_F(BandPaintTest, ASinkThatFailsEndsTheRun) {
     EXPECT_EQ(calls, 3);
     EXPECT_EQ(gLayerMask.firstRow, 0);
     EXPECT_EQ(gDrawingAreaSize, (Point{120, 90}));
+}
+
+// ---- On threads
+// ------------------------------------------------------------------------------------
+
+// A picture large enough to be painted on threads.
+constexpr std::int32_t kThreadedWidth = 800;
+constexpr std::int32_t kThreadedHeight = 600;
+
+class ThreadPaintTest : public PaintTest {
+  protected:
+    void TearDown() override {
+        SetPaintThreadCount(0);
+        PaintTest::TearDown();
+    }
+
+    void SetUpThreadedPicture(double zoom) {
+        SetUpPicture(kThreadedWidth, kThreadedHeight, 300.0);
+        ZoomToShowAll();
+        if (zoom != 1.0) SetZoomAndCentre(gZoom * zoom, gViewCentre.x, gViewCentre.y);
+    }
+};
+
+TEST_F(ThreadPaintTest, ThreadsPaintThePictureOfOneThread) {
+    ASSERT_TRUE(Load(kBoard));
+    SetCurrentLayer(3);
+    ASSERT_TRUE(Load(kNegativeLayer, "negative.gbr"));
+    ASSERT_TRUE(SetLayerColour(3, 10));
+    for (const double zoom : {1.0, 3.0, 12.0}) {
+        SetUpThreadedPicture(zoom);
+        SetPaintThreadCount(1);
+        const std::uint64_t colours = Paint();
+        const platform::Surface single = *surface;
+        ASSERT_GT(InkCount(), 10000) << "zoom " << zoom;
+        const Segment visible = gVisibleWindow;
+
+        SetPaintThreadCount(kMaxPaintThreads);
+        ASSERT_TRUE(PaintsOnThreads(kThreadedWidth, kThreadedHeight));
+        // Every row is painted again: nothing of an earlier picture is left.
+        surface->Fill(0x123456);
+        EXPECT_EQ(Paint(), colours) << "zoom " << zoom;
+        EXPECT_TRUE(surface->Pixels() == single.Pixels()) << "zoom " << zoom;
+        for (const std::int32_t rows : {1, 97, 600}) {
+            EXPECT_TRUE(PaintInBands(rows).Pixels() == single.Pixels())
+                << rows << " rows, zoom " << zoom;
+        }
+        // The calling thread's area, window and lock are as before.
+        EXPECT_EQ(gClientSize, (Point{kThreadedWidth, kThreadedHeight}));
+        EXPECT_EQ(gVisibleWindow, visible);
+        EXPECT_EQ(gLayerMask.firstRow, 0);
+        EXPECT_EQ(gPaintBand.rows, 0);
+        EXPECT_EQ(gDrawingSuspend, 0);
+    }
+}
+
+TEST_F(ThreadPaintTest, AUserAbortPolledByTheCallingThreadStopsEveryBand) {
+    ASSERT_TRUE(Load(kBoard));
+    SetUpThreadedPicture(1.0);
+    SetPaintThreadCount(kMaxPaintThreads);
+    surface->Fill(0x123456);
+    shell->AbortAfterPolls(0);
+    Paint();
+    shell->NeverAbort();
+    EXPECT_EQ(InkCount(), 0);  // every band erased, nothing painted
+    EXPECT_EQ(gDrawingSuspend, 0);
+    EXPECT_EQ(gUserAbort, 1);
+    Paint();
+    EXPECT_GT(InkCount(), 10000);
+}
+
+TEST_F(ThreadPaintTest, OneThreadOrASmallPicturePaintsOnTheCallingThread) {
+    SetPaintThreadCount(1);
+    EXPECT_EQ(PaintThreadCount(), 1);
+    EXPECT_FALSE(PaintsOnThreads(4000, 4000));
+    SetPaintThreadCount(3);
+    EXPECT_EQ(PaintThreadCount(), 3);
+    EXPECT_TRUE(PaintsOnThreads(1920, 1080));
+    EXPECT_FALSE(PaintsOnThreads(1920, 2 * kMinThreadedRows - 1));
+    EXPECT_FALSE(PaintsOnThreads(100, 1000));
+    SetPaintThreadCount(1000);
+    EXPECT_EQ(PaintThreadCount(), kMaxPaintThreads);
 }
 
 }  // namespace

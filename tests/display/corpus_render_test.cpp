@@ -5,7 +5,8 @@
 // world window at the same resolution. Each test prints the fraction of
 // differing pixels (pixels that are ink in one picture only, over the pixels
 // that are ink in either). With ORBISECT_PICTURE_DIR set, the pictures and a
-// difference picture of each file are kept there.
+// difference picture of each file are kept there. Every file is also painted
+// in bands and on threads, giving the picture painted whole on one thread.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -19,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "display/paint_threads.h"
 #include "display/zoom.h"
 #include "tests/display/paint_fixture.h"
 #include "tests/display/picture_compare.h"
@@ -327,6 +329,47 @@ std::vector<std::string> FeatureFilesAndBoardLayers() {
 }
 
 INSTANTIATE_TEST_SUITE_P(Corpus, BandCompareTest, ::testing::ValuesIn(FeatureFilesAndBoardLayers()),
+                         [](const auto& info) { return TestName(info.param); });
+
+// ---- Painting on threads
+// ----------------------------------------------------------------------------
+
+// Every file painted on one thread and on several, whole and in bands of
+// rows, whole layer shown and zoomed in on its centre: the pictures are the
+// same pixel for pixel.
+class ThreadCompareTest : public CorpusRenderTest {
+  protected:
+    void TearDown() override {
+        SetPaintThreadCount(0);
+        CorpusRenderTest::TearDown();
+    }
+};
+
+TEST_P(ThreadCompareTest, ThreadsPaintThePictureOfOneThread) {
+    const std::string& relative = GetParam();
+    if (std::find(gDrillLayers.begin(), gDrillLayers.end(), relative) != gDrillLayers.end()) {
+        formats::gReaderKind = formats::kDrillReader;
+    }
+    ASSERT_TRUE(LoadPath((kCorpus / relative).string()));
+    for (const double zoom : {1.0, 8.0}) {
+        SetUpPicture(1024, 768, 100.0);
+        ZoomToShowAll();
+        if (zoom != 1.0) SetZoomAndCentre(gZoom * zoom, gViewCentre.x, gViewCentre.y);
+        SetPaintThreadCount(1);
+        const std::uint64_t colours = Paint();
+        const platform::Surface single = *surface;
+        SetPaintThreadCount(kMaxPaintThreads);
+        ASSERT_TRUE(PaintsOnThreads(1024, 768));
+        surface->Fill(0x123456);
+        EXPECT_EQ(Paint(), colours) << relative << ", zoom " << zoom;
+        EXPECT_TRUE(surface->Pixels() == single.Pixels()) << relative << ", zoom " << zoom;
+        EXPECT_TRUE(PaintInBands(300).Pixels() == single.Pixels())
+            << relative << ": bands, zoom " << zoom;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Corpus, ThreadCompareTest,
+                         ::testing::ValuesIn(FeatureFilesAndBoardLayers()),
                          [](const auto& info) { return TestName(info.param); });
 
 }  // namespace
