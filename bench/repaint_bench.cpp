@@ -2,12 +2,14 @@
 // the layer painter, no overlays) painted again into a 1920 x 1080 surface,
 // with the whole layer shown (View > Zoom > To Show All) and zoomed in on
 // its centre. The layer is the file named by ORBISECT_BENCH_LAYER, or the
-// one ../shared/bench/gen_gerber.py writes with its defaults.
+// one ../shared/bench/gen_gerber.py writes with its defaults. The picture is
+// painted on the painting threads (ORBISECT_PAINT_THREADS=1: on one).
 //
 //   ORBISECT_BENCH_LAYER=bench.gbr build/bin/repaint_bench
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -20,6 +22,7 @@
 #include "display/display_hooks.h"
 #include "display/drawing_area.h"
 #include "display/layer_painter.h"
+#include "display/paint_threads.h"
 #include "display/view_picture.h"
 #include "display/viewport.h"
 #include "display/zoom.h"
@@ -73,6 +76,14 @@ bool LoadLayerOnce() {
     return loaded;
 }
 
+// User and system time of every thread of the process so far.
+double ProcessCpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto seconds = [](const timeval& t) { return t.tv_sec + t.tv_usec / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
 // A 1920 x 1080 view showing all data, zoomed by the factor about its centre.
 struct View {
     platform::Surface surface{1920, 1080, 0};
@@ -98,10 +109,16 @@ void Repaint(benchmark::State& state, double zoomFactor) {
         return;
     }
     View view(zoomFactor);
+    const double cpuBefore = ProcessCpuSeconds();
     for (auto _ : state) {
         benchmark::DoNotOptimize(display::PaintViewPicture(view.dc));
         benchmark::ClobberMemory();
     }
+    // The processor time of every thread of the process per repaint: on a
+    // busy machine, with the thread count, it tells what an idle one would take.
+    state.counters["all_threads_cpu_ms"] = benchmark::Counter(
+        (ProcessCpuSeconds() - cpuBefore) * 1000.0 / static_cast<double>(state.iterations()));
+    state.counters["threads"] = display::PaintThreadCount();
 }
 
 void BM_RepaintShowAll(benchmark::State& state) { Repaint(state, 1.0); }
