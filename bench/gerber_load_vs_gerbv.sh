@@ -11,8 +11,7 @@
 # - `load FILE render OUT.png --size 1920x1080 --fit` against gerbv's
 #   `-x png -w 1920x1080`: goals at most 0.10 of gerbv's time and 1/3 of its
 #   peak memory.
-# The machine's core count and load are printed first: the pictures are
-# painted on up to eight threads (ORBISECT_PAINT_THREADS=1 paints on one).
+# The machine's core count and load are printed first.
 #
 #   BUILD_DIR=build bench/gerber_load_vs_gerbv.sh [--keep DIR]
 set -euo pipefail

@@ -124,26 +124,13 @@ bool PaintViewPictureInBands(
             engine::gVisibleWindow = visible;
         }
     } restore{size, visible};
-    const bool threaded = PaintsOnThreads(size.x, size.y);
-    // On threads, each band is cut into pieces of about this many rows.
-    const std::int32_t pieceRows =
-        std::max(kMinThreadedRows / 2, (bandRows + PaintThreadCount() - 1) / PaintThreadCount());
+    // On one thread: cut into pieces for threads, every piece would walk the
+    // blocks of the whole job again, more work than bands this small save.
     platform::Surface band(size.x, bandRows);
     bool completed = true;
     for (std::int32_t top = 0; top < size.y && completed; top += bandRows) {
         const std::int32_t rows = std::min(bandRows, size.y - top);
         if (rows != band.Height()) band.Resize(size.x, rows);
-        if (threaded) {
-            if (engine::gDrawingSuspend != 0) {
-                engine::gRedrawPending = 1;
-            } else {
-                DrawingLock lock;
-                engine::gRedrawPending = 0;
-                PaintBandsInto(band, top, CutIntoBands(top, rows, pieceRows));
-            }
-            completed = sink(band, rows);
-            continue;
-        }
         gPaintBand = PaintBand{top, rows};
         gLayerMask.SetSize(size.x, rows);
         gLayerMask.firstRow = top;
