@@ -1,0 +1,114 @@
+#include "platform/wx/peer.h"
+
+#include <wx/app.h>
+#include <wx/toplevel.h>
+
+namespace wxui {
+
+WxPeer::WxPeer(ui::Window& model, wxWindow* widget) : model_(model), widget_(widget) {
+    // The user moved the focus: the model follows.
+    if (widget != nullptr && !widget->IsTopLevel()) {
+        BindEvent<wxFocusEvent>(widget, wxEVT_SET_FOCUS, [this](wxFocusEvent& event) {
+            event.Skip();
+            if (!model_.HasFocus()) WriteToModel([&] { model_.SetFocus(); });
+        });
+    }
+}
+
+WxPeer::~WxPeer() {
+    *alive_ = false;
+    wxWindow* widget = widget_.get();
+    if (widget == nullptr || widget->IsBeingDeleted()) return;
+    // The controls of a closing window go with it; destroying them one by
+    // one first would only cost relayouts.
+    if (WxPeer* parent = PeerOf(model_.Parent()); parent != nullptr && parent->Closing()) return;
+    // The peer may go from inside one of the widget's own handlers: the
+    // widget is deleted once the toolkit is idle.
+    widget->Hide();
+    if (wxWindow* parent = widget->GetParent()) parent->Layout();
+    if (widget->IsTopLevel()) {
+        widget->Destroy();
+    } else {
+        wxTheApp->ScheduleForDestruction(widget);
+    }
+}
+
+void WxPeer::Changed(ui::Window& window, ui::Change what) {
+    wxWindow* widget = Widget();
+    if (widget == nullptr) return;
+    switch (what) {
+        case ui::Change::Enabled:
+            widget->Enable(window.IsEnabled());
+            break;
+        case ui::Change::Visible:
+            if (widget->IsShown() != window.IsVisible()) {
+                widget->Show(window.IsVisible());
+                if (widget->GetParent() != nullptr) widget->GetParent()->Layout();
+            }
+            break;
+        case ui::Change::Rect: {
+            const ui::Rect rect = window.GetRect();
+            wxWindow* top = wxGetTopLevelParent(widget);
+            if (top == widget) {
+                Apply(what);
+                break;
+            }
+            if (RectIn(widget, top) == rect) break;
+            // The program placed the control itself: a position relative to
+            // the widget's own parent (a group box may sit between).
+            const ui::Rect parentRect =
+                widget->GetParent() == top ? ui::Rect{} : RectIn(widget->GetParent(), top);
+            widget->SetSize(rect.x - parentRect.x, rect.y - parentRect.y, rect.width, rect.height);
+            break;
+        }
+        case ui::Change::Focus:
+            if (!Writing() && wxWindow::FindFocus() != widget) widget->SetFocus();
+            Apply(what);
+            break;
+        case ui::Change::Content:
+            Apply(what);
+            widget->Refresh();
+            break;
+        default:
+            Apply(what);
+            break;
+    }
+}
+
+WxPeer* PeerOf(const ui::Window* window) {
+    return window != nullptr ? dynamic_cast<WxPeer*>(window->Peer()) : nullptr;
+}
+
+wxWindow* WidgetOf(const ui::Window* window) {
+    for (const ui::Window* w = window; w != nullptr; w = w->Parent()) {
+        if (WxPeer* peer = PeerOf(w)) {
+            if (peer->Widget() != nullptr) return peer->Widget();
+        }
+    }
+    return nullptr;
+}
+
+wxWindow* OwnerWindow(const ui::Window* owner) {
+    wxWindow* widget = WidgetOf(owner);
+    if (widget == nullptr) widget = wxWindow::FindFocus();
+    wxWindow* top = widget != nullptr ? wxGetTopLevelParent(widget) : nullptr;
+    // A window that is closing owns nothing (the toolkit then picks the active one).
+    if (top == nullptr || top->IsBeingDeleted() || !top->IsShown()) return nullptr;
+    return top;
+}
+
+ui::Rect RectIn(wxWindow* widget, wxWindow* top) {
+    wxPoint at(0, 0);
+    for (wxWindow* w = widget; w != nullptr && w != top; w = w->GetParent()) {
+        at += w->GetPosition();
+        // Children of a window with its own client origin (a group box) sit
+        // inside it.
+        if (w->GetParent() != nullptr && w->GetParent() != top) {
+            at += w->GetParent()->GetClientAreaOrigin();
+        }
+    }
+    const wxSize size = widget->GetSize();
+    return ui::Rect{at.x, at.y, size.x, size.y};
+}
+
+}  // namespace wxui

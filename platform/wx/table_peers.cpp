@@ -1,0 +1,153 @@
+// Report-mode list views and grids.
+#include <wx/grid.h>
+#include <wx/listctrl.h>
+
+#include "platform/wx/control_peers.h"
+#include "platform/wx/wx_text.h"
+
+namespace wxui {
+
+namespace {
+
+class ListViewPeer : public WxPeer {
+  public:
+    ListViewPeer(ui::ListView& model, wxListCtrl* list)
+        : WxPeer(model, list), model_(model), list_(list) {
+        Load();
+        BindEvent<wxListEvent>(list, wxEVT_LIST_COL_CLICK, [this](wxListEvent& event) {
+            if (applying_) return;
+            const int column = event.GetColumn();
+            WriteToModel([&] { model_.NoteUserColumnClick(column); });
+        });
+        BindEvent<wxListEvent>(list, wxEVT_LIST_ITEM_SELECTED, [this](wxListEvent& event) {
+            if (applying_ || Writing()) return;
+            const int row = static_cast<int>(event.GetIndex());
+            if (row != model_.GetSelectedRow()) WriteToModel([&] { model_.NoteUserSelect(row); });
+        });
+    }
+
+  protected:
+    void Apply(ui::Change what) override {
+        if (what == ui::Change::Items) Load();
+        if (what == ui::Change::Selection) ShowSelection();
+    }
+
+  private:
+    void Load() {
+        applying_ = true;
+        list_->Freeze();
+        if (list_->GetColumnCount() != model_.ColumnCount()) {
+            list_->ClearAll();
+            for (int c = 0; c < model_.ColumnCount(); ++c) {
+                const ui::ListView::Column& column = model_.ColumnAt(c);
+                list_->InsertColumn(c, ToWx(column.heading), wxLIST_FORMAT_LEFT,
+                                    column.width > 0 ? column.width : wxLIST_AUTOSIZE_USEHEADER);
+            }
+        }
+        list_->DeleteAllItems();
+        for (int r = 0; r < model_.RowCount(); ++r) {
+            list_->InsertItem(r, ToWx(model_.GetItemText(r, 0)));
+            for (int c = 1; c < model_.ColumnCount(); ++c) {
+                list_->SetItem(r, c, ToWx(model_.GetItemText(r, c)));
+            }
+        }
+        list_->Thaw();
+        applying_ = false;
+        ShowSelection();
+    }
+
+    void ShowSelection() {
+        applying_ = true;
+        const int row = model_.GetSelectedRow();
+        for (long r = list_->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED); r != -1;
+             r = list_->GetNextItem(r, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED)) {
+            if (r != row) list_->SetItemState(r, 0, wxLIST_STATE_SELECTED);
+        }
+        if (row >= 0 && row < list_->GetItemCount()) {
+            list_->SetItemState(row, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
+                                wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+            list_->EnsureVisible(row);
+        }
+        applying_ = false;
+    }
+
+    ui::ListView& model_;
+    wxListCtrl* list_;
+    bool applying_ = false;
+};
+
+class GridPeer : public WxPeer {
+  public:
+    GridPeer(ui::Grid& model, wxGrid* grid) : WxPeer(model, grid), model_(model), grid_(grid) {
+        Load();
+        BindEvent<wxGridEvent>(grid, wxEVT_GRID_CELL_CHANGED, [this](wxGridEvent& event) {
+            if (applying_) return;
+            const int row = event.GetRow();
+            const int column = event.GetCol();
+            const std::string text = FromWx(grid_->GetCellValue(row, column));
+            WriteToModel([&] { model_.NoteUserCellText(row, column, text); });
+            // A check of the program may have put another text in the cell.
+            if (FromWx(grid_->GetCellValue(row, column)) != model_.Cell(row, column)) {
+                grid_->SetCellValue(row, column, ToWx(model_.Cell(row, column)));
+            }
+        });
+    }
+
+  protected:
+    void Apply(ui::Change what) override {
+        if (what == ui::Change::Items || what == ui::Change::Content) Load();
+    }
+
+  private:
+    void Load() {
+        if (Writing()) return;
+        applying_ = true;
+        grid_->BeginBatch();
+        const int rows = model_.Rows();
+        const int columns = model_.Columns();
+        if (grid_->GetNumberRows() < rows) grid_->AppendRows(rows - grid_->GetNumberRows());
+        if (grid_->GetNumberRows() > rows) grid_->DeleteRows(rows, grid_->GetNumberRows() - rows);
+        if (grid_->GetNumberCols() < columns) grid_->AppendCols(columns - grid_->GetNumberCols());
+        if (grid_->GetNumberCols() > columns)
+            grid_->DeleteCols(columns, grid_->GetNumberCols() - columns);
+        for (int c = 0; c < columns; ++c) grid_->SetColLabelValue(c, ToWx(model_.ColumnHeading(c)));
+        for (int r = 0; r < rows; ++r) {
+            for (int c = 0; c < columns; ++c) {
+                const wxString text = ToWx(model_.Cell(r, c));
+                if (grid_->GetCellValue(r, c) != text) grid_->SetCellValue(r, c, text);
+            }
+        }
+        grid_->EndBatch();
+        applying_ = false;
+    }
+
+    ui::Grid& model_;
+    wxGrid* grid_;
+    bool applying_ = false;
+};
+
+}  // namespace
+
+wxWindow* CreateListViewWidget(ui::ListView&, wxWindow* parent) {
+    return new wxListCtrl(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                          wxLC_REPORT | wxLC_SINGLE_SEL | wxBORDER_THEME);
+}
+
+wxWindow* CreateGridWidget(ui::Grid& model, wxWindow* parent) {
+    auto* grid = new wxGrid(parent, wxID_ANY);
+    grid->CreateGrid(model.Rows(), model.Columns());
+    grid->SetRowLabelSize(wxGRID_AUTOSIZE);
+    return grid;
+}
+
+std::unique_ptr<WxPeer> CreateListViewPeer(ui::ListView& model, wxWindow* widget) {
+    auto* list = dynamic_cast<wxListCtrl*>(widget);
+    return list ? std::make_unique<ListViewPeer>(model, list) : nullptr;
+}
+
+std::unique_ptr<WxPeer> CreateGridPeer(ui::Grid& model, wxWindow* widget) {
+    auto* grid = dynamic_cast<wxGrid*>(widget);
+    return grid ? std::make_unique<GridPeer>(model, grid) : nullptr;
+}
+
+}  // namespace wxui

@@ -1,0 +1,27 @@
+// The backend's services that are not peers: message boxes, choosers,
+// popup menus, the key state and the pending-key pump, property sheets.
+#pragma once
+
+#include <optional>
+
+#include "platform/ui/backend.h"
+#include "platform/ui/property_sheet.h"
+
+namespace wxui {
+
+int ShowMessageBoxWindow(const ui::MessageBoxRequest& request);
+ui::FileChooserResult RunFileChooser(const ui::FileChooserRequest& request);
+ui::FolderChooserResult RunFolderChooser(const ui::FolderChooserRequest& request);
+ui::ColourChooserResult RunColourChooser(const ui::ColourChooserRequest& request);
+int RunPopupMenu(const ui::Menu& menu, ui::Point at, ui::Window* owner);
+
+bool KeyIsDown(ui::Key key);
+std::optional<ui::Key> FirstWaitingKeyDown();
+void DispatchOneEvent();
+// Key events pass the model's pre-dispatch hook before any window sees them.
+void InstallKeyFilter();
+void RemoveKeyFilter();
+
+int RunSheet(ui::PropertySheet& sheet);
+
+}  // namespace wxui

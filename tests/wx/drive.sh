@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# Plays a user's steps on the windows of a display, in order:
+#   wait:TITLE    waits (20 s at most) for a shown window with that title and activates it
+#   type:TEXT     types the text into the focused control
+#   key:KEYS      presses keys by their X names (Return, Escape, ctrl+a, Tab ...)
+#   shot:PATH     writes a PNG of the window waited for last (the whole display before any)
+#   screen:PATH   writes a PNG of the whole display (menus and lists that drop down are
+#                 windows of their own)
+#   sleep:SECS    waits
+# DRIVE_TRACE=1 shows each command. When a step fails, Escape is pressed a few times (so that the windows left
+# open end) and the status is 1.
+set -u
+[ -n "${DRIVE_TRACE:-}" ] && set -x
+here=$(cd "$(dirname "$0")" && pwd)
+window=
+title=
+
+fail() {
+  echo "drive.sh: $*" >&2
+  # Escape closes what is open (a box, then its dialog), so the program ends.
+  for _ in 1 2 3; do
+    xdotool key Escape 2>/dev/null
+    sleep 0.3
+  done
+  exit 1
+}
+
+for step in "$@"; do
+  kind=${step%%:*}
+  arg=${step#*:}
+  case $kind in
+    wait)
+      # The newest such window: one just closed may not be unmapped yet.
+      window=$(timeout 20 xdotool search --sync --onlyvisible --name "^${arg}\$" 2>/dev/null | sort -n | tail -n1)
+      [ -n "$window" ] || fail "no window titled '$arg' appeared"
+      title=$arg
+      xdotool windowactivate --sync "$window" >/dev/null 2>&1 || xdotool windowfocus --sync "$window"
+      # Let the toolkit finish drawing and place the focus.
+      sleep 0.5
+      ;;
+    type)
+      xdotool type --delay 40 -- "$arg" || fail "could not type '$arg'"
+      ;;
+    key)
+      xdotool key --delay 40 -- $arg || fail "could not press '$arg'"
+      ;;
+    shot)
+      sleep 0.3
+      "$here/screenshot.sh" "$arg" "$title" || fail "no screenshot $arg"
+      ;;
+    screen)
+      sleep 0.3
+      "$here/screenshot.sh" "$arg" || fail "no screenshot $arg"
+      ;;
+    sleep)
+      sleep "$arg"
+      ;;
+    *)
+      fail "unknown step '$step'"
+      ;;
+  esac
+done
