@@ -6,9 +6,11 @@ set -euo pipefail
 packages=(
   g++ cmake ninja-build pkg-config clang-format git
   libgtest-dev libgmock-dev libbenchmark-dev
-  libwxgtk3.2-dev zlib1g-dev libminizip-dev libpng-dev
+  libwxgtk3.2-dev libgtk-3-dev zlib1g-dev libminizip-dev libpng-dev
   hershey-fonts-data
-  xvfb xauth
+  # The window tests: a virtual display, a window manager, xdotool to type
+  # and click, and screenshots (import from imagemagick, xwd from x11-apps).
+  xvfb xauth openbox xdotool x11-apps x11-utils imagemagick
   locales
   # The benchmark and the comparisons with other tools: a reference Gerber
   # renderer, SVG rasterising, peak-memory measurement, the data generator.

@@ -70,6 +70,7 @@ std::unique_ptr<DialogPeer> DialogPeer::Create(ui::Dialog& dialog) {
     }
     std::unique_ptr<DialogPeer> peer(new DialogPeer(dialog, top, content));
     peer->resizable_ = dialogTemplate->resizable;
+    peer->child_ = dialogTemplate->child;
     peer->widgets_ = BuildDialogLayout(*dialogTemplate, dialog, content);
     if (auto* frame = dynamic_cast<wxFrame*>(top)) {
         peer->menuBar_ = std::make_unique<MenuBarPeer>(*dialog.MenuBar(), frame);
@@ -260,6 +261,9 @@ void DialogPeer::EndModal(int result) {
 }
 
 void DialogPeer::ShowModeless() {
+    // A child template's controls are shown by the window that hosts them
+    // (a file chooser's own controls); its own window stays hidden.
+    if (child_) return;
     top_->Show();
     top_->Raise();
 }

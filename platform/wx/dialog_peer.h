@@ -65,6 +65,7 @@ class DialogPeer : public WxPeer {
     wxGUIEventLoop* frameLoop_ = nullptr;  // the modal loop of a dialog that is a frame
     bool closing_ = false;
     bool resizable_ = false;
+    bool child_ = false;
     int result_ = 0;
 };
 
