@@ -2,7 +2,6 @@
 
 #include <wx/button.h>
 #include <wx/dialog.h>
-#include <wx/dnd.h>
 #include <wx/frame.h>
 #include <wx/grid.h>
 #include <wx/panel.h>
@@ -14,25 +13,12 @@
 #include "platform/ui/resources.h"
 #include "platform/wx/dialog_layout.h"
 #include "platform/wx/menu_build.h"
+#include "platform/wx/wx_services.h"
 #include "platform/wx/wx_text.h"
 
 namespace wxui {
 
 namespace {
-
-class FileDrop : public wxFileDropTarget {
-  public:
-    explicit FileDrop(ui::Dialog& dialog) : dialog_(dialog) {}
-    bool OnDropFiles(wxCoord, wxCoord, const wxArrayString& names) override {
-        std::vector<std::string> paths;
-        for (const wxString& name : names) paths.push_back(FromWx(name));
-        dialog_.NoteDropFiles(paths);
-        return true;
-    }
-
-  private:
-    ui::Dialog& dialog_;
-};
 
 // The default push button of the dialog, else IDOK.
 int DefaultButtonId(const ui::Dialog& dialog) {
@@ -86,7 +72,6 @@ std::unique_ptr<DialogPeer> DialogPeer::Create(ui::Dialog& dialog) {
     }
     top->Fit();
     if (dialogTemplate->resizable) top->SetMinSize(top->GetSize());
-    top->SetDropTarget(new FileDrop(dialog));
     peer->BindEvents();
     peer->NoteRects();
     top->CentreOnParent();
@@ -100,6 +85,11 @@ DialogPeer::~DialogPeer() {
     closing_ = true;
     menuBar_.reset();
     if (frameLoop_ != nullptr) frameLoop_->Exit(ui::IDCANCEL);
+    // The window is deleted later; off the screen it goes now.
+    if (wxWindow* top = Widget()) {
+        top->Hide();
+        FlushDisplay();
+    }
 }
 
 wxWindow* DialogPeer::WidgetFor(const ui::Window* control) const {

@@ -173,6 +173,10 @@ void DispatchOneEvent() {
     if (wxTheApp != nullptr) wxTheApp->ProcessPendingEvents();
 }
 
+void FlushDisplay() {
+    if (GdkDisplay* display = gdk_display_get_default()) gdk_display_flush(display);
+}
+
 void InstallKeyFilter() {
     if (gKeyFilter != nullptr) return;
     gKeyFilter = new KeyFilter;

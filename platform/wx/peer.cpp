@@ -1,9 +1,34 @@
 #include "platform/wx/peer.h"
 
 #include <wx/app.h>
+#include <wx/dnd.h>
 #include <wx/toplevel.h>
 
+#include <string>
+#include <vector>
+
+#include "platform/wx/wx_text.h"
+
 namespace wxui {
+
+namespace {
+
+// Files dropped on the widget of a window that accepts them.
+class FileDrop : public wxFileDropTarget {
+  public:
+    explicit FileDrop(ui::Window& window) : window_(window) {}
+    bool OnDropFiles(wxCoord x, wxCoord y, const wxArrayString& names) override {
+        std::vector<std::string> paths;
+        for (const wxString& name : names) paths.push_back(FromWx(name));
+        window_.NoteDropFiles(paths, ui::Point{x, y});
+        return true;
+    }
+
+  private:
+    ui::Window& window_;
+};
+
+}  // namespace
 
 WxPeer::WxPeer(ui::Window& model, wxWindow* widget) : model_(model), widget_(widget) {
     // The user moved the focus: the model follows.
@@ -13,6 +38,14 @@ WxPeer::WxPeer(ui::Window& model, wxWindow* widget) : model_(model), widget_(wid
             if (!model_.HasFocus()) WriteToModel([&] { model_.SetFocus(); });
         });
     }
+    ShowDropTarget();
+}
+
+void WxPeer::ShowDropTarget() {
+    wxWindow* widget = Widget();
+    if (widget == nullptr || model_.AcceptsFiles() == dropTarget_) return;
+    dropTarget_ = model_.AcceptsFiles();
+    widget->SetDropTarget(dropTarget_ ? new FileDrop(model_) : nullptr);
 }
 
 WxPeer::~WxPeer() {
@@ -66,6 +99,7 @@ void WxPeer::Changed(ui::Window& window, ui::Change what) {
             Apply(what);
             break;
         case ui::Change::Content:
+            ShowDropTarget();
             Apply(what);
             widget->Refresh();
             break;

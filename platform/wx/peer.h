@@ -69,9 +69,13 @@ class WxPeer : public ui::WindowPeer {
     }
 
   private:
+    // A window that accepts files is a drop target.
+    void ShowDropTarget();
+
     ui::Window& model_;
     wxWeakRef<wxWindow> widget_;
     int writing_ = 0;
+    bool dropTarget_ = false;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

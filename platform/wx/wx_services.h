@@ -18,6 +18,9 @@ int RunPopupMenu(const ui::Menu& menu, ui::Point at, ui::Window* owner);
 bool KeyIsDown(ui::Key key);
 std::optional<ui::Key> FirstWaitingKeyDown();
 void DispatchOneEvent();
+// Sends what the toolkit queued for the display (a window closed is gone from
+// the screen when this returns).
+void FlushDisplay();
 // Key events pass the model's pre-dispatch hook before any window sees them.
 void InstallKeyFilter();
 void RemoveKeyFilter();

@@ -30,8 +30,14 @@ for step in "$@"; do
   arg=${step#*:}
   case $kind in
     wait)
-      # The newest such window: one just closed may not be unmapped yet.
-      window=$(timeout 20 xdotool search --sync --onlyvisible --name "^${arg}\$" 2>/dev/null | sort -n | tail -n1)
+      # The newest such window: one just closed may not be unmapped yet. A
+      # search can fail while another window goes away, so it is repeated.
+      window=
+      deadline=$((SECONDS + 20))
+      while [ -z "$window" ] && [ $SECONDS -lt $deadline ]; do
+        window=$(xdotool search --onlyvisible --name "^${arg}\$" 2>/dev/null | sort -n | tail -n1)
+        [ -n "$window" ] || sleep 0.1
+      done
       [ -n "$window" ] || fail "no window titled '$arg' appeared"
       title=$arg
       xdotool windowactivate --sync "$window" >/dev/null 2>&1 || xdotool windowfocus --sync "$window"
