@@ -143,14 +143,18 @@ ui::FileChooserResult RunFileChooser(const ui::FileChooserRequest& request) {
                                                 : Wildcard(request.filter),
                          style);
     chooser.SetFilterIndex(request.filterIndex);
+    // The extra controls are open while the chooser runs.
+    ui::ExtraControlsScope extra(request);
     std::unique_ptr<ExtraControls> hook;
-    if (request.extra != nullptr) {
-        hook = std::make_unique<ExtraControls>(*request.extra);
+    if (extra.Extra() != nullptr) {
+        hook = std::make_unique<ExtraControls>(*extra.Extra());
         chooser.SetCustomizeHook(*hook);
     }
     ui::FileChooserResult result;
     result.filterIndex = request.filterIndex;
     if (chooser.ShowModal() != wxID_OK) return result;
+    // Their data is taken with the choice; a refusal cancels it.
+    if (!extra.Take()) return result;
     result.ok = true;
     result.filterIndex = chooser.GetFilterIndex();
     wxArrayString paths;

@@ -75,7 +75,9 @@ ui::Key KeyOfGdk(guint keyval) {
     return ui::Key::None;
 }
 
-ui::Key KeyOfWx(int code) {
+}  // namespace
+
+ui::Key KeyOfWxCode(int code) {
     for (const KeyPair& pair : kKeys) {
         if (pair.wx == code) return pair.key;
     }
@@ -88,6 +90,8 @@ ui::Key KeyOfWx(int code) {
     if (code >= 'a' && code <= 'z') return static_cast<ui::Key>(code - 'a' + 'A');
     return ui::Key::None;
 }
+
+namespace {
 
 // Reads what the display sent into GDK's queue and returns the queue's
 // events in order; the caller puts them back (gdk_display_put_event appends,
@@ -115,7 +119,7 @@ class KeyFilter : public wxEventFilter {
         if (type != wxEVT_CHAR_HOOK && type != wxEVT_KEY_UP) return Event_Skip;
         const auto& key = static_cast<const wxKeyEvent&>(event);
         ui::KeyEvent model;
-        model.key = KeyOfWx(key.GetKeyCode());
+        model.key = KeyOfWxCode(key.GetKeyCode());
         model.down = type == wxEVT_CHAR_HOOK;
         model.shift = key.ShiftDown();
         model.ctrl = key.ControlDown();

@@ -223,6 +223,9 @@ class ListPeer : public WxPeer {
 }  // namespace
 
 wxWindow* CreateComboWidget(ui::ComboBox& model, wxWindow* parent) {
+    if (model.IsOwnerDrawn() && model.GetComboKind() != ui::ComboKind::Simple) {
+        return new OwnerCombo(parent, model);
+    }
     switch (model.GetComboKind()) {
         case ui::ComboKind::Simple:
             return new SimpleCombo(parent);
@@ -241,6 +244,11 @@ std::unique_ptr<WxPeer> CreateComboPeer(ui::ComboBox& model, wxWindow* widget) {
             model, widget,
             ComboParts{simple->List(), simple->Edit(), simple->Edit(), simple->List(),
                        wxEVT_LISTBOX, false});
+    }
+    if (auto* owner = dynamic_cast<OwnerCombo*>(widget)) {
+        wxTextEntry* entry = model.GetComboKind() == ui::ComboKind::DropList ? nullptr : owner;
+        return std::make_unique<ComboPeer>(
+            model, widget, ComboParts{owner, entry, owner, owner, wxEVT_COMBOBOX, true});
     }
     if (auto* combo = dynamic_cast<wxComboBox*>(widget)) {
         return std::make_unique<ComboPeer>(

@@ -1,7 +1,9 @@
-// A list box whose items the program draws: a virtual list over the model's
-// items; each row shows the item's text until the program draws it itself.
+// List and combo boxes whose items the program draws: each item shown is
+// painted by the model's item painter into a surface of the item's size and
+// copied to the screen; an item without a painter shows its text.
 #pragma once
 
+#include <wx/odcombo.h>
 #include <wx/vlbox.h>
 #include <wx/window.h>
 
@@ -21,6 +23,18 @@ class OwnerList : public wxVListBox {
 
   private:
     ui::ListBox& model_;
+};
+
+class OwnerCombo : public wxOwnerDrawnComboBox {
+  public:
+    OwnerCombo(wxWindow* parent, ui::ComboBox& model);
+
+  protected:
+    void OnDrawItem(wxDC& dc, const wxRect& rect, int item, int flags) const override;
+    wxCoord OnMeasureItem(size_t item) const override;
+
+  private:
+    ui::ComboBox& model_;
 };
 
 }  // namespace wxui

@@ -11,6 +11,7 @@
 #include "platform/ui/dialog.h"
 #include "platform/wx/control_peers.h"
 #include "platform/wx/dialog_peer.h"
+#include "platform/wx/view_peer.h"
 #include "platform/wx/wx_backend_impl.h"
 #include "platform/wx/wx_services.h"
 
@@ -50,6 +51,15 @@ std::unique_ptr<ui::WindowPeer> WxBackend::CreatePeer(ui::Window& window) {
         return DialogPeer::Create(static_cast<ui::Dialog&>(window));
     }
     DialogPeer* dialog = DialogPeerOf(window.Parent());
+    if (window.Kind() == ui::WindowKind::View) {
+        wxWindow* parent = dialog != nullptr ? dialog->Content() : WidgetOf(window.Parent());
+        if (parent == nullptr) return nullptr;
+        auto& view = static_cast<ui::ViewWindow&>(window);
+        wxWindow* widget = CreateViewWidget(view, parent);
+        const ui::Rect rect = window.GetRect();
+        widget->SetSize(rect.x, rect.y, rect.width, rect.height);
+        return CreateViewPeer(view, widget);
+    }
     if (dialog == nullptr) return nullptr;
     wxWindow* widget = dialog->WidgetFor(&window);
     if (widget == nullptr) {

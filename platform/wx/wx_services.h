@@ -16,6 +16,8 @@ ui::ColourChooserResult RunColourChooser(const ui::ColourChooserRequest& request
 int RunPopupMenu(const ui::Menu& menu, ui::Point at, ui::Window* owner);
 
 bool KeyIsDown(ui::Key key);
+// The model's key for a wx key code; None for a key the model has no code for.
+ui::Key KeyOfWxCode(int code);
 std::optional<ui::Key> FirstWaitingKeyDown();
 void DispatchOneEvent();
 // Sends what the toolkit queued for the display (a window closed is gone from

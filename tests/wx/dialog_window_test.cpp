@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "platform/core/surface.h"
 #include "platform/ui/backend.h"
 #include "platform/ui/data_exchange.h"
 #include "platform/ui/dialog.h"
@@ -23,6 +24,8 @@ dialog 9001 "Window Smoke"
     edit 1001 width 60
     static - "Units:"
     combo 1002 droplist
+    static - "Colour:"
+    combo 1010 droplist ownerdraw
   group - "Options"
     check 1003 "&Keep the origin"
     radio 1004 "&Inch" group
@@ -93,6 +96,22 @@ class SmokeDialog : public ui::Dialog {
             ComboItem(1006).AddString(name);
             ListItem(1007).AddString(name);
         }
+        // Colour swatches the program paints itself.
+        ui::ComboBox& colours = ComboItem(1010);
+        for (const char* name : {"red", "green", "blue"}) colours.AddString(name);
+        colours.SetItemHeight(18);
+        colours.SetItemPainter([](int index, bool, platform::Surface& surface) {
+            const platform::Colour swatch[] = {platform::MakeColour(200, 40, 40),
+                                               platform::MakeColour(40, 160, 40),
+                                               platform::MakeColour(40, 40, 200)};
+            surface.Fill(platform::MakeColour(255, 255, 255));
+            for (int y = 3; y < surface.Height() - 3; ++y) {
+                for (int x = 3; x < 40 && x < surface.Width(); ++x) {
+                    surface.SetPixel(x, y, swatch[index % 3]);
+                }
+            }
+        });
+        colours.SetCurSel(2);
         ListViewItem(1008).InsertColumn(0, "Layer", 80);
         ListViewItem(1008).InsertColumn(1, "File", 110);
         ListViewItem(1008).InsertItem(0, "Top");

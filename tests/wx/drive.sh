@@ -3,6 +3,7 @@
 #   wait:TITLE    waits (20 s at most) for a shown window with that title and activates it
 #   type:TEXT     types the text into the focused control
 #   key:KEYS      presses keys by their X names (Return, Escape, ctrl+a, Tab ...)
+#   click:X,Y     clicks the left button at X,Y of the window waited for last
 #   shot:PATH     writes a PNG of the window waited for last (the whole display before any)
 #   screen:PATH   writes a PNG of the whole display (menus and lists that drop down are
 #                 windows of their own)
@@ -53,6 +54,10 @@ for step in "$@"; do
     shot)
       sleep 0.3
       "$here/screenshot.sh" "$arg" "$title" || fail "no screenshot $arg"
+      ;;
+    click)
+      [ -n "$window" ] || fail "no window to click in"
+      xdotool mousemove --window "$window" "${arg%%,*}" "${arg#*,}" click 1 || fail "could not click at $arg"
       ;;
     screen)
       sleep 0.3
