@@ -2,6 +2,10 @@
 
 #include <wx/app.h>
 
+#include <memory>
+#include <vector>
+
+#include "platform/ui/resources.h"
 #include "platform/wx/wx_text.h"
 
 namespace wxui {
@@ -49,14 +53,81 @@ wxMenuBar* BuildWxMenuBar(const ui::Menu& bar) {
     return built;
 }
 
+namespace {
+
+// The states and texts of the model's items put on the built items; false
+// when the structure differs (an item is missing, or its check mark needs
+// another kind of item).
+bool ShowStates(const ui::Menu& menu, wxMenuBar* bar) {
+    for (int i = 0; i < menu.Count(); ++i) {
+        const ui::MenuItem& item = menu.At(i);
+        if (item.submenu) {
+            if (!ShowStates(*item.submenu, bar)) return false;
+            continue;
+        }
+        if (item.separator || item.id == 0) continue;
+        wxMenuItem* built = bar->FindItem(item.id);
+        if (built == nullptr) return false;
+        const bool checkable = built->IsCheckable();
+        if (item.checked != checkable || (checkable && item.radio != built->IsRadio()))
+            return false;
+        if (built->IsEnabled() == item.gray) built->Enable(!item.gray);
+        if (checkable && !built->IsChecked()) built->Check(true);
+        const wxString text = ToWx(item.text);
+        if (built->GetItemLabel() != text) built->SetItemLabel(text);
+    }
+    return true;
+}
+
+}  // namespace
+
+// What the model's menus call: it forwards to the bar's peer while that
+// lives. The model's menu may outlive the peer or go before it (a frame's
+// members go before its peer), so the peer never reaches back into the
+// model when it goes: it only turns its forwarder off.
+class MenuBarPeer::Forwarder : public ui::MenuPeer {
+  public:
+    explicit Forwarder(MenuBarPeer* target) : target_(target) {}
+    void MenuChanged(ui::Menu& menu) override {
+        if (target_ != nullptr) target_->MenuChanged(menu);
+    }
+    void Forget() { target_ = nullptr; }
+
+  private:
+    MenuBarPeer* target_;
+};
+
+namespace {
+
+// The forwarders live as long as the program: a menu may still name one.
+std::vector<std::unique_ptr<MenuBarPeer::Forwarder>>& Forwarders() {
+    static std::vector<std::unique_ptr<MenuBarPeer::Forwarder>> forwarders;
+    return forwarders;
+}
+
+}  // namespace
+
 MenuBarPeer::MenuBarPeer(ui::Menu& model, wxFrame* frame) : model_(model), frame_(frame) {
+    Forwarders().push_back(std::make_unique<Forwarder>(this));
+    forwarder_ = Forwarders().back().get();
     frame_->SetMenuBar(BuildWxMenuBar(model_));
-    AttachTo(model_, this);
+    AttachTo(model_, forwarder_);
+    const std::shared_ptr<bool> alive = alive_;
+    frame_->Bind(wxEVT_MENU_OPEN, [this, alive](wxMenuEvent& event) {
+        event.Skip();
+        if (*alive) ++open_;
+    });
+    frame_->Bind(wxEVT_MENU_CLOSE, [this, alive](wxMenuEvent& event) {
+        event.Skip();
+        if (!*alive) return;
+        if (open_ > 0) --open_;
+        if (open_ == 0 && pending_) ScheduleRebuild();
+    });
 }
 
 MenuBarPeer::~MenuBarPeer() {
     *alive_ = false;
-    AttachTo(model_, nullptr);
+    forwarder_->Forget();
 }
 
 void MenuBarPeer::AttachTo(ui::Menu& menu, ui::MenuPeer* peer) {
@@ -68,7 +139,13 @@ void MenuBarPeer::AttachTo(ui::Menu& menu, ui::MenuPeer* peer) {
 
 void MenuBarPeer::MenuChanged(ui::Menu&) {
     if (pending_) return;
+    if (frame_->GetMenuBar() != nullptr && ShowStates(model_, frame_->GetMenuBar())) return;
+    // A new structure: the bar is built again, never under an open menu.
     pending_ = true;
+    if (open_ == 0) ScheduleRebuild();
+}
+
+void MenuBarPeer::ScheduleRebuild() {
     const std::shared_ptr<bool> alive = alive_;
     wxTheApp->CallAfter([this, alive] {
         if (*alive) Rebuild();
@@ -81,7 +158,7 @@ void MenuBarPeer::Rebuild() {
     frame_->SetMenuBar(BuildWxMenuBar(model_));
     delete old;
     // Popups added since are watched too.
-    AttachTo(model_, this);
+    AttachTo(model_, forwarder_);
 }
 
 }  // namespace wxui

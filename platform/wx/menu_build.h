@@ -14,21 +14,29 @@ wxMenu* BuildWxMenu(const ui::Menu& menu);
 // The popups of the bar's items become the bar's menus.
 wxMenuBar* BuildWxMenuBar(const ui::Menu& bar);
 
-// Keeps a frame's menu bar in step with the model's bar: a change of the
-// model rebuilds it once the toolkit is idle (never under an open menu's handler).
-class MenuBarPeer : public ui::MenuPeer {
+// Keeps a frame's menu bar in step with the model's bar: states and texts
+// change in place; a change of structure rebuilds the bar once the toolkit
+// is idle and no menu is open.
+class MenuBarPeer {
   public:
     MenuBarPeer(ui::Menu& model, wxFrame* frame);
-    ~MenuBarPeer() override;
-    void MenuChanged(ui::Menu& menu) override;
+    ~MenuBarPeer();
+    MenuBarPeer(const MenuBarPeer&) = delete;
+    MenuBarPeer& operator=(const MenuBarPeer&) = delete;
+    void MenuChanged(ui::Menu& menu);
+
+    class Forwarder;
 
   private:
+    void ScheduleRebuild();
     void Rebuild();
     void AttachTo(ui::Menu& menu, ui::MenuPeer* peer);
 
     ui::Menu& model_;
     wxFrame* frame_;
+    Forwarder* forwarder_ = nullptr;
     bool pending_ = false;
+    int open_ = 0;  // menus open now
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

@@ -11,6 +11,7 @@
 #include "platform/ui/dialog.h"
 #include "platform/wx/control_peers.h"
 #include "platform/wx/dialog_peer.h"
+#include "platform/wx/frame_peer.h"
 #include "platform/wx/view_peer.h"
 #include "platform/wx/wx_backend_impl.h"
 #include "platform/wx/wx_services.h"
@@ -50,14 +51,28 @@ std::unique_ptr<ui::WindowPeer> WxBackend::CreatePeer(ui::Window& window) {
     if (window.Kind() == ui::WindowKind::Dialog) {
         return DialogPeer::Create(static_cast<ui::Dialog&>(window));
     }
+    if (window.Kind() == ui::WindowKind::Frame) {
+        return std::make_unique<FramePeer>(static_cast<ui::FrameWindow&>(window));
+    }
     DialogPeer* dialog = DialogPeerOf(window.Parent());
+    FramePeer* frame = FramePeerOf(window.Parent());
+    if (frame != nullptr && window.Kind() == ui::WindowKind::ToolBar) {
+        return CreateToolBarPeer(static_cast<ui::ToolBar&>(window), *frame);
+    }
+    if (frame != nullptr && window.Kind() == ui::WindowKind::StatusBar) {
+        return CreateStatusBarPeer(static_cast<ui::StatusBar&>(window), *frame);
+    }
     if (window.Kind() == ui::WindowKind::View) {
         wxWindow* parent = dialog != nullptr ? dialog->Content() : WidgetOf(window.Parent());
         if (parent == nullptr) return nullptr;
         auto& view = static_cast<ui::ViewWindow&>(window);
         wxWindow* widget = CreateViewWidget(view, parent);
-        const ui::Rect rect = window.GetRect();
-        widget->SetSize(rect.x, rect.y, rect.width, rect.height);
+        if (frame != nullptr) {
+            frame->AddPane(window, widget);
+        } else {
+            const ui::Rect rect = window.GetRect();
+            widget->SetSize(rect.x, rect.y, rect.width, rect.height);
+        }
         return CreateViewPeer(view, widget);
     }
     if (dialog == nullptr) return nullptr;
