@@ -1,37 +1,13 @@
-// Every hook of the program by name, with whether the library that owns its
-// callee has set it, so that a test can check what start-up leaves unset.
+// The registry of every hook lives in platform/core, shared by the program
+// and the conversion library; these names keep the engine's spelling.
 #pragma once
 
-#include <string_view>
-#include <vector>
+#include "platform/core/hook_registry.h"
 
 namespace engine {
 
-// The part of a hook the registry sees. A hook registers itself when it is
-// constructed and leaves the registry when it is destroyed.
-class RegisteredHook {
-  public:
-    RegisteredHook(const RegisteredHook&) = delete;
-    RegisteredHook& operator=(const RegisteredHook&) = delete;
-
-    const char* Name() const { return name_; }
-    // True while a function other than the default is installed.
-    bool IsSet() const { return set_; }
-
-  protected:
-    explicit RegisteredHook(const char* name);
-    ~RegisteredHook();
-
-    bool set_ = false;
-
-  private:
-    const char* name_;
-};
-
-// The hooks alive now, in the order they were constructed.
-const std::vector<const RegisteredHook*>& RegisteredHooks();
-
-// The hook of that name, or null.
-const RegisteredHook* FindRegisteredHook(std::string_view name);
+using platform::FindRegisteredHook;
+using platform::RegisteredHook;
+using platform::RegisteredHooks;
 
 }  // namespace engine

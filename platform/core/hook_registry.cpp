@@ -1,8 +1,8 @@
-#include "engine/core/hook_registry.h"
+#include "platform/core/hook_registry.h"
 
 #include <algorithm>
 
-namespace engine {
+namespace platform {
 
 namespace {
 
@@ -30,4 +30,4 @@ const RegisteredHook* FindRegisteredHook(std::string_view name) {
     return nullptr;
 }
 
-}  // namespace engine
+}  // namespace platform
