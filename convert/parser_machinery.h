@@ -1,0 +1,128 @@
+// What every aperture-report parser shares: the aperture being converted,
+// the per-list counters, the D-code check, keyword lookup, the size check,
+// the writers of environment aperture lines, custom-aperture names and the
+// RS-274X macro files of custom shapes.
+//
+// Sizes stay in report units; writers scale them by gUnitsScale unless said
+// otherwise. Every writer writes nothing in a dry run, and no line leaves a
+// writer with a D code the D-code check refuses.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+namespace convert {
+
+// Shape codes of the environment aperture lines.
+enum ApertureShapeCode : unsigned {
+    kShapeRound = 0,
+    kShapeSquare = 1,
+    kShapeRectangle = 2,
+    kShapeObround = 3,
+    kShapeDrawnObround = 4,
+    kShapeThermal = 5,
+    kShapeTarget = 6,
+    kShapeDiamond = 8,
+    kShapeBlank = 9,
+    kShapePolygonOutline = 11,
+    kShapeCrosshair = 13,
+    kShapeCustom = 14,
+    kShapeNcTool = 15,
+    kShapeOctagon = 16,
+    kShapeRoundedRectangle = 17,
+};
+
+// Text fields of a line are scanned with width 80.
+inline constexpr std::size_t kFieldWidth = 80;
+// Custom-aperture names and macro paths are cut to these lengths.
+inline constexpr std::size_t kCustomNameLimit = 27;
+inline constexpr std::size_t kMacroPathLimit = 32;
+inline constexpr const char* kMacroFolder = "_macro_";
+
+// ---- The aperture of the current line ------------------------------------------------
+extern std::uint32_t gDCode;
+extern double gSizeX;
+extern double gSizeY;
+extern double gThirdSize;
+extern double gAngleValue;
+extern std::string gShapeWord;
+extern std::string gTextField1;
+extern std::string gTextField2;
+extern std::string gTextField3;
+extern std::string gTextField4;
+
+// ---- Per list ------------------------------------------------------------------------------
+extern int gRecognizedCount;
+extern int gUnrecognizedCount;
+extern std::uint32_t gCustomCount;
+extern bool gHeaderSeen;
+extern bool gMapUnrecognized;
+extern bool gMapQuestionAsked;
+extern bool gGapGiven;
+
+// The per-list state as a new list starts.
+void StartParserList();
+
+// ---- Checks and lookups --------------------------------------------------------------------
+
+// gDCode is 10..9999, or 4..9 while allowed. The first D04..D09 of a call
+// asks whether to allow them (Cancel ends the run); a refused code is error
+// 16 when report is true.
+bool CheckDCode(bool report);
+std::uint32_t WheelPositionToDCode(std::uint32_t position);
+// gShapeWord in table (null-ended), first n characters; counts a match as
+// recognised, and an unknown word as unrecognised. -1 when not found.
+int LookUpShapeWord(const char* const* table, int n);
+void ReportUnrecognizedShape();
+// Each size times the factor (gUnitsScale when scaled) is at most 10 inches
+// (25.4 cm); otherwise the shape counts as unrecognised, becomes a size
+// custom aperture named name, and the result is false.
+bool CheckApertureSize(const char* name, double a, double b, double c, bool scaled);
+std::string ShapeDisplayName(unsigned shape);
+// Writes the zero round and gives false for an outer size of 0; otherwise
+// scales (with scale) and defaults the gap.
+bool ApplyThermalGapDefault(double& gap, bool scale);
+
+// ---- Writers ---------------------------------------------------------------------------------
+
+// "D shape fields\n" for dcode, unless in a dry run or dcode is refused; every
+// aperture line goes through here.
+void WriteApertureLine(std::uint32_t dcode, std::string_view fields);
+// "%g" in the "C" locale.
+std::string FormatG(double value);
+
+void WriteStandardAperture(unsigned shape);
+void WriteStandardApertureWithY(unsigned shape);
+void WriteThermal4(double gap, unsigned angle);
+void WriteThermal(double gap, unsigned cuts, unsigned angle);
+void WriteTargetDefault();
+void WriteRoundedRect();
+void ScaleAndWriteRoundedRect();
+// The name is made safe for the line (no blank, '<', '>' or control
+// character) and cut to kCustomNameLimit.
+void WriteCustomAperture(std::string name);
+void WriteSizeCustom();
+void WriteSizeCustom3(double third);
+void WriteRotatedCustom(unsigned angle);
+// Opens "_macro_/<gCustomCount>.mac" in the list's folder, making the folder
+// whenever it is missing; false when it cannot be opened.
+bool OpenMacroFile(std::string& pathOut, std::FILE*& fileOut);
+void WriteMacroCustom(std::string path);
+
+// ---- Small operations -----------------------------------------------------------------------
+void SwapSizes();
+void ApplyQuarterTurn(int angle);
+void RotateTextFields(int angle);
+void ShiftField(std::string& destination, std::string& field, std::string_view replacement);
+void TrimShapeWord(std::string& text);
+void ReportParserMemoryError();
+
+// The folder the run's relative files (the macro files) are made in: the
+// aperture list's folder.
+extern std::string gListFolder;
+
+void ResetParserMachineryState();
+
+}  // namespace convert
