@@ -3,7 +3,8 @@
 #include <cstdarg>
 #include <cstdio>
 
-#include "convert/library_messages_hook.h"
+#include "platform/ui/backend.h"
+#include "platform/ui/standard_ids.h"
 
 namespace convert {
 
@@ -13,14 +14,13 @@ constexpr std::size_t kMessageLimit = 500;
 
 }  // namespace
 
-platform::Hook<MessageAnswer(MessageStyle, const std::string&)> LibraryMessageBoxHook(
-    "LibraryMessageBox", [](MessageStyle style, const std::string& text) {
-        std::fprintf(stderr, "%s\n", text.c_str());
-        return style == MessageStyle::Question ? MessageAnswer::Yes : MessageAnswer::Ok;
-    });
-
 MessageAnswer ShowLibraryMessage(MessageStyle style, const std::string& text) {
-    return LibraryMessageBoxHook(style, text);
+    const bool question = style == MessageStyle::Question;
+    const int button = ui::MessageBox(text.substr(0, kMessageLimit), std::string(),
+                                      question ? ui::BoxIcon::Question : ui::BoxIcon::Information,
+                                      question ? ui::BoxButtons::YesNo : ui::BoxButtons::Ok);
+    if (!question) return MessageAnswer::Ok;
+    return button == ui::IDYES ? MessageAnswer::Yes : MessageAnswer::No;
 }
 
 void MessageBoxF(const char* format, ...) {
