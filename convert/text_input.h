@@ -33,6 +33,9 @@ extern std::uint32_t gLineNumber;
 
 // Opens a file with the library's buffering; null on failure.
 std::FILE* OpenLibraryFile(const std::string& path, const char* mode);
+// Writes text to a file the library writes in text mode (opened "wb"): every
+// line feed goes out as CR LF.
+void WriteText(std::FILE* file, std::string_view text);
 
 // The next byte, translated for the tape codes; -1 at the end or on an error.
 int ReadChar(std::FILE* file, TapeCode code);
