@@ -35,15 +35,17 @@ bool IsDrillReportHeader();
 int NumberWordValue(std::string& text);
 void SetCoordinateModeLetter(char letter);
 void SetZeroOmissionLetter(char letter);
+// The digits of the number format, each at most 9.
+void SetFormatDigits(std::uint32_t integerDigits, std::uint32_t decimalDigits);
 
 // Row of WheelSizeNames.
 extern int gWheelSizeIndex;
 
-// The header rules of one source type; false ends the pass with false.
+// The header rules of one source type, one per row of the source types;
+// false ends the pass with false.
 using HeaderRule = bool (*)(HeaderPass& pass);
-// The row of a type whose rules this build does not have: nothing is read.
+// The rules of a type whose rules this build does not have: nothing is read.
 bool HeaderRulesNotAvailable(HeaderPass& pass);
-extern const HeaderRule HeaderRuleTable[];
 
 void ResetReportHeaderState();
 

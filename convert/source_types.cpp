@@ -1,0 +1,255 @@
+#include "convert/source_types.h"
+
+#include "convert/cadence_parser.h"
+#include "convert/conversion_run.h"
+#include "convert/conversion_state.h"
+#include "convert/library_messages.h"
+#include "platform/core/text_scanner.h"
+
+namespace convert {
+
+// Row 85 keeps its misspelt name: option strings and templates name the type so.
+const char* const ApertureSourceNames[kApertureSourceCount + 1] = {"Alpha-C",
+                                                                   "Apple",
+                                                                   "Associated Designers",
+                                                                   "CAD3D",
+                                                                   "Cadence",
+                                                                   "Cadnetix",
+                                                                   "Cadstar",
+                                                                   "CAM-Bridge",
+                                                                   "CBDS",
+                                                                   "Compaq",
+                                                                   "Consultech",
+                                                                   "Daystar",
+                                                                   "DAZIX",
+                                                                   "Eagle",
+                                                                   "EE Designer",
+                                                                   "Excellon",
+                                                                   "EZBoard",
+                                                                   "GAP",
+                                                                   "GC CAM",
+                                                                   "Gerbtool",
+                                                                   "Hadco",
+                                                                   "Hiwire",
+                                                                   "HNS",
+                                                                   "Honeywell",
+                                                                   "HP EGS",
+                                                                   "HPGerb",
+                                                                   "Hyper Edit",
+                                                                   "IGI",
+                                                                   "Interactive",
+                                                                   "Intergraph",
+                                                                   "Iomega",
+                                                                   "Ivex",
+                                                                   "KLA",
+                                                                   "QRV724",
+                                                                   "Quorvin Environment",
+                                                                   "MDA OEH",
+                                                                   "Megatek",
+                                                                   "Mentor",
+                                                                   "Optrotech",
+                                                                   "Orcad",
+                                                                   "Pads",
+                                                                   "Par",
+                                                                   "Pcad",
+                                                                   "Perkin-Elmer",
+                                                                   "Plan Master",
+                                                                   "Protel",
+                                                                   "Racal Redac",
+                                                                   "Report File",
+                                                                   "Sun",
+                                                                   "Tango",
+                                                                   "TAP",
+                                                                   "Telesis",
+                                                                   "Theda",
+                                                                   "TS",
+                                                                   "Ulti",
+                                                                   "Valor",
+                                                                   "Zuken",
+                                                                   "Ap Source 1",
+                                                                   "Ap Source 2",
+                                                                   "Ap Source 3",
+                                                                   "Ap Source 5",
+                                                                   "Ap Source 6",
+                                                                   "Ap Source 7",
+                                                                   "Ap Source 8",
+                                                                   "Ap Source 9",
+                                                                   "Ap Source 10",
+                                                                   "Ap Source 11",
+                                                                   "Ap Source 12",
+                                                                   "Ap Source 13",
+                                                                   "Ap Source 14",
+                                                                   "Ap Source 15",
+                                                                   "Ap Source 16",
+                                                                   "Ap Source 17",
+                                                                   "Ap Source 18",
+                                                                   "Ap Source 19",
+                                                                   "Ap Source 20",
+                                                                   "Ap Source 21",
+                                                                   "Ap Source 22",
+                                                                   "Ap Source 23",
+                                                                   "Ap Source 24",
+                                                                   "Ap Source 25",
+                                                                   "Ap Source 26",
+                                                                   "Ap Source 27",
+                                                                   "Ap Source 28",
+                                                                   "Ap Source 29",
+                                                                   "Ap Soouce 30",
+                                                                   "Ap Source 31",
+                                                                   "Ap Source 32",
+                                                                   "Ap Source 33",
+                                                                   "Ap Source 34",
+                                                                   "Ap Source 35",
+                                                                   "Ap Source 36",
+                                                                   "Ap Source 37",
+                                                                   "Ap Source 38",
+                                                                   "Ap Source 39",
+                                                                   "Ap Source 40",
+                                                                   "Ap Source 41",
+                                                                   "Ap Source 42",
+                                                                   "Ap Source 43",
+                                                                   "Ap Source 44",
+                                                                   "Ap Source 45",
+                                                                   "Ap Source 46",
+                                                                   "Ap Source 47",
+                                                                   "Ap Source 48",
+                                                                   "Ap Source 49",
+                                                                   "Ap Source 50",
+                                                                   "Ap Source 51",
+                                                                   nullptr};
+
+namespace {
+
+constexpr ApertureParser kNotAvailable = &ParserNotAvailable;
+
+}  // namespace
+
+// Rows 19 and 39 share the Gerbtool parser, rows 6 and 46 the Cadstar parser.
+const ApertureParser ApertureParserTable[kApertureSourceCount] = {
+    kNotAvailable,  // 0 ParseAlphaC
+    kNotAvailable,  // 1 ParseApple
+    kNotAvailable,  // 2 ParseAssociatedDesigners
+    kNotAvailable,  // 3 ParseCAD3D
+    &ParseCadence,  // 4 ParseCadence
+    kNotAvailable,  // 5 ParseCadnetix
+    kNotAvailable,  // 6 ParseCadstar
+    kNotAvailable,  // 7 ParseCAMBridge
+    kNotAvailable,  // 8 ParseCBDS
+    kNotAvailable,  // 9 ParseCompaq
+    kNotAvailable,  // 10 ParseConsultech
+    kNotAvailable,  // 11 ParseDaystar
+    kNotAvailable,  // 12 ParseDAZIX
+    kNotAvailable,  // 13 ParseEagle
+    kNotAvailable,  // 14 ParseEEDesigner
+    kNotAvailable,  // 15 ParseExcellon
+    kNotAvailable,  // 16 ParseEZBoard
+    kNotAvailable,  // 17 ParseGAP
+    kNotAvailable,  // 18 ParseGCCAM
+    kNotAvailable,  // 19 ParseGerbtool
+    kNotAvailable,  // 20 ParseHadco
+    kNotAvailable,  // 21 ParseHiwire
+    kNotAvailable,  // 22 ParseHNS
+    kNotAvailable,  // 23 ParseHoneywell
+    kNotAvailable,  // 24 ParseHPEGS
+    kNotAvailable,  // 25 ParseHPGerb
+    kNotAvailable,  // 26 ParseHyperEdit
+    kNotAvailable,  // 27 ParseIGI
+    kNotAvailable,  // 28 ParseInteractive
+    kNotAvailable,  // 29 ParseIntergraph
+    kNotAvailable,  // 30 ParseIomega
+    kNotAvailable,  // 31 ParseIvex
+    kNotAvailable,  // 32 ParseKLA
+    kNotAvailable,  // 33 ParseQRV724
+    kNotAvailable,  // 34 ParseQuorvinEnvironment
+    kNotAvailable,  // 35 ParseMDAOEH
+    kNotAvailable,  // 36 ParseMegatek
+    kNotAvailable,  // 37 ParseMentor
+    kNotAvailable,  // 38 ParseOptrotech
+    kNotAvailable,  // 39 ParseGerbtool
+    kNotAvailable,  // 40 ParsePads
+    kNotAvailable,  // 41 ParsePar
+    kNotAvailable,  // 42 ParsePcad
+    kNotAvailable,  // 43 ParsePerkinElmer
+    kNotAvailable,  // 44 ParsePlanMaster
+    kNotAvailable,  // 45 ParseProtel
+    kNotAvailable,  // 46 ParseCadstar
+    kNotAvailable,  // 47 ParseReportFile
+    kNotAvailable,  // 48 ParseSun
+    kNotAvailable,  // 49 ParseTango
+    kNotAvailable,  // 50 ParseTAP
+    kNotAvailable,  // 51 ParseTelesis
+    kNotAvailable,  // 52 ParseTheda
+    kNotAvailable,  // 53 ParseTS
+    kNotAvailable,  // 54 ParseUlti
+    kNotAvailable,  // 55 ParseValor
+    kNotAvailable,  // 56 ParseZuken
+    kNotAvailable,  // 57 ParseApSource1
+    kNotAvailable,  // 58 ParseApSource2
+    kNotAvailable,  // 59 ParseApSource3
+    kNotAvailable,  // 60 ParseApSource5
+    kNotAvailable,  // 61 ParseApSource6
+    kNotAvailable,  // 62 ParseApSource7
+    kNotAvailable,  // 63 ParseApSource8
+    kNotAvailable,  // 64 ParseApSource9
+    kNotAvailable,  // 65 ParseApSource10
+    kNotAvailable,  // 66 ParseApSource11
+    kNotAvailable,  // 67 ParseApSource12
+    kNotAvailable,  // 68 ParseApSource13
+    kNotAvailable,  // 69 ParseApSource14
+    kNotAvailable,  // 70 ParseApSource15
+    kNotAvailable,  // 71 ParseApSource16
+    kNotAvailable,  // 72 ParseApSource17
+    kNotAvailable,  // 73 ParseApSource18
+    kNotAvailable,  // 74 ParseApSource19
+    kNotAvailable,  // 75 ParseApSource20
+    kNotAvailable,  // 76 ParseApSource21
+    kNotAvailable,  // 77 ParseApSource22
+    kNotAvailable,  // 78 ParseApSource23
+    kNotAvailable,  // 79 ParseApSource24
+    kNotAvailable,  // 80 ParseApSource25
+    kNotAvailable,  // 81 ParseApSource26
+    kNotAvailable,  // 82 ParseApSource27
+    kNotAvailable,  // 83 ParseApSource28
+    kNotAvailable,  // 84 ParseApSource29
+    kNotAvailable,  // 85 ParseApSource30
+    kNotAvailable,  // 86 ParseApSource31
+    kNotAvailable,  // 87 ParseApSource32
+    kNotAvailable,  // 88 ParseApSource33
+    kNotAvailable,  // 89 ParseApSource34
+    kNotAvailable,  // 90 ParseApSource35
+    kNotAvailable,  // 91 ParseApSource36
+    kNotAvailable,  // 92 ParseApSource37
+    kNotAvailable,  // 93 ParseApSource38
+    kNotAvailable,  // 94 ParseApSource39
+    kNotAvailable,  // 95 ParseApSource40
+    kNotAvailable,  // 96 ParseApSource41
+    kNotAvailable,  // 97 ParseApSource42
+    kNotAvailable,  // 98 ParseApSource43
+    kNotAvailable,  // 99 ParseApSource44
+    kNotAvailable,  // 100 ParseApSource45
+    kNotAvailable,  // 101 ParseApSource46
+    kNotAvailable,  // 102 ParseApSource47
+    kNotAvailable,  // 103 ParseApSource48
+    kNotAvailable,  // 104 ParseApSource49
+    kNotAvailable,  // 105 ParseApSource50
+    kNotAvailable,  // 106 ParseApSource51
+};
+
+void ParserNotAvailable() {
+    if (!IsDryRun()) {
+        const int type = gApertureListType;
+        const char* name =
+            type >= 0 && type < kApertureSourceCount ? ApertureSourceNames[type] : "this type";
+        MessageBoxF("%s: the parser of this aperture list type is not available.", name);
+    }
+    AbortConversion();
+}
+
+int FindApertureSourceType(const char* text) {
+    if (text == nullptr || *text == '\0') return -1;
+    for (int i = 0; i < kApertureSourceCount; ++i)
+        if (platform::StartsWithNoCase(ApertureSourceNames[i], text)) return i;
+    return -1;
+}
+
+}  // namespace convert
