@@ -10,6 +10,7 @@ bool gSameUnits = false;
 bool gAllowDCodes4Thru9 = false;
 bool gDCodes4Thru9Decided = false;
 std::uint32_t gRunFlags = 0;
+bool gCancelRequested = false;
 
 void SetDryRun(bool on) {
     if (on)
@@ -20,6 +21,8 @@ void SetDryRun(bool on) {
 
 bool IsDryRun() { return (gRunFlags & kRunDry) != 0; }
 
+bool IsCancelRequested() { return gCancelRequested; }
+
 void ResetConversionState() {
     gDefaultSettings = ConversionSettings();
     gCurrentSettings = ConversionSettings();
@@ -29,6 +32,7 @@ void ResetConversionState() {
     gAllowDCodes4Thru9 = false;
     gDCodes4Thru9Decided = false;
     gRunFlags = 0;
+    gCancelRequested = false;
 }
 
 }  // namespace convert

@@ -52,6 +52,11 @@ inline constexpr std::uint32_t kRunAborted = 0x01;
 inline constexpr std::uint32_t kRunDry = 0x02;
 extern std::uint32_t gRunFlags;
 
+// Set when the user cancels a progress window of the library; the running
+// work polls it.
+extern bool gCancelRequested;
+bool IsCancelRequested();
+
 // While a dry run is on, no writer writes and no question or box is shown.
 void SetDryRun(bool on);
 bool IsDryRun();

@@ -321,6 +321,12 @@ void TrimShapeWord(std::string& text) {
 
 void ReportParserMemoryError() { ReportParserError(kErrorMemoryAtLine, {gLineNumber, gInputPath}); }
 
+void PumpProgress(int& counter, int every) {
+    const int step = every < 1 ? 1 : every;
+    const int old = counter++;
+    if (old % step == 0 && !StepModifyingWindowHook()) gCancelRequested = true;
+}
+
 void ResetParserMachineryState() {
     gDCode = 0;
     gSizeX = gSizeY = gThirdSize = gAngleValue = 0.0;

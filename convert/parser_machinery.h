@@ -118,6 +118,10 @@ void RotateTextFields(int angle);
 void ShiftField(std::string& destination, std::string& field, std::string_view replacement);
 void TrimShapeWord(std::string& text);
 void ReportParserMemoryError();
+// Counts one step of work; every `every` steps (every is taken as at least
+// 1) the "Modifying Gerber File(s)..." window advances and lets its Cancel
+// work, which sets gCancelRequested.
+void PumpProgress(int& counter, int every);
 
 // The folder the run's relative files (the macro files) are made in: the
 // aperture list's folder.

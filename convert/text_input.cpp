@@ -283,6 +283,11 @@ double ReadNextNumber() {
     return 0.0;
 }
 
+std::string_view TextFromColumn(std::string_view line, std::size_t column) {
+    if (column == 0 || column > line.size()) return std::string_view();
+    return line.substr(column - 1);
+}
+
 void BlanksToUnderscores(std::string& text) {
     for (char& c : text)
         if (c == ' ') c = '_';

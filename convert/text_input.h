@@ -81,6 +81,10 @@ void SetNumberCursor(std::string_view text);
 // behind it; 0 when none is left.
 double ReadNextNumber();
 
+// The text of a line from a 1-based column on; empty when the line is
+// shorter, so that a column never reads past the line's end.
+std::string_view TextFromColumn(std::string_view line, std::size_t column);
+
 void BlanksToUnderscores(std::string& text);
 // The first word of table (null-ended) equal to text in its first n
 // characters, without regard to case (the end of a shorter text counts as a

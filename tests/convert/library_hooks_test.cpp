@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "convert/conversion_hooks.h"
+#include "convert/conversion_state.h"
+#include "convert/parser_machinery.h"
 #include "platform/core/hook_registry.h"
 
 namespace {
@@ -57,6 +59,29 @@ TEST(LibraryHooks, TheDefaultsAnswerAsACancelledDialogOrNoMatch) {
     EXPECT_FALSE(convert::GerberFilesDialogHook("Gerber files", paths));
     EXPECT_TRUE(convert::StepModifyingWindowHook());  // never cancelled
     EXPECT_EQ(type, 4);
+}
+
+TEST(LibraryHooks, ProgressStepsEveryNthCallAndNotesACancel) {
+    convert::gCancelRequested = false;
+    int steps = 0;
+    bool cancel = false;
+    platform::ScopedHook step(convert::StepModifyingWindowHook, [&] {
+        ++steps;
+        return !cancel;
+    });
+    int counter = 0;
+    for (int i = 0; i < 10; ++i) convert::PumpProgress(counter, 4);
+    EXPECT_EQ(steps, 3);  // calls 0, 4 and 8
+    EXPECT_EQ(counter, 10);
+    // A file of fewer bytes than steps gives a step of 0: every call steps.
+    counter = 0;
+    for (int i = 0; i < 3; ++i) convert::PumpProgress(counter, 0);
+    EXPECT_EQ(steps, 6);
+    EXPECT_FALSE(convert::IsCancelRequested());
+    cancel = true;
+    convert::PumpProgress(counter, 1);
+    EXPECT_TRUE(convert::IsCancelRequested());
+    convert::gCancelRequested = false;
 }
 
 }  // namespace

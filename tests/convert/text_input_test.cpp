@@ -121,6 +121,13 @@ TEST_F(TextInputTest, Scanners) {
     EXPECT_FALSE(convert::MatchWord("Unit", "UNITS").has_value());
     EXPECT_EQ(convert::TextToDouble("  1.5e1mm"), 15.0);
     EXPECT_EQ(convert::TextToDouble("inf"), 0.0);
+    EXPECT_EQ(convert::TextToDouble("+7"), 7.0);
+
+    EXPECT_EQ(convert::TextFromColumn("D10  ROUND", 6), "ROUND");
+    EXPECT_EQ(convert::TextFromColumn("D10  ROUND", 10), "D");
+    EXPECT_EQ(convert::TextFromColumn("D10  ROUND", 11), "");
+    EXPECT_EQ(convert::TextFromColumn("D10", 61), "");
+    EXPECT_EQ(convert::TextFromColumn("D10", 0), "");
     EXPECT_EQ(convert::TextToDouble("0x10"), 0.0);
 }
 
