@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cstdio>
 
+#include "engine/core/program_options.h"
 #include "engine/job/layer_set.h"
 #include "engine/job/layer_table.h"
 #include "formats/drill/drill_file_names.h"
@@ -12,6 +13,7 @@
 #include "platform/core/paths.h"
 #include "tools/cli/cli_drill_options.h"
 #include "tools/cli/cli_exchange.h"
+#include "tools/cli/cli_file_kind.h"
 #include "tools/cli/cli_job.h"
 #include "tools/cli/cli_render.h"
 #include "tools/cli/job_dump.h"
@@ -21,21 +23,34 @@ namespace cli {
 namespace {
 
 // The reader of a file for the load step's --kind: gerber (the default),
-// drill, hpgl, or auto (drill for the usual drill extensions, HPGL for .plt,
+// drill, hpgl, or auto (cli_file_kind.h: by content where the conversion
+// library tells it, else drill for the usual drill extensions, HPGL for .plt,
 // .hpgl and .hpg, else Gerber, whose reader turns to HPGL at a ';'); -1 for a
-// kind not known.
-int ReaderKindOf(const std::string& kind, const std::string& path) {
+// kind not known. With auto the dialect the content shows becomes the drill
+// dialect, unless an option of the step sets it.
+int ReaderKindOf(const std::string& kind, const std::string& path, bool dialectGiven = true) {
     if (kind == "gerber") return formats::kGerberReader;
     if (kind == "drill") return formats::kDrillReader;
     if (kind == "hpgl") return formats::kHpglReader;
     if (kind == "auto") {
-        if (formats::HasUsualDrillExtension(path.c_str())) return formats::kDrillReader;
-        for (const char* ext : {"plt", "hpgl", "hpg"}) {
-            if (platform::HasExtension(path.c_str(), ext)) return formats::kHpglReader;
-        }
-        return formats::kGerberReader;
+        if (path.empty()) return formats::kGerberReader;
+        const ReaderChoice choice = ChooseReader(path);
+        static const char* const kReaderNames[] = {"gerber", "drill", "hpgl"};
+        std::fprintf(stderr, "load: %s: %s reader (%s)\n", path.c_str(),
+                     kReaderNames[choice.reader],
+                     choice.kindName.empty() ? "by extension" : choice.kindName.c_str());
+        if (!dialectGiven && choice.drillDialect >= 0)
+            engine::gOptions.gDrillDialect() = static_cast<uint8_t>(choice.drillDialect);
+        return choice.reader;
     }
     return -1;
+}
+
+bool GivesDrillDialect(const StepArgs& args) {
+    for (const auto& [name, option] : args.options) {
+        if (name == "--option" && option.rfind("gDrillDialect=", 0) == 0) return true;
+    }
+    return false;
 }
 
 // --option KEY=VALUE: the settings the readers take. A DrillFormat given
@@ -85,9 +100,11 @@ bool RunLoad(const StepArgs& args, StepContext&) {
     if (kind == "ipc") return RunLoadNetlists(args);
     formats::gReaderKind =
         static_cast<uint8_t>(kind == "auto" ? formats::kGerberReader : ReaderKindOf(kind, ""));
+    const bool dialectGiven = GivesDrillDialect(args);
     if (args.operands.size() == 1) {
         engine::gLayerTable[0].name = args.operands.front();
-        formats::gReaderKind = static_cast<uint8_t>(ReaderKindOf(kind, args.operands.front()));
+        formats::gReaderKind =
+            static_cast<uint8_t>(ReaderKindOf(kind, args.operands.front(), dialectGiven));
         return formats::LoadFilesIntoLayers(1, 0);
     }
     engine::ClearLayerMarks();
@@ -99,7 +116,8 @@ bool RunLoad(const StepArgs& args, StepContext&) {
             break;
         }
         engine::SetLayerName(engine::gLayerTable[layer], path.c_str());
-        if (ReaderKindOf(kind, path) == formats::kDrillReader) engine::MarkLayerAsDrill(layer);
+        if (ReaderKindOf(kind, path, dialectGiven) == formats::kDrillReader)
+            engine::MarkLayerAsDrill(layer);
         engine::MarkLayer(layer);
         ++count;
     }

@@ -1,7 +1,11 @@
 // orbisect-cli: runs the engine and the readers from the command line for
 // tests, benchmarks and comparisons.
 //
-//   orbisect-cli [--units inch|mil|cm|mm] [--answer yes|no|cancel] STEP...
+//   orbisect-cli [--units inch|mil|cm|mm] [--answer yes|no|cancel] [--kestrelite PATH|none]
+//                STEP...
+//
+// --kestrelite names the conversion library that load --kind auto asks for
+// a file's kind (default: the build's libkestrelite; none: choose by extension).
 //
 // Exit status: 0 when every step succeeded, 2 when a step failed (the steps
 // after it still run), 1 for a command line that cannot be run.
@@ -18,6 +22,7 @@
 #include "engine/core/units.h"
 #include "engine/job/layer_table.h"
 #include "formats/report_file.h"
+#include "tools/cli/cli_file_kind.h"
 #include "tools/cli/cli_shell.h"
 #include "tools/cli/cli_steps.h"
 
@@ -37,7 +42,8 @@ struct CommandLine {
 void PrintUsage(std::FILE* out) {
     std::fprintf(
         out,
-        "usage: orbisect-cli [--units inch|mil|cm|mm] [--answer yes|no|cancel] STEP...\nsteps:\n");
+        "usage: orbisect-cli [--units inch|mil|cm|mm] [--answer yes|no|cancel] "
+        "[--kestrelite PATH|none] STEP...\nsteps:\n");
     for (const cli::StepEntry& entry : cli::StepTable()) std::fprintf(out, "  %s\n", entry.usage);
 }
 
@@ -74,6 +80,8 @@ bool ParseCommandLine(int argc, char** argv, CommandLine& line) {
                 if (value == engine::UnitNames[u]) line.unitIndex = u;
             }
             if (line.unitIndex < 0) return Fail("unknown unit '%s'", value);
+        } else if (option == "--kestrelite") {
+            cli::gKestrelitePath = value;
         } else if (option == "--answer") {
             if (!cli::ParseAnswer(value, line.answer)) return Fail("unknown answer '%s'", value);
         } else {

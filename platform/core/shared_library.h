@@ -1,0 +1,35 @@
+// Shared libraries the program loads while it runs (the conversion library),
+// found beside the executable: <exe folder>/../lib in the build tree and in
+// an installed tree alike.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// <exe folder>/../lib/<fileName>; empty when the executable's folder is not known.
+std::string ProgramLibraryPath(std::string_view fileName);
+
+class SharedLibrary {
+  public:
+    SharedLibrary() = default;
+    ~SharedLibrary();
+    SharedLibrary(const SharedLibrary&) = delete;
+    SharedLibrary& operator=(const SharedLibrary&) = delete;
+
+    // Loads the library at path (resolving all its symbols now); false with
+    // Error() set when it cannot be loaded.
+    bool Open(const std::string& path);
+    bool IsOpen() const { return handle_ != nullptr; }
+    // The address of an exported symbol, null when there is none.
+    void* Symbol(const char* name) const;
+    const std::string& Error() const { return error_; }
+    void Close();
+
+  private:
+    void* handle_ = nullptr;
+    std::string error_;
+};
+
+}  // namespace platform
