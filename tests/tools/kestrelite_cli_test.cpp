@@ -1,0 +1,72 @@
+// The conversion library's driver: each step calls one export and prints
+// what it returned.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/convert/zip_writer.h"
+#include "tests/tools/cli_fixture.h"
+
+namespace {
+
+class KestreliteCliTest : public tooltest::CliFixture {
+  protected:
+    tooltest::RunResult RunLibrary(const std::vector<std::string>& args) {
+        std::vector<std::string> all = {"--library", KESTRELITE_LIBRARY};
+        all.insert(all.end(), args.begin(), args.end());
+        return Run(all, KESTRELITE_CLI);
+    }
+};
+
+TEST_F(KestreliteCliTest, FiletypePrintsOneKindALine) {
+    folder.Write("top.gbr", "X100Y200D02*\nX300Y200D01*\n");
+    folder.Write("holes.drl", "T1\nX100Y200\n");
+    folder.Write("notes.txt", "words\n");
+    const tooltest::RunResult r =
+        RunLibrary({"filetype", "top.gbr", "holes.drl", "notes.txt", "missing.zip"});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.OutLines(),
+              (std::vector<std::string>{"GERBER", "NC-Excellon", "\"\"", "ZIP"}));
+}
+
+TEST_F(KestreliteCliTest, ExploreDirectoryAndDrillListPrintWhatTheLibraryFound) {
+    folder.Write("board/top.gbr", "X100Y200D02*\nX300Y200D01*\n");
+    folder.Write("board/top.drl", "T1\nX100Y200\n");
+    folder.Write("board/top.tls", "T1 0.035in\n");
+    const tooltest::RunResult r = RunLibrary(
+        {"explore", "board", "drill-list", "board/top.drl", "directory", "board", "--options",
+         "ShowImportDialog=False"});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    const std::vector<std::string> files = {"file \"top.drl=NC-Excellon\"",
+                                            "file \"top.gbr=GERBER\""};
+    std::vector<std::string> expected = files;
+    expected.push_back("result 1");
+    expected.push_back("list \"" + folder / "board/top.tls" + "\"");
+    expected.insert(expected.end(), files.begin(), files.end());
+    const std::vector<std::string> out = r.OutLines();
+    ASSERT_GE(out.size(), expected.size()) << r.out;
+    EXPECT_EQ(std::vector<std::string>(out.begin(), out.begin() + expected.size()), expected);
+}
+
+TEST_F(KestreliteCliTest, UnzipThenDeleteTheFolderItMade) {
+    const std::string archive = folder / "board.zip";
+    ASSERT_TRUE(ziptest::WriteZip(archive, {{"gerbers/top.gbr", "X1Y1D03*\n"}}));
+
+    const tooltest::RunResult r = RunLibrary({"unzip", archive, "delete-dir", "-"});
+    const std::vector<std::string> out = r.OutLines();
+    ASSERT_EQ(out.size(), 3u) << r.out << r.err;
+    EXPECT_EQ(out[0], "result 1") << r.err;
+    EXPECT_EQ(out[1].rfind("folder \"", 0), 0u);
+    EXPECT_NE(out[1].find("board_importzip."), std::string::npos);
+    EXPECT_EQ(out[2], "result 1");
+}
+
+TEST_F(KestreliteCliTest, DeleteDirRefusesAFolderTheLibraryDidNotMake) {
+    folder.Write("mine/keep.gbr", "X1Y1D03*\n");
+    const tooltest::RunResult r = RunLibrary({"delete-dir", folder / "mine"});
+    EXPECT_EQ(r.OutLines(), std::vector<std::string>{"result 0"});
+    EXPECT_EQ(testsupport::TempFolder::Read(folder / "mine/keep.gbr"), "X1Y1D03*\n");
+}
+
+}  // namespace
