@@ -207,6 +207,7 @@ bool GuardedGuessBuiltInType(int& type, const std::string& path) {
 
 unsigned char RunKestrelite(ConvertRequest* request) {
     gReturnedEnvironmentPath.clear();
+    request->environmentPath = gReturnedEnvironmentPath.c_str();
     std::string fileName, typeName;
     bool fromTemplate = false, wizard = false, typeKnown = false;
     ReadConvertRequest(*request);
@@ -260,6 +261,7 @@ unsigned char RunKestrelite(ConvertRequest* request) {
                 std::string templateName;
                 int type = 0;
                 if (GuessTypeByTemplatesHook(templateName, fileName)) {
+                    gApertureListType = 0;
                     choice.selectedRow = 0;
                     choice.rowText = templateName;
                 } else if (GuardedGuessBuiltInType(type, fileName)) {
@@ -306,6 +308,7 @@ unsigned char RunKestrelite(ConvertRequest* request) {
 
 unsigned char RunAutoKestrelite(ConvertRequest* request) {
     gReturnedEnvironmentPath.clear();
+    request->environmentPath = gReturnedEnvironmentPath.c_str();
     std::string listPath, templateName;
     bool fromTemplate = false;
     int type = kNoApertureListType;
