@@ -111,9 +111,8 @@ bool WriteEntry(void* zip, int folderFd, const std::string& name, const unz_file
         return false;
     }
     const mode_t fileMode = (mode & 0111) != 0 ? 0755 : 0644;
-    FileDescriptor out(
-        ::openat(folderFd, name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC,
-                 fileMode));
+    FileDescriptor out(::openat(folderFd, name.c_str(),
+                                O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, fileMode));
     if (out.Get() < 0) {
         error = SystemError("\"" + name + "\" cannot be created");
         unzCloseCurrentFile(zip);
@@ -131,13 +130,14 @@ bool WriteEntry(void* zip, int folderFd, const std::string& name, const unz_file
         if (n == 0) break;
         total += static_cast<std::uint64_t>(n);
         if (total > gUnzipByteLimit) {
-            error = "the archive unpacks to more than " + std::to_string(gUnzipByteLimit) +
-                    " bytes";
+            error =
+                "the archive unpacks to more than " + std::to_string(gUnzipByteLimit) + " bytes";
             unzCloseCurrentFile(zip);
             return false;
         }
         for (int done = 0; done < n;) {
-            const ssize_t w = ::write(out.Get(), block.data() + done, static_cast<size_t>(n - done));
+            const ssize_t w =
+                ::write(out.Get(), block.data() + done, static_cast<size_t>(n - done));
             if (w < 0) {
                 if (errno == EINTR) continue;
                 error = SystemError("\"" + name + "\" cannot be written");
@@ -170,7 +170,8 @@ bool UnpackInto(const std::string& archivePath, const std::string& folder, std::
         error = archivePath + ": not a zip archive or cannot be opened";
         return false;
     }
-    FileDescriptor folderFd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    FileDescriptor folderFd(
+        ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     if (folderFd.Get() < 0) {
         error = SystemError(folder);
         return false;
@@ -241,7 +242,7 @@ bool DeleteContentsAt(int dirFd, const std::string& shown, int depth, std::strin
     ::closedir(dir);
     bool ok = true;
     for (const std::string& name : names) {
-        struct stat st{};
+        struct stat st {};
         if (::fstatat(dirFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
         if (S_ISDIR(st.st_mode)) {
             ::fchmodat(dirFd, name.c_str(), 0700, 0);
@@ -326,7 +327,7 @@ bool DeleteUnpackedFolder(const std::string& folder) {
     const auto made = FindMade(folder);
     if (made == gMadeFolders.end()) return false;
     const std::string path = made->path;
-    struct stat st{};
+    struct stat st {};
     if (::lstat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
         gMadeFolders.erase(made);
         return false;

@@ -9,7 +9,7 @@ namespace convert {
 
 bool OpenClassifiedFile(const std::string& path) {
     CloseFile(gInputFile);
-    struct stat st{};
+    struct stat st {};
     if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
     gInputFile = OpenLibraryFile(path, "rb");
     return gInputFile != nullptr;

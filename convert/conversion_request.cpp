@@ -8,11 +8,11 @@
 #include <algorithm>
 #include <new>
 
+#include "convert/conversion_hooks.h"
 #include "convert/conversion_run.h"
 #include "convert/conversion_state.h"
-#include "convert/file_kinds.h"
-#include "convert/conversion_hooks.h"
 #include "convert/export_hooks.h"
+#include "convert/file_kinds.h"
 #include "convert/library_messages.h"
 #include "convert/library_state.h"
 #include "convert/option_strings.h"
@@ -39,7 +39,7 @@ std::string WithoutExtension(const std::string& path) {
 }
 
 bool NonEmptyFile(const std::string& path) {
-    struct stat st{};
+    struct stat st {};
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0;
 }
 
@@ -52,7 +52,7 @@ std::vector<std::string> SameBaseFiles(const std::string& folder, const std::str
     while (const dirent* entry = ::readdir(dir)) {
         const std::string name = entry->d_name;
         if (name != base && name.rfind(base + ".", 0) != 0) continue;
-        struct stat st{};
+        struct stat st {};
         if (::stat(platform::JoinPath(folder, name).c_str(), &st) != 0 || S_ISDIR(st.st_mode))
             continue;
         names.push_back(name);
@@ -67,7 +67,8 @@ std::vector<std::string> SameBaseFiles(const std::string& folder, const std::str
 std::string GetWizardDirectory() {
     using platform::SettingsRoot;
     if (!platform::SettingsKeyExists(SettingsRoot::LocalMachine, kWizardKey)) return "";
-    if (auto folder = platform::GetSettingString(SettingsRoot::LocalMachine, kWizardKey, kWizardValue))
+    if (auto folder =
+            platform::GetSettingString(SettingsRoot::LocalMachine, kWizardKey, kWizardValue))
         return *folder;
     if (auto folder =
             platform::GetSettingString(SettingsRoot::LocalMachine, kOldWizardKey, kWizardValue)) {
@@ -86,7 +87,7 @@ void ListWizardTemplates(std::vector<std::string>& titles, const std::string& fo
     while (const dirent* entry = ::readdir(handle)) {
         const std::string name = entry->d_name;
         if (!platform::HasExtension(name.c_str(), "wzd")) continue;
-        struct stat st{};
+        struct stat st {};
         if (::stat(platform::JoinPath(dir, name).c_str(), &st) != 0 || S_ISDIR(st.st_mode))
             continue;
         found.push_back(WithoutExtension(name));
@@ -179,7 +180,8 @@ namespace {
 
 // Keeps the environment file of a call only when the call produced one.
 unsigned char SettleEnvironmentFile(unsigned char result) {
-    if (!gReturnedEnvironmentPath.empty() && (result == 0 || !NonEmptyFile(gReturnedEnvironmentPath))) {
+    if (!gReturnedEnvironmentPath.empty() &&
+        (result == 0 || !NonEmptyFile(gReturnedEnvironmentPath))) {
         ::unlink(gReturnedEnvironmentPath.c_str());
         gReturnedEnvironmentPath.clear();
     }
@@ -268,7 +270,8 @@ unsigned char RunKestrelite(ConvertRequest* request) {
                     choice.selectedRow = type + choice.templateRows;
                     choice.rowText = ApertureSourceNames[type];
                 } else {
-                    MessageBoxF("%s", "Unable to guess Aperture Type.  Please select Aperture Type.");
+                    MessageBoxF("%s",
+                                "Unable to guess Aperture Type.  Please select Aperture Type.");
                     continue;
                 }
             }
@@ -300,7 +303,8 @@ unsigned char RunKestrelite(ConvertRequest* request) {
         gUnitsScale = 1.0;
     }
     const unsigned char result =
-        LaunchConversion(fileName, request->applyUnits == 1, fromTemplate, wizard, typeName) ? 1 : 0;
+        LaunchConversion(fileName, request->applyUnits == 1, fromTemplate, wizard, typeName) ? 1
+                                                                                             : 0;
     SettleEnvironmentFile(result);
     ReturnConvertResults(*request);
     return result;
@@ -340,7 +344,8 @@ unsigned char RunAutoKestrelite(ConvertRequest* request) {
         if (candidates.empty()) {
             gInputPath.clear();
             std::string chosen;
-            if (!OpenFileDialogHook("Please select aperture list that " + gerber + " uses.", chosen))
+            if (!OpenFileDialogHook("Please select aperture list that " + gerber + " uses.",
+                                    chosen))
                 return 0;
             listPath = chosen;
             if (!IsApertureListFile(listPath, type, fromTemplate, templateName)) {
@@ -370,13 +375,15 @@ unsigned char RunAutoKestrelite(ConvertRequest* request) {
         }
     }
     if (!fromTemplate && (type == kTypePar || type == kTypeApSource13)) {
-        MessageBoxF("%s requires modification of the gerber files which is not allowed during "
-                    "Autoload.  Use Import Apertures instead.",
-                    gInputPath.c_str());
+        MessageBoxF(
+            "%s requires modification of the gerber files which is not allowed during "
+            "Autoload.  Use Import Apertures instead.",
+            gInputPath.c_str());
         return 0;
     }
     ApplyRequestUnits(fromTemplate, type, *request);
-    const unsigned char result = LaunchConversion(listPath, true, fromTemplate, false, templateName) ? 1 : 0;
+    const unsigned char result =
+        LaunchConversion(listPath, true, fromTemplate, false, templateName) ? 1 : 0;
     SettleEnvironmentFile(result);
     ReturnConvertResults(*request);
     return result;

@@ -93,8 +93,9 @@ struct PatternState {
     }
     void KeepRecorded() {
         const std::size_t room = kMaxPatternHoles - std::min(pattern.size(), kMaxPatternHoles);
-        pattern.insert(pattern.end(), recorded.begin(),
-                       recorded.begin() + static_cast<std::ptrdiff_t>(std::min(room, recorded.size())));
+        pattern.insert(
+            pattern.end(), recorded.begin(),
+            recorded.begin() + static_cast<std::ptrdiff_t>(std::min(room, recorded.size())));
         recorded.clear();
     }
     bool OverBudget() const { return placed >= kHoleBudget; }
@@ -367,19 +368,24 @@ void CFileInfo::ScanWesselCoordinates(FileRecord& record, CoordinateExtents& ext
         int code = 0;
         if (!ReadMCode(line, code)) continue;
         switch (code) {
-            case 0: MovePosition(line, record, digits, position); break;
+            case 0:
+                MovePosition(line, record, digits, position);
+                break;
             case 1:
                 MovePosition(line, record, digits, position);
                 Widen(extents, {position.x + offset.x, position.y + offset.y});
                 break;
             case 13:
-            case 42: offset = LineStep(line, record, digits); break;
+            case 42:
+                offset = LineStep(line, record, digits);
+                break;
             case 15:
                 Widen(extents, {position.x + offset.x, position.y + offset.y});
                 MovePosition(line, record, digits, position);
                 Widen(extents, {position.x + offset.x, position.y + offset.y});
                 break;
-            default: break;
+            default:
+                break;
         }
     }
 }

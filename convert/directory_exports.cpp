@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "convert/archive_folders.h"
-#include "convert/file_info.h"
-#include "convert/file_kinds.h"
 #include "convert/conversion_hooks.h"
 #include "convert/export_hooks.h"
+#include "convert/file_info.h"
+#include "convert/file_kinds.h"
 #include "convert/library_messages.h"
 #include "convert/library_state.h"
 #include "convert/option_strings.h"
@@ -34,7 +34,7 @@ namespace {
 constexpr const char* kMemoryError = "Memmory error.";
 
 bool IsRegularFile(const std::string& path) {
-    struct stat st{};
+    struct stat st {};
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
@@ -46,7 +46,7 @@ std::vector<std::string> FolderFileNames(const std::string& folder) {
     while (const dirent* entry = ::readdir(dir)) {
         const std::string name = entry->d_name;
         if (name == "." || name == "..") continue;
-        struct stat st{};
+        struct stat st {};
         const std::string path = platform::JoinPath(folder, name);
         if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) continue;
         names.push_back(name);

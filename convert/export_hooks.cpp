@@ -15,16 +15,16 @@ platform::Hook<bool(const std::string&, std::string&)> OpenFileDialogHook(
 platform::Hook<bool(const std::string&, std::string&)> SelectFolderDialogHook(
     "SelectFolderDialog", [](const std::string&, std::string&) { return false; });
 platform::Hook<bool(CFileInfo&)> ScanResultsDialogHook("ScanResultsDialog",
-                                                     [](CFileInfo&) { return false; });
+                                                       [](CFileInfo&) { return false; });
 
 platform::Hook<bool(const std::string&)> OpenExploringWindowHook("OpenExploringWindow",
-                                                               [](const std::string&) {
-                                                                   return true;
-                                                               });
-platform::Hook<bool(const std::string&)> ShowExploringProgressHook("ShowExploringProgress",
                                                                  [](const std::string&) {
                                                                      return true;
                                                                  });
+platform::Hook<bool(const std::string&)> ShowExploringProgressHook("ShowExploringProgress",
+                                                                   [](const std::string&) {
+                                                                       return true;
+                                                                   });
 platform::Hook<void()> CloseExploringWindowHook("CloseExploringWindow", [] {});
 
 }  // namespace convert

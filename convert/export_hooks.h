@@ -32,7 +32,7 @@ struct ImportApertureFilesChoice {
 extern platform::Hook<void(ImportApertureFilesChoice& choice)> ImportApertureFilesDialogHook;
 // "Specify Aperture List": one of the candidate names for the data file; false on Cancel.
 extern platform::Hook<bool(const std::string& dataPath, const std::vector<std::string>& names,
-                         std::string& chosenName)>
+                           std::string& chosenName)>
     SpecifyApertureListDialogHook;
 // The open-file dialog (the file must exist); false on Cancel.
 extern platform::Hook<bool(const std::string& title, std::string& path)> OpenFileDialogHook;

@@ -5,6 +5,7 @@
 
 #include "convert/classify_input.h"
 #include "convert/file_kinds.h"
+#include "convert/option_strings.h"
 #include "platform/core/numbers.h"
 #include "platform/core/paths.h"
 #include "platform/core/text_scanner.h"
@@ -16,10 +17,6 @@ const char* const ZeroOmissionNames[5] = {"Trailing", "Leading", "None", "Decima
 namespace {
 
 constexpr int kMaxDigitCount = 99;
-
-bool IsOptionSafeName(const std::string& name) {
-    return !name.empty() && name.find_first_of(",=") == std::string::npos;
-}
 
 // "M71" or "METRIC" make a drill file metric, "INCH" or another "M7x" inch.
 void ReadDrillUnitsLine(const std::string& line, FileRecord& record) {
@@ -53,11 +50,20 @@ void CFileInfo::AddFile(int kind, const std::string& path, int tapeCode) {
     record.kind = kind;
     record.tapeCode = tapeCode;
     switch (kind) {
-        case kKindGerber: AnalyseGerber(record); break;
-        case kKindExcellon: AnalyseExcellon(record); break;
-        case kKindSiebMeyer: AnalyseSiebMeyer(record); break;
-        case kKindWessel: AnalyseWessel(record); break;
-        default: break;
+        case kKindGerber:
+            AnalyseGerber(record);
+            break;
+        case kKindExcellon:
+            AnalyseExcellon(record);
+            break;
+        case kKindSiebMeyer:
+            AnalyseSiebMeyer(record);
+            break;
+        case kKindWessel:
+            AnalyseWessel(record);
+            break;
+        default:
+            break;
     }
     record.tapeCode = 0;
     records.push_back(std::move(record));
@@ -70,20 +76,11 @@ FileRecord CFileInfo::GetRecord(std::size_t index) const {
 }
 
 std::string CFileInfo::ToOptionString() const {
-    // Each name once, at the place of its last record; keys compare whole.
-    std::vector<const FileRecord*> items;
-    for (const FileRecord& record : records) {
-        if (!IsOptionSafeName(record.name)) continue;
-        std::erase_if(items, [&](const FileRecord* r) { return r->name == record.name; });
-        items.push_back(&record);
-    }
     std::string text;
-    for (const FileRecord* record : items) {
-        if (!text.empty()) text += ", ";
-        text += record->name;
-        text += '=';
-        const bool known = record->kind >= 0 && record->kind < kFileKindCount;
-        text += known ? FileKindNames[record->kind] : "";
+    for (const FileRecord& record : records) {
+        if (record.name.empty() || !IsOptionSafeValue(record.name)) continue;
+        const bool known = record.kind >= 0 && record.kind < kFileKindCount;
+        SetOption(text, record.name, known ? FileKindNames[record.kind] : "", true);
     }
     return text;
 }
@@ -154,8 +151,10 @@ double ScaleCoordinate(const FileRecord& record, double value, int totalDigits) 
             return shift > 0 ? value / std::pow(10.0, shift) : value * std::pow(10.0, -shift);
         }
         case 1:
-        case 2: return value / std::pow(10.0, record.decDigits);
-        default: return value;
+        case 2:
+            return value / std::pow(10.0, record.decDigits);
+        default:
+            return value;
     }
 }
 

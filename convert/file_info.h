@@ -69,8 +69,7 @@ class CFileInfo {
     void ScanGerberCoordinates(GerberScan mode, FileRecord& record, DigitStats& stats,
                                CoordinateExtents& extents) const;
     void ScanExcellonCoordinates(FileRecord& record, CoordinateExtents& extents, int digits) const;
-    void ScanSiebMeyerCoordinates(FileRecord& record, CoordinateExtents& extents,
-                                  int digits) const;
+    void ScanSiebMeyerCoordinates(FileRecord& record, CoordinateExtents& extents, int digits) const;
     void ScanWesselCoordinates(FileRecord& record, CoordinateExtents& extents, int digits) const;
     // The number text after the letter at position: digits, signs and points,
     // at most 200 characters; position is left on the first other character.

@@ -4,9 +4,9 @@
 #include <cstring>
 
 #include "convert/classify_input.h"
-#include "convert/file_info.h"
 #include "convert/conversion_hooks.h"
 #include "convert/export_hooks.h"
+#include "convert/file_info.h"
 #include "convert/text_input.h"
 #include "convert/text_scan.h"
 #include "platform/core/numbers.h"
@@ -15,10 +15,25 @@
 
 namespace convert {
 
-const char* const FileKindNames[kFileKindCount + 1] = {
-    "ENVIRONMENT", "APERTURE", "HPGL",  "GERBER", "NC-Excellon", "NC-Wessel", "NC-Sieb & Meyer",
-    "MDA",         "EXT. GERBER", "ZIP", "PAK",   "ARJ",         "LZH",       "DXF",
-    "BIN",         "JOB",      "IPC-D-356", "F04", nullptr};
+const char* const FileKindNames[kFileKindCount + 1] = {"ENVIRONMENT",
+                                                       "APERTURE",
+                                                       "HPGL",
+                                                       "GERBER",
+                                                       "NC-Excellon",
+                                                       "NC-Wessel",
+                                                       "NC-Sieb & Meyer",
+                                                       "MDA",
+                                                       "EXT. GERBER",
+                                                       "ZIP",
+                                                       "PAK",
+                                                       "ARJ",
+                                                       "LZH",
+                                                       "DXF",
+                                                       "BIN",
+                                                       "JOB",
+                                                       "IPC-D-356",
+                                                       "F04",
+                                                       nullptr};
 
 namespace {
 
@@ -166,10 +181,11 @@ bool KindByHeader(const std::string& path, CFileInfo& info) {
     }
     const std::string head = ReadClassifiedBytes(4);
     if (head.size() == 4) {
-        const std::uint32_t magic = static_cast<std::uint8_t>(head[0]) |
-                                    static_cast<std::uint32_t>(static_cast<std::uint8_t>(head[1])) << 8 |
-                                    static_cast<std::uint32_t>(static_cast<std::uint8_t>(head[2])) << 16 |
-                                    static_cast<std::uint32_t>(static_cast<std::uint8_t>(head[3])) << 24;
+        const std::uint32_t magic =
+            static_cast<std::uint8_t>(head[0]) |
+            static_cast<std::uint32_t>(static_cast<std::uint8_t>(head[1])) << 8 |
+            static_cast<std::uint32_t>(static_cast<std::uint8_t>(head[2])) << 16 |
+            static_cast<std::uint32_t>(static_cast<std::uint8_t>(head[3])) << 24;
         for (const std::uint32_t jobMagic :
              {12349876u, 93936001u, 98761234u, 99232232u, 199511287u, 945232440u, 987655678u}) {
             if (magic == jobMagic) {
@@ -231,8 +247,7 @@ int PlotContentPass(int tapeCode) {
             if (!done) {
                 for (std::size_t t = line.find('T'); t != std::string::npos;
                      t = line.find('T', t + 1)) {
-                    if (t + 1 < line.size() && platform::IsDigit(line[t + 1]) &&
-                        HasXYPair(line, t))
+                    if (t + 1 < line.size() && platform::IsDigit(line[t + 1]) && HasXYPair(line, t))
                         return kKindExcellon;
                 }
             }

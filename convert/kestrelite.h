@@ -15,20 +15,20 @@ extern "C" {
 
 /* The request of a conversion, owned and filled by the caller. */
 typedef struct ConvertRequest {
-    unsigned char applyUnits;   /* 1: the units fields below apply (Kestrelite only) */
-    uint32_t messageMode;       /* the caller's messages mode; not read */
-    unsigned char formatFlags;  /* number format of the Gerber data; bit 2 = metric */
+    unsigned char applyUnits;  /* 1: the units fields below apply (Kestrelite only) */
+    uint32_t messageMode;      /* the caller's messages mode; not read */
+    unsigned char formatFlags; /* number format of the Gerber data; bit 2 = metric */
     uint32_t integerDigits;
     uint32_t decimalDigits;
-    unsigned char allowD4to9;         /* in/out: D codes 4 to 9 may be defined */
-    unsigned char autoLoad;           /* in/out: load the Gerber files the list names */
-    const char* gerberPath;           /* AutoKestrelite: the Gerber file */
-    unsigned char aperturesInGerber;  /* AutoKestrelite: the apertures are in that file */
-    unsigned char sameUnits;          /* all aperture files share unitsIndex */
-    unsigned char unitsUnknown;       /* with sameUnits: take the units from the report */
-    double unitsIndex;                /* in/out: units index 0..9 */
-    const char* optionsIn;            /* option string, or null */
-    const char* optionsOut;           /* out: valid until the next conversion call */
+    unsigned char allowD4to9;        /* in/out: D codes 4 to 9 may be defined */
+    unsigned char autoLoad;          /* in/out: load the Gerber files the list names */
+    const char* gerberPath;          /* AutoKestrelite: the Gerber file */
+    unsigned char aperturesInGerber; /* AutoKestrelite: the apertures are in that file */
+    unsigned char sameUnits;         /* all aperture files share unitsIndex */
+    unsigned char unitsUnknown;      /* with sameUnits: take the units from the report */
+    double unitsIndex;               /* in/out: units index 0..9 */
+    const char* optionsIn;           /* option string, or null */
+    const char* optionsOut;          /* out: valid until the next conversion call */
     /* out: absolute path of the environment file this call wrote (a name of
      * its own in the converted list's folder), "" when none was written. The
      * caller reads and deletes that file; the text stays valid until the next
@@ -42,14 +42,15 @@ typedef void (*KestreliteStatusText)(void* context, const char* text);
 
 /* The request of GetImportDirectoryInformation, owned by the caller. */
 typedef struct ImportDirectoryRequest {
-    char folder[260]; /* KESTRELITE_PATH_SIZE */             /* in: where the folder choice starts; out: the folder used */
-    const char* applicationName;  /* the caller's part of the settings key */
-    const void* records;  /* out: the library's record array (std::vector<convert::FileRecord>) */
-    unsigned char sameUnits;      /* out: all aperture files use the same units */
+    char folder[260];
+        /* KESTRELITE_PATH_SIZE */ /* in: where the folder choice starts; out: the folder used */
+    const char* applicationName;   /* the caller's part of the settings key */
+    const void* records; /* out: the library's record array (std::vector<convert::FileRecord>) */
+    unsigned char sameUnits;         /* out: all aperture files use the same units */
     KestreliteStatusText statusText; /* or null: no status bar (and no tool tips) */
     void* statusContext;
-    const char* optionsIn;   /* option string, or null */
-    const char* optionsOut;  /* out: valid until the next conversion or directory call */
+    const char* optionsIn;  /* option string, or null */
+    const char* optionsOut; /* out: valid until the next conversion or directory call */
 } ImportDirectoryRequest;
 
 unsigned char Kestrelite(ConvertRequest* request);

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "convert/kestrelite.h"
+
 namespace convert {
 
 struct CKestreliteApp {
@@ -12,6 +14,10 @@ struct CKestreliteApp {
     // The string the call returns; a copy of optionsIn at the start of a call,
     // which every option writer of the library changes.
     std::string optionsOut;
+    // The caller's status bar, as the directory request gives it: prompts of
+    // the scan results dialog's controls go there (none when null).
+    KestreliteStatusText statusText = nullptr;
+    void* statusContext = nullptr;
 };
 
 extern CKestreliteApp gKestreliteApp;

@@ -126,4 +126,8 @@ std::string FormatIntString(int value) { return std::to_string(value); }
 
 std::string FormatDoubleString(double value) { return platform::FormatGeneral(value, 6); }
 
+bool IsOptionSafeValue(std::string_view value) {
+    return value.find_first_of(",=") == std::string_view::npos;
+}
+
 }  // namespace convert

@@ -35,6 +35,11 @@ void SetOptionBool(std::string& options, std::string_view key, bool flag);
 void SetOptionIntBool(std::string& options, std::string_view key, int flag);
 void SetOptionDouble(std::string& options, std::string_view key, double value);
 
+// A value the format can carry whole: no ',' (which ends a value) and no '='
+// (which would make a file list's key ambiguous). Paths that are not are
+// refused rather than written.
+bool IsOptionSafeValue(std::string_view value);
+
 // "%d" and "%g" in the "C" locale.
 std::string FormatIntString(int value);
 std::string FormatDoubleString(double value);

@@ -44,12 +44,12 @@ class ConversionRequestTest : public exporttest::ExportFixture {
 
 TEST_F(ConversionRequestTest, WithoutOptionsTheImportDialogIsShownAndCancelLeavesTheRequest) {
     int shown = 0;
-    platform::ScopedHook dialog(convert::ImportApertureFilesDialogHook,
-                                [&](convert::ImportApertureFilesChoice& choice) {
-                                    ++shown;
-                                    EXPECT_EQ(choice.fileName, "");
-                                    choice.result = convert::ImportApertureFilesChoice::Result::Cancel;
-                                });
+    platform::ScopedHook dialog(
+        convert::ImportApertureFilesDialogHook, [&](convert::ImportApertureFilesChoice& choice) {
+            ++shown;
+            EXPECT_EQ(choice.fileName, "");
+            choice.result = convert::ImportApertureFilesChoice::Result::Cancel;
+        });
     for (const char* options : {static_cast<const char*>(nullptr), ""}) {
         ConvertRequest request = Request(options);
         EXPECT_EQ(Kestrelite(&request), 0);
@@ -103,11 +103,10 @@ TEST_F(ConversionRequestTest, AnExtendedGerberFileNeedsNoConversion) {
 TEST_F(ConversionRequestTest, AGerberFileWithoutAListAsksForOne) {
     const std::string gerber = folder_.Write("top.gbr", "X1Y1D03*\n");
     std::string title;
-    platform::ScopedHook open(convert::OpenFileDialogHook,
-                              [&](const std::string& t, std::string&) {
-                                  title = t;
-                                  return false;
-                              });
+    platform::ScopedHook open(convert::OpenFileDialogHook, [&](const std::string& t, std::string&) {
+        title = t;
+        return false;
+    });
     ConvertRequest request = Request(nullptr);
     request.gerberPath = gerber.c_str();
     EXPECT_EQ(AutoKestrelite(&request), 0);

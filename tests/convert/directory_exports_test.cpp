@@ -93,14 +93,16 @@ TEST_F(DirectoryExportsTest, AFolderChosenInTheDialogIsWrittenIntoTheReturnedOpt
                                     folder = folder_.Path();
                                     return true;
                                 });
-    platform::ScopedHook review(convert::ScanResultsDialogHook, [](convert::CFileInfo&) { return true; });
+    platform::ScopedHook review(convert::ScanResultsDialogHook,
+                                [](convert::CFileInfo&) { return true; });
     ImportDirectoryRequest request{};
     request.applicationName = "directory-dialog-test";
     EXPECT_STRNE(GetImportDirectoryInformation(&request), "");
     const std::string out = request.optionsOut;
-    EXPECT_EQ(out.rfind("Directory=" + folder_.Path() + ", MinSizeX=3, MinSizeY=3, MaxSizeX=30, "
-                        "MaxSizeY=30, GerberUnits=English, DrillUnits=English, "
-                        "AptFilesUseSameUnits=False, ShowImportDialog=True",
+    EXPECT_EQ(out.rfind("Directory=" + folder_.Path() +
+                            ", MinSizeX=3, MinSizeY=3, MaxSizeX=30, "
+                            "MaxSizeY=30, GerberUnits=English, DrillUnits=English, "
+                            "AptFilesUseSameUnits=False, ShowImportDialog=True",
                         0),
               0u)
         << out;

@@ -1,11 +1,12 @@
 // The number format and board size the library infers from a Gerber or drill
 // file's coordinates, and the file list it returns.
+#include "convert/file_info.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <string>
 
-#include "convert/file_info.h"
 #include "convert/file_kinds.h"
 #include "tests/convert/export_fixture.h"
 #include "tests/platform/temp_folder.h"
@@ -79,13 +80,14 @@ TEST_F(FileInfoTest, AMetricDrillFileIsMeasuredInMillimetres) {
 
 TEST_F(FileInfoTest, DrillPatternsAreRepeatedWithinBounds) {
     // A hole, then a pattern of one hole repeated once 500000 to the right.
-    const FileRecord record = Classify(
-        "pattern.drl", "T1\nX0Y0\nM25\nX100000Y300000\nM01\nM02X500000Y0\nM08\nM30\n");
+    const FileRecord record =
+        Classify("pattern.drl", "T1\nX0Y0\nM25\nX100000Y300000\nM01\nM02X500000Y0\nM08\nM30\n");
     EXPECT_EQ(record.sizeText, "6 X 3 in");
     // A repeat count far beyond any board is cut short: the scan ends soon.
     const auto start = std::chrono::steady_clock::now();
-    Classify("many.drl", "T1\nX0Y0\nM25\nX100000Y100000\nX200000Y200000\nM01\n"
-                         "R2000000000M02X1Y1\nM02\nM08\nM30\n");
+    Classify("many.drl",
+             "T1\nX0Y0\nM25\nX100000Y100000\nX200000Y200000\nM01\n"
+             "R2000000000M02X1Y1\nM02\nM08\nM30\n");
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
 }
 

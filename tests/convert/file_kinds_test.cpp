@@ -1,5 +1,7 @@
 // The kind of a file as FileType names it, from its name, its first bytes or
 // its content; and the tests of its lines.
+#include "convert/file_kinds.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -7,7 +9,6 @@
 #include <string>
 
 #include "convert/file_info.h"
-#include "convert/file_kinds.h"
 #include "convert/kestrelite.h"
 #include "tests/convert/export_fixture.h"
 #include "tests/platform/temp_folder.h"
@@ -78,8 +79,7 @@ TEST_F(FileKindsTest, KindsByNameHeaderAndContent) {
 TEST_F(FileKindsTest, TheExtensionIsTakenFromTheFileNameOnly) {
     // A folder whose name has a point and an archive extension says nothing
     // about the files in it.
-    const std::string path =
-        folder_.Write("job.zip/top.gbr", "X100Y200D02*\nX300Y200D01*\n");
+    const std::string path = folder_.Write("job.zip/top.gbr", "X100Y200D02*\nX300Y200D01*\n");
     EXPECT_STREQ(FileType(path.c_str()), "GERBER");
     const std::string skipped = folder_.Write("old.exp/top.gbr", "X100Y200D02*\n");
     EXPECT_STREQ(FileType(skipped.c_str()), "GERBER");
@@ -132,8 +132,8 @@ TEST(HpglLineTest, CommandsParameterListsAndWessel) {
     EXPECT_TRUE(HpglCommandAt("PU0,0;\n", "PU"));
     EXPECT_TRUE(HpglCommandAt("SP1;PD10 20;\n", "PD"));
     EXPECT_TRUE(HpglCommandAt("PUPA10,10;\n", "PU"));  // a PA or PR follows
-    EXPECT_FALSE(HpglCommandAt("%LPD*%\n", "PD"));      // not at a command's start
-    EXPECT_FALSE(HpglCommandAt("PU0,0", "PU"));         // the text ends without ';' or a line end
+    EXPECT_FALSE(HpglCommandAt("%LPD*%\n", "PD"));     // not at a command's start
+    EXPECT_FALSE(HpglCommandAt("PU0,0", "PU"));        // the text ends without ';' or a line end
     EXPECT_FALSE(HpglCommandAt("PUX;\n", "PU"));
     EXPECT_TRUE(convert::HpglEdgeWedge("EW100,0,90;\n"));
     EXPECT_TRUE(convert::HpglEdgeWedge("EW100,0,90,5;\n"));

@@ -60,20 +60,19 @@ class UnzipTest : public exporttest::ExportFixture {
 };
 
 mode_t ModeOf(const std::string& path) {
-    struct stat st{};
+    struct stat st {};
     EXPECT_EQ(::lstat(path.c_str(), &st), 0) << path;
     return st.st_mode;
 }
 
 TEST_F(UnzipTest, EntriesLandByBareNameInAPrivateFolderNamedAfterTheArchive) {
-    const std::string zip =
-        Zip("board.v2.zip", {{"../x", "up"},
-                             {"/etc/abs.gbr", "absolute"},
-                             {"gerbers/", ""},
-                             {"gerbers/top.gbr", "first"},
-                             {"other/top.gbr", "second"},
-                             {"run.sh", "#!/bin/sh\n", S_IFREG | 04755},
-                             {"plain.drl", "T1\n", S_IFREG | 0666}});
+    const std::string zip = Zip("board.v2.zip", {{"../x", "up"},
+                                                 {"/etc/abs.gbr", "absolute"},
+                                                 {"gerbers/", ""},
+                                                 {"gerbers/top.gbr", "first"},
+                                                 {"other/top.gbr", "second"},
+                                                 {"run.sh", "#!/bin/sh\n", S_IFREG | 04755},
+                                                 {"plain.drl", "T1\n", S_IFREG | 0666}});
     char folder[KESTRELITE_PATH_SIZE] = {};
     ASSERT_EQ(UnzipFile(zip.c_str(), folder), 1);
     const std::string made = folder;
@@ -112,7 +111,8 @@ TEST_F(UnzipTest, HostileArchivesFailAndLeaveNoFolder) {
         {"the parent folder's name", {{"a.gbr", "ok"}, {"x/..", "up"}}},
         {"the folder's own name", {{"."}}},
         {"a backslash path", {{"..\\..\\evil.gbr", "up"}}},
-        {"a damaged entry", {{"a.gbr", "ok"}, {"b.gbr", "data with a bad checksum", S_IFREG | 0644, true}}},
+        {"a damaged entry",
+         {{"a.gbr", "ok"}, {"b.gbr", "data with a bad checksum", S_IFREG | 0644, true}}},
     };
     for (const Case& c : cases) {
         const std::string zip = Zip("hostile.zip", c.entries);
@@ -128,8 +128,8 @@ TEST_F(UnzipTest, HostileArchivesFailAndLeaveNoFolder) {
 TEST_F(UnzipTest, TheTotalSizeIsCapped) {
     const std::uint64_t saved = convert::gUnzipByteLimit;
     convert::gUnzipByteLimit = 1000;
-    const std::string zip = Zip("big.zip", {{"a.gbr", std::string(600, 'A')},
-                                            {"b.gbr", std::string(600, 'B')}});
+    const std::string zip =
+        Zip("big.zip", {{"a.gbr", std::string(600, 'A')}, {"b.gbr", std::string(600, 'B')}});
     char folder[KESTRELITE_PATH_SIZE] = {};
     EXPECT_EQ(UnzipFile(zip.c_str(), folder), 0);
     EXPECT_TRUE(TempFolders().empty());

@@ -13,7 +13,8 @@ namespace {
 const char* const kExcellon = "M48\nINCH\nT1C0.035\n%\nT1\nX01000Y02000\nX03000Y02000\nM30\n";
 const char* const kWessel = "M1X1000Y2000\nM1X3000Y2000\n";
 const char* const kSiebMeyer = "X1.5Y2.5T1\nX2.5Y2.5T1\n";
-const char* const kGerber = "G04 basic*\n%ADD10C,0.010*%\nG54D10*\nX1000Y2000D02*\nX3000Y2000D01*\nM02*\n";
+const char* const kGerber =
+    "G04 basic*\n%ADD10C,0.010*%\nG54D10*\nX1000Y2000D02*\nX3000Y2000D01*\nM02*\n";
 const char* const kExtendedGerber =
     "%FSLAX24Y24*%\n%MOIN*%\n%ADD10C,0.010*%\nD10*\nX1000Y2000D03*\nM02*\n";
 const char* const kDecimalExcellon = "M48\nMETRIC\nT1C0.800\n%\nG90\nT1\nX10.5Y-8.9\nM30\n";
@@ -50,10 +51,12 @@ TEST_F(AutoKindTest, TheContentChoosesTheReaderWhenTheLibraryIsThere) {
         {"tape.tap", kExcellon, "drill reader (NC-Excellon)", "gerber reader (by extension)"},
         {"DRILL", kWessel, "drill reader (NC-Wessel)", "gerber reader (by extension)"},
         {"top.drd", kGerber, "gerber reader (GERBER)", "drill reader (by extension)"},
-        {"bottom.txt", kExtendedGerber, "gerber reader (EXT. GERBER)", "drill reader (by extension)"},
+        {"bottom.txt", kExtendedGerber, "gerber reader (EXT. GERBER)",
+         "drill reader (by extension)"},
         {"outline.xln", kGerber, "gerber reader (GERBER)", "drill reader (by extension)"},
         // The library names no kind: the extension decides.
-        {"kicad.drl", kDecimalExcellon, "drill reader (by extension)", "drill reader (by extension)"},
+        {"kicad.drl", kDecimalExcellon, "drill reader (by extension)",
+         "drill reader (by extension)"},
         {"plot.plt", "IN;SP1;PU0,0;PD100,0;\n", "hpgl reader (HPGL)", "hpgl reader (by extension)"},
     };
     for (const Case& c : cases) {

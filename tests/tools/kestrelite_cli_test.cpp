@@ -26,17 +26,16 @@ TEST_F(KestreliteCliTest, FiletypePrintsOneKindALine) {
     const tooltest::RunResult r =
         RunLibrary({"filetype", "top.gbr", "holes.drl", "notes.txt", "missing.zip"});
     EXPECT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_EQ(r.OutLines(),
-              (std::vector<std::string>{"GERBER", "NC-Excellon", "\"\"", "ZIP"}));
+    EXPECT_EQ(r.OutLines(), (std::vector<std::string>{"GERBER", "NC-Excellon", "\"\"", "ZIP"}));
 }
 
 TEST_F(KestreliteCliTest, ExploreDirectoryAndDrillListPrintWhatTheLibraryFound) {
     folder.Write("board/top.gbr", "X100Y200D02*\nX300Y200D01*\n");
     folder.Write("board/top.drl", "T1\nX100Y200\n");
     folder.Write("board/top.tls", "T1 0.035in\n");
-    const tooltest::RunResult r = RunLibrary(
-        {"explore", "board", "drill-list", "board/top.drl", "directory", "board", "--options",
-         "ShowImportDialog=False"});
+    const tooltest::RunResult r =
+        RunLibrary({"explore", "board", "drill-list", "board/top.drl", "directory", "board",
+                    "--options", "ShowImportDialog=False"});
     EXPECT_EQ(r.exitCode, 0) << r.err;
     const std::vector<std::string> files = {"file \"top.drl=NC-Excellon\"",
                                             "file \"top.gbr=GERBER\""};

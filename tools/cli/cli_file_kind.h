@@ -14,9 +14,9 @@ namespace cli {
 extern std::string gKestrelitePath;
 
 struct ReaderChoice {
-    int reader = 0;          // formats::kGerberReader, kDrillReader or kHpglReader
-    int drillDialect = -1;   // the dialect the content shows; -1 when not known
-    std::string kindName;    // FileType's answer; empty when not asked or not known
+    int reader = 0;         // formats::kGerberReader, kDrillReader or kHpglReader
+    int drillDialect = -1;  // the dialect the content shows; -1 when not known
+    std::string kindName;   // FileType's answer; empty when not asked or not known
 };
 
 ReaderChoice ChooseReader(const std::string& path);

@@ -40,10 +40,9 @@ struct CommandLine {
 };
 
 void PrintUsage(std::FILE* out) {
-    std::fprintf(
-        out,
-        "usage: orbisect-cli [--units inch|mil|cm|mm] [--answer yes|no|cancel] "
-        "[--kestrelite PATH|none] STEP...\nsteps:\n");
+    std::fprintf(out,
+                 "usage: orbisect-cli [--units inch|mil|cm|mm] [--answer yes|no|cancel] "
+                 "[--kestrelite PATH|none] STEP...\nsteps:\n");
     for (const cli::StepEntry& entry : cli::StepTable()) std::fprintf(out, "  %s\n", entry.usage);
 }
 

@@ -69,7 +69,8 @@ bool PrintConversion(unsigned char result, const ConvertRequest& request,
         // The caller owns the file the library wrote for it.
         std::remove(env.c_str());
     }
-    if (!errorFile.empty() && platform::FileExists(errorFile)) PrintFileBlock("error-file", errorFile);
+    if (!errorFile.empty() && platform::FileExists(errorFile))
+        PrintFileBlock("error-file", errorFile);
     return ok && result != 0;
 }
 
@@ -203,16 +204,33 @@ std::string Quoted(const std::string& text) {
 
 const std::vector<StepEntry>& StepTable() {
     static const std::vector<StepEntry> table = {
-        {"convert", 1, 1, {"--options", "--type", "--out"}, RunConvert,
+        {"convert",
+         1,
+         1,
+         {"--options", "--type", "--out"},
+         RunConvert,
          "convert REPORT [--options \"KEY=VALUE, ...\"] [--type NAME] [--out FILE.env]"},
-        {"auto", 1, 1, {"--options", "--out"}, RunAuto,
+        {"auto",
+         1,
+         1,
+         {"--options", "--out"},
+         RunAuto,
          "auto GERBER [--options \"KEY=VALUE, ...\"] [--out FILE.env]"},
         {"filetype", 1, -1, {}, RunFileType, "filetype PATH..."},
         {"explore", 1, 1, {}, RunExplore, "explore DIR"},
-        {"directory", 1, 1, {"--options"}, RunDirectory,
+        {"directory",
+         1,
+         1,
+         {"--options"},
+         RunDirectory,
          "directory DIR [--options \"KEY=VALUE, ...\"]"},
         {"unzip", 1, 1, {}, RunUnzip, "unzip ZIP"},
-        {"delete-dir", 1, 1, {}, RunDeleteDir, "delete-dir DIR|- (-: the folder of the last unzip)"},
+        {"delete-dir",
+         1,
+         1,
+         {},
+         RunDeleteDir,
+         "delete-dir DIR|- (-: the folder of the last unzip)"},
         {"drill-list", 1, 1, {}, RunDrillList, "drill-list FILE"},
     };
     return table;
