@@ -1,7 +1,9 @@
 #include "convert/convert_modules.h"
 
 #include "convert/conversion_run.h"
+#include "convert/conversion_request.h"
 #include "convert/conversion_state.h"
+#include "convert/directory_exports.h"
 #include "convert/library_state.h"
 #include "convert/parser_errors.h"
 #include "convert/parser_machinery.h"
@@ -21,6 +23,8 @@ void ResetConvertModules() {
     ResetParserErrorState();
     ResetParserMachineryState();
     ResetReportHeaderState();
+    ResetConversionRequest();
+    ResetDirectoryExports();
 }
 
 }  // namespace convert
