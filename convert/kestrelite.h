@@ -42,15 +42,21 @@ typedef void (*KestreliteStatusText)(void* context, const char* text);
 
 /* The request of GetImportDirectoryInformation, owned by the caller. */
 typedef struct ImportDirectoryRequest {
+    /* in: where the folder choice starts; out: the folder used (KESTRELITE_PATH_SIZE) */
     char folder[260];
-        /* KESTRELITE_PATH_SIZE */ /* in: where the folder choice starts; out: the folder used */
-    const char* applicationName;   /* the caller's part of the settings key */
-    const void* records; /* out: the library's record array (std::vector<convert::FileRecord>) */
-    unsigned char sameUnits;         /* out: all aperture files use the same units */
-    KestreliteStatusText statusText; /* or null: no status bar (and no tool tips) */
+    /* the caller's part of the settings key */
+    const char* applicationName;
+    /* out: the library's record array (std::vector<convert::FileRecord>) */
+    const void* records;
+    /* out: all aperture files use the same units */
+    unsigned char sameUnits;
+    /* or null: no status bar (and no tool tips) */
+    KestreliteStatusText statusText;
     void* statusContext;
-    const char* optionsIn;  /* option string, or null */
-    const char* optionsOut; /* out: valid until the next conversion or directory call */
+    /* option string, or null */
+    const char* optionsIn;
+    /* out: valid until the next conversion or directory call */
+    const char* optionsOut;
 } ImportDirectoryRequest;
 
 unsigned char Kestrelite(ConvertRequest* request);
