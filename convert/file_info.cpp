@@ -218,6 +218,15 @@ void CFileInfo::AnalyseGerber(FileRecord& record) {
     FinishBoardSize(record, extents, stats.decimal, stats.maxDigits);
 }
 
+void CFileInfo::MeasureDrillFile(FileRecord& record, const DigitStats& stats,
+                                 DrillScan scan) const {
+    CoordinateExtents extents;
+    SettleZeroOmission(record, stats, extents);
+    RewindClassifiedFile();
+    (this->*scan)(record, extents, stats.maxDigits);
+    FinishBoardSize(record, extents, stats.decimal, stats.maxDigits);
+}
+
 void CFileInfo::AnalyseExcellon(FileRecord& record) {
     record.inch = settings.drillUnits != 1;
     RewindClassifiedFile();
@@ -227,11 +236,7 @@ void CFileInfo::AnalyseExcellon(FileRecord& record) {
         ReadDrillUnitsLine(line, record);
         CollectLetterTexts(line, stats);
     }
-    CoordinateExtents extents;
-    SettleZeroOmission(record, stats, extents);
-    RewindClassifiedFile();
-    ScanExcellonCoordinates(record, extents, stats.maxDigits);
-    FinishBoardSize(record, extents, stats.decimal, stats.maxDigits);
+    MeasureDrillFile(record, stats, &CFileInfo::ScanExcellonCoordinates);
 }
 
 void CFileInfo::AnalyseSiebMeyer(FileRecord& record) {
@@ -251,11 +256,7 @@ void CFileInfo::AnalyseSiebMeyer(FileRecord& record) {
         }
         CollectLetterTexts(line, stats);
     }
-    CoordinateExtents extents;
-    SettleZeroOmission(record, stats, extents);
-    RewindClassifiedFile();
-    ScanSiebMeyerCoordinates(record, extents, stats.maxDigits);
-    FinishBoardSize(record, extents, stats.decimal, stats.maxDigits);
+    MeasureDrillFile(record, stats, &CFileInfo::ScanSiebMeyerCoordinates);
 }
 
 void CFileInfo::AnalyseWessel(FileRecord& record) {
@@ -271,11 +272,7 @@ void CFileInfo::AnalyseWessel(FileRecord& record) {
                              code == 15 || code == 19 || code == 42;
         if (counted) CollectLetterTexts(line, stats);
     }
-    CoordinateExtents extents;
-    SettleZeroOmission(record, stats, extents);
-    RewindClassifiedFile();
-    ScanWesselCoordinates(record, extents, stats.maxDigits);
-    FinishBoardSize(record, extents, stats.decimal, stats.maxDigits);
+    MeasureDrillFile(record, stats, &CFileInfo::ScanWesselCoordinates);
 }
 
 }  // namespace convert

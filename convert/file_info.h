@@ -75,6 +75,10 @@ class CFileInfo {
     // at most 200 characters; position is left on the first other character.
     static std::string CopyNumberText(const std::string& text, std::size_t& position);
 
+    // The zero omission, a scan of the drill file's holes and the board size.
+    using DrillScan = void (CFileInfo::*)(FileRecord&, CoordinateExtents&, int) const;
+    void MeasureDrillFile(FileRecord& record, const DigitStats& stats, DrillScan scan) const;
+
     void SetBoardSizeText(FileRecord& record, const CoordinateExtents& extents) const;
     void FinishBoardSize(FileRecord& record, const CoordinateExtents& extents, bool decimal,
                          int totalDigits) const;
