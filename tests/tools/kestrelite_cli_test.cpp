@@ -69,3 +69,29 @@ TEST_F(KestreliteCliTest, DeleteDirRefusesAFolderTheLibraryDidNotMake) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(KestreliteCliOptionsTest, BackendsAndAnswersOutsideTheirWordsAreRefused) {
+    testsupport::TempFolder folder;
+    struct Case {
+        std::vector<std::string> args;
+        const char* complaint;
+    };
+    const Case cases[] = {
+        {{"--backend", "qt", "filetype", "x"}, "--backend takes headless or wx"},
+        {{"--backend", "wx", "filetype", "x"}, "the wx backend is not part of this build"},
+        {{"--answer", "maybe", "filetype", "x"}, "--answer takes yes, no, ok or cancel"},
+        {{"filetype"}, "usage: filetype PATH..."},
+        {{"unzip", "--options", "x", "a.zip"}, "unknown option unzip --options"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = {KESTRELITE_CLI, "--library", KESTRELITE_LIBRARY};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const tooltest::RunResult r = tooltest::RunProgram(args, folder.Path(), 30);
+        EXPECT_EQ(r.exitCode, 1) << c.complaint;
+        EXPECT_NE(r.err.find(c.complaint), std::string::npos) << r.err;
+    }
+}
+
+}  // namespace

@@ -1,16 +1,24 @@
 // kestrelite-cli: runs the conversion library's exports from the command line,
 // loading the library with dlopen and calling nothing but its exports.
 //
-//   kestrelite-cli [--library PATH] STEP...
+//   kestrelite-cli [--library PATH] [--backend headless|wx] [--answer yes|no|ok|cancel]...
+//                  [--dialog "CTRL=VALUE... BUTTON..."]... STEP...
+//
+// The library's windows run on the backend the driver installs (headless: the
+// answers come from --answer, for message boxes, and --dialog, for dialogs,
+// each used once in order); everything they showed is printed after each
+// step as "shown ..." lines.
 //
 // Exit status: 0 when every step succeeded, 2 when a step failed (the steps
 // after it still run), 1 for a command line or library that cannot be used.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "platform/core/shared_library.h"
+#include "platform/headless/headless_backend.h"
 #include "tools/kestrelite-cli/library_exports.h"
 #include "tools/kestrelite-cli/steps.h"
 
@@ -21,8 +29,19 @@ struct StepCall {
     kcli::StepArgs args;
 };
 
+struct CommandLine {
+    std::string library;
+    std::string backend = "headless";
+    std::vector<int> boxAnswers;
+    std::vector<headless::DialogAnswer> dialogAnswers;
+    std::vector<StepCall> steps;
+};
+
 void PrintUsage(std::FILE* out) {
-    std::fprintf(out, "usage: kestrelite-cli [--library PATH] STEP...\nsteps:\n");
+    std::fprintf(out,
+                 "usage: kestrelite-cli [--library PATH] [--backend headless|wx] "
+                 "[--answer yes|no|ok|cancel]... [--dialog \"CTRL=VALUE... BUTTON...\"]... "
+                 "STEP...\nsteps:\n");
     for (const kcli::StepEntry& entry : kcli::StepTable()) std::fprintf(out, "  %s\n", entry.usage);
 }
 
@@ -38,14 +57,47 @@ bool IsOptionOf(const kcli::StepEntry& entry, const std::string& word) {
     return false;
 }
 
-bool ParseCommandLine(int argc, char** argv, std::string& library, std::vector<StepCall>& steps) {
+// "1001=mils 1002=2.5 ok": controls (by id or label) and their values, then
+// the buttons pressed.
+headless::DialogAnswer ParseDialogAnswer(const std::string& spec) {
+    headless::DialogAnswer answer;
+    std::size_t start = 0;
+    while (start < spec.size()) {
+        const std::size_t end = std::min(spec.find(' ', start), spec.size());
+        const std::string word = spec.substr(start, end - start);
+        start = end + 1;
+        if (word.empty()) continue;
+        const std::size_t eq = word.find('=');
+        if (eq == std::string::npos) {
+            answer.presses.push_back(headless::ParseControlRef(word));
+        } else {
+            answer.values.push_back(
+                {headless::ParseControlRef(word.substr(0, eq)), word.substr(eq + 1)});
+        }
+    }
+    return answer;
+}
+
+bool ParseCommandLine(int argc, char** argv, CommandLine& line) {
+    std::vector<StepCall>& steps = line.steps;
     int i = 1;
     for (; i < argc && std::strncmp(argv[i], "--", 2) == 0; ++i) {
         const std::string option = argv[i];
         if (i + 1 >= argc) return Fail(option + " needs a value");
         const std::string value = argv[++i];
         if (option == "--library") {
-            library = value;
+            line.library = value;
+        } else if (option == "--backend") {
+            if (value != "headless" && value != "wx")
+                return Fail("--backend takes headless or wx, not '" + value + "'");
+            line.backend = value;
+        } else if (option == "--answer") {
+            const headless::ControlRef button = headless::ParseControlRef(value);
+            if (button.id == 0)
+                return Fail("--answer takes yes, no, ok or cancel, not '" + value + "'");
+            line.boxAnswers.push_back(button.id);
+        } else if (option == "--dialog") {
+            line.dialogAnswers.push_back(ParseDialogAnswer(value));
         } else {
             return Fail("unknown option " + option);
         }
@@ -84,22 +136,33 @@ int main(int argc, char** argv) {
         PrintUsage(stdout);
         return 0;
     }
-    std::string libraryPath;
-    std::vector<StepCall> steps;
-    if (!ParseCommandLine(argc, argv, libraryPath, steps)) {
+    CommandLine line;
+    if (!ParseCommandLine(argc, argv, line)) {
         PrintUsage(stderr);
         return 1;
     }
+    if (line.backend == "wx") {
+        Fail("the wx backend is not part of this build");
+        return 1;
+    }
+    headless::HeadlessBackend& backend = headless::Install();
+    for (const int id : line.boxAnswers) backend.GetScript().AnswerBox(id);
+    for (headless::DialogAnswer& answer : line.dialogAnswers)
+        backend.GetScript().AnswerDialog(std::move(answer));
+
     platform::SharedLibrary library;
     kcli::LibraryExports exports;
     std::string error;
-    if (!kcli::LoadLibraryExports(library, libraryPath, exports, error)) {
+    if (!kcli::LoadLibraryExports(library, line.library, exports, error)) {
         Fail(error);
         return 1;
     }
     bool allSucceeded = true;
-    for (const StepCall& call : steps) {
+    std::size_t shown = 0;
+    for (const StepCall& call : line.steps) {
         const bool ok = call.entry->run(exports, call.args);
+        const std::vector<std::string> lines = backend.GetRecord().Lines();
+        for (; shown < lines.size(); ++shown) std::printf("shown %s\n", lines[shown].c_str());
         std::fflush(stdout);
         if (!ok) {
             std::fprintf(stderr, "kestrelite-cli: step %s failed\n", call.entry->name);
