@@ -65,6 +65,17 @@ TEST_F(AutoKindTest, TheContentChoosesTheReaderWhenTheLibraryIsThere) {
     }
 }
 
+TEST_F(AutoKindTest, ALibraryThatCannotBeLoadedLeavesTheChoiceToTheExtension) {
+    const std::string path = folder.Write("drill.cnc", kExcellon);
+    const std::string notALibrary = folder.Write("broken.so", "not a shared library");
+    for (const std::string& library : {folder / "missing.so", notALibrary}) {
+        const tooltest::RunResult r =
+            Run({"--kestrelite", library, "load", "--kind", "auto", path});
+        EXPECT_NE(r.err.find("load: " + path + ": gerber reader (by extension)"), std::string::npos)
+            << r.err;
+    }
+}
+
 TEST_F(AutoKindTest, ADrillFileFoundByContentIsReadAsDrillData) {
     const std::string path = folder.Write("board.cnc", kExcellon);
     const tooltest::RunResult r = Run({"load", "--kind", "auto", path, "dump"});
