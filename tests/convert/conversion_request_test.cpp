@@ -10,6 +10,7 @@
 #include "convert/export_hooks.h"
 #include "convert/kestrelite.h"
 #include "platform/core/hook.h"
+#include "platform/core/settings.h"
 #include "tests/convert/export_fixture.h"
 #include "tests/platform/temp_folder.h"
 
@@ -88,6 +89,39 @@ TEST_F(ConversionRequestTest, APathTheOptionFormatCannotCarryIsRefused) {
     ASSERT_EQ(messages().size(), 1u);
     EXPECT_NE(messages()[0].find("cannot be converted"), std::string::npos);
     EXPECT_TRUE(TemporaryEnvironmentFiles().empty());
+}
+
+TEST_F(ConversionRequestTest, AWizardTemplateNamedInTheOptionsRunsTheWizardWithoutTheDialog) {
+    testsupport::TempFolder wizard;
+    wizard.Write("My List.wzd", "template");
+    wizard.Write("Other.wzd", "template");
+    // The folder is found under the older key and copied to the current one.
+    ASSERT_TRUE(platform::SetSettingString(platform::SettingsRoot::LocalMachine,
+                                           "Software\\Quorvin Technology, Inc.",
+                                           "Aperture Wizard Directory", wizard.Path()));
+    ASSERT_TRUE(
+        platform::CreateSettingsKey(platform::SettingsRoot::LocalMachine, "Software\\Quorvin"));
+    const std::string list = folder_.Write("list.rep", "D10 0.010 ROUND\n");
+    const std::string options = "FileN=" + list + ", FileT=my list";
+    std::vector<std::string> runs;
+    platform::ScopedHook sheet(convert::RunApertureWizardHook,
+                               [&](bool fromTemplate, const std::string& name) {
+                                   runs.push_back((fromTemplate ? "template " : "wizard ") + name);
+                                   return true;
+                               });
+    platform::ScopedHook dialog(
+        convert::ImportApertureFilesDialogHook,
+        [](convert::ImportApertureFilesChoice&) { ADD_FAILURE() << "the import dialog opened"; });
+    ConvertRequest request = Request(options.c_str());
+    EXPECT_EQ(Kestrelite(&request), 1);
+    EXPECT_EQ(runs, std::vector<std::string>{"template my list"});
+    EXPECT_EQ(platform::GetSettingString(platform::SettingsRoot::LocalMachine, "Software\\Quorvin",
+                                         "Aperture Wizard Directory"),
+              wizard.Path());
+    // The sheet wrote nothing, so no environment file is handed back.
+    EXPECT_STREQ(request.environmentPath, "");
+    EXPECT_TRUE(TemporaryEnvironmentFiles().empty());
+    EXPECT_STREQ(request.optionsOut, options.c_str());
 }
 
 TEST_F(ConversionRequestTest, AnExtendedGerberFileNeedsNoConversion) {

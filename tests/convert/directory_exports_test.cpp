@@ -156,7 +156,9 @@ TEST_F(DrillListTest, NoToolListGivesNothing) {
     EXPECT_STREQ(list, "untouched");
 }
 
-TEST(ImportDirectorySettingsTest, StoreAndOptionsKeepEachSettingApart) {
+class ImportDirectorySettingsTest : public exporttest::ExportFixture {};
+
+TEST_F(ImportDirectorySettingsTest, StoreAndOptionsKeepEachSettingApart) {
     using convert::CDlgImportDirectoryInfo;
     CDlgImportDirectoryInfo fresh;
     fresh.appName = "settings-test-fresh";
