@@ -1,20 +1,17 @@
 #pragma once
-// Suites of the library's exports: every module of the library reset before
-// and after each test, a settings store of the test's own (suites run in
-// parallel processes), and the library's message boxes recorded (a question
-// is answered Yes).
+// Suites of the library's exports: the library's fixture (its initial state
+// on the headless backend), with a settings store of the test's own, since
+// suites run in parallel processes.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
 #include <filesystem>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "convert/convert_modules.h"
-#include "convert/library_messages_hook.h"
-#include "platform/core/hook.h"
+#include "platform/headless/headless_backend.h"
+#include "tests/convert/convert_fixture.h"
 #include "tests/platform/temp_folder.h"
 
 namespace exporttest {
@@ -23,25 +20,15 @@ inline std::filesystem::path CorpusFolder() {
     return std::filesystem::path(ORBISECT_SHARED_DIR) / "corpus" / "public-boards";
 }
 
-class ExportFixture : public ::testing::Test {
+class ExportFixture : public converttest::ConvertFixture {
   protected:
-    using MessageHook = decltype(convert::LibraryMessageBoxHook);
-
     void SetUp() override {
         if (const char* old = std::getenv("XDG_CONFIG_HOME")) savedConfig_ = old;
         ::setenv("XDG_CONFIG_HOME", config_.Path().c_str(), 1);
-        convert::ResetConvertModules();
-        recorder_ = std::make_unique<platform::ScopedHook<MessageHook>>(
-            convert::LibraryMessageBoxHook,
-            [this](convert::MessageStyle style, const std::string& text) {
-                messages_.push_back(text);
-                return style == convert::MessageStyle::Question ? convert::MessageAnswer::Yes
-                                                                : convert::MessageAnswer::Ok;
-            });
+        ConvertFixture::SetUp();
     }
     void TearDown() override {
-        recorder_.reset();
-        convert::ResetConvertModules();
+        ConvertFixture::TearDown();
         if (savedConfig_) {
             ::setenv("XDG_CONFIG_HOME", savedConfig_->c_str(), 1);
         } else {
@@ -49,14 +36,18 @@ class ExportFixture : public ::testing::Test {
         }
     }
 
-    const std::vector<std::string>& messages() const { return messages_; }
-    void clearMessages() { messages_.clear(); }
+    // The texts of the boxes shown so far.
+    static std::vector<std::string> messages() {
+        std::vector<std::string> texts;
+        for (const headless::Entry& entry : headless::GetRecord().Of(headless::Shown::Box))
+            texts.push_back(entry.text);
+        return texts;
+    }
+    static void clearMessages() { headless::GetRecord().Clear(); }
 
   private:
     testsupport::TempFolder config_;
     std::optional<std::string> savedConfig_;
-    std::vector<std::string> messages_;
-    std::unique_ptr<platform::ScopedHook<MessageHook>> recorder_;
 };
 
 }  // namespace exporttest

@@ -23,13 +23,27 @@ constexpr int kParsers = 25;  // the parsers, the built-in guess and the content
 constexpr int kWizard = 26;   // the wizard and the library's dialogs
 
 const std::vector<LaterHook> kSetLater = {
-    {"GuessBuiltInType", kParsers},        {"DetectApertureList", kParsers},
-    {"GuessTypeByTemplates", kWizard},     {"RunApertureWizard", kWizard},
-    {"BuildFileLists", kWizard},           {"DCodes4Thru9Dialog", kWizard},
-    {"ApertureListUnitsDialog", kWizard},  {"ApertureWheelSizeDialog", kWizard},
-    {"SelectApertureListDialog", kWizard}, {"GerberFilesDialog", kWizard},
-    {"OpenModifyingWindow", kWizard},      {"StepModifyingWindow", kWizard},
+    {"GuessBuiltInType", kParsers},
+    {"DetectApertureList", kParsers},
+    {"GuessTypeByTemplates", kWizard},
+    {"RunApertureWizard", kWizard},
+    {"BuildFileLists", kWizard},
+    {"DCodes4Thru9Dialog", kWizard},
+    {"ApertureListUnitsDialog", kWizard},
+    {"ApertureWheelSizeDialog", kWizard},
+    {"SelectApertureListDialog", kWizard},
+    {"GerberFilesDialog", kWizard},
+    {"OpenModifyingWindow", kWizard},
+    {"StepModifyingWindow", kWizard},
     {"CloseModifyingWindow", kWizard},
+    {"ImportApertureFilesDialog", kWizard},
+    {"SpecifyApertureListDialog", kWizard},
+    {"OpenFileDialog", kWizard},
+    {"SelectFolderDialog", kWizard},
+    {"ScanResultsDialog", kWizard},
+    {"OpenExploringWindow", kWizard},
+    {"ShowExploringProgress", kWizard},
+    {"CloseExploringWindow", kWizard},
 };
 
 TEST(LibraryHooks, EachIsRegisteredAndAtItsDefault) {

@@ -2,6 +2,8 @@
 // what it returned.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -27,6 +29,39 @@ TEST_F(KestreliteCliTest, FiletypePrintsOneKindALine) {
         RunLibrary({"filetype", "top.gbr", "holes.drl", "notes.txt", "missing.zip"});
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.OutLines(), (std::vector<std::string>{"GERBER", "NC-Excellon", "\"\"", "ZIP"}));
+}
+
+TEST_F(KestreliteCliTest, ACadenceReportConvertsWithTheUnitsGivenInTheOptions) {
+    folder.Write("board.rep",
+                 "# Cadence aperture report\nFORMAT 2.4\nINPUT-UNITS ENGLISH\nCIR 50 D10\n"
+                 "SQU 60 D11\nREC 80 40 D12\n");
+    const tooltest::RunResult r = RunLibrary({"convert", "board.rep", "--type", "Cadence",
+                                              "--options", "Units=mils", "--out", "board.env"});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    const std::vector<std::string> out = r.OutLines();
+    ASSERT_GE(out.size(), 6u) << r.out;
+    EXPECT_EQ(out[0], "result 1");
+    EXPECT_EQ(out[1],
+              "options-out \"FileN=" + folder / "board.rep" + ", FileT=Cadence, Units=mils\"");
+    EXPECT_EQ(out[2], "units-index 1");
+    EXPECT_EQ(out[5].rfind("begin environment \"" + folder / "__WTMP__", 0), 0u) << out[5];
+    const std::string env = testsupport::TempFolder::Read(folder / "board.env");
+    EXPECT_NE(env.find("10 0 0.05 0\r\n11 1 0.06 0\r\n12 2 0.08 0.04\r\n"), std::string::npos)
+        << env;
+    // The caller deletes the file the library wrote for it; nothing else is left.
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(folder.Path()))
+        names.push_back(e.path().filename());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"board.env", "board.rep"}));
+}
+
+TEST_F(KestreliteCliTest, WithoutTheUnitsTheUnansweredQuestionEndsTheConversion) {
+    folder.Write("board.rep", "INPUT-UNITS ENGLISH\nCIR 50 D10\n");
+    const tooltest::RunResult r = RunLibrary({"convert", "board.rep", "--type", "Cadence"});
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_EQ(r.OutLines().front(), "result 0");
+    EXPECT_EQ(r.out.find("begin environment"), std::string::npos) << r.out;
 }
 
 TEST_F(KestreliteCliTest, ExploreDirectoryAndDrillListPrintWhatTheLibraryFound) {
