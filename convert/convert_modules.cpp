@@ -1,7 +1,7 @@
 #include "convert/convert_modules.h"
 
-#include "convert/conversion_run.h"
 #include "convert/conversion_request.h"
+#include "convert/conversion_run.h"
 #include "convert/conversion_state.h"
 #include "convert/directory_exports.h"
 #include "convert/library_state.h"
