@@ -3,6 +3,8 @@
 // which target handles it.
 #pragma once
 
+#include "engine/job/layer_operations.h"
+
 namespace app {
 
 using CommandId = int;
@@ -34,5 +36,12 @@ inline constexpr CommandId kFirstShapeCommand = kShapeRoundCommand;
 inline constexpr CommandId kLastShapeCommand = kShapePolygonOutlineCommand;
 // The dimensions editor of the current aperture, appended to the Shape popup.
 inline constexpr CommandId kShapeDimensionsCommand = 32970;
+
+// ---- Edit > Delete Current Layer (the engine maps each to the kinds it deletes) ---------
+
+inline constexpr CommandId kDeleteLayerAllCommand = engine::kDeleteLayerAllCommand;
+inline constexpr CommandId kDeleteLayerTracesCommand = engine::kDeleteLayerTracesCommand;
+inline constexpr CommandId kDeleteLayerPadsCommand = engine::kDeleteLayerPadsCommand;
+inline constexpr CommandId kDeleteLayerPolygonsCommand = engine::kDeleteLayerPolygonsCommand;
 
 }  // namespace app

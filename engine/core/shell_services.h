@@ -105,6 +105,15 @@ ShellServices* SetShell(ShellServices* services);
 // The console implementation installed at start.
 ShellServices& ConsoleShell();
 
+// The wait cursor for the length of a scope.
+class WaitCursorScope {
+  public:
+    WaitCursorScope() { Shell().SetWaitCursor(true); }
+    ~WaitCursorScope() { Shell().SetWaitCursor(false); }
+    WaitCursorScope(const WaitCursorScope&) = delete;
+    WaitCursorScope& operator=(const WaitCursorScope&) = delete;
+};
+
 // Raised by PollUserAbort and lowered by ClearUserAbort; nothing else writes it.
 extern thread_local uint8_t gUserAbort;
 

@@ -1,7 +1,11 @@
 #include "engine/job/layer_operations.h"
 
+#include <new>
+#include <string>
 #include <utility>
 
+#include "engine/core/abort.h"
+#include "engine/core/dialog_hooks.h"
 #include "engine/core/messages.h"
 #include "engine/core/shell_services.h"
 #include "engine/core/view_state.h"
@@ -10,13 +14,16 @@
 #include "engine/job/element_database.h"
 #include "engine/job/layer_set.h"
 #include "engine/job/layer_table.h"
+#include "engine/job/staging_banks.h"
 #include "engine/job/undo.h"
 
 namespace engine {
 
 int32_t gBoardLayerCursor = 0;
+NumberRange gLayerRangeEntry;
 
 Hook<void(int)> RefreshLayerRowHook("RefreshLayerRow", [](int) {});
+Hook<void(int, int)> ShowOnlyNextLayerHook("ShowOnlyNextLayer", [](int, int) {});
 
 namespace {
 
@@ -39,7 +46,132 @@ void DeleteBlocksOfKinds(ElementBlock** head, uint8_t kindMask) {
     }
 }
 
+bool IsMoveMode(int mode) { return mode >= kTransferLayer && mode <= kSwapLayer; }
+
+// Error 98 for the first number outside 1..99; true when both are layers.
+bool CheckMoveLayers(int source, int destination) {
+    for (int layer : {source, destination}) {
+        if (!IsDataLayer(layer)) return ReportError(kInvalidLayerError, layer);
+    }
+    return true;
+}
+
+// Sets the layer of a list of blocks that belongs to no bank, counts it and
+// puts it in front of the destination's list of a staging bank.
+void StageBlockList(ElementBlock* list, int stagingBank, int destination) {
+    if (list == nullptr) return;
+    SetBlockListLayer(list, destination);
+    AdjustBlockListCounters(list, false);
+    ElementBlock* last = list;
+    while (last->next != nullptr) last = last->next;
+    last->next = gBanks[stagingBank][destination];
+    gBanks[stagingBank][destination] = list;
+}
+
+// Transfer: the source's list of the bank leaves it, uncounted and recorded
+// as originals to restore. Replicate: a copy of it. Either goes to the
+// destination's list of the staging bank. False when memory ran out.
+bool StageLayerList(LayerMoveMode mode, int bank, int stagingBank, int source, int destination) {
+    ElementBlock* list = nullptr;
+    if (mode == kReplicateLayer) {
+        try {
+            CopyBlockList(&list, gBanks[bank][source]);
+        } catch (const std::bad_alloc&) {
+            FreeBlockList(&list);  // not counted yet
+            return false;
+        }
+    } else {
+        if (UncountBlockList(gBanks[bank][source], true) != 0) gRedrawPending = 1;
+        if (gCursor.block != nullptr && gCursor.block->layer == source) gCursor = {};
+        list = gBanks[bank][source];
+        gBanks[bank][source] = nullptr;
+    }
+    StageBlockList(list, stagingBank, destination);
+    RescanHighestLayers({bank, stagingBank});
+    return true;
+}
+
+// The layers of a move into the range: transfer and swap use its first
+// member, replicate every member but the source.
+bool CheckRangeMove(LayerMoveMode mode, int source, const NumberRange& range) {
+    if (!IsDataLayer(range.first)) return ReportError(kInvalidLayerError, range.first);
+    if (mode != kReplicateLayer) return true;
+    if (range.last >= range.first && !IsDataLayer(range.last)) {
+        return ReportError(kInvalidLayerError, range.last);
+    }
+    if (range.first == source && range.last == source) return ReportError(kNullOperationError);
+    return true;
+}
+
 }  // namespace
+
+void SetLayerFlagsAndRefresh(int layer, bool on, uint8_t mask, bool note) {
+    if (!IsDataLayer(layer)) return;
+    SetLayerFlags(layer, on, mask);
+    if (mask != kLayerTableFlag) {
+        if (LayerHasElements(layer)) gRedrawPending = 1;
+        if (mask == kLayerScratch) InheritColourIfScratch(layer);
+        NoteDocumentChange(note, true);
+    }
+    RefreshLayerRowHook(layer);
+}
+
+void InheritColourIfScratch(int layer) {
+    if (!IsDataLayer(layer) || layer == 1 || !IsLayerScratch(layer)) return;
+    LayerRecordOf(layer).colour = LayerRecordOf(layer - 1).colour;
+}
+
+void ToggleLayerFlags(int layer, uint8_t mask, bool note) {
+    if (!IsDataLayer(layer)) return;
+    SetLayerFlagsAndRefresh(layer, (LayerRecordOf(layer).flags & mask) == 0, mask, note);
+}
+
+bool SetLayerColourIndex(int layer, int index, bool note) {
+    if (!IsDataLayer(layer)) return false;
+    if (index < 1) index = kLayerColourCount;
+    if (index > kLayerColourCount) index = 1;
+    LayerRecord& record = LayerRecordOf(layer);
+    if (record.colour == index) return false;
+    record.colour = static_cast<uint8_t>(index);
+    if (IsLayerVisible(layer) && (LayerHasElements(layer) || IsLayerNegative(layer))) {
+        gRedrawPending = 1;
+    }
+    NoteDocumentChange(note, true);
+    return true;
+}
+
+bool SetAllLayersVisible(int mode) {
+    bool result = false;
+    for (int layer = kHighestLayerNumber; layer >= 1; --layer) {
+        const bool shown = mode < 0 ? !IsLayerVisible(layer) : mode != 0;
+        result = SetLayerVisible(layer, shown, true);
+    }
+    return result;
+}
+
+void ApplyLayerAction(int layer, int action) {
+    if (!IsDataLayer(layer)) return;
+    switch (action) {
+        case 0:
+            MakeLayerCurrent(layer);
+            break;
+        case 1:
+            ToggleLayerFlags(layer, kLayerVisible, true);
+            break;
+        case 2:
+            ShowOnlyNextLayerHook(layer, 0);
+            break;
+        case 3:
+            SetLayerColourIndex(layer, LayerRecordOf(layer).colour + 1, true);
+            break;
+        default:
+            break;
+    }
+}
+
+void MakeLayerCurrent(int layer) {
+    if (layer != gCurrentLayer) SetCurrentLayer(layer);
+}
 
 void ClearLayer(int layer) { DeleteLayerContents(layer, kAllLayerKinds, false, false); }
 
@@ -60,6 +192,21 @@ void DeleteLayerContents(int layer, uint8_t kindMask, bool keepName, bool report
     FinishLayerDeletion(report);
     SuspendDrawing(false);
     Shell().SetWaitCursor(false);
+}
+
+void DeleteLayerContentsByCommand(int layer, int command, bool keepName, bool report) {
+    uint8_t mask = kAllLayerKinds;
+    if (command == kDeleteLayerTracesCommand) mask = KindVisibilityBit(kTraceKind);
+    if (command == kDeleteLayerPadsCommand) mask = KindVisibilityBit(kPadKind);
+    if (command == kDeleteLayerPolygonsCommand) mask = KindVisibilityBit(kPolygonKind);
+    DeleteLayerContents(layer, mask, keepName, report);
+}
+
+void DeleteLayerContentsCommand(int layer, int command, bool keepName) {
+    BracketUndoStep(true);
+    DeleteLayerContentsByCommand(layer, command, keepName, true);
+    BracketUndoStep(false);
+    NoteDocumentChange(gRedrawPending != 0, true);
 }
 
 void FinishLayerDeletion(bool report) {
@@ -115,6 +262,94 @@ bool SwapLayers(int a, int b) {
     return true;
 }
 
+bool MoveLayerContents(LayerMoveMode mode, int source, int destination) {
+    if (!IsMoveMode(mode) || !CheckMoveLayers(source, destination)) return false;
+    if (source == destination) return ReportError(kNullOperationError);
+    WaitCursorScope wait;
+    if (mode == kTransferLayer) {
+        SaveLayerRecordForUndo(source);
+        SaveLayerRecordForUndo(destination);
+    }
+    SetLayerVisible(source, true, true);
+    SetLayerVisible(destination, true, true);
+    if (mode == kSwapLayer) return SwapLayers(source, destination);
+    if (mode == kTransferLayer) TakeOverLayerAttributes(source, destination);
+    const BankSelection saved = SaveBankSelection();
+    for (auto [bank, staging] : {std::pair{kUnselectedBank, kStagingBank},
+                                 std::pair{kSelectedBank, kSelectedStagingBank}}) {
+        if (!StageLayerList(mode, bank, staging, source, destination)) {
+            DiscardStagingBanks();
+            RestoreBankSelection(saved);
+            return ReportError(kOutOfMemoryError);
+        }
+    }
+    const uint32_t n = PaintAndMergeStagingBanks(false, true);
+    RestoreBankSelection(saved);
+    ShowStatus("%u elements %sed from layer %d", n,
+               mode == kTransferLayer ? "transferr" : "replicat", source);
+    return true;
+}
+
+void TakeOverLayerAttributes(int source, int destination) {
+    if (!IsDataLayer(source) || !IsDataLayer(destination) || source == destination) return;
+    if (!LayerHasElements(destination)) {
+        const LayerRecord& from = LayerRecordOf(source);
+        LayerRecord& to = LayerRecordOf(destination);
+        to.name = from.name;
+        to.flags = static_cast<uint8_t>(from.flags | kLayerChanged);
+        to.boardLayer = from.boardLayer;
+        to.type = from.type;
+        RefreshLayerRowHook(destination);
+    }
+    SetLayerNameAndRefresh(source, "");
+}
+
+bool MoveLayerContentsCommand(LayerMoveMode mode, int source, int destination) {
+    BracketUndoStep(true);
+    const bool moved = MoveLayerContents(mode, source, destination);
+    BracketUndoStep(false);
+    NoteDocumentChange(gRedrawPending != 0, true);
+    return moved;
+}
+
+NumberRange* AskLayerRange(LayerMoveMode mode, int source, int initialDestination) {
+    static const char* const kWords[3][2] = {
+        {"Transfer", "To"}, {"Replicate", "To"}, {"Swap", "With"}};
+    if (!IsMoveMode(mode)) return nullptr;
+    const std::string initial = std::to_string(initialDestination);
+    if (!AskLayerRangeHook(kWords[mode][0], kWords[mode][1], source, initial, gLayerRangeEntry)) {
+        return nullptr;
+    }
+    return &gLayerRangeEntry;
+}
+
+bool MoveCurrentLayerContents(LayerMoveMode mode) {
+    return MoveLayerContents(mode, gCurrentLayer, gLayerRangeEntry.first);
+}
+
+bool MoveCurrentLayerToRange(LayerMoveMode mode) {
+    if (!IsMoveMode(mode) || !CheckRangeMove(mode, gCurrentLayer, gLayerRangeEntry)) return false;
+    if (mode != kReplicateLayer) return MoveCurrentLayerContents(mode);
+    bool moved = false;
+    for (; gLayerRangeEntry.first <= gLayerRangeEntry.last; ++gLayerRangeEntry.first) {
+        if (gLayerRangeEntry.first == gCurrentLayer) continue;
+        if (!MoveCurrentLayerContents(mode)) return moved;
+        moved = true;
+    }
+    return moved;
+}
+
+bool MoveCurrentLayerCommand(LayerMoveMode mode, int initialDestination) {
+    BracketUndoStep(true);
+    bool moved = false;
+    if (AskLayerRange(mode, gCurrentLayer, initialDestination) != nullptr) {
+        moved = MoveCurrentLayerToRange(mode);
+    }
+    BracketUndoStep(false);
+    NoteDocumentChange(gRedrawPending != 0, true);
+    return moved;
+}
+
 int ForEachBoardLayer(BoardLayerStep fn, void* arg, BoardLayerTest test) {
     gBoardLayerCursor = 0;
     int steps = 0;
@@ -138,6 +373,9 @@ int ForEachBoardLayer(BoardLayerStep fn, void* arg, BoardLayerTest test) {
     }
 }
 
-void ResetLayerOperationsState() { gBoardLayerCursor = 0; }
+void ResetLayerOperationsState() {
+    gBoardLayerCursor = 0;
+    gLayerRangeEntry = NumberRange{};
+}
 
 }  // namespace engine

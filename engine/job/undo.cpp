@@ -16,6 +16,7 @@
 #include "engine/job/block_lists.h"
 #include "engine/job/element_database.h"
 #include "engine/job/layer_operations.h"
+#include "engine/job/layer_table.h"
 #include "engine/job/staging_banks.h"
 #include "engine/job/step_repeat.h"
 #include "engine/job/step_repeat_edit.h"
@@ -281,11 +282,18 @@ void ReplaySnapshot(const UndoStep& step) {
     ShowStatus("Undo completed");
 }
 
-// The wait cursor for the length of a scope.
-struct WaitCursor {
-    WaitCursor() { Shell().SetWaitCursor(true); }
-    ~WaitCursor() { Shell().SetWaitCursor(false); }
-};
+// The saved layer records back in the layer table, the last saved first.
+void RestoreLayerRecords(const UndoStep& step) {
+    for (auto it = step.layerRecords.rbegin(); it != step.layerRecords.rend(); ++it) {
+        LayerRecord& record = LayerRecordOf(it->layer);
+        record.name = it->name;
+        record.flags = it->flags;
+        record.boardLayer = it->boardLayer;
+        record.type = it->type;
+        RefreshLayerRowHook(it->layer);
+        gRedrawPending = 1;
+    }
+}
 
 }  // namespace
 
@@ -400,9 +408,23 @@ void SaveUndoSnapshot(uint8_t kind, const void* data) {
     AccountUndoBytes(step, UndoSnapshotBytes(kind) - before);
 }
 
+void SaveLayerRecordForUndo(int32_t layer) {
+    UndoStep* step = OpenStep();
+    if (step == nullptr || !IsDataLayer(layer)) return;
+    const LayerRecord& record = LayerRecordOf(layer);
+    try {
+        step->layerRecords.push_back(
+            UndoLayerRecord{layer, record.name, record.flags, record.boardLayer, record.type});
+    } catch (const std::bad_alloc&) {
+        DropUndoForMemory();
+        return;
+    }
+    AccountUndoBytes(step, kUndoLayerRecordBytes + static_cast<int64_t>(record.name.size()));
+}
+
 void UndoLastStep() {
     if (gUndoStack.empty()) return;
-    WaitCursor wait;
+    WaitCursorScope wait;
     ShowProgressStatus("Undoing");
     // The step leaves the stack first, so that nothing the replay records lands in it.
     std::unique_ptr<UndoStep> step = std::move(gUndoStack.back());
@@ -427,6 +449,7 @@ void UndoLastStep() {
         if (onlyLayer != 0) verb += " (layer=" + std::to_string(onlyLayer) + ")";
         ReportElementCount(verb.c_str(), merged != 0 ? merged : deleted);
         ReplaySnapshot(*step);
+        RestoreLayerRecords(*step);
     } catch (const std::bad_alloc&) {
         ReportError(kOutOfMemoryError);
         DiscardStagingBanks();

@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace engine {
@@ -39,6 +40,7 @@ inline constexpr int32_t kUndoPadBytes = 16;
 inline constexpr int32_t kUndoTraceBytes = 24;
 inline constexpr int32_t kUndoArcBytes = 40;
 inline constexpr int32_t kUndoStepRepeatBytes = 56;  // a copied step-and-repeat block
+inline constexpr int32_t kUndoLayerRecordBytes = 8;  // a saved layer record, plus its name
 // Bytes charged for a snapshot of the kind (800, 8, 4, 20, 8); 0 for others.
 int32_t UndoSnapshotBytes(uint8_t kind);
 
@@ -48,6 +50,15 @@ struct UndoLayerEntry {
     int32_t layer = 0;
     ElementBlock* removeList = nullptr;   // copies of what the step added
     ElementBlock* restoreList = nullptr;  // copies of what it changed or removed
+};
+
+// A layer's attributes as they were before a step changed them.
+struct UndoLayerRecord {
+    int32_t layer = 0;
+    std::string name;
+    uint8_t flags = 0;
+    uint8_t boardLayer = 0;
+    uint8_t type = 0;
 };
 
 class UndoStep {
@@ -60,9 +71,10 @@ class UndoStep {
 
     bool HoldsSomething() const { return bytes != 0 || snapshotKind != kUndoSnapshotNone; }
 
-    std::vector<UndoLayerEntry> entries;  // sorted by ascending layer
-    int64_t bytes = 0;                    // bytes charged to this step
-    std::vector<unsigned char> snapshot;  // the snapshot's bytes
+    std::vector<UndoLayerEntry> entries;        // sorted by ascending layer
+    std::vector<UndoLayerRecord> layerRecords;  // in the order they were saved
+    int64_t bytes = 0;                          // bytes charged to this step
+    std::vector<unsigned char> snapshot;        // the snapshot's bytes
     uint8_t snapshotKind = kUndoSnapshotNone;
 };
 
@@ -98,6 +110,10 @@ void RecordBlockListForUndo(ElementBlock* first, bool restore);
 // Copies the snapshot's bytes into the open step (one snapshot per step);
 // kinds above 4 are ignored.
 void SaveUndoSnapshot(uint8_t kind, const void* data);
+// Saves the layer's name, flags, board layer number and type in the open
+// step. Undo puts them back last (after the elements and the snapshot), the
+// last saved first, so a layer saved twice ends as it was before the step.
+void SaveLayerRecordForUndo(int32_t layer);
 // Edit > Undo: takes the top step back and drops it.
 void UndoLastStep();
 

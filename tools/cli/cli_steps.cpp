@@ -15,6 +15,7 @@
 #include "tools/cli/cli_exchange.h"
 #include "tools/cli/cli_file_kind.h"
 #include "tools/cli/cli_job.h"
+#include "tools/cli/cli_layers.h"
 #include "tools/cli/cli_render.h"
 #include "tools/cli/job_dump.h"
 
@@ -184,6 +185,13 @@ const std::vector<StepEntry>& StepTable() {
          RunWriteGerber,
          "write-gerber FILE [--layer N] [--extended] [--origin X,Y]",
          {"--extended"}},
+        {"layer-move",
+         3,
+         3,
+         {},
+         RunLayerMove,
+         "layer-move transfer|replicate|swap SOURCE DESTINATION"},
+        {"undo", 0, 0, {}, RunUndo, "undo"},
     };
     return table;
 }

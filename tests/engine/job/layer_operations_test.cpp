@@ -1,13 +1,29 @@
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
+#include "engine/core/dialog_hooks.h"
 #include "tests/engine/job/database_fixture.h"
 
 namespace dbtest {
 namespace {
 
-class LayerOperationsTest : public DatabaseTest {};
+class LayerOperationsTest : public DatabaseTest {
+  protected:
+    // Layer 3, named, with a pad, a trace, a selected arc, a polygon and a
+    // group of two copies of a trace.
+    void FillLayerThreeWithEveryKind() {
+        AddPad(kUnselectedBank, 3, slot10, 1, 1);
+        AddTrace(kUnselectedBank, 3, slot10, Segment{0, 0, 10, 0});
+        AddArc(kSelectedBank, 3, slot10, QuarterArc(0, 0, 100));
+        AddPolygon(kUnselectedBank, 3, SquarePolygon(0, 0, 5));
+        ASSERT_TRUE(BeginStepRepeat(Level(2, 1, 100, 0)));
+        AddTrace(kUnselectedBank, 3, slot10, Segment{0, 0, 20, 0});
+        ClearStepRepeatStack();
+        LayerRecordOf(3).name = "three.gbr";
+    }
+};
 
 TEST_F(LayerOperationsTest, ClearLayerEmptiesBothBanksRecordsUndoAndKeepsQuiet) {
     AddPad(kUnselectedBank, 4, slot10, 1, 1);
@@ -46,14 +62,7 @@ TEST_F(LayerOperationsTest, ClearLayerEmptiesBothBanksRecordsUndoAndKeepsQuiet) 
 }
 
 TEST_F(LayerOperationsTest, DeletingOneKindKeepsTheOthersAndTheGroups) {
-    AddPad(kUnselectedBank, 3, slot10, 1, 1);
-    AddTrace(kUnselectedBank, 3, slot10, Segment{0, 0, 10, 0});
-    AddArc(kSelectedBank, 3, slot10, QuarterArc(0, 0, 100));
-    AddPolygon(kUnselectedBank, 3, SquarePolygon(0, 0, 5));
-    ASSERT_TRUE(BeginStepRepeat(Level(2, 1, 100, 0)));
-    AddTrace(kUnselectedBank, 3, slot10, Segment{0, 0, 20, 0});
-    ClearStepRepeatStack();
-    LayerRecordOf(3).name = "three.gbr";
+    FillLayerThreeWithEveryKind();
 
     DeleteLayerContents(3, KindVisibilityBit(kTraceKind), false, true);
     EXPECT_EQ(gApplyCount, 2u);
@@ -137,6 +146,289 @@ TEST_F(LayerOperationsTest, SwapRefusesANullOperationAndBadLayers) {
     EXPECT_EQ(shell.LastErrorBox(), "Error 98: Invalid layer number: 100");
     EXPECT_FALSE(SwapLayers(0, 4));
     EXPECT_EQ(shell.LastErrorBox(), "Error 98: Invalid layer number: 0");
+}
+
+struct DeleteCommandCase {
+    int command;
+    const char* status;
+    uint32_t pads, traces, arcs, polygons;
+    bool groupStays;
+};
+
+TEST_F(LayerOperationsTest, TheDeleteCommandsTakeTheirKindsInOneUndoStepAndKeepTheName) {
+    const DeleteCommandCase cases[] = {
+        {kDeleteLayerTracesCommand, "2 elements deleted", 1, 2, 0, 1, true},
+        {kDeleteLayerPadsCommand, "One element deleted", 0, 3, 1, 1, true},
+        {kDeleteLayerPolygonsCommand, "One element deleted", 1, 3, 1, 0, true},
+        {kDeleteLayerAllCommand, "6 elements deleted", 0, 0, 0, 0, false},
+        {12345, "6 elements deleted", 0, 0, 0, 0, false},
+    };
+    for (const DeleteCommandCase& c : cases) {
+        ResetEngineModules();
+        slot10 = DefineRound(10, 1000);
+        FillLayerThreeWithEveryKind();
+        shell.ClearRecord();
+
+        DeleteLayerContentsCommand(3, c.command, true);
+        const std::string what = "command " + std::to_string(c.command);
+        EXPECT_EQ(shell.LastStatus(), c.status) << what;
+        EXPECT_EQ(gElementCounts[3][kPadKind], c.pads) << what;
+        EXPECT_EQ(gElementCounts[3][kTraceKind], c.traces) << what;
+        EXPECT_EQ(gElementCounts[3][kArcKind], c.arcs) << what;
+        EXPECT_EQ(gElementCounts[3][kPolygonKind], c.polygons) << what;
+        EXPECT_EQ(FirstGroup(kUnselectedBank, 3) != nullptr, c.groupStays) << what;
+        EXPECT_STREQ(LayerNameOf(3), "three.gbr") << what;
+        EXPECT_TRUE(shell.DocumentModified()) << what;
+        EXPECT_EQ(gUndoStack.size(), 1u) << what;
+
+        UndoLastStep();
+        EXPECT_EQ(LayerCount(3), 6u) << what;
+        EXPECT_FALSE(CanUndo()) << what;
+    }
+}
+
+TEST_F(LayerOperationsTest, TheSwapCommandKeepsColoursAndOneUndoRestores) {
+    AddPad(kUnselectedBank, 2, slot10, 1, 1);
+    AddTrace(kSelectedBank, 2, slot11, Segment{0, 0, 5, 5});
+    AddPad(kUnselectedBank, 7, slot11, 3, 3);
+    LayerRecord& r2 = LayerRecordOf(2);
+    LayerRecord& r7 = LayerRecordOf(7);
+    r2 = LayerRecord{"two.gbr", 4, kLayerVisible | kLayerNegative, 12, 5};
+    r7 = LayerRecord{"seven.gbr", 9, 0, 0, kDrillLayerType};  // hidden, no board layer
+
+    ASSERT_TRUE(MoveLayerContentsCommand(kSwapLayer, 2, 7));
+    EXPECT_EQ(shell.LastStatus(), "Swapped layer 2 with layer 7");
+    EXPECT_EQ(r2.colour, 4);
+    EXPECT_EQ(r7.colour, 9);
+    EXPECT_EQ(r2.name, "seven.gbr");
+    EXPECT_EQ(r2.flags, kLayerVisible) << "both layers were made visible first";
+    EXPECT_EQ(r2.type, kDrillLayerType);
+    EXPECT_EQ(r7.name, "two.gbr");
+    EXPECT_EQ(r7.boardLayer, 12);
+    EXPECT_EQ(TraceSegments(kSelectedBank, 7), (std::vector<Segment>{{0, 0, 5, 5}}));
+    EXPECT_EQ(PadPoints(kUnselectedBank, 2), (std::vector<Point>{{3, 3}}));
+    EXPECT_EQ(gUndoStack.size(), 1u);
+    EXPECT_TRUE(shell.DocumentModified());
+
+    UndoLastStep();
+    EXPECT_FALSE(CanUndo());
+    EXPECT_EQ(r2.name, "two.gbr");
+    EXPECT_EQ(r2.boardLayer, 12);
+    EXPECT_EQ(r2.type, 5);
+    EXPECT_EQ(r7.name, "seven.gbr");
+    EXPECT_EQ(r7.type, kDrillLayerType);
+    EXPECT_EQ(r2.colour, 4);
+    EXPECT_EQ(r7.colour, 9);
+    EXPECT_EQ(PadPoints(kUnselectedBank, 2), (std::vector<Point>{{1, 1}}));
+    EXPECT_EQ(TraceSegments(kSelectedBank, 2), (std::vector<Segment>{{0, 0, 5, 5}}));
+    EXPECT_EQ(PadPoints(kUnselectedBank, 7), (std::vector<Point>{{3, 3}}));
+}
+
+// Layer 3 with twelve elements: eight pads and a polygon unselected, three
+// traces selected.
+class LayerTransferTest : public LayerOperationsTest {
+  protected:
+    void SetUp() override {
+        LayerOperationsTest::SetUp();
+        for (int i = 0; i < 8; ++i) AddPad(kUnselectedBank, 3, slot10, 100 * i, 0);
+        AddPolygon(kUnselectedBank, 3, SquarePolygon(0, 0, 50));
+        for (int i = 0; i < 3; ++i) AddTrace(kSelectedBank, 3, slot11, Segment{0, i, 10, i});
+        LayerRecordOf(3) = LayerRecord{"three.gbr", 6, kLayerVisible | kLayerNegative, 21, 7};
+        LayerRecordOf(8) = LayerRecord{"", 2, 0, 8, 0};
+        shell.ClearRecord();
+    }
+};
+
+TEST_F(LayerTransferTest, ALayerTransferredToAnEmptyLayerTakesItsAttributesThere) {
+    ASSERT_TRUE(MoveLayerContentsCommand(kTransferLayer, 3, 8));
+    EXPECT_EQ(shell.LastStatus(), "12 elements transferred from layer 3");
+    const LayerRecord& r8 = LayerRecordOf(8);
+    EXPECT_EQ(r8.name, "three.gbr");
+    EXPECT_EQ(r8.flags & ~kLayerChanged, kLayerVisible | kLayerNegative);
+    EXPECT_EQ(r8.boardLayer, 21);
+    EXPECT_EQ(r8.type, 7);
+    EXPECT_EQ(r8.colour, 2) << "colours stay with the numbers";
+    EXPECT_STREQ(LayerNameOf(3), "");
+    EXPECT_EQ(LayerCount(3), 0u);
+    EXPECT_FALSE(LayerHasElements(3));
+    EXPECT_EQ(gElementCounts[8][kPadKind], 8u);
+    EXPECT_EQ(gElementCounts[8][kTraceKind], 3u);
+    EXPECT_EQ(gElementCounts[8][kPolygonKind], 1u);
+    EXPECT_EQ(CountNodes(kSelectedBank, 8), 3) << "selected data stay selected";
+    EXPECT_EQ(CountNodes(kUnselectedBank, 8), 9);
+    for (const ElementBlock* b = gBanks[kUnselectedBank][8]; b; b = b->next) EXPECT_EQ(b->layer, 8);
+    EXPECT_TRUE(StagingEmpty());
+    EXPECT_EQ(PadUses(slot10), 8u);
+    EXPECT_EQ(gUndoStack.size(), 1u);
+}
+
+TEST_F(LayerTransferTest, UndoingATransferRestoresTheDataAndBothLayerRecords) {
+    ASSERT_TRUE(MoveLayerContentsCommand(kTransferLayer, 3, 8));
+    UndoLastStep();
+    EXPECT_FALSE(CanUndo());
+    EXPECT_EQ(LayerCount(3), 12u);
+    EXPECT_EQ(LayerCount(8), 0u);
+    EXPECT_FALSE(LayerHasElements(8));
+    const LayerRecord& r3 = LayerRecordOf(3);
+    const LayerRecord& r8 = LayerRecordOf(8);
+    EXPECT_EQ(r3.name, "three.gbr");
+    EXPECT_EQ(r3.flags, kLayerVisible | kLayerNegative);
+    EXPECT_EQ(r3.boardLayer, 21);
+    EXPECT_EQ(r3.type, 7);
+    EXPECT_EQ(r8.name, "");
+    EXPECT_EQ(r8.flags, 0) << "hidden again, as before the transfer";
+    EXPECT_EQ(r8.boardLayer, 8);
+    EXPECT_EQ(r8.type, 0);
+    EXPECT_EQ(PadUses(slot10), 8u);
+}
+
+TEST_F(LayerTransferTest, ATransferOntoDataMergesAndKeepsTheDestinationsAttributes) {
+    AddPad(kUnselectedBank, 8, slot11, 5, 5);
+    LayerRecordOf(8).name = "eight.gbr";
+    ASSERT_TRUE(MoveLayerContentsCommand(kTransferLayer, 3, 8));
+    EXPECT_EQ(shell.LastStatus(), "12 elements transferred from layer 3");
+    EXPECT_EQ(LayerCount(8), 13u);
+    EXPECT_EQ(LayerRecordOf(8).name, "eight.gbr");
+    EXPECT_EQ(LayerRecordOf(8).boardLayer, 8);
+    EXPECT_STREQ(LayerNameOf(3), "") << "the source loses its name all the same";
+
+    UndoLastStep();
+    EXPECT_EQ(LayerCount(8), 1u);
+    EXPECT_EQ(LayerCount(3), 12u);
+    EXPECT_EQ(LayerRecordOf(3).name, "three.gbr");
+    EXPECT_EQ(LayerRecordOf(8).name, "eight.gbr");
+}
+
+TEST_F(LayerTransferTest, ReplicatingCopiesTheDataWithItsGroupsAndUndoRemovesTheCopies) {
+    ASSERT_TRUE(BeginStepRepeat(Level(3, 1, 100, 0)));
+    AddPad(kUnselectedBank, 3, slot11, 7, 7);
+    ClearStepRepeatStack();
+    ASSERT_TRUE(MoveLayerContentsCommand(kReplicateLayer, 3, 8));
+    EXPECT_EQ(shell.LastStatus(), "15 elements replicated from layer 3");
+    EXPECT_EQ(LayerCount(3), 15u);
+    EXPECT_EQ(LayerCount(8), 15u);
+    EXPECT_EQ(LayerRecordOf(3).name, "three.gbr");
+    EXPECT_EQ(LayerRecordOf(8).name, "");
+    const ElementBlock* group = FirstGroup(kUnselectedBank, 8);
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(group->layer, 8);
+    EXPECT_EQ(group->Repeat()->nested->layer, 8);
+    EXPECT_EQ(CountNodes(kSelectedBank, 8), 3);
+    EXPECT_EQ(PadUses(slot10), 16u);
+
+    UndoLastStep();
+    EXPECT_EQ(LayerCount(8), 0u);
+    EXPECT_EQ(LayerCount(3), 15u);
+    EXPECT_EQ(PadUses(slot10), 8u);
+}
+
+struct RefusedMove {
+    LayerMoveMode mode;
+    int source;
+    int destination;
+    const char* error;
+};
+
+TEST_F(LayerTransferTest, MovesOntoTheSourceOrPastTheLayersAreRefusedBeforeAnythingChanges) {
+    const RefusedMove cases[] = {
+        {kTransferLayer, 3, 3, "Error 19: Null operation"},
+        {kReplicateLayer, 3, 3, "Error 19: Null operation"},
+        {kSwapLayer, 3, 3, "Error 19: Null operation"},
+        {kTransferLayer, 3, 100, "Error 98: Invalid layer number: 100"},
+        {kReplicateLayer, 3, 100, "Error 98: Invalid layer number: 100"},
+        {kSwapLayer, 3, 100, "Error 98: Invalid layer number: 100"},
+        {kTransferLayer, 0, 8, "Error 98: Invalid layer number: 0"},
+        {kReplicateLayer, 3, -2, "Error 98: Invalid layer number: -2"},
+    };
+    SetLayerFlags(8, false, kLayerVisible);
+    for (const RefusedMove& c : cases) {
+        const std::string what = std::to_string(c.mode) + ": " + std::to_string(c.source) + " -> " +
+                                 std::to_string(c.destination);
+        shell.ClearRecord();
+        EXPECT_FALSE(MoveLayerContentsCommand(c.mode, c.source, c.destination)) << what;
+        EXPECT_EQ(shell.LastErrorBox(), c.error) << what;
+        EXPECT_TRUE(shell.Texts(testsupport::TextKind::Status).empty()) << shell.Transcript();
+        EXPECT_EQ(LayerCount(3), 12u) << what;
+        EXPECT_EQ(LayerRecordOf(3).name, "three.gbr") << what;
+        EXPECT_FALSE(IsLayerVisible(8)) << what;
+        EXPECT_TRUE(StagingEmpty()) << what;
+        EXPECT_FALSE(CanUndo()) << what;
+    }
+}
+
+TEST_F(LayerTransferTest, AReplicatedRangeSkipsTheSourceAndIsCheckedBeforeTheFirstCopy) {
+    SetCurrentLayer(3);
+    gLayerRangeEntry = NumberRange{2, 5};
+    BracketUndoStep(true);
+    ASSERT_TRUE(MoveCurrentLayerToRange(kReplicateLayer));
+    BracketUndoStep(false);
+    for (int layer : {2, 4, 5}) EXPECT_EQ(LayerCount(layer), 12u) << layer;
+    EXPECT_EQ(LayerCount(3), 12u);
+    EXPECT_EQ(gLayerRangeEntry.first, 6) << "the first member advanced past each copy";
+    EXPECT_TRUE(shell.Texts(testsupport::TextKind::ErrorBox).empty()) << shell.Transcript();
+    UndoLastStep();
+    for (int layer : {2, 4, 5}) EXPECT_EQ(LayerCount(layer), 0u) << layer;
+
+    struct {
+        NumberRange range;
+        LayerMoveMode mode;
+        const char* error;
+    } const refused[] = {
+        {{3, 3}, kReplicateLayer, "Error 19: Null operation"},
+        {{3, 3}, kTransferLayer, "Error 19: Null operation"},
+        {{97, 100}, kReplicateLayer, "Error 98: Invalid layer number: 100"},
+        {{100, 100}, kTransferLayer, "Error 98: Invalid layer number: 100"},
+        {{0, 4}, kSwapLayer, "Error 98: Invalid layer number: 0"},
+    };
+    for (const auto& c : refused) {
+        gLayerRangeEntry = c.range;
+        shell.ClearRecord();
+        EXPECT_FALSE(MoveCurrentLayerToRange(c.mode)) << c.error;
+        EXPECT_EQ(shell.LastErrorBox(), c.error);
+        for (int layer : {4, 97, 98, 99}) EXPECT_EQ(LayerCount(layer), 0u) << c.error;
+        EXPECT_EQ(LayerCount(3), 12u) << c.error;
+    }
+
+    gLayerRangeEntry = NumberRange{8, 20};
+    ASSERT_TRUE(MoveCurrentLayerToRange(kTransferLayer));
+    EXPECT_EQ(LayerCount(8), 12u) << "a transfer takes the first member only";
+    EXPECT_EQ(LayerCount(9), 0u);
+}
+
+TEST_F(LayerTransferTest, TheLayerRangeDialogIsCancelledUntilItExists) {
+    SetCurrentLayer(3);
+    EXPECT_EQ(AskLayerRange(kTransferLayer, 3, 8), nullptr);
+    EXPECT_FALSE(MoveCurrentLayerCommand(kTransferLayer, 8));
+    EXPECT_EQ(LayerCount(3), 12u);
+    EXPECT_FALSE(CanUndo());
+    EXPECT_TRUE(shell.Shown().empty()) << shell.Transcript();
+}
+
+TEST_F(LayerTransferTest, TheLayerRangeDialogIsAskedInTheWordsOfTheMode) {
+    std::vector<std::string> asked;
+    NumberRange answer{8, 8};
+    ScopedHook<decltype(AskLayerRangeHook)> dialog(
+        AskLayerRangeHook, [&](const char* verb, const char* preposition, int source,
+                               const std::string& initial, NumberRange& entry) {
+            asked.push_back(std::string(verb) + " " + std::to_string(source) + " " + preposition +
+                            " " + initial);
+            entry = answer;
+            return true;
+        });
+    EXPECT_EQ(AskLayerRange(kReplicateLayer, 3, 9), &gLayerRangeEntry);
+    EXPECT_EQ(AskLayerRange(kSwapLayer, 0, 12), &gLayerRangeEntry);
+    EXPECT_EQ(AskLayerRange(static_cast<LayerMoveMode>(3), 3, 12), nullptr);
+    EXPECT_EQ(asked, (std::vector<std::string>{"Replicate 3 To 9", "Swap 0 With 12"}));
+
+    SetCurrentLayer(3);
+    ASSERT_TRUE(MoveCurrentLayerCommand(kTransferLayer, 8));
+    EXPECT_EQ(asked.back(), "Transfer 3 To 8");
+    EXPECT_EQ(LayerCount(8), 12u);
+    EXPECT_EQ(LayerRecordOf(8).name, "three.gbr");
+    EXPECT_EQ(gUndoStack.size(), 1u);
+    UndoLastStep();
+    EXPECT_EQ(LayerCount(3), 12u);
+    EXPECT_EQ(LayerRecordOf(3).name, "three.gbr");
 }
 
 std::vector<int> gSteps;
