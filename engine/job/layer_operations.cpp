@@ -323,6 +323,13 @@ NumberRange* AskLayerRange(LayerMoveMode mode, int source, int initialDestinatio
     return &gLayerRangeEntry;
 }
 
+std::string LayerRangeCaption(const char* verb, const char* preposition, int layer) {
+    std::string caption = verb != nullptr ? verb : "";
+    if (preposition == nullptr) return caption;
+    caption += layer != 0 ? " Layer " + std::to_string(layer) + " " : " Selected Layers ";
+    return caption + preposition;
+}
+
 bool MoveCurrentLayerContents(LayerMoveMode mode) {
     return MoveLayerContents(mode, gCurrentLayer, gLayerRangeEntry.first);
 }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "engine/core/hook.h"
 #include "engine/job/dcode_range.h"
@@ -118,6 +119,10 @@ bool MoveLayerContentsCommand(LayerMoveMode mode, int source, int destination);
 // "To", "Swap" ... "With") with the source and the destination as its
 // initial text. gLayerRangeEntry on OK, null on Cancel.
 NumberRange* AskLayerRange(LayerMoveMode mode, int source, int initialDestination);
+// The caption of the layer range dialog: the verb, then " Layer %d " of the
+// layer (" Selected Layers " for 0) and the preposition; without a
+// preposition the verb alone.
+std::string LayerRangeCaption(const char* verb, const char* preposition, int layer);
 // MoveLayerContents of the current layer onto the first member of
 // gLayerRangeEntry.
 bool MoveCurrentLayerContents(LayerMoveMode mode);

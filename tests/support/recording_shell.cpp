@@ -2,6 +2,9 @@
 
 #include <utility>
 
+#include "engine/job/dcode_range.h"
+#include "engine/job/layer_operations.h"
+
 namespace testsupport {
 
 const char* TextKindName(TextKind kind) {
@@ -152,6 +155,13 @@ bool RecordingShell::AskEnvFileVersion(int& versionIndex) {
     const bool ok = NextAnswer();
     if (ok && envVersionChoice) versionIndex = *envVersionChoice;
     return ok;
+}
+
+bool RecordingShell::AskLayerRange(const char* verb, const char* preposition, int source,
+                                   const std::string& initialText, engine::NumberRange& entry) {
+    Record(TextKind::Dialog, engine::LayerRangeCaption(verb, preposition, source));
+    if (!NextAnswer()) return false;
+    return entry.ParseLayerRange(layerRangeText.value_or(initialText).c_str());
 }
 
 }  // namespace testsupport

@@ -99,6 +99,8 @@ class RecordingShell : public engine::ShellServices {
     std::function<bool(const char* gerberFile, int importIndex)> onAutoConvert;
     // When set, an accepted "Env File Version" choice writes this index back.
     std::optional<int> envVersionChoice;
+    // The text an accepted layer range dialog is left with; unset: its preset.
+    std::optional<std::string> layerRangeText;
 
     // ---- engine::ShellServices ----
     void SetStatusPaneText(const char* text) override;
@@ -125,6 +127,10 @@ class RecordingShell : public engine::ShellServices {
     virtual bool AutoConvertApertureFile(const char* gerberFile, int importIndex);
     virtual bool AskUndoMemoryLimit(bool exceeded);
     virtual bool AskEnvFileVersion(int& versionIndex);
+    // Records the caption; OK parses layerRangeText (or the preset) into entry
+    // and fails, as Cancel does, when it is not a layer range.
+    virtual bool AskLayerRange(const char* verb, const char* preposition, int source,
+                               const std::string& initialText, engine::NumberRange& entry);
 
   private:
     bool NextAnswer();
@@ -159,6 +165,11 @@ class RecordingShell : public engine::ShellServices {
         [this](bool exceeded) { return AskUndoMemoryLimit(exceeded); }};
     engine::ScopedHook<decltype(engine::AskEnvFileVersionHook)> askEnvVersion_{
         engine::AskEnvFileVersionHook, [this](int& index) { return AskEnvFileVersion(index); }};
+    engine::ScopedHook<decltype(engine::AskLayerRangeHook)> askLayerRange_{
+        engine::AskLayerRangeHook, [this](const char* verb, const char* preposition, int source,
+                                          const std::string& initial, engine::NumberRange& entry) {
+            return AskLayerRange(verb, preposition, source, initial, entry);
+        }};
 };
 
 }  // namespace testsupport

@@ -396,6 +396,7 @@ TEST_F(LayerTransferTest, AReplicatedRangeSkipsTheSourceAndIsCheckedBeforeTheFir
 }
 
 TEST_F(LayerTransferTest, TheLayerRangeDialogIsCancelledUntilItExists) {
+    ScopedHook<decltype(AskLayerRangeHook)> noDialog(AskLayerRangeHook, nullptr);
     SetCurrentLayer(3);
     EXPECT_EQ(AskLayerRange(kTransferLayer, 3, 8), nullptr);
     EXPECT_FALSE(MoveCurrentLayerCommand(kTransferLayer, 8));
@@ -405,30 +406,31 @@ TEST_F(LayerTransferTest, TheLayerRangeDialogIsCancelledUntilItExists) {
 }
 
 TEST_F(LayerTransferTest, TheLayerRangeDialogIsAskedInTheWordsOfTheMode) {
-    std::vector<std::string> asked;
-    NumberRange answer{8, 8};
-    ScopedHook<decltype(AskLayerRangeHook)> dialog(
-        AskLayerRangeHook, [&](const char* verb, const char* preposition, int source,
-                               const std::string& initial, NumberRange& entry) {
-            asked.push_back(std::string(verb) + " " + std::to_string(source) + " " + preposition +
-                            " " + initial);
-            entry = answer;
-            return true;
-        });
     EXPECT_EQ(AskLayerRange(kReplicateLayer, 3, 9), &gLayerRangeEntry);
-    EXPECT_EQ(AskLayerRange(kSwapLayer, 0, 12), &gLayerRangeEntry);
+    EXPECT_EQ(gLayerRangeEntry.first, 9) << "the preset is the initial destination";
+    EXPECT_EQ(gLayerRangeEntry.last, 9);
+    shell.AnswerNext(false);
+    EXPECT_EQ(AskLayerRange(kSwapLayer, 0, 12), nullptr);
     EXPECT_EQ(AskLayerRange(static_cast<LayerMoveMode>(3), 3, 12), nullptr);
-    EXPECT_EQ(asked, (std::vector<std::string>{"Replicate 3 To 9", "Swap 0 With 12"}));
+    EXPECT_EQ(shell.Texts(testsupport::TextKind::Dialog),
+              (std::vector<std::string>{"Replicate Layer 3 To", "Swap Selected Layers With"}));
+    EXPECT_EQ(LayerRangeCaption("Transfer", "To", 7), "Transfer Layer 7 To");
+    EXPECT_EQ(LayerRangeCaption("Layers", nullptr, 7), "Layers");
 
     SetCurrentLayer(3);
-    ASSERT_TRUE(MoveCurrentLayerCommand(kTransferLayer, 8));
-    EXPECT_EQ(asked.back(), "Transfer 3 To 8");
+    shell.layerRangeText = "8";
+    ASSERT_TRUE(MoveCurrentLayerCommand(kTransferLayer, 20));
+    EXPECT_EQ(shell.Last(testsupport::TextKind::Dialog), "Transfer Layer 3 To");
     EXPECT_EQ(LayerCount(8), 12u);
     EXPECT_EQ(LayerRecordOf(8).name, "three.gbr");
     EXPECT_EQ(gUndoStack.size(), 1u);
     UndoLastStep();
     EXPECT_EQ(LayerCount(3), 12u);
     EXPECT_EQ(LayerRecordOf(3).name, "three.gbr");
+
+    shell.layerRangeText = "0";
+    EXPECT_FALSE(MoveCurrentLayerCommand(kReplicateLayer, 20)) << "not a layer range";
+    EXPECT_FALSE(CanUndo());
 }
 
 std::vector<int> gSteps;
