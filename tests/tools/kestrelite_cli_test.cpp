@@ -115,7 +115,8 @@ TEST(KestreliteCliOptionsTest, BackendsAndAnswersOutsideTheirWordsAreRefused) {
     };
     const Case cases[] = {
         {{"--backend", "qt", "filetype", "x"}, "--backend takes headless or wx"},
-        {{"--backend", "wx", "filetype", "x"}, "the wx backend is not part of this build"},
+        {{"--backend", "wx", "--answer", "yes", "filetype", "x"},
+         "--answer and --dialog script the headless backend only"},
         {{"--answer", "maybe", "filetype", "x"}, "--answer takes yes, no, ok or cancel"},
         {{"filetype"}, "usage: filetype PATH..."},
         {{"unzip", "--options", "x", "a.zip"}, "unknown option unzip --options"},

@@ -7,7 +7,8 @@
 // The library's windows run on the backend the driver installs (headless: the
 // answers come from --answer, for message boxes, and --dialog, for dialogs,
 // each used once in order); everything they showed is printed after each
-// step as "shown ..." lines.
+// step as "shown ..." lines. On the wx backend the windows are real and the
+// person at the desktop answers them; nothing is scripted or printed.
 //
 // Exit status: 0 when every step succeeded, 2 when a step failed (the steps
 // after it still run), 1 for a command line or library that cannot be used.
@@ -19,6 +20,7 @@
 
 #include "platform/core/shared_library.h"
 #include "platform/headless/headless_backend.h"
+#include "platform/wx/wx_backend.h"
 #include "tools/kestrelite-cli/library_exports.h"
 #include "tools/kestrelite-cli/steps.h"
 
@@ -141,14 +143,26 @@ int main(int argc, char** argv) {
         PrintUsage(stderr);
         return 1;
     }
+    headless::HeadlessBackend* scripted = nullptr;
     if (line.backend == "wx") {
-        Fail("the wx backend is not part of this build");
-        return 1;
+        if (!line.boxAnswers.empty() || !line.dialogAnswers.empty()) {
+            Fail("--answer and --dialog script the headless backend only");
+            return 1;
+        }
+        // The toolkit sees only the program's name: the steps are ours.
+        int toolkitArgc = 1;
+        char* toolkitArgv[] = {argv[0], nullptr};
+        std::string error;
+        if (!wxui::StartWxBackend(toolkitArgc, toolkitArgv, &error)) {
+            Fail("the wx backend did not start: " + error);
+            return 1;
+        }
+    } else {
+        scripted = &headless::Install();
+        for (const int id : line.boxAnswers) scripted->GetScript().AnswerBox(id);
+        for (headless::DialogAnswer& answer : line.dialogAnswers)
+            scripted->GetScript().AnswerDialog(std::move(answer));
     }
-    headless::HeadlessBackend& backend = headless::Install();
-    for (const int id : line.boxAnswers) backend.GetScript().AnswerBox(id);
-    for (headless::DialogAnswer& answer : line.dialogAnswers)
-        backend.GetScript().AnswerDialog(std::move(answer));
 
     platform::SharedLibrary library;
     kcli::LibraryExports exports;
@@ -161,13 +175,16 @@ int main(int argc, char** argv) {
     std::size_t shown = 0;
     for (const StepCall& call : line.steps) {
         const bool ok = call.entry->run(exports, call.args);
-        const std::vector<std::string> lines = backend.GetRecord().Lines();
-        for (; shown < lines.size(); ++shown) std::printf("shown %s\n", lines[shown].c_str());
+        if (scripted != nullptr) {
+            const std::vector<std::string> lines = scripted->GetRecord().Lines();
+            for (; shown < lines.size(); ++shown) std::printf("shown %s\n", lines[shown].c_str());
+        }
         std::fflush(stdout);
         if (!ok) {
             std::fprintf(stderr, "kestrelite-cli: step %s failed\n", call.entry->name);
             allSucceeded = false;
         }
     }
+    if (scripted == nullptr) wxui::StopWxBackend();
     return allSucceeded ? 0 : 2;
 }
