@@ -74,7 +74,7 @@ class Parser {
     bool ParseId(const Line& line, std::size_t index, int& id, const char* what);
     bool ParseCount(const Line& line, std::size_t index, int& value, const char* what);
     bool ParseNode(const Line& line, LayoutNode& node);
-    bool ParseKey(const Line& line, const std::string& spec, AcceleratorTemplate& key);
+    bool ParseKey(const Line& line, const std::string& keyText, AcceleratorTemplate& key);
 
     std::string_view text_;
     std::string file_;
@@ -535,8 +535,8 @@ std::size_t Parser::ParseMenu(std::size_t at) {
     return end;
 }
 
-bool Parser::ParseKey(const Line& line, const std::string& spec, AcceleratorTemplate& key) {
-    std::string rest = spec;
+bool Parser::ParseKey(const Line& line, const std::string& keyText, AcceleratorTemplate& key) {
+    std::string rest = keyText;
     for (;;) {
         const std::size_t plus = rest.find('+');
         if (plus == std::string::npos || plus + 1 >= rest.size()) break;

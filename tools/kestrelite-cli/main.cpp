@@ -61,12 +61,12 @@ bool IsOptionOf(const kcli::StepEntry& entry, const std::string& word) {
 
 // "1001=mils 1002=2.5 ok": controls (by id or label) and their values, then
 // the buttons pressed.
-headless::DialogAnswer ParseDialogAnswer(const std::string& spec) {
+headless::DialogAnswer ParseDialogAnswer(const std::string& answerText) {
     headless::DialogAnswer answer;
     std::size_t start = 0;
-    while (start < spec.size()) {
-        const std::size_t end = std::min(spec.find(' ', start), spec.size());
-        const std::string word = spec.substr(start, end - start);
+    while (start < answerText.size()) {
+        const std::size_t end = std::min(answerText.find(' ', start), answerText.size());
+        const std::string word = answerText.substr(start, end - start);
         start = end + 1;
         if (word.empty()) continue;
         const std::size_t eq = word.find('=');
