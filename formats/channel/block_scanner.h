@@ -36,6 +36,12 @@ class BlockText {
     // The n bytes through the table, one Store each.
     void Store(const uint8_t* bytes, std::size_t n, const uint8_t* table) {
         std::size_t k = size_;
+        if (n <= kBlockTextLimit - k) {
+            // The common case: the run fits, no limit test per character.
+            for (std::size_t i = 0; i < n; ++i) chars_[k + i] = static_cast<char>(table[bytes[i]]);
+            size_ = k + n;
+            return;
+        }
         for (std::size_t i = 0; i < n; ++i) {
             const char c = static_cast<char>(table[bytes[i]]);
             if (k < kBlockTextLimit)
@@ -97,21 +103,23 @@ inline int ScanChar() {
 }
 
 // Reads the digits that follow in the channel's buffer, at most limit of
-// them, as ScanChar would deliver and store them, calling digit(value) for
-// each; stops at the first other byte, which stays unread. Returns the count.
-// Only for a caller with no character pushed back.
-template <typename F>
-inline int ScanBufferedDigits(int limit, F&& digit) {
+// them, as ScanChar would deliver and store them, taking each into value
+// (value * 10 + digit); stops at the first other byte, which stays unread.
+// Returns the count. Only for a caller with no character pushed back.
+inline int ScanBufferedDigits(int limit, int64_t& value) {
     const uint8_t* const start = gChannelInput.pos;
     const uint8_t* const table = gChannelInput.table;
     const std::ptrdiff_t room = gChannelInput.end - start;
     const std::ptrdiff_t most = limit < room ? limit : room;
+    // The value stays in a register: the block text's stores come after the loop.
+    int64_t v = value;
     std::ptrdiff_t n = 0;
     for (; n < most; ++n) {
-        const int c = table[start[n]];
-        if (c < '0' || c > '9') break;
-        digit(c - '0');
+        const unsigned d = static_cast<unsigned>(table[start[n]]) - '0';
+        if (d > 9) break;
+        v = v * 10 + d;
     }
+    value = v;
     gBlockText.Store(start, static_cast<std::size_t>(n), table);
     gChannelInput.pos = start + n;
     return static_cast<int>(n);

@@ -98,23 +98,25 @@ struct DigitRun {
 };
 
 DigitRun ReadSignedDigits(int maxDigits) {
-    DigitRun run;
     int c = TakeChar();
+    bool negative = false;
     if (c == '+' || c == '-') {
-        run.negative = c == '-';
+        negative = c == '-';
         c = TakeChar();
     }
-    while (run.digits < maxDigits && IsDigit(c)) {
-        run.value = run.value * 10 + (c - '0');
-        ++run.digits;
+    // Locals, not the result's fields: the block text's character stores
+    // would otherwise make the compiler keep them in memory.
+    int64_t value = 0;
+    int digits = 0;
+    while (digits < maxDigits && IsDigit(c)) {
+        value = value * 10 + (c - '0');
+        ++digits;
         // TakeChar left nothing pushed back: the rest of the run comes
         // straight from the buffer.
-        run.digits += ScanBufferedDigits(maxDigits - run.digits,
-                                         [&run](int d) { run.value = run.value * 10 + d; });
+        digits += ScanBufferedDigits(maxDigits - digits, value);
         c = TakeChar();
     }
-    run.next = c;
-    return run;
+    return DigitRun{value, digits, negative, c};
 }
 
 }  // namespace
