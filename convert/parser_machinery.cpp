@@ -233,6 +233,22 @@ void WriteThermal(double gap, unsigned cuts, unsigned angle) {
 
 void WriteTargetDefault() { WriteApertureLine(gDCode, IsMetricOutput() ? "6 0.254 6" : "6 0.1 6"); }
 
+void WriteSizedTarget() { WriteApertureLine(gDCode, "6 " + FormatG(gSizeX * gUnitsScale) + " 6"); }
+
+void WriteThermal45() {
+    gSizeY = 0.8 * gSizeX;
+    gGapGiven = false;
+    WriteThermal4(0.1 * gSizeX, 45);
+}
+
+void WriteNcTool(std::uint32_t tool, char plating) {
+    constexpr std::uint32_t kToolDCodeOffset = 500;
+    // A tool number too large for a D code keeps a D code the check refuses.
+    gDCode = tool <= kMostDCode ? tool + kToolDCodeOffset : tool;
+    WriteApertureLine(
+        gDCode, "15 " + FormatG(gSizeX * gUnitsScale) + ' ' + std::to_string(tool) + ' ' + plating);
+}
+
 void WriteRoundedRect() {
     if (!CheckApertureSize("RoundedRect", gSizeX, gSizeY, gThirdSize, false)) return;
     WriteApertureLine(gDCode,

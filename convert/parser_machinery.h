@@ -98,6 +98,14 @@ void WriteStandardApertureWithY(unsigned shape);
 void WriteThermal4(double gap, unsigned angle);
 void WriteThermal(double gap, unsigned cuts, unsigned angle);
 void WriteTargetDefault();
+// A target whose size is gSizeX, scaled: "D 6 size 6".
+void WriteSizedTarget();
+// A 4-cut thermal at 45 degrees made from the outer size alone: the inner
+// size 0.8 of it and the gap 0.1 of it, the gap not counted as given.
+void WriteThermal45();
+// An NC tool: the D code is the tool number + 500, the size gSizeX scaled,
+// then the tool number and the plating letter ('Y', 'N', ...).
+void WriteNcTool(std::uint32_t tool, char plating);
 void WriteRoundedRect();
 void ScaleAndWriteRoundedRect();
 // The name is made safe for the line (no blank, '<', '>' or control

@@ -142,6 +142,39 @@ TEST_F(ApertureLinesTest, EveryWriterWritesItsExactLine) {
              WriteTargetDefault();
          },
          "12 6 0.254 6\r\n"},
+        {"target of the report's size, scaled",
+         [&] {
+             SetAperture(12, 50, 0);
+             gUnitsScale = 0.001;
+             WriteSizedTarget();
+         },
+         "12 6 0.05 6\r\n"},
+        {"thermal at 45 from the outer size, its small gap raised",
+         [&] {
+             SetAperture(12, 0.05, 0.01);
+             gGapGiven = true;
+             WriteThermal45();
+         },
+         "12 5 0.05 0.008 0.04 4 45\r\n"},
+        {"thermal at 45 keeps a gap above the default",
+         [&] {
+             SetAperture(12, 0.2, 0);
+             WriteThermal45();
+         },
+         "12 5 0.2 0.02 0.16 4 45\r\n"},
+        {"NC tool",
+         [&] {
+             SetAperture(0, 35, 0);
+             gUnitsScale = 0.001;
+             WriteNcTool(3, 'N');
+         },
+         "503 15 0.035 3 N\r\n"},
+        {"NC tool numbers beyond the D codes write nothing",
+         [&] {
+             SetAperture(0, 0.035, 0);
+             WriteNcTool(4294967295u, 'Y');
+         },
+         ""},
         {"rounded rectangle as it stands",
          [&] {
              SetAperture(12, 5, 3);
