@@ -4,6 +4,7 @@
 #include "convert/conversion_run.h"
 #include "convert/conversion_state.h"
 #include "convert/library_messages.h"
+#include "convert/parsers/cadstar_parser.h"
 #include "platform/core/text_scanner.h"
 
 namespace convert {
@@ -132,7 +133,7 @@ const ApertureParser ApertureParserTable[kApertureSourceCount] = {
     kNotAvailable,  // 3 ParseCAD3D
     &ParseCadence,  // 4 ParseCadence
     kNotAvailable,  // 5 ParseCadnetix
-    kNotAvailable,  // 6 ParseCadstar
+    &ParseCadstar,  // 6 ParseCadstar
     kNotAvailable,  // 7 ParseCAMBridge
     kNotAvailable,  // 8 ParseCBDS
     kNotAvailable,  // 9 ParseCompaq
@@ -172,7 +173,7 @@ const ApertureParser ApertureParserTable[kApertureSourceCount] = {
     kNotAvailable,  // 43 ParsePerkinElmer
     kNotAvailable,  // 44 ParsePlanMaster
     kNotAvailable,  // 45 ParseProtel
-    kNotAvailable,  // 46 ParseCadstar
+    &ParseCadstar,  // 46 ParseCadstar
     kNotAvailable,  // 47 ParseReportFile
     kNotAvailable,  // 48 ParseSun
     kNotAvailable,  // 49 ParseTango

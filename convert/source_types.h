@@ -9,11 +9,13 @@ inline constexpr int kApertureSourceCount = 107;
 
 // Type numbers the run treats apart.
 inline constexpr int kTypeCadence = 4;
+inline constexpr int kTypeCadstar = 6;
 inline constexpr int kTypeCBDS = 8;
 inline constexpr int kTypeConsultech = 10;
 inline constexpr int kTypeQuorvinEnvironment = 34;
 inline constexpr int kTypePar = 41;
 inline constexpr int kTypePcad = 42;
+inline constexpr int kTypeRacalRedac = 46;
 inline constexpr int kTypeApSource13 = 68;
 inline constexpr int kTypeApSource25 = 80;
 inline constexpr int kTypeApSource47 = 102;
