@@ -205,7 +205,7 @@ void WriteRound(int index) {
     if (index != kAnnulus && gLineBuffer.find("MOIRE") != std::string::npos) {
         gSizeX = TextToDouble(gTextField1);
         if (!CheckApertureSize("Target", gSizeX, 0.0, 0.0, true)) return;
-        WriteApertureLine(gDCode, "6 " + FormatG(gSizeX * gUnitsScale) + " 6");
+        WriteSizedTarget();
         return;
     }
     WriteStandardApertureWithY(kShapeRound);
