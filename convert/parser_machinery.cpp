@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <cmath>
+#include <limits>
 
 #include "convert/conversion_hooks.h"
 #include "convert/conversion_run.h"
@@ -300,6 +301,15 @@ void WriteMacroCustom(std::string path) {
     if (IsDryRun()) return;
     const std::uint32_t number = gCustomCount++;
     WriteApertureLine(gDCode, "14 0 " + std::to_string(number) + ' ' + path + " 0 0 ");
+}
+
+int ToWholeNumber(double value) {
+    if (!(value == value)) return 0;
+    if (value >= static_cast<double>(std::numeric_limits<int>::max()))
+        return std::numeric_limits<int>::max();
+    if (value <= static_cast<double>(std::numeric_limits<int>::min()))
+        return std::numeric_limits<int>::min();
+    return static_cast<int>(value);
 }
 
 void SwapSizes() { std::swap(gSizeX, gSizeY); }

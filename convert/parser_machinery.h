@@ -120,6 +120,9 @@ bool OpenMacroFile(std::string& pathOut, std::FILE*& fileOut);
 void WriteMacroCustom(std::string path);
 
 // ---- Small operations -----------------------------------------------------------------------
+// A number of the report as a whole number (an angle, a count): the part
+// before the point, held to the range of int; 0 for what is no number.
+int ToWholeNumber(double value);
 void SwapSizes();
 void ApplyQuarterTurn(int angle);
 void RotateTextFields(int angle);
