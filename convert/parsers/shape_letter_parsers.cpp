@@ -126,6 +126,8 @@ void ParseApSource14() {
             if (gMapUnrecognized) WriteCustomAperture(gShapeWord);
             return;
         default:
+            // Named by its letter, not by the word of an earlier line.
+            gShapeWord = std::string(1, letter);
             ConvertUnrecognized();
     }
 }
