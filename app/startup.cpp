@@ -1,6 +1,8 @@
 #include "app/startup.h"
 
+#include "app/application.h"
 #include "app/commands/command_router.h"
+#include "app/document.h"
 #include "app/options_file.h"
 #include "display/display_hooks.h"
 
@@ -13,6 +15,8 @@ bool StartApp() {
 
 void ResetAppModules() {
     ResetOptionsFileState();
+    ResetApplicationState();
+    ResetDocumentState();
     display::ResetDisplayModules();
 }
 

@@ -1,11 +1,15 @@
 # Every library of the tree is one folder whose sources are found by globbing,
 # so adding a file needs no edit of a CMakeLists.txt. SHARED makes a shared
 # library (the platform libraries, whose state the program, the conversion
-# library and its driver share); the others are static.
+# library and its driver share); the others are static. EXCLUDE names files
+# of the folder that belong to a program rather than to the library.
 function(orb_add_library name)
-  cmake_parse_arguments(ARG "SHARED" "" "LINKS" ${ARGN})
+  cmake_parse_arguments(ARG "SHARED" "" "LINKS;EXCLUDE" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
        ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  foreach(excluded ${ARG_EXCLUDE})
+    list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/${excluded})
+  endforeach()
   if(ARG_SHARED)
     add_library(${name} SHARED ${sources})
   else()

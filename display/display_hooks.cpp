@@ -10,6 +10,7 @@
 #include "display/scan/thick_arc.h"
 #include "display/scan/vertex_ring.h"
 #include "display/stamp.h"
+#include "display/view_flags.h"
 #include "display/viewport.h"
 #include "display/zoom.h"
 #include "engine/core/view_state.h"
@@ -46,6 +47,7 @@ void ResetDisplayModules() {
     ResetThickArcState();
     ResetVertexRingState();
     ResetPolygonFillState();
+    ResetViewFlagsState();
     formats::ResetFormatsModules();
 }
 

@@ -9,6 +9,25 @@ namespace app {
 
 using CommandId = int;
 
+// ---- File -----------------------------------------------------------------------------
+
+inline constexpr CommandId kFileNewCommand = 57600;
+inline constexpr CommandId kFileOpenCommand = 57601;
+inline constexpr CommandId kFileSaveCommand = 57603;
+inline constexpr CommandId kFileSaveAsCommand = 57604;
+inline constexpr CommandId kPrintSetupCommand = 57606;
+inline constexpr CommandId kAppExitCommand = 57665;
+inline constexpr CommandId kRevertToSavedCommand = 33023;
+inline constexpr CommandId kSaveMilestoneCommand = 33027;
+inline constexpr CommandId kRevertToMilestoneCommand = 33028;
+
+// ---- Setup and Help ---------------------------------------------------------------------
+
+inline constexpr CommandId kRestoreDefaultsCommand = 33090;
+inline constexpr CommandId kMaxUndoMemoryCommand = 33094;
+inline constexpr CommandId kAppAboutCommand = 57664;
+inline constexpr CommandId kHomePageCommand = 33039;
+
 // ---- Tools ------------------------------------------------------------------------------
 
 inline constexpr CommandId kSortUsingDistanceCommand = 112;

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "app/document.h"
 #include "app/ui/main_frame.h"
 #include "app/ui/status_pane.h"
 #include "platform/ui/backend.h"
@@ -98,6 +99,10 @@ void WindowShellServices::EnableMainWindow(bool enable) {
     gMainFrame->Enable(enable);
     if (enable) gMainFrame->SetFocus();
 }
+
+void WindowShellServices::MarkDocumentModified() { app::MarkDocumentModified(); }
+
+std::string WindowShellServices::DocumentPath() { return DocumentPathOrTitle(); }
 
 void WindowShellServices::SendFrameCommand(int commandId) {
     if (gMainFrame != nullptr) {

@@ -27,6 +27,9 @@ class WindowShellServices : public engine::HeadlessShellServices {
     bool IsAltKeyDown() override;
     void SetWaitCursor(bool on) override;
     void EnableMainWindow(bool enable) override;
+    // The document's modified flag and its path or title.
+    void MarkDocumentModified() override;
+    std::string DocumentPath() override;
     void SendFrameCommand(int commandId) override;
     void PostFrameCommand(int commandId) override;
 };

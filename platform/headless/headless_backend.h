@@ -63,6 +63,7 @@ class HeadlessBackend : public ui::Backend {
     void PumpOneEvent() override;
     void SetWaitCursor(bool on) override;
     void Beep(ui::BeepKind kind) override { beeps_.push_back(kind); }
+    std::vector<ui::Rect> ScreenRects() override { return screens_; }
     int RunEventLoop() override;
     void Quit(int exitCode) override;
 
@@ -82,6 +83,8 @@ class HeadlessBackend : public ui::Backend {
     // The modeless dialogs shown now.
     const std::vector<ui::Dialog*>& Modeless() const { return modeless_; }
     bool WaitCursor() const { return waitCursor_; }
+    // The screens ScreenRects gives (one of 1024x768 at first).
+    void SetScreens(std::vector<ui::Rect> screens) { screens_ = std::move(screens); }
     const std::vector<ui::BeepKind>& Beeps() const { return beeps_; }
 
     // Paints the view as a backend does when it shows it: a surface of the
@@ -105,6 +108,7 @@ class HeadlessBackend : public ui::Backend {
     std::vector<ui::BeepKind> beeps_;
     int unanswered_ = 0;  // dialogs opened in a row without an answer
     bool waitCursor_ = false;
+    std::vector<ui::Rect> screens_{ui::Rect{0, 0, 1024, 768}};
     bool quit_ = false;
     int exitCode_ = 0;
 };

@@ -167,6 +167,9 @@ class Backend {
     virtual void SetWaitCursor(bool on) = 0;
     virtual void Beep(BeepKind kind) = 0;
 
+    // The screens that exist, in pixels of the desktop; the first is the primary one.
+    virtual std::vector<Rect> ScreenRects() = 0;
+
     // Runs the event loop until Quit; returns its exit code.
     virtual int RunEventLoop() = 0;
     virtual void Quit(int exitCode) = 0;

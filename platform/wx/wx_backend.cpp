@@ -1,6 +1,7 @@
 // The backend object: peers, modal runs, timers, posted commands, the wait
 // cursor and the event loop, over the wx application started in wx_app.cpp.
 #include <wx/app.h>
+#include <wx/display.h>
 #include <wx/evtloop.h>
 #include <wx/timer.h>
 #include <wx/utils.h>
@@ -198,6 +199,15 @@ void WxBackend::SetWaitCursor(bool on) {
 }
 
 void WxBackend::Beep(ui::BeepKind) { wxBell(); }
+
+std::vector<ui::Rect> WxBackend::ScreenRects() {
+    std::vector<ui::Rect> screens;
+    for (unsigned i = 0; i < wxDisplay::GetCount(); ++i) {
+        const wxRect r = wxDisplay(i).GetGeometry();
+        screens.push_back(ui::Rect{r.x, r.y, r.width, r.height});
+    }
+    return screens;
+}
 
 int WxBackend::RunEventLoop() {
     wxGUIEventLoop loop;

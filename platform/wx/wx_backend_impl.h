@@ -36,6 +36,7 @@ class WxBackend : public ui::Backend {
     void PumpOneEvent() override;
     void SetWaitCursor(bool on) override;
     void Beep(ui::BeepKind kind) override;
+    std::vector<ui::Rect> ScreenRects() override;
     int RunEventLoop() override;
     void Quit(int exitCode) override;
 

@@ -1,0 +1,33 @@
+// orbisect: the program. It starts the wx backend on the desktop's display,
+// then the application object, runs the event loop until the main frame
+// closes, and writes the options file on the way out.
+//
+//   orbisect [FILE]     FILE: a job file (.bin) or an environment file (.env)
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/application.h"
+#include "app/ui/window_shell.h"
+#include "platform/ui/backend.h"
+#include "platform/wx/wx_backend.h"
+
+int main(int argc, char** argv) {
+    std::string error;
+    if (!wxui::StartWxBackend(argc, argv, &error)) {
+        std::fprintf(stderr, "orbisect: %s\n", error.c_str());
+        return 1;
+    }
+    std::vector<std::string> args(argv + 1, argv + argc);
+    int status = 1;
+    {
+        app::InstallWindowShell();
+        app::CQ4815App application;
+        if (application.InitInstance(args)) {
+            ui::GetBackend().RunEventLoop();
+            status = application.ExitInstance();
+        }
+    }
+    wxui::StopWxBackend();
+    return status;
+}
