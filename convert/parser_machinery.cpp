@@ -129,6 +129,16 @@ void ReportUnrecognizedShape() {
     ReportParserError(kErrorUnrecognizedShape, {gLineNumber, gLineBuffer, gInputPath});
 }
 
+void ReportUnrecognizedSizeCustom() {
+    ReportUnrecognizedShape();
+    WriteSizeCustom();
+}
+
+void TakeBackAsUnrecognized() {
+    --gRecognizedCount;
+    ReportUnrecognizedSizeCustom();
+}
+
 bool CheckApertureSize(const char* name, double a, double b, double c, bool scaled) {
     const double factor = scaled ? gUnitsScale : 1.0;
     const double limit = SizeLimit();
@@ -211,11 +221,12 @@ void WriteStandard(unsigned shape, double y) {
                                   FormatG(y * gUnitsScale));
 }
 
-void WriteThermalLine(double gap, const std::string& cutsAndAngle) {
-    if (!CheckApertureSize("Thermal", gSizeX, gSizeY, gap, true)) return;
-    if (!ApplyThermalGapDefault(gap, true)) return;
-    WriteApertureLine(gDCode, "5 " + FormatG(gSizeX * gUnitsScale) + ' ' + FormatG(gap) + ' ' +
-                                  FormatG(gSizeY * gUnitsScale) + ' ' + cutsAndAngle);
+void WriteThermalLine(double gap, const std::string& cutsAndAngle, bool scaled = true) {
+    if (!CheckApertureSize("Thermal", gSizeX, gSizeY, gap, scaled)) return;
+    if (!ApplyThermalGapDefault(gap, scaled)) return;
+    const double factor = scaled ? gUnitsScale : 1.0;
+    WriteApertureLine(gDCode, "5 " + FormatG(gSizeX * factor) + ' ' + FormatG(gap) + ' ' +
+                                  FormatG(gSizeY * factor) + ' ' + cutsAndAngle);
 }
 
 }  // namespace
@@ -232,9 +243,17 @@ void WriteThermal(double gap, unsigned cuts, unsigned angle) {
     WriteThermalLine(gap, std::to_string(cuts) + ' ' + std::to_string(angle));
 }
 
+void WriteUnscaledThermal4(double gap, unsigned angle) {
+    WriteThermalLine(gap, "4 " + std::to_string(angle), false);
+}
+
 void WriteTargetDefault() { WriteApertureLine(gDCode, IsMetricOutput() ? "6 0.254 6" : "6 0.1 6"); }
 
 void WriteSizedTarget() { WriteApertureLine(gDCode, "6 " + FormatG(gSizeX * gUnitsScale) + " 6"); }
+
+void WritePolygonOutline(unsigned number) {
+    WriteApertureLine(gDCode, "11 " + std::to_string(number) + " 0");
+}
 
 void WriteThermal45() {
     gSizeY = 0.8 * gSizeX;
@@ -313,6 +332,10 @@ int ToWholeNumber(double value) {
 }
 
 void SwapSizes() { std::swap(gSizeX, gSizeY); }
+
+void ClearSizeYWhenEqual() {
+    if (gSizeY == gSizeX) gSizeY = 0.0;
+}
 
 namespace {
 

@@ -85,6 +85,12 @@ std::string ShapeDisplayName(unsigned shape);
 // scales (with scale) and defaults the gap.
 bool ApplyThermalGapDefault(double& gap, bool scale);
 
+// Unknown shapes: reported, then a size custom when mapping is on. The
+// take-back form first undoes the count of a shape the parser had counted
+// as recognised.
+void ReportUnrecognizedSizeCustom();
+void TakeBackAsUnrecognized();
+
 // ---- Writers ---------------------------------------------------------------------------------
 
 // "D shape fields\n" for dcode, unless in a dry run or dcode is refused; every
@@ -97,9 +103,14 @@ void WriteStandardAperture(unsigned shape);
 void WriteStandardApertureWithY(unsigned shape);
 void WriteThermal4(double gap, unsigned angle);
 void WriteThermal(double gap, unsigned cuts, unsigned angle);
+// The 4-cut thermal of sizes already in output units: checked and written as
+// they stand, the gap rule applied without scaling.
+void WriteUnscaledThermal4(double gap, unsigned angle);
 void WriteTargetDefault();
 // A target whose size is gSizeX, scaled: "D 6 size 6".
 void WriteSizedTarget();
+// "D 11 number 0": the aperture is polygon outline number.
+void WritePolygonOutline(unsigned number);
 // A 4-cut thermal at 45 degrees made from the outer size alone: the inner
 // size 0.8 of it and the gap 0.1 of it, the gap not counted as given.
 void WriteThermal45();
@@ -124,6 +135,8 @@ void WriteMacroCustom(std::string path);
 // before the point, held to the range of int; 0 for what is no number.
 int ToWholeNumber(double value);
 void SwapSizes();
+// A second size equal to the first is no second size.
+void ClearSizeYWhenEqual();
 void ApplyQuarterTurn(int angle);
 void RotateTextFields(int angle);
 void ShiftField(std::string& destination, std::string& field, std::string_view replacement);

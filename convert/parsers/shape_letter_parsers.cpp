@@ -13,23 +13,6 @@ namespace convert {
 
 namespace {
 
-// A shape the parser recognised by itself turned out unknown after all.
-void TakeBackAsUnrecognized() {
-    --gRecognizedCount;
-    ReportUnrecognizedShape();
-    WriteSizeCustom();
-}
-
-// Unknown from the start: reported, and a size custom when mapping is on.
-void ConvertUnrecognized() {
-    ReportUnrecognizedShape();
-    WriteSizeCustom();
-}
-
-void ClearYWhenEqual() {
-    if (gSizeY == gSizeX) gSizeY = 0.0;
-}
-
 char FirstLetter(const std::string& word) { return word.empty() ? '\0' : word[0]; }
 
 }  // namespace
@@ -54,11 +37,11 @@ void ParseHPGerb() {
     if (ScanText(gLineBuffer, " %u %80s %lf %lf", {&gDCode, &gShapeWord, &gSizeX, &gSizeY}) != 4)
         return;
     if (!HasPrefix("Rund", gShapeWord)) {
-        ConvertUnrecognized();
+        ReportUnrecognizedSizeCustom();
         return;
     }
     ++gRecognizedCount;
-    ClearYWhenEqual();
+    ClearSizeYWhenEqual();
     WriteStandardApertureWithY(kShapeRound);
 }
 
@@ -73,7 +56,7 @@ void ParseIvex() {
         case 'C':
         case 'c':
             ++gRecognizedCount;
-            ClearYWhenEqual();
+            ClearSizeYWhenEqual();
             WriteStandardApertureWithY(kShapeRound);
             return;
         case 'R':
@@ -128,7 +111,7 @@ void ParseApSource14() {
         default:
             // Named by its letter, not by the word of an earlier line.
             gShapeWord = std::string(1, letter);
-            ConvertUnrecognized();
+            ReportUnrecognizedSizeCustom();
     }
 }
 
@@ -264,7 +247,7 @@ void ConvertApSource34Moire() {
     SetNumberCursor(std::string_view(gLineBuffer).substr(slash + 1));
     gSizeY = ReadNextNumber();
     if (gSizeY == 0.0) {
-        ConvertUnrecognized();
+        ReportUnrecognizedSizeCustom();
         return;
     }
     gSizeX /= gSizeY;
@@ -293,7 +276,7 @@ void ParseApSource34() {
             break;
         case 'X':
             if (ScanText(gLineBuffer, " %*u %*lf X %lf", {&gSizeY}) != 1) {
-                ConvertUnrecognized();
+                ReportUnrecognizedSizeCustom();
                 return;
             }
             shape = kShapeRound;
@@ -302,7 +285,7 @@ void ParseApSource34() {
             if (gLineBuffer.find("MOIRE") != std::string::npos)
                 ConvertApSource34Moire();
             else
-                ConvertUnrecognized();
+                ReportUnrecognizedSizeCustom();
             return;
     }
     ++gRecognizedCount;

@@ -162,6 +162,28 @@ TEST_F(ApertureLinesTest, EveryWriterWritesItsExactLine) {
              WriteThermal45();
          },
          "12 5 0.2 0.02 0.16 4 45\r\n"},
+        {"thermal in output units, its gap rule unscaled",
+         [&] {
+             SetAperture(12, 0.05, 0.04);
+             gUnitsScale = 0.001;
+             gGapGiven = false;
+             WriteUnscaledThermal4(0.002, 45);
+         },
+         "12 5 0.05 0.008 0.04 4 45\r\n"},
+        {"thermal in output units is checked unscaled",
+         [&] {
+             SetAperture(12, 11, 8);
+             gUnitsScale = 0.001;
+             gGapGiven = true;
+             WriteUnscaledThermal4(0.015, 45);
+         },
+         "12 14 0.1 1 <Thermal-11X8> 0.1 0.1 \r\n"},
+        {"polygon outline",
+         [&] {
+             SetAperture(12, 3, 0);
+             WritePolygonOutline(3);
+         },
+         "12 11 3 0\r\n"},
         {"NC tool",
          [&] {
              SetAperture(0, 35, 0);
