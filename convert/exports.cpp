@@ -4,6 +4,7 @@
 #include <new>
 
 #include "convert/conversion_request.h"
+#include "convert/convert_modules.h"
 #include "convert/directory_exports.h"
 #include "convert/kestrelite.h"
 #include "convert/library_messages.h"
@@ -13,6 +14,8 @@ namespace {
 template <typename R, typename F>
 R Guarded(R failure, F&& work) {
     try {
+        static const bool installed = (convert::InstallConvertHooks(), true);
+        (void)installed;
         return work();
     } catch (const std::bad_alloc&) {
         try {

@@ -5,10 +5,13 @@
 
 #include "convert/classify_input.h"
 #include "convert/conversion_hooks.h"
+#include "convert/conversion_run.h"
 #include "convert/export_hooks.h"
 #include "convert/file_info.h"
+#include "convert/parser_machinery.h"
 #include "convert/text_input.h"
 #include "convert/text_scan.h"
+#include "convert/type_guess.h"
 #include "platform/core/numbers.h"
 #include "platform/core/paths.h"
 #include "platform/core/text_scanner.h"
@@ -38,6 +41,8 @@ const char* const FileKindNames[kFileKindCount + 1] = {"ENVIRONMENT",
 namespace {
 
 constexpr int kPlotLineLimit = 400;
+// A list of one or two apertures is taken only when it is this small.
+constexpr long kSmallListBytes = 500;
 constexpr int kNetlistLineLimit = 400;
 
 // "X%dY%d" read from the position: both numbers found.
@@ -339,6 +344,44 @@ bool DetectFileKind(const std::string& path, int& type, bool& fromTemplate,
     }
     CloseClassifiedFile();
     return result;
+}
+
+bool DetectApertureList(const std::string& path, int& type, bool& fromTemplate,
+                        std::string& templateName) {
+    fromTemplate = false;
+    if (GuessTypeByTemplatesHook(templateName, path)) {
+        fromTemplate = true;
+        CloseClassifiedFile();
+        return true;
+    }
+    gInputPath = path;
+    if (!OpenClassifiedFile(path)) return false;
+    const bool result = TestApertureListContent(type);
+    CloseClassifiedFile();
+    gLineNumber = 0;
+    return result;
+}
+
+bool TestApertureListContent(int& type) {
+    return GuardedDryTest([&type] {
+        gLineNumber = 0;
+        const int guessed = GuessApertureListType(gInputFile);
+        if (guessed == kTypeNotRecognized) return false;
+        // These types are found only by their parsers' recognising enough.
+        static const int kFoundByTheirParsers[] = {32, 94, 96, 98, 99, 100, 76, 67, 56};
+        bool accepted = false;
+        for (const int each : kFoundByTheirParsers) accepted = accepted || guessed == each;
+        if (!accepted && DryConvertAs(guessed)) {
+            if (gRecognizedCount > 2) {
+                accepted = true;
+            } else if (gRecognizedCount >= 1 && gUnrecognizedCount == 0) {
+                std::fseek(gInputFile, 0, SEEK_END);
+                accepted = std::ftell(gInputFile) < kSmallListBytes;
+            }
+        }
+        if (accepted) type = guessed;
+        return accepted;
+    });
 }
 
 bool IsApertureListFile(const std::string& path, int& type, bool& fromTemplate,

@@ -41,6 +41,14 @@ bool DetectFileKind(const std::string& path, int& type, bool& fromTemplate,
                     std::string& templateName, CFileInfo& info);
 bool IsApertureListFile(const std::string& path, int& type, bool& fromTemplate,
                         std::string& templateName);
+// Whether path is an aperture list: a wizard template reads it (then the
+// template flag and name are set), or its built-in type is guessed and that
+// type's parser recognises enough of it in a dry run.
+bool DetectApertureList(const std::string& path, int& type, bool& fromTemplate,
+                        std::string& templateName);
+// The built-in guess and the dry run of the guessed type on the open
+// gInputFile, with the run's exits caught (an exit is no aperture list).
+bool TestApertureListContent(int& type);
 // The file defines its apertures itself (RS-274X).
 bool IsExtendedGerberFile(const std::string& path);
 

@@ -19,6 +19,7 @@ class ConvertFixture : public ::testing::Test {
     void SetUp() override {
         headless::Install();
         convert::ResetConvertModules();
+        convert::InstallConvertHooks();
     }
     void TearDown() override { convert::ResetConvertModules(); }
 

@@ -8,8 +8,12 @@
 #include <cstdint>
 #include <string>
 
+#include "convert/conversion_hooks.h"
+#include "convert/conversion_state.h"
 #include "convert/file_info.h"
 #include "convert/kestrelite.h"
+#include "convert/text_input.h"
+#include "platform/core/hook.h"
 #include "tests/convert/export_fixture.h"
 #include "tests/platform/temp_folder.h"
 
@@ -120,6 +124,81 @@ TEST_F(FileKindsTest, FoldersPipesAndMissingFilesHaveNoKind) {
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     EXPECT_STREQ(FileType(fifo.c_str()), "");  // returns at once, nothing is opened
     EXPECT_STREQ(FileType(nullptr), "");
+}
+
+// A folder of one file of each kind the program imports, classified one by
+// one and all together.
+TEST_F(FileKindsTest, EachFileOfAFolderGetsItsKind) {
+    const struct {
+        const char* name;
+        std::string bytes;
+        const char* kind;
+    } files[] = {
+        {"top.gbr", "G04 top*\nG54D10*\nX100Y200D02*\nX300Y200D01*\nM02*\n", "GERBER"},
+        {"bottom.gbx", "%FSLAX24Y24*%\n%MOIN*%\n%ADD10C,0.010*%\nD10*\nX100Y200D02*\n",
+         "EXT. GERBER"},
+        {"holes.drl", "M48\nINCH\nT1C0.035\n%\nT1\nX01000Y02000\nM30\n", "NC-Excellon"},
+        {"holes.sm", "%%3000\nX1.5Y2.5T1\n", "NC-Sieb & Meyer"},
+        {"holes.wsl", "M1X100Y200\nM1X300Y200\n", "NC-Wessel"},
+        {"plot.plt", "IN;SP1;PU0,0;PD100,100;\n", "HPGL"},
+        {"board.ipc", "C  netlist\nP  JOB board\n317GND  U1 -1  D0300PA00X 010000Y 020000\n999\n",
+         "IPC-D-356"},
+        {"board.job", "Quorvin Technology Q4815 JOB V5\r\n", "BIN"},
+        {"board.zip", "PK\x03\x04", "ZIP"},
+        {"board.rep", "INPUT-UNITS MILS\nCIR 50 D10\nSQU 60 D11\nREC 80 40 D12\n", "APERTURE"},
+    };
+    std::string listed;
+    for (const auto& file : files) {
+        EXPECT_EQ(KindOf(file.name, file.bytes), file.kind) << file.name;
+        listed += std::string(listed.empty() ? "" : ", ") + file.name + '=' + file.kind;
+    }
+    // ExploreDirectory lists them by name.
+    const std::string explored = ExploreDirectory(folder_.Path().c_str());
+    for (const auto& file : files)
+        EXPECT_NE(explored.find(std::string(file.name) + '=' + file.kind), std::string::npos)
+            << explored;
+}
+
+// An aperture list is a file whose guessed type's parser recognises enough
+// apertures in a dry run; one or two are enough only in a small, clean file.
+TEST_F(FileKindsTest, AnApertureListIsAFileItsGuessedParserReads) {
+    int type = -1;
+    bool fromTemplate = true;
+    std::string templateName;
+    const std::string one = "INPUT-UNITS MILS\nCIR 50 D10\n";
+    EXPECT_TRUE(convert::DetectApertureList(folder_.Write("one.rep", one), type, fromTemplate,
+                                            templateName));
+    EXPECT_EQ(type, 4);
+    EXPECT_FALSE(fromTemplate);
+    // The same list grown past 500 bytes by comment lines.
+    std::string padded = one;
+    while (padded.size() < 520) padded += "# comment line of the report\n";
+    EXPECT_FALSE(convert::DetectApertureList(folder_.Write("padded.rep", padded), type,
+                                             fromTemplate, templateName));
+    EXPECT_EQ(KindOf("padded.rep", padded), "");
+    // One recognised and one unknown shape is no list; three recognised are.
+    EXPECT_EQ(KindOf("mixed.rep", one + "HEX 30 D11\n"), "");
+    EXPECT_EQ(KindOf("three.rep", padded + "SQU 60 D11\nCIR 70 D12\n"), "APERTURE");
+    // A signature alone, with nothing the parser recognises, is no list.
+    EXPECT_EQ(KindOf("bare.rep", "INPUT-UNITS MILS\n"), "");
+    EXPECT_FALSE(convert::IsDryRun());
+}
+
+TEST_F(FileKindsTest, AWizardTemplateThatReadsTheFileComesFirst) {
+    platform::ScopedHook templates(convert::GuessTypeByTemplatesHook,
+                                   [](std::string& name, const std::string&) {
+                                       name = "My CAD";
+                                       return true;
+                                   });
+    int type = 9;
+    bool fromTemplate = false;
+    std::string templateName;
+    EXPECT_TRUE(convert::DetectApertureList(folder_.Write("w.rep", "anything\n"), type,
+                                            fromTemplate, templateName));
+    EXPECT_TRUE(fromTemplate);
+    EXPECT_EQ(templateName, "My CAD");
+    EXPECT_EQ(type, 9);
+    EXPECT_EQ(convert::gInputFile, nullptr);
 }
 
 TEST_F(FileKindsTest, ExtendedGerberFilesNeedNoApertureList) {

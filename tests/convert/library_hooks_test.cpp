@@ -9,6 +9,7 @@
 
 #include "convert/conversion_hooks.h"
 #include "convert/conversion_state.h"
+#include "convert/convert_modules.h"
 #include "convert/parser_machinery.h"
 #include "platform/core/hook_registry.h"
 
@@ -19,12 +20,9 @@ struct LaterHook {
     int issue;
 };
 
-constexpr int kParsers = 25;  // the parsers, the built-in guess and the content test
-constexpr int kWizard = 26;   // the wizard and the library's dialogs
+constexpr int kWizard = 26;  // the wizard and the library's dialogs
 
 const std::vector<LaterHook> kSetLater = {
-    {"GuessBuiltInType", kParsers},
-    {"DetectApertureList", kParsers},
     {"GuessTypeByTemplates", kWizard},
     {"RunApertureWizard", kWizard},
     {"BuildFileLists", kWizard},
@@ -52,6 +50,15 @@ TEST(LibraryHooks, EachIsRegisteredAndAtItsDefault) {
         ASSERT_NE(hook, nullptr) << later.name;
         EXPECT_FALSE(hook->IsSet())
             << later.name << " is set now: take it off the list of issue " << later.issue;
+    }
+}
+
+TEST(LibraryHooks, TheLibrarysOwnGuessesAreInstalled) {
+    convert::InstallConvertHooks();
+    for (const char* name : {"GuessBuiltInType", "DetectApertureList"}) {
+        const platform::RegisteredHook* hook = platform::FindRegisteredHook(name);
+        ASSERT_NE(hook, nullptr) << name;
+        EXPECT_TRUE(hook->IsSet()) << name;
     }
 }
 
