@@ -1,9 +1,7 @@
 #include "convert/cadence_parser.h"
 
-#include <cmath>
-#include <limits>
-
 #include "convert/parser_machinery.h"
+#include "convert/parsers/report_lines.h"
 #include "convert/report_header.h"
 #include "convert/text_input.h"
 #include "convert/text_scan.h"
@@ -16,14 +14,6 @@ namespace {
 
 const char* const kCadenceShapes[] = {"CIR", "SQU", "REC", "OBL", "FLA", "LIN", nullptr};
 enum CadenceShape { kCircle, kSquare, kRectangle, kOblong, kFlash, kLine };
-
-// A whole number of the report, as an unsigned value (a count or an angle).
-unsigned ToUnsigned(double value) {
-    if (!(value >= 0.0)) return 0;
-    if (value >= static_cast<double>(std::numeric_limits<unsigned>::max()))
-        return std::numeric_limits<unsigned>::max();
-    return static_cast<unsigned>(value);
-}
 
 // The integer at the start of a field; 0 when there is none.
 int FieldInteger(const std::string& field) {

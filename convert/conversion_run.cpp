@@ -181,6 +181,10 @@ bool FinishConversion() {
             } else if (gInputFile != nullptr && bytes < kLeastConvertedBytes &&
                        type != kTypeQuorvinEnvironment) {
                 result = false;
+            } else if (type == kTypeQuorvinEnvironment && gRecognizedCount == 0) {
+                // An environment file is copied line by line: none copied is
+                // no environment.
+                result = false;
             }
             CloseFile(gOutputFile);
         } else {
