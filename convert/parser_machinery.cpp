@@ -261,10 +261,9 @@ void WriteThermal45() {
     WriteThermal4(0.1 * gSizeX, 45);
 }
 
-void WriteNcTool(std::uint32_t tool, char plating) {
-    constexpr std::uint32_t kToolDCodeOffset = 500;
+void WriteNcTool(std::uint32_t tool, char plating, std::uint32_t base) {
     // A tool number too large for a D code keeps a D code the check refuses.
-    gDCode = tool <= kMostDCode ? tool + kToolDCodeOffset : tool;
+    gDCode = tool <= kMostDCode && base <= kMostDCode ? tool + base : tool;
     WriteApertureLine(
         gDCode, "15 " + FormatG(gSizeX * gUnitsScale) + ' ' + std::to_string(tool) + ' ' + plating);
 }

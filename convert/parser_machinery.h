@@ -114,9 +114,10 @@ void WritePolygonOutline(unsigned number);
 // A 4-cut thermal at 45 degrees made from the outer size alone: the inner
 // size 0.8 of it and the gap 0.1 of it, the gap not counted as given.
 void WriteThermal45();
-// An NC tool: the D code is the tool number + 500, the size gSizeX scaled,
-// then the tool number and the plating letter ('Y', 'N', ...).
-void WriteNcTool(std::uint32_t tool, char plating);
+// An NC tool: the D code is the tool number + base (500 unless the report
+// numbers its tools after its apertures), the size gSizeX scaled, then the
+// tool number and the plating letter ('Y', 'N', ...).
+void WriteNcTool(std::uint32_t tool, char plating, std::uint32_t base = 500);
 void WriteRoundedRect();
 void ScaleAndWriteRoundedRect();
 // The name is made safe for the line (no blank, '<', '>' or control

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <array>
 
-#include "convert/cadence_parser.h"
 #include "convert/conversion_hooks.h"
 #include "convert/conversion_run.h"
 #include "convert/conversion_state.h"
+#include "convert/header_rules.h"
 #include "convert/library_state.h"
 #include "convert/option_strings.h"
 #include "convert/source_types.h"
@@ -21,15 +21,6 @@ int gWheelSizeIndex = 0;
 
 namespace {
 
-constexpr std::array<HeaderRule, kApertureSourceCount> MakeHeaderRules() {
-    std::array<HeaderRule, kApertureSourceCount> rules{};
-    for (HeaderRule& rule : rules) rule = &HeaderRulesNotAvailable;
-    rules[kTypeCadence] = &CadenceHeaderRules;
-    return rules;
-}
-
-constexpr std::array<HeaderRule, kApertureSourceCount> kHeaderRules = MakeHeaderRules();
-
 // The row of names that the value of option key begins; -1 when the incoming
 // options do not hold the key or its value begins no row.
 int OptionRow(std::string_view key, const char* const* names) {
@@ -37,15 +28,6 @@ int OptionRow(std::string_view key, const char* const* names) {
     std::string value;
     if (options.empty() || !GetOption(options, key, value)) return -1;
     return FindNameInList(value, names);
-}
-
-void AddEnvLayer(const std::string& name) {
-    EnvLayerEntry entry;
-    entry.number = static_cast<std::uint32_t>(gEnvLayers.size() + 1);
-    entry.colour = (entry.number - 1) % 15 + 1;
-    entry.flags = 1;
-    entry.name = name.substr(0, EnvLayerEntry::kNameLimit);
-    gEnvLayers.push_back(entry);
 }
 
 // Adds the layers of the lines from the current one on: each line that does
@@ -62,6 +44,21 @@ void CollectFromCurrentLine() {
 
 }  // namespace
 
+void AddEnvLayer(const std::string& name) {
+    const std::uint32_t number = static_cast<std::uint32_t>(gEnvLayers.size() + 1);
+    AddEnvLayerNode(number, (number - 1) % 15 + 1, 1, name);
+}
+
+void AddEnvLayerNode(std::uint32_t number, std::uint32_t colour, std::uint32_t flags,
+                     const std::string& name) {
+    EnvLayerEntry entry;
+    entry.number = number;
+    entry.colour = colour;
+    entry.flags = flags;
+    entry.name = name.substr(0, EnvLayerEntry::kNameLimit);
+    gEnvLayers.push_back(entry);
+}
+
 bool HeaderPass::UnitsUnsettled() const { return !sameUnits || unitsMode == kUnitsFromReport; }
 
 bool HeaderRulesNotAvailable(HeaderPass&) { return true; }
@@ -73,7 +70,7 @@ bool ReadReportHeader(int type, bool keepUnits, int unitsMode, bool sameUnits) {
     pass.unitsMode = unitsMode;
     pass.sameUnits = sameUnits;
     if (type < 0 || type >= kApertureSourceCount) return true;
-    return kHeaderRules[static_cast<std::size_t>(type)](pass);
+    return HeaderRuleFor(type)(pass);
 }
 
 bool SettleReportUnits(const HeaderPass& pass, int index) {

@@ -29,6 +29,11 @@ bool AskReportUnits();
 // The wheel size from the option "Wheel" or the wheel dialog; false on Cancel.
 bool AskWheelSize();
 
+// Appends a layer node: the next number and its colour, flags 1.
+void AddEnvLayer(const std::string& name);
+// Appends a layer node with the number, colour and flags a report gives.
+void AddEnvLayerNode(std::uint32_t number, std::uint32_t colour, std::uint32_t flags,
+                     const std::string& name);
 void CollectEnvLayers(const std::string& firstName);
 void CollectEnvLayersAfterNextLine();
 bool IsDrillReportHeader();

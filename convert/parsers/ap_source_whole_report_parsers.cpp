@@ -308,7 +308,7 @@ void ParseApSource23() {
         if (ScanText(gLineBuffer, " %u %lf %80s", {&tool, &gSizeX, &plated}) != 3) continue;
         if (!HasPrefix("YES", plated) && !HasPrefix("NO", plated)) continue;
         ++gRecognizedCount;
-        WriteNcTool(ToolDCode(tool, base), tool, plated[0]);
+        WriteNcTool(tool, plated[0], base);
     }
 }
 

@@ -36,7 +36,6 @@ void ConvertHadcoRow(std::size_t shapeColumn) {
             WriteStandardAperture(kShapeRectangle);
             break;
         default:
-            gSizeY = ReadNextNumber();
             WriteSizeCustom();
             break;
     }

@@ -21,7 +21,7 @@ bool ConvertToolRows() {
         if (ScanText(gLineBuffer, " %u %lf%80s", {&tool, &gSizeX, &units}) != 3) return true;
         UnitsWordToScale(units);
         ++gRecognizedCount;
-        WriteNcTool(ToolDCode(tool), tool, '0');
+        WriteNcTool(tool, '0');
     }
     return false;
 }
