@@ -21,7 +21,7 @@ TEST_F(ParserGoldenTest, CadstarLongFormWithAReference) {
         "11        0.060   SQU    FLASH  0       0\n"
         "12        0.080   REC    FLASH  90      0.040\n"
         "13        -       SAME   AS     11\n";
-    golden.options = "AddLengthAndSize=False";
+    golden.options = "Units=inch, AddLengthAndSize=False";
     golden.section = Section(
         "10 0 0.05 0\n"
         "11 1 0.06 0\n"
