@@ -15,16 +15,13 @@
 #include "convert/units_keywords.h"
 #include "platform/headless/headless_backend.h"
 #include "tests/convert/convert_fixture.h"
+#include "tests/convert/parser_golden.h"
 
 namespace {
 
 using namespace convert;
 
-std::string Crlf(const std::string& text) {
-    std::string out;
-    for (char c : text) out += c == '\n' ? std::string("\r\n") : std::string(1, c);
-    return out;
-}
+using convertgolden::Crlf;
 
 const char* const kTrailer = "0\n0\n18688 20736 20224\n1.0 1.0 0.0005\n0 0\n]\n";
 
