@@ -4,13 +4,16 @@
 #include "app/commands/command_router.h"
 #include "app/document.h"
 #include "app/options_file.h"
+#include "app/ui/view_window.h"
 #include "display/display_hooks.h"
 
 namespace app {
 
 bool StartApp() {
     ui::InstallCommandRouter(&MainCommandRouter());
-    return display::StartDisplay();
+    if (!display::StartDisplay()) return false;
+    InstallViewWindowHooks();
+    return true;
 }
 
 void ResetAppModules() {

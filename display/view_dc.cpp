@@ -17,9 +17,13 @@ engine::Hook<platform::DrawingContext*()> ViewContextHook("ViewContext",
                                                               return nullptr;
                                                           });
 
+engine::Hook<void()> ViewDrawnHook("ViewDrawn", [] {});
+
 void EnsureViewDC() {
-    if (gViewDC != nullptr) return;
-    if (platform::DrawingContext* dc = ViewContextHook()) BeginViewPaint(dc, false);
+    if (gViewDC == nullptr) {
+        if (platform::DrawingContext* dc = ViewContextHook()) BeginViewPaint(dc, false);
+    }
+    ViewDrawnHook();
 }
 
 void ReleaseViewDC() { gViewDC = nullptr; }

@@ -25,8 +25,12 @@ inline constexpr platform::Colour kGridDotColour = 0xC0C0C0;
 // by the view. Default: null (no view window), so direct drawing does nothing.
 extern engine::Hook<platform::DrawingContext*()> ViewContextHook;
 
+// Told on every EnsureViewDC, that is before each direct drawing, so that
+// the window shows the changed picture once it can. Default: nothing.
+extern engine::Hook<void()> ViewDrawnHook;
+
 // When gViewDC is null: the view's context (ViewContextHook) and
-// BeginViewPaint (it, false).
+// BeginViewPaint (it, false). Then ViewDrawnHook.
 void EnsureViewDC();
 // Lets go of the context taken from the view; gViewDC = null.
 void ReleaseViewDC();

@@ -83,7 +83,8 @@ std::uint64_t PaintBandsInto(platform::Surface& target, std::int32_t firstRow,
 
 }  // namespace
 
-std::uint64_t PaintViewPicture(platform::DrawingContext& dc) {
+std::uint64_t PaintViewPicture(platform::DrawingContext& dc,
+                               const std::function<void()>& overlays) {
     if (engine::gDrawingSuspend != 0) {
         engine::gRedrawPending = 1;
         return 0;
@@ -98,12 +99,24 @@ std::uint64_t PaintViewPicture(platform::DrawingContext& dc) {
     BeginViewPaint(&dc, !threaded);
     engine::gRedrawPending = 0;
     UseLayerMaskSpans();
-    if (!threaded) return PaintAllLayers();
-    // One band per thread: every band walks the blocks of the whole job, so
-    // more bands would cost more than the balance they bring.
-    const std::int32_t threads = PaintThreadCount();
-    const std::int32_t rows = std::max(kMinThreadedRows / 2, (dc.Height() + threads - 1) / threads);
-    return PaintBandsInto(dc.Target(), 0, CutIntoBands(0, dc.Height(), rows));
+    std::uint64_t used = 0;
+    if (!threaded) {
+        used = PaintAllLayers();
+    } else {
+        // One band per thread: every band walks the blocks of the whole job, so
+        // more bands would cost more than the balance they bring.
+        const std::int32_t threads = PaintThreadCount();
+        const std::int32_t rows =
+            std::max(kMinThreadedRows / 2, (dc.Height() + threads - 1) / threads);
+        used = PaintBandsInto(dc.Target(), 0, CutIntoBands(0, dc.Height(), rows));
+    }
+    if (overlays) {
+        // A band painted on this thread let go of the context.
+        gViewDC = &dc;
+        PrepareXorPen();
+        overlays();
+    }
+    return used;
 }
 
 bool PaintViewPictureInBands(

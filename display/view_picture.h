@@ -16,9 +16,11 @@ namespace display {
 
 // Nothing (gRedrawPending set) while the drawing lock is held. Otherwise:
 // the lock taken, BeginViewPaint (dc, erase), gRedrawPending cleared, the span
-// writers on the layer mask, PaintAllLayers, gViewDC cleared, the lock
-// released. Returns PaintAllLayers' colour words (0 when nothing was painted).
-std::uint64_t PaintViewPicture(platform::DrawingContext& dc);
+// writers on the layer mask, PaintAllLayers, then overlays (when given) drawn
+// into dc with the XOR pen, gViewDC cleared, the lock released. Returns
+// PaintAllLayers' colour words (0 when nothing was painted).
+std::uint64_t PaintViewPicture(platform::DrawingContext& dc,
+                               const std::function<void()>& overlays = {});
 
 // The picture PaintViewPicture paints into a context the size of the drawing
 // area, painted a band of at most bandRows rows at a time into one band

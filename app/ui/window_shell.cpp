@@ -5,6 +5,7 @@
 #include "app/document.h"
 #include "app/ui/main_frame.h"
 #include "app/ui/status_pane.h"
+#include "app/ui/view_window.h"
 #include "platform/ui/backend.h"
 #include "platform/ui/command_ui.h"
 #include "platform/ui/frame_window.h"
@@ -40,6 +41,8 @@ class CommandsRefused {
 };
 
 }  // namespace
+
+void WindowShellServices::InvalidateView() { InvalidateViewWindow(); }
 
 void WindowShellServices::SetStatusPaneText(const char* text) { ShowStatusPaneText(text); }
 

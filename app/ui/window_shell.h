@@ -26,6 +26,7 @@ class WindowShellServices : public engine::HeadlessShellServices {
     bool IsCtrlKeyDown() override;
     bool IsAltKeyDown() override;
     void SetWaitCursor(bool on) override;
+    void InvalidateView() override;
     void EnableMainWindow(bool enable) override;
     // The document's modified flag and its path or title.
     void MarkDocumentModified() override;

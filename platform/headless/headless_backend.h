@@ -64,6 +64,8 @@ class HeadlessBackend : public ui::Backend {
     void SetWaitCursor(bool on) override;
     void Beep(ui::BeepKind kind) override { beeps_.push_back(kind); }
     std::vector<ui::Rect> ScreenRects() override { return screens_; }
+    ui::ScreenDensity GetScreenDensity() override { return density_; }
+    void MovePointer(ui::Window&, ui::Point at) override { pointer_ = at; }
     int RunEventLoop() override;
     void Quit(int exitCode) override;
 
@@ -85,6 +87,10 @@ class HeadlessBackend : public ui::Backend {
     bool WaitCursor() const { return waitCursor_; }
     // The screens ScreenRects gives (one of 1024x768 at first).
     void SetScreens(std::vector<ui::Rect> screens) { screens_ = std::move(screens); }
+    // The density GetScreenDensity gives (96 pixels per inch at first).
+    void SetScreenDensity(const ui::ScreenDensity& density) { density_ = density; }
+    // The client pixel the pointer was last moved to.
+    ui::Point Pointer() const { return pointer_; }
     const std::vector<ui::BeepKind>& Beeps() const { return beeps_; }
 
     // Paints the view as a backend does when it shows it: a surface of the
@@ -109,6 +115,8 @@ class HeadlessBackend : public ui::Backend {
     int unanswered_ = 0;  // dialogs opened in a row without an answer
     bool waitCursor_ = false;
     std::vector<ui::Rect> screens_{ui::Rect{0, 0, 1024, 768}};
+    ui::ScreenDensity density_;
+    ui::Point pointer_;
     bool quit_ = false;
     int exitCode_ = 0;
 };

@@ -119,9 +119,20 @@ struct KeyEvent {
     bool alt = false;
 };
 
+// The pixel density of the screen the program runs on.
+struct ScreenDensity {
+    double pixelsPerMmX = 96.0 / 25.4;
+    double pixelsPerMmY = 96.0 / 25.4;
+};
+
 class Backend {
   public:
     virtual ~Backend() = default;
+
+    // Default: 96 pixels per inch.
+    virtual ScreenDensity GetScreenDensity() { return ScreenDensity{}; }
+    // Moves the mouse pointer onto a client pixel of the window. Default: nothing.
+    virtual void MovePointer(Window&, Point) {}
 
     // A peer for a window about to be shown (null: the window has none).
     virtual std::unique_ptr<WindowPeer> CreatePeer(Window& window) = 0;

@@ -19,4 +19,10 @@ void ViewWindow::SetScrollInfo(ScrollBar bar, const ScrollInfo& info) {
     NotifyPeer(Change::Content);
 }
 
+void ViewWindow::ShowScrollBars(bool show) {
+    if (show == scrollBarsShown_) return;
+    scrollBarsShown_ = show;
+    NotifyPeer(Change::Content);
+}
+
 }  // namespace ui

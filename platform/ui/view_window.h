@@ -24,7 +24,18 @@ struct MouseEvent {
 };
 
 enum class ScrollBar { Horizontal, Vertical };
-enum class ScrollAction { LineUp, LineDown, PageUp, PageDown, Track, Top, Bottom, EndScroll };
+// Track: the thumb is being dragged; ThumbPosition: it was let go at trackPos.
+enum class ScrollAction {
+    LineUp,
+    LineDown,
+    PageUp,
+    PageDown,
+    Track,
+    Top,
+    Bottom,
+    EndScroll,
+    ThumbPosition
+};
 
 struct ScrollInfo {
     int min = 0;
@@ -50,12 +61,16 @@ class ViewWindow : public Window {
 
     const ScrollInfo& GetScrollInfo(ScrollBar bar) const;
     void SetScrollInfo(ScrollBar bar, const ScrollInfo& info);
+    // Both scroll bars shown (at start) or hidden.
+    bool ScrollBarsShown() const { return scrollBarsShown_; }
+    void ShowScrollBars(bool show);
 
     int ClientWidth() const { return GetRect().width; }
     int ClientHeight() const { return GetRect().height; }
 
   private:
     ScrollInfo scroll_[2];
+    bool scrollBarsShown_ = true;
 };
 
 }  // namespace ui

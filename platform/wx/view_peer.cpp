@@ -32,6 +32,7 @@ ui::ScrollAction ActionOf(wxEventType type) {
     if (type == wxEVT_SCROLLWIN_TOP) return ui::ScrollAction::Top;
     if (type == wxEVT_SCROLLWIN_BOTTOM) return ui::ScrollAction::Bottom;
     if (type == wxEVT_SCROLLWIN_THUMBTRACK) return ui::ScrollAction::Track;
+    if (type == wxEVT_SCROLLWIN_THUMBRELEASE) return ui::ScrollAction::ThumbPosition;
     return ui::ScrollAction::EndScroll;
 }
 
@@ -90,7 +91,11 @@ class ViewPeer : public WxPeer {
         });
         BindEvent<wxFocusEvent>(canvas, wxEVT_KILL_FOCUS, [this](wxFocusEvent& event) {
             event.Skip();
-            WriteToModel([&] { model_.OnFocus(false); });
+            // Told once the window that took the focus is the model's focus,
+            // so that the view can see where the focus went.
+            canvas_->CallAfter([this, alive = AliveToken()] {
+                if (*alive) WriteToModel([&] { model_.OnFocus(false); });
+            });
         });
         BindEvent<wxSetCursorEvent>(canvas, wxEVT_SET_CURSOR, [this](wxSetCursorEvent& event) {
             const std::string name = model_.CursorAt(ui::Point{event.GetX(), event.GetY()});
@@ -180,7 +185,7 @@ class ViewPeer : public WxPeer {
         for (ui::ScrollBar bar : {ui::ScrollBar::Horizontal, ui::ScrollBar::Vertical}) {
             const ui::ScrollInfo& info = model_.GetScrollInfo(bar);
             const int range = info.max - info.min + 1;
-            if (info.max <= info.min) {
+            if (!model_.ScrollBarsShown() || info.max <= info.min) {
                 canvas_->SetScrollbar(WxOrient(bar), 0, 0, 0);
             } else {
                 canvas_->SetScrollbar(WxOrient(bar), info.pos - info.min, std::max(1, info.page),

@@ -3,6 +3,7 @@
 #include <wx/app.h>
 #include <wx/display.h>
 #include <wx/evtloop.h>
+#include <wx/gdicmn.h>
 #include <wx/timer.h>
 #include <wx/utils.h>
 
@@ -207,6 +208,22 @@ std::vector<ui::Rect> WxBackend::ScreenRects() {
         screens.push_back(ui::Rect{r.x, r.y, r.width, r.height});
     }
     return screens;
+}
+
+ui::ScreenDensity WxBackend::GetScreenDensity() {
+    ui::ScreenDensity density;
+    // The density the X server reports (Xvfb's -dpi, a monitor's size).
+    const wxSize mm = wxGetDisplaySizeMM();
+    const wxSize pixels = wxGetDisplaySize();
+    if (mm.x > 0 && mm.y > 0 && pixels.x > 0 && pixels.y > 0) {
+        density.pixelsPerMmX = static_cast<double>(pixels.x) / mm.x;
+        density.pixelsPerMmY = static_cast<double>(pixels.y) / mm.y;
+    }
+    return density;
+}
+
+void WxBackend::MovePointer(ui::Window& window, ui::Point at) {
+    if (wxWindow* widget = WidgetOf(&window)) widget->WarpPointer(at.x, at.y);
 }
 
 int WxBackend::RunEventLoop() {

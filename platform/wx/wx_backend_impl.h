@@ -37,6 +37,8 @@ class WxBackend : public ui::Backend {
     void SetWaitCursor(bool on) override;
     void Beep(ui::BeepKind kind) override;
     std::vector<ui::Rect> ScreenRects() override;
+    ui::ScreenDensity GetScreenDensity() override;
+    void MovePointer(ui::Window& window, ui::Point at) override;
     int RunEventLoop() override;
     void Quit(int exitCode) override;
 

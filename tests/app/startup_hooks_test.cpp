@@ -32,18 +32,11 @@ constexpr const char* kImportExport = "import and export commands, bridge to the
 
 // The hooks that start-up leaves at their defaults, and who sets them.
 const std::vector<LaterHook> kSetLater = {
-    {"ScreenPixelSize", 16, kWindowModel},
     {"AskUndoMemoryLimit", 17, kSharedDialogs},
     {"AddTextDialog", 17, kSharedDialogs},
     {"AskLayerRange", 17, kSharedDialogs},
-    {"NoteDataCleared", 18, kProgram},
-    {"ShowScrollBars", 18, kProgram},
-    {"ViewContext", 18, kProgram},
-    {"MoveCursorTo", 19, kInteraction},
-    {"MovePointerToCursor", 19, kInteraction},
-    {"ShowCursorCross", 19, kInteraction},
-    {"ShowOverlays", 19, kInteraction},
-    {"DrawFrameOutline", 19, kInteraction},
+    {"ViewMouse", 19, kInteraction},
+    {"ViewKey", 19, kInteraction},
     {"ConvertToolPoints", 19, kInteraction},
     {"ShowOnlyNextLayer", 19, kInteraction},
     {"MoveLayersByTable", 21, kEditing},
