@@ -16,7 +16,9 @@
 #include "tools/cli/cli_file_kind.h"
 #include "tools/cli/cli_job.h"
 #include "tools/cli/cli_layers.h"
+#include "tools/cli/cli_program.h"
 #include "tools/cli/cli_render.h"
+#include "tools/cli/cli_shell_steps.h"
 #include "tools/cli/job_dump.h"
 
 namespace cli {
@@ -132,7 +134,11 @@ bool RunReport(const StepArgs& args, StepContext&) {
 }
 
 bool RunDump(const StepArgs&, StepContext& context) {
-    DumpJob(stdout, context.shell.Messages());
+    if (ProgramShellRunning()) {
+        DumpJobLines(stdout, ShellMessageLines());
+    } else {
+        DumpJob(stdout, context.shell.Messages());
+    }
     std::fflush(stdout);
     return true;
 }
@@ -192,6 +198,39 @@ const std::vector<StepEntry>& StepTable() {
          RunLayerMove,
          "layer-move transfer|replicate|swap SOURCE DESTINATION"},
         {"undo", 0, 0, {}, RunUndo, "undo"},
+        {"open", 1, 1, {}, RunOpen, "open FILE", {}, true},
+        {"command", 1, 1, {}, RunCommand, "command ID", {}, true},
+        {"dialog",
+         0,
+         -1,
+         {"--press", "--key", "--dblclk"},
+         RunScriptAnswer,
+         "dialog [CTRLID=VALUE]... [--key CTRLID=NAME]... [--dblclk CTRLID=ROW[,X]] "
+         "[--press ID|ok|cancel|TEXT]...",
+         {},
+         true},
+        {"answer",
+         1,
+         1,
+         {},
+         RunScriptAnswer,
+         "answer yes|no|cancel|ok|retry|abort|ignore",
+         {},
+         true},
+        {"menu", 1, 1, {}, RunScriptAnswer, "menu ID|TEXT|none", {}, true},
+        {"file", 0, -1, {}, RunScriptAnswer, "file PATH... (none: cancel)", {}, true},
+        {"folder", 0, 1, {}, RunScriptAnswer, "folder DIR | folder --cancel", {"--cancel"}, true},
+        {"colour",
+         0,
+         1,
+         {},
+         RunScriptAnswer,
+         "colour 0xBBGGRR | colour --cancel",
+         {"--cancel"},
+         true},
+        {"status", 0, 0, {}, RunStatus, "status", {}, true},
+        {"options", 1, 1, {}, RunOptions, "options FILE", {}, true},
+        {"state", 0, 0, {}, RunState, "state", {}, true},
     };
     return table;
 }

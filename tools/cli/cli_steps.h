@@ -16,6 +16,7 @@
 namespace cli {
 
 struct StepArgs {
+    std::string step;  // the step's word
     std::vector<std::string> operands;
     std::vector<std::pair<std::string, std::string>> options;  // in command-line order
 
@@ -45,6 +46,9 @@ struct StepEntry {
     StepFunction run;
     const char* usage;
     std::vector<const char*> flags = {};  // options without a value
+    // The step drives the program's shell (cli_program.h), which is then
+    // started before the first step.
+    bool program = false;
 };
 
 const std::vector<StepEntry>& StepTable();

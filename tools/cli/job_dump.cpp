@@ -102,6 +102,12 @@ std::string QuoteText(const std::string& text) {
 }
 
 void DumpJob(std::FILE* out, const std::vector<std::string>& messages) {
+    std::vector<std::string> lines;
+    for (const std::string& message : messages) lines.push_back("message " + QuoteText(message));
+    DumpJobLines(out, lines);
+}
+
+void DumpJobLines(std::FILE* out, const std::vector<std::string>& lines) {
     std::fprintf(out, "units %s\n", engine::UnitName());
     for (int layer = 1; layer <= engine::kHighestLayerNumber; ++layer) {
         const engine::LayerRecord& record = engine::gLayerTable[layer];
@@ -125,8 +131,7 @@ void DumpJob(std::FILE* out, const std::vector<std::string>& messages) {
         DumpBlockList(out, layer, engine::gBanks[engine::kUnselectedBank][layer], "");
         DumpBlockList(out, layer, engine::gBanks[engine::kSelectedBank][layer], " sel");
     }
-    for (const std::string& message : messages)
-        std::fprintf(out, "message %s\n", QuoteText(message).c_str());
+    for (const std::string& line : lines) std::fprintf(out, "%s\n", line.c_str());
 }
 
 }  // namespace cli

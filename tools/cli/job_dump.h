@@ -31,5 +31,7 @@ namespace cli {
 std::string QuoteText(const std::string& text);
 
 void DumpJob(std::FILE* out, const std::vector<std::string>& messages);
+// The same with the message lines given whole, as the program's shell makes them.
+void DumpJobLines(std::FILE* out, const std::vector<std::string>& lines);
 
 }  // namespace cli

@@ -23,6 +23,7 @@
 #include "engine/job/layer_table.h"
 #include "formats/report_file.h"
 #include "tools/cli/cli_file_kind.h"
+#include "tools/cli/cli_program.h"
 #include "tools/cli/cli_shell.h"
 #include "tools/cli/cli_steps.h"
 
@@ -93,6 +94,7 @@ bool ParseCommandLine(int argc, char** argv, CommandLine& line) {
         const cli::StepEntry* entry = cli::FindStep(word);
         if (entry != nullptr) {
             line.steps.push_back(StepCall{entry, {}});
+            line.steps.back().args.step = entry->name;
             continue;
         }
         if (line.steps.empty()) return Fail("unknown step '%s'", word);
@@ -118,11 +120,19 @@ bool ParseCommandLine(int argc, char** argv, CommandLine& line) {
     return true;
 }
 
-// What the program does at start-up below the window, then the job the
-// command line asks for.
-bool StartEngine(int unitIndex) {
+bool NeedsProgramShell(const CommandLine& line) {
+    for (const StepCall& call : line.steps) {
+        if (call.entry->program) return true;
+    }
+    return false;
+}
+
+// What the program does at start-up below the window (with the program's
+// shell when a step drives it), then the units the command line asks for.
+bool StartEngine(int unitIndex, bool programShell) {
     if (!display::StartDisplay()) return false;
     display::ResetDisplayModules();
+    if (programShell && !cli::StartProgramShell()) return false;
     if (unitIndex >= 0) engine::gOptions.gUnitIndex() = static_cast<int8_t>(unitIndex);
     engine::ApplyUnitSystem();
     return true;
@@ -142,8 +152,8 @@ int main(int argc, char** argv) {
     }
     cli::CliShell shell;
     shell.SetAnswer(line.answer);
-    if (!StartEngine(line.unitIndex)) {
-        std::fprintf(stderr, "orbisect-cli: the floating-point rounding mode cannot be set\n");
+    if (!StartEngine(line.unitIndex, NeedsProgramShell(line))) {
+        std::fprintf(stderr, "orbisect-cli: the program could not start\n");
         return 1;
     }
 
@@ -160,6 +170,7 @@ int main(int argc, char** argv) {
             allSucceeded = false;
         }
     }
+    cli::StopProgramShell();
     formats::ResetReportFileState();
     return allSucceeded ? 0 : 2;
 }
