@@ -9,6 +9,7 @@
 #include "convert/library_state.h"
 #include "convert/parser_errors.h"
 #include "convert/parser_machinery.h"
+#include "convert/parsers/one_line_parsers.h"
 #include "convert/report_header.h"
 #include "convert/text_input.h"
 #include "convert/type_guess.h"
@@ -25,6 +26,8 @@ void ResetConvertModules() {
     ResetUnitsKeywordsState();
     ResetParserErrorState();
     ResetParserMachineryState();
+    ResetIgiState();
+    ResetThedaState();
     ResetReportHeaderState();
     ResetConversionRequest();
     ResetDirectoryExports();

@@ -150,6 +150,11 @@ bool CheckApertureSize(const char* name, double a, double b, double c, bool scal
     return false;
 }
 
+void ReportUnrecognizedNamed(const std::string& name) {
+    ReportUnrecognizedShape();
+    if (gMapUnrecognized) WriteCustomAperture(name);
+}
+
 std::string ShapeDisplayName(unsigned shape) {
     if (!gShapeWord.empty() && gShapeWord.size() <= 30) return gShapeWord;
     switch (shape) {
@@ -328,6 +333,12 @@ int ToWholeNumber(double value) {
     if (value <= static_cast<double>(std::numeric_limits<int>::min()))
         return std::numeric_limits<int>::min();
     return static_cast<int>(value);
+}
+
+void ReadSizesFrom(std::string_view text) {
+    SetNumberCursor(text);
+    gSizeX = ReadNextNumber();
+    gSizeY = ReadNextNumber();
 }
 
 void SwapSizes() { std::swap(gSizeX, gSizeY); }

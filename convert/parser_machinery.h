@@ -80,6 +80,9 @@ void ReportUnrecognizedShape();
 // (25.4 cm); otherwise the shape counts as unrecognised, becomes a size
 // custom aperture named name, and the result is false.
 bool CheckApertureSize(const char* name, double a, double b, double c, bool scaled);
+// A shape the parser could not name: reported as unrecognised, and with
+// mapping on written as a custom aperture of that name.
+void ReportUnrecognizedNamed(const std::string& name);
 std::string ShapeDisplayName(unsigned shape);
 // Writes the zero round and gives false for an outer size of 0; otherwise
 // scales (with scale) and defaults the gap.
@@ -135,6 +138,10 @@ void WriteMacroCustom(std::string path);
 // A number of the report as a whole number (an angle, a count): the part
 // before the point, held to the range of int; 0 for what is no number.
 int ToWholeNumber(double value);
+
+// gSizeX and gSizeY from the first two numbers of text (0 for a missing
+// one); the number cursor is left on text, which must outlive its use.
+void ReadSizesFrom(std::string_view text);
 void SwapSizes();
 // A second size equal to the first is no second size.
 void ClearSizeYWhenEqual();

@@ -229,10 +229,10 @@ TEST_F(CadenceConversionTest, AMissingListIsAnOpeningError) {
 
 TEST_F(CadenceConversionTest, ATypeWhoseParserIsMissingSaysSo) {
     Prepare("APERTURE 10 ROUND 0.05\n");
-    gApertureListType = 1;
+    gApertureListType = kApertureSourceCount;  // beyond every row of the table
     EXPECT_FALSE(Run());
     EXPECT_EQ(Shown(), (std::vector<std::string>{
-                           "Apple: the parser of this aperture list type is not available."}));
+                           "this type: the parser of this aperture list type is not available."}));
     EXPECT_FALSE(Exists(gOutputPath));
     EXPECT_FALSE(Exists(gErrorPath));
 }
