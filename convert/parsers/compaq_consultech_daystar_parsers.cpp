@@ -196,7 +196,7 @@ void ParseDaystar() {
     if (values < 3 || values > 6) return;
     gDCode = code;
     const int index = LookUpShapeWord(kDaystarShapes, 4);
-    if (index >= kDaystarCircle && index <= kDaystarMoire) {
+    if (index != kDaystarDonut && index != kDaystarThermal) {
         if (gTextField1.find('X') != std::string::npos) {
             ReadSizesFrom(gTextField1);
             gSizeX *= 0.001;

@@ -27,6 +27,8 @@ void WriteThedaShape() {
             break;
         case kSquare:
         case kRect:
+            // A line of one size gives a square, not a rectangle without height.
+            if (gSizeY == 0.0) gSizeY = gSizeX;
             WriteStandardApertureWithY(gSizeX != gSizeY ? kShapeRectangle : kShapeSquare);
             break;
         case kDonut:
