@@ -63,14 +63,16 @@ TEST_F(ParserGoldenTest, CadstarShapeFirstWithEveryLongShape) {
     golden.unrecognized = 1;
     golden.customs = 1;
     golden.shown = {"? Add length and size?", kMapQuestion, ShapesBox(7, 1), kErrorFileBox};
-    golden.optionsOut = "AddLengthAndSizeInCadstarFiles=True, MapUnrecognizedToCustoms=True";
+    golden.options = "Units=inches";
+    golden.optionsOut =
+        "Units=inches, AddLengthAndSizeInCadstarFiles=True, MapUnrecognizedToCustoms=True";
     Check(golden);
 }
 
 TEST_F(ParserGoldenTest, CadstarShortFormRemembersEveryCode) {
     GoldenCase golden;
-    golden.label = "short form, repeats and references";
-    golden.type = kTypeCadstar;
+    golden.label = "Racal Redac, short form, repeats and references";
+    golden.type = kTypeRacalRedac;
     golden.report =
         "DCODE USAGE SHAPE SIZE1 SIZE2\n"
         "10 FLASH CIRCULAR 0.05\n"
@@ -82,7 +84,7 @@ TEST_F(ParserGoldenTest, CadstarShortFormRemembersEveryCode) {
         "14 - SAME AS 99\n"
         "15 - SAME AS 13\n"
         "16 FLASH ELLIPSE 0.05 0.03\n";
-    golden.options = "AddLengthAndSize=False,Map=False";
+    golden.options = "Units=inches, AddLengthAndSize=False, Map=False";
     golden.section = Section(
         "10 0 0.05 0\n"
         "11 0 0.08 0.04\n"
@@ -100,17 +102,13 @@ TEST_F(ParserGoldenTest, CadstarShortFormRemembersEveryCode) {
 
 TEST_F(ParserGoldenTest, CadstarBulletsBecomeMacroFiles) {
     GoldenCase golden;
-    golden.label = "Racal Redac bullet turned a quarter, metric output";
-    golden.type = kTypeRacalRedac;
+    golden.label = "bullets turned a quarter, metric output";
+    golden.type = kTypeCadstar;
     golden.report =
         "POSITION SIZE SHAPE USAGE ORIENT SIZE2\n"
         "30 2 BUL FLASH 90 1.5\n"
         "31 2 7 FLASH 0 1\n";
-    golden.options = "AddLengthAndSize=False";
-    golden.before = [] {
-        gDefaultSettings.formatFlags |= kMetricOutput;
-        gUnitsScale = 0.1;  // millimetres into centimetres
-    };
+    golden.options = "Units=mm, AddLengthAndSize=False";
     golden.section = Section(
         "30 14 0 1 _macro_/1.mac 0 0 \n"
         "31 14 0 2 _macro_/2.mac 0 0 \n",

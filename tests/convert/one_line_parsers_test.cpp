@@ -50,13 +50,14 @@ enum Row {
 // A report converted with unknown shapes mapped to custom apertures.
 GoldenCase Converted(const std::string& label, int type, const std::string& report,
                      const std::string& apertures, int recognized, int unrecognized,
-                     unsigned customs = 0, const std::string& errors = "") {
+                     unsigned customs = 0, const std::string& errors = "",
+                     const std::string& layerLines = "") {
     GoldenCase golden;
     golden.label = label;
     golden.type = type;
     golden.report = report;
-    golden.options = "Map=True";
-    golden.section = Section(apertures);
+    golden.options = "Map=True, Units=inches";
+    golden.section = Section(apertures, "2 3 11", layerLines);
     golden.errors = errors;
     golden.recognized = recognized;
     golden.unrecognized = unrecognized;
@@ -65,9 +66,6 @@ GoldenCase Converted(const std::string& label, int type, const std::string& repo
     if (!errors.empty()) golden.shown.push_back(kErrorFileBox);
     return golden;
 }
-
-// Report sizes in mils, as the header pass of such a report leaves them.
-void Mils() { gUnitsScale = 0.001; }
 
 // A line of text with a field starting at a 1-based column.
 std::string AtColumn(const std::string& head, std::size_t column, const std::string& field) {
@@ -183,33 +181,43 @@ TEST_F(ParserGoldenTest, Compaq) {
 }
 
 TEST_F(ParserGoldenTest, Consultech) {
+    // The header: units, a block of five lines per layer, the number format.
+    const std::string header =
+        "C mils\n"
+        "TOP COPPER\nx\nx\nx\n 3\n"
+        " 2 integer digits\n"
+        " 4\n"
+        "L\n"
+        "A\n";
+    const std::string apertures =
+        "10 0 0.05 0\n"
+        "11 2 0.08 0.04\n"
+        "12 1 0.06 0\n"
+        "13 1 0.07 0\n"
+        "14 6 0.1 6\n"
+        "15 5 0.1 0.01 0.08 4 45\n"
+        "16 5 0.1 0.01 0.06 4 90\n"
+        "17 17 0.08 0.04 0\n"
+        "18 6 0.05 10\n"
+        "19 14 0.1 1 <9> 0.1 0.1 \n"
+        "1007 15 0.03 7 0\n";
     GoldenCase golden = Converted("Consultech", kConsultech,
-                                  "10 1 50 50\n"
-                                  "11 2 80 40\n"
-                                  "12 2 60 60\n"
-                                  "13 8 70\n"
-                                  "14 3 100\n"
-                                  "15 5 100\n"
-                                  "16 12 100 60\n"
-                                  "17 7 80 40\n"
-                                  "18 10 50\n"
-                                  "19 9 50\n"
-                                  "7 1 30\n"
-                                  "20 0 50\n"
-                                  "21 1 5.0\n",
-                                  "10 0 0.05 0\n"
-                                  "11 2 0.08 0.04\n"
-                                  "12 1 0.06 0\n"
-                                  "13 1 0.07 0\n"
-                                  "14 6 0.1 6\n"
-                                  "15 5 0.1 0.01 0.08 4 45\n"
-                                  "16 5 0.1 0.01 0.06 4 90\n"
-                                  "17 17 0.08 0.04 0\n"
-                                  "18 6 0.05 10\n"
-                                  "19 14 0.1 1 <9> 0.1 0.1 \n"
-                                  "1007 15 0.03 7 0\n",
-                                  10, 1, 1, UnrecognizedShapeError(10, "19 9 50"));
-    golden.before = Mils;
+                                  header +
+                                      "10 1 50 50\n"
+                                      "11 2 80 40\n"
+                                      "12 2 60 60\n"
+                                      "13 8 70\n"
+                                      "14 3 100\n"
+                                      "15 5 100\n"
+                                      "16 12 100 60\n"
+                                      "17 7 80 40\n"
+                                      "18 10 50\n"
+                                      "19 9 50\n"
+                                      "7 1 30\n"
+                                      "20 0 50\n"
+                                      "21 1 5.0\n",
+                                  apertures, 10, 1, 1, UnrecognizedShapeError(20, "19 9 50"));
+    golden.section = Section(apertures, "2 4 11", "1 3 1 TOP_COPPER 0 1\n");
     Check(golden);
 }
 
@@ -250,13 +258,14 @@ TEST_F(ParserGoldenTest, HiwireTakesTheUnitOfEachLine) {
                     4, 1, 1, UnrecognizedShapeError(5, " D14 2.000m x 1.000m x 0.000m HEXAGON")));
 
     GoldenCase metric = Converted("Hiwire, metric output", kHiwire,
+                                  "2.3 format, leading zeros omitted, absolute mm\n"
                                   " D10 1.000m x 1.000m x 0.000m ROUND\n"
                                   " D11 0.100i x 0.050i x 0.000i OVAL\n",
                                   "10 0 0.1 0\n"
                                   "11 3 0.254 0.127\n",
                                   2, 0);
     metric.section = Section("10 0 0.1 0\n11 3 0.254 0.127\n", "2 3 15");
-    metric.before = [] { gDefaultSettings.formatFlags |= kMetricOutput; };
+    metric.options = "Map=True, Units=mm";
     Check(metric);
 }
 
@@ -310,6 +319,7 @@ TEST_F(ParserGoldenTest, IGIReadsItsDCodeTable) {
     tooMany.label = "IGI, more than a thousand D codes";
     tooMany.type = kIGI;
     tooMany.report = "DCODES = 10-1100\n1 10 RO 0.05\n";
+    tooMany.options = "Units=inches";
     tooMany.shown = {"Error number 12:\n{list} uses more than 1000 D codes."};
     Check(tooMany);
 }
@@ -472,7 +482,7 @@ TEST_F(ParserGoldenTest, Sun) {
                                   "17 17 0.08 0.04 0.01\n"
                                   "18 14 0.1 1 <xx50> 0.1 0.1 \n",
                                   8, 1, 1, UnrecognizedShapeError(9, "D18 1 xx50"));
-    golden.before = Mils;
+    golden.options = "Map=True, Units=mils";
     Check(golden);
 }
 
@@ -541,7 +551,7 @@ TEST_F(ParserGoldenTest, ApSource2ContinuesAThermal) {
                   4, 2, 0,
                   UnrecognizedShapeError(4, "Ap: 13 Shape: Thermal") +
                       UnrecognizedShapeError(6, "Ap: 14 Shape: Octagon Width: 0.05 Height: 0.05"));
-    golden.options = "Map=False";
+    golden.options = "Map=False, Units=inches";
     Check(golden);
 }
 
@@ -560,6 +570,8 @@ TEST_F(ParserGoldenTest, ApSource3) {
 
 TEST_F(ParserGoldenTest, ApSource5) {
     Check(Converted("Ap Source 5", kApSource5,
+                    "TOP\n"
+                    "\n"
                     "1 - D10* 0.050 INCH ROUND\n"
                     "2 - D11* 0.060 INCH SQUARE\n"
                     "3 - D12* CUSTOM TARG\n"
@@ -572,8 +584,9 @@ TEST_F(ParserGoldenTest, ApSource5) {
                     "13 5 0.08 0.012 0.06 4 45\n"
                     "15 14 0.1 1 <OVAL-0.05X0> 0.1 0.1 \n",
                     4, 1, 1,
-                    ErrorEntry(5, "\nSyntax error line 5.\n5 - D14* T/R:0.060 ID\n") +
-                        UnrecognizedShapeError(6, "6 - D15* 0.050 INCH OVAL")));
+                    ErrorEntry(5, "\nSyntax error line 7.\n5 - D14* T/R:0.060 ID\n") +
+                        UnrecognizedShapeError(8, "6 - D15* 0.050 INCH OVAL"),
+                    "1 1 1 TOP 0 1\n"));
 }
 
 TEST_F(ParserGoldenTest, ApSource6) {

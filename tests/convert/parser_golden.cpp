@@ -39,9 +39,10 @@ std::string Crlf(const std::string& text) {
     return out;
 }
 
-std::string Section(const std::string& apertureLines, const std::string& format) {
-    return "[<4\nin.pho\n" + format + "\n" + apertureLines +
-           "0\n0\n18688 20736 20224\n1.0 1.0 0.0005\n0 0\n]\n";
+std::string Section(const std::string& apertureLines, const std::string& format,
+                    const std::string& layerLines) {
+    return "[<4\nin.pho\n" + format + "\n" + apertureLines + "0\n" + layerLines +
+           "0\n18688 20736 20224\n1.0 1.0 0.0005\n0 0\n]\n";
 }
 
 std::string ErrorEntry(unsigned number, const std::string& message) {

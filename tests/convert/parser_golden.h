@@ -50,8 +50,10 @@ struct GoldenCase {
 std::string Crlf(const std::string& text);
 
 // A whole environment section: the header with the list's number format
-// (the defaults unless given), the aperture lines, and the trailer.
-std::string Section(const std::string& apertureLines, const std::string& format = "2 3 11");
+// (the defaults unless given), the aperture lines, and the trailer with the
+// layer lines the report named.
+std::string Section(const std::string& apertureLines, const std::string& format = "2 3 11",
+                    const std::string& layerLines = "");
 
 // The error file's entry of an unrecognised shape and of a refused D code.
 std::string UnrecognizedShapeError(int line, const std::string& text);
