@@ -2,6 +2,7 @@
 
 #include "app/application.h"
 #include "app/commands/command_router.h"
+#include "app/dialogs/shared_dialog_hooks.h"
 #include "app/document.h"
 #include "app/options_file.h"
 #include "app/ui/view_window.h"
@@ -13,6 +14,7 @@ bool StartApp() {
     ui::InstallCommandRouter(&MainCommandRouter());
     if (!display::StartDisplay()) return false;
     InstallViewWindowHooks();
+    InstallSharedDialogHooks();
     return true;
 }
 

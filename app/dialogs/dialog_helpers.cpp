@@ -35,4 +35,19 @@ int FindComboTextIndex(const ui::ComboBox& combo) {
     return combo.FindPrefix(0, text);
 }
 
+std::optional<std::int64_t> LeadingInteger(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+    if (i >= text.size() || text[i] < '0' || text[i] > '9') return std::nullopt;
+    constexpr std::int64_t kLimit = INT64_MAX / 10;
+    std::int64_t value = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+        value = value > kLimit ? INT64_MAX : value * 10 + (text[i] - '0');
+        if (value < 0) value = INT64_MAX;
+    }
+    return negative ? -value : value;
+}
+
 }  // namespace app

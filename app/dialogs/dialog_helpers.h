@@ -2,7 +2,10 @@
 // list of them, and filling and searching combo boxes.
 #pragma once
 
+#include <cstdint>
 #include <initializer_list>
+#include <optional>
+#include <string_view>
 
 namespace ui {
 class ComboBox;
@@ -25,5 +28,9 @@ void FillComboFromList(ui::ComboBox& combo, const char* const* items, int select
 // wrapping round, whose text equals the text, then whose text begins with it
 // (case ignored both times); -1 when none.
 int FindComboTextIndex(const ui::ComboBox& combo);
+
+// The integer a typed text begins with, after blanks and one sign; nothing
+// when it begins with no digit. A number beyond 64 bits saturates.
+std::optional<std::int64_t> LeadingInteger(std::string_view text);
 
 }  // namespace app

@@ -212,31 +212,33 @@ ApertureSlot* FindApertureByShapeWithFlags(const ApertureShape* shape, int fromD
                          [&](const ApertureSlot& slot) { return slot.shape.Equals(*shape); });
 }
 
-char* DescribeAperture(char* buffer, const ApertureShape* shape) {
-    static constexpr const char* kPolarityNames[3] = {"    ", "POEX", "POIN"};
-    char text[128];
-    const int type = shape->type;
-    int n = std::snprintf(text, sizeof text, "%c", ShapeLetterOf(type));
-    char* rest = text + n;
-    const std::size_t room = sizeof text - static_cast<std::size_t>(n);
-    if (type == kBlankedShape || type == kUndefinedShape) {
-        std::snprintf(rest, room, "%13s", "");
-    } else if (type == kPolygonOutlineShape) {
-        const int polarity = shape->sizeY >= 0 && shape->sizeY <= 2 ? shape->sizeY : 0;
-        std::snprintf(rest, room, "%-6d %s  ", shape->sizeX, kPolarityNames[polarity]);
-    } else {
-        int m = std::snprintf(rest, room, "%-6g ", InternalToUser(shape->sizeX));
-        if (m < 0) m = 0;
-        char* y = rest + std::min<std::size_t>(static_cast<std::size_t>(m), room - 1);
-        const std::size_t yRoom = room - static_cast<std::size_t>(y - rest);
-        if (type == kDrawnTargetShape || type == kNcToolShape) {
-            std::snprintf(y, yRoom, "%c%-5d", type == kDrawnTargetShape ? 'D' : 'T', shape->sizeY);
-        } else if (ShapeTypeHas(type, kSizeYExempt)) {
-            std::snprintf(y, yRoom, "%-6g", static_cast<double>(shape->sizeY));
-        } else {
-            std::snprintf(y, yRoom, "%-6g", InternalToUser(shape->sizeY));
-        }
+ApertureSizeTexts DescribeApertureSizes(const ApertureShape& shape) {
+    static constexpr const char* kPolarityNames[3] = {"", "POEX", "POIN"};
+    char x[64] = "";
+    char y[64] = "";
+    const int type = shape.type;
+    if (type == kBlankedShape || type == kUndefinedShape) return {};
+    if (type == kPolygonOutlineShape) {
+        const int polarity = shape.sizeY >= 0 && shape.sizeY <= 2 ? shape.sizeY : 0;
+        std::snprintf(x, sizeof x, "%d", shape.sizeX);
+        return {x, kPolarityNames[polarity]};
     }
+    std::snprintf(x, sizeof x, "%g", InternalToUser(shape.sizeX));
+    if (type == kDrawnTargetShape || type == kNcToolShape) {
+        std::snprintf(y, sizeof y, "%c%d", type == kDrawnTargetShape ? 'D' : 'T', shape.sizeY);
+    } else if (ShapeTypeHas(type, kSizeYExempt)) {
+        std::snprintf(y, sizeof y, "%g", static_cast<double>(shape.sizeY));
+    } else {
+        std::snprintf(y, sizeof y, "%g", InternalToUser(shape.sizeY));
+    }
+    return {x, y};
+}
+
+char* DescribeAperture(char* buffer, const ApertureShape* shape) {
+    const ApertureSizeTexts sizes = DescribeApertureSizes(*shape);
+    char text[160];
+    std::snprintf(text, sizeof text, "%c%-6s %-6s", ShapeLetterOf(shape->type), sizes.x.c_str(),
+                  sizes.y.c_str());
     const std::size_t length = std::min(std::strlen(text), kApertureDescriptionSize - 1);
     std::memcpy(buffer, text, length);
     buffer[length] = '\0';

@@ -67,6 +67,14 @@ ApertureSlot* FindApertureByShapeWithFlags(const ApertureShape* shape, int fromD
 // 14 characters in all. The buffer holds kApertureDescriptionSize bytes.
 inline constexpr std::size_t kApertureDescriptionSize = 15;
 char* DescribeAperture(char* buffer, const ApertureShape* shape);
+// The two sizes of that description, each whole and unpadded: X and Y in user
+// units, or what the shape keeps in their place (a tool, a polarity); both
+// empty for a blanked or undefined shape.
+struct ApertureSizeTexts {
+    std::string x;
+    std::string y;
+};
+ApertureSizeTexts DescribeApertureSizes(const ApertureShape& shape);
 std::string DescribeApertureText(const ApertureShape& shape);
 
 // "%d new D Code(s) created" with gNewDCodeCount, as a result message.

@@ -23,6 +23,14 @@ bool InRange(int index, int count) { return index >= 0 && index < count; }
 
 }  // namespace
 
+// ---- Static ----------------------------------------------------------------------------
+
+void Static::SetFill(std::optional<platform::Colour> fill) {
+    if (fill_ == fill) return;
+    fill_ = fill;
+    NotifyPeer(Change::Content);
+}
+
 // ---- Picture ---------------------------------------------------------------------------
 
 void Picture::SetImage(std::string_view name) {

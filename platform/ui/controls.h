@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,10 +17,17 @@
 
 namespace ui {
 
-// A text label.
+// A text label. A label may be painted in a colour of the program's (a
+// colour swatch); it has none unless one is set.
 class Static : public Window {
   public:
     Static(int id, Window* parent) : Window(WindowKind::Static, id, parent) {}
+
+    const std::optional<platform::Colour>& Fill() const { return fill_; }
+    void SetFill(std::optional<platform::Colour> fill);
+
+  private:
+    std::optional<platform::Colour> fill_;
 };
 
 // A group box around other controls.

@@ -18,6 +18,10 @@ class StaticPeer : public WxPeer {
 
   protected:
     void Apply(ui::Change what) override {
+        if (what == ui::Change::Content) {
+            ShowFill();
+            return;
+        }
         if (what != ui::Change::Text) return;
         label_->SetLabel(ToWx(Model().GetText()));
         // A label given a width wraps its text in it.
@@ -27,6 +31,14 @@ class StaticPeer : public WxPeer {
     }
 
   private:
+    void ShowFill() {
+        const auto& fill = static_cast<ui::Static&>(Model()).Fill();
+        label_->SetBackgroundColour(fill
+                                        ? wxColour(platform::RedOf(*fill), platform::GreenOf(*fill),
+                                                   platform::BlueOf(*fill))
+                                        : wxNullColour);
+    }
+
     wxStaticText* label_;
 };
 
@@ -131,7 +143,10 @@ wxWindow* CreatePictureWidget(ui::Picture& model, wxWindow* parent) {
 
 std::unique_ptr<WxPeer> CreateStaticPeer(ui::Static& model, wxWindow* widget) {
     auto* label = dynamic_cast<wxStaticText*>(widget);
-    return label ? std::make_unique<StaticPeer>(model, label) : nullptr;
+    if (label == nullptr) return nullptr;
+    auto peer = std::make_unique<StaticPeer>(model, label);
+    if (model.Fill()) peer->Changed(model, ui::Change::Content);
+    return peer;
 }
 
 std::unique_ptr<WxPeer> CreateGroupPeer(ui::GroupBox& model, wxWindow* widget) {

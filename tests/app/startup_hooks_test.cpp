@@ -34,7 +34,7 @@ constexpr const char* kImportExport = "import and export commands, bridge to the
 const std::vector<LaterHook> kSetLater = {
     {"AskUndoMemoryLimit", 17, kSharedDialogs},
     {"AddTextDialog", 17, kSharedDialogs},
-    {"AskLayerRange", 17, kSharedDialogs},
+    {"LayersTableSelectedRows", 23, kLayersTable},
     {"ViewMouse", 19, kInteraction},
     {"ViewKey", 19, kInteraction},
     {"ConvertToolPoints", 19, kInteraction},
