@@ -41,7 +41,8 @@ void CColorSwatchList::Fill(int layer) {
     for (std::size_t i = 0; i < colours.size(); ++i) colours[i] = palette[i];
     if (list_ == nullptr) return;
     list_->ResetContent();
-    for (int i = 0; i < kSwatchCount; ++i) list_->AddString("");
+    // The texts name the colour indexes for scripts; the painter shows the colours.
+    for (int i = 1; i <= kSwatchCount; ++i) list_->AddString(std::to_string(i));
     list_->SetCurSel(engine::LayerRecordOf(layer).colour - 1);
 }
 
