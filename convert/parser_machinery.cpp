@@ -134,6 +134,30 @@ void ReportUnrecognizedSizeCustom() {
     WriteSizeCustom();
 }
 
+namespace {
+
+void WriteShapeOf(int index, std::initializer_list<unsigned> shapes, bool keepY) {
+    if (index < 0 || static_cast<std::size_t>(index) >= shapes.size()) {
+        WriteSizeCustom();
+        return;
+    }
+    const unsigned shape = shapes.begin()[index];
+    if (keepY)
+        WriteStandardApertureWithY(shape);
+    else
+        WriteStandardAperture(shape);
+}
+
+}  // namespace
+
+void WriteShapeOfIndex(int index, std::initializer_list<unsigned> shapes) {
+    WriteShapeOf(index, shapes, false);
+}
+
+void WriteShapeOfIndexWithY(int index, std::initializer_list<unsigned> shapes) {
+    WriteShapeOf(index, shapes, true);
+}
+
 void TakeBackAsUnrecognized() {
     --gRecognizedCount;
     ReportUnrecognizedSizeCustom();
@@ -339,6 +363,18 @@ void ReadSizesFrom(std::string_view text) {
     SetNumberCursor(text);
     gSizeX = ReadNextNumber();
     gSizeY = ReadNextNumber();
+}
+
+unsigned ToCount(double value) {
+    const int whole = ToWholeNumber(value);
+    return whole > 0 ? static_cast<unsigned>(whole) : 0u;
+}
+
+bool NumberCursorToText(std::string_view text) {
+    const std::size_t at = gLineBuffer.find(text);
+    if (at == std::string::npos) return false;
+    SetNumberCursor(std::string_view(gLineBuffer).substr(at));
+    return true;
 }
 
 void SwapSizes() { std::swap(gSizeX, gSizeY); }

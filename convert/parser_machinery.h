@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -92,6 +93,11 @@ bool ApplyThermalGapDefault(double& gap, bool scale);
 // take-back form first undoes the count of a shape the parser had counted
 // as recognised.
 void ReportUnrecognizedSizeCustom();
+// For a keyword table whose words name shapes one to one: the shape of the
+// index found is written standard (or keeping its second size), an index
+// of -1 gives the size custom.
+void WriteShapeOfIndex(int index, std::initializer_list<unsigned> shapes);
+void WriteShapeOfIndexWithY(int index, std::initializer_list<unsigned> shapes);
 void TakeBackAsUnrecognized();
 
 // ---- Writers ---------------------------------------------------------------------------------
@@ -142,6 +148,11 @@ int ToWholeNumber(double value);
 // gSizeX and gSizeY from the first two numbers of text (0 for a missing
 // one); the number cursor is left on text, which must outlive its use.
 void ReadSizesFrom(std::string_view text);
+// The same held at 0 and above: a count.
+unsigned ToCount(double value);
+// Puts the number cursor where text first occurs in the current line; false,
+// with the cursor left alone, when the line does not hold it.
+bool NumberCursorToText(std::string_view text);
 void SwapSizes();
 // A second size equal to the first is no second size.
 void ClearSizeYWhenEqual();

@@ -5,6 +5,7 @@
 #include "convert/conversion_state.h"
 #include "convert/library_messages.h"
 #include "convert/parsers/cadstar_parser.h"
+#include "convert/parsers/keyword_table_parsers.h"
 #include "convert/parsers/one_line_parsers.h"
 #include "convert/parsers/shape_letter_parsers.h"
 #include "convert/parsers/whole_report_parsers.h"
@@ -130,7 +131,7 @@ constexpr ApertureParser kNotAvailable = &ParserNotAvailable;
 
 // Rows 19 and 39 share the Gerbtool parser, rows 6 and 46 the Cadstar parser.
 const ApertureParser ApertureParserTable[kApertureSourceCount] = {
-    kNotAvailable,              // 0 ParseAlphaC
+    &ParseAlphaC,               // 0 ParseAlphaC
     &ParseApple,                // 1 ParseApple
     &ParseAssociatedDesigners,  // 2 ParseAssociatedDesigners
     &ParseCAD3D,                // 3 ParseCAD3D
@@ -145,27 +146,27 @@ const ApertureParser ApertureParserTable[kApertureSourceCount] = {
     kNotAvailable,              // 12 ParseDAZIX
     kNotAvailable,              // 13 ParseEagle
     kNotAvailable,              // 14 ParseEEDesigner
-    kNotAvailable,              // 15 ParseExcellon
-    kNotAvailable,              // 16 ParseEZBoard
+    &ParseExcellon,             // 15 ParseExcellon
+    &ParseEZBoard,              // 16 ParseEZBoard
     kNotAvailable,              // 17 ParseGAP
     kNotAvailable,              // 18 ParseGCCAM
     kNotAvailable,              // 19 ParseGerbtool
     &ParseHadco,                // 20 ParseHadco
     &ParseHiwire,               // 21 ParseHiwire
     &ParseHNS,                  // 22 ParseHNS
-    kNotAvailable,              // 23 ParseHoneywell
-    kNotAvailable,              // 24 ParseHPEGS
+    &ParseHoneywell,            // 23 ParseHoneywell
+    &ParseHPEGS,                // 24 ParseHPEGS
     &ParseHPGerb,               // 25 ParseHPGerb
-    kNotAvailable,              // 26 ParseHyperEdit
+    &ParseHyperEdit,            // 26 ParseHyperEdit
     &ParseIGI,                  // 27 ParseIGI
     &ParseInteractive,          // 28 ParseInteractive
     &ParseIntergraph,           // 29 ParseIntergraph
-    kNotAvailable,              // 30 ParseIomega
+    &ParseIomega,               // 30 ParseIomega
     &ParseIvex,                 // 31 ParseIvex
     &ParseKLA,                  // 32 ParseKLA
     &ParseQRV724,               // 33 ParseQRV724
     &ParseQuorvinEnvironment,   // 34 ParseQuorvinEnvironment
-    kNotAvailable,              // 35 ParseMDAOEH
+    &ParseMDAOEH,               // 35 ParseMDAOEH
     &ParseMegatek,              // 36 ParseMegatek
     kNotAvailable,              // 37 ParseMentor
     kNotAvailable,              // 38 ParseOptrotech
@@ -173,7 +174,7 @@ const ApertureParser ApertureParserTable[kApertureSourceCount] = {
     kNotAvailable,              // 40 ParsePads
     kNotAvailable,              // 41 ParsePar
     kNotAvailable,              // 42 ParsePcad
-    kNotAvailable,              // 43 ParsePerkinElmer
+    &ParsePerkinElmer,          // 43 ParsePerkinElmer
     kNotAvailable,              // 44 ParsePlanMaster
     &ParseProtel,               // 45 ParseProtel
     &ParseCadstar,              // 46 ParseCadstar
@@ -197,46 +198,46 @@ const ApertureParser ApertureParserTable[kApertureSourceCount] = {
     &ParseApSource9,            // 64 ParseApSource9
     &ParseApSource10,           // 65 ParseApSource10
     &ParseApSource11,           // 66 ParseApSource11
-    kNotAvailable,              // 67 ParseApSource12
+    &ParseApSource12,           // 67 ParseApSource12
     kNotAvailable,              // 68 ParseApSource13
     &ParseApSource14,           // 69 ParseApSource14
-    kNotAvailable,              // 70 ParseApSource15
-    kNotAvailable,              // 71 ParseApSource16
+    &ParseApSource15,           // 70 ParseApSource15
+    &ParseApSource16,           // 71 ParseApSource16
     kNotAvailable,              // 72 ParseApSource17
-    kNotAvailable,              // 73 ParseApSource18
-    kNotAvailable,              // 74 ParseApSource19
-    kNotAvailable,              // 75 ParseApSource20
+    &ParseApSource18,           // 73 ParseApSource18
+    &ParseApSource19,           // 74 ParseApSource19
+    &ParseApSource20,           // 75 ParseApSource20
     &ParseApSource21,           // 76 ParseApSource21
     &ParseApSource22,           // 77 ParseApSource22
     &ParseApSource23,           // 78 ParseApSource23
     &ParseApSource24,           // 79 ParseApSource24
     kNotAvailable,              // 80 ParseApSource25
     &ParseApSource26,           // 81 ParseApSource26
-    kNotAvailable,              // 82 ParseApSource27
-    kNotAvailable,              // 83 ParseApSource28
+    &ParseApSource27,           // 82 ParseApSource27
+    &ParseApSource28,           // 83 ParseApSource28
     &ParseApSource29,           // 84 ParseApSource29
-    kNotAvailable,              // 85 ParseApSource30
-    kNotAvailable,              // 86 ParseApSource31
+    &ParseApSource30,           // 85 ParseApSource30
+    &ParseApSource31,           // 86 ParseApSource31
     &ParseApSource32,           // 87 ParseApSource32
-    kNotAvailable,              // 88 ParseApSource33
+    &ParseApSource33,           // 88 ParseApSource33
     &ParseApSource34,           // 89 ParseApSource34
-    kNotAvailable,              // 90 ParseApSource35
-    kNotAvailable,              // 91 ParseApSource36
+    &ParseApSource35,           // 90 ParseApSource35
+    &ParseApSource36,           // 91 ParseApSource36
     &ParseApSource37,           // 92 ParseApSource37
-    kNotAvailable,              // 93 ParseApSource38
+    &ParseApSource38,           // 93 ParseApSource38
     &ParseApSource39,           // 94 ParseApSource39
-    kNotAvailable,              // 95 ParseApSource40
-    kNotAvailable,              // 96 ParseApSource41
-    kNotAvailable,              // 97 ParseApSource42
-    kNotAvailable,              // 98 ParseApSource43
-    kNotAvailable,              // 99 ParseApSource44
-    kNotAvailable,              // 100 ParseApSource45
-    kNotAvailable,              // 101 ParseApSource46
+    &ParseApSource40,           // 95 ParseApSource40
+    &ParseApSource41,           // 96 ParseApSource41
+    &ParseApSource42,           // 97 ParseApSource42
+    &ParseApSource43,           // 98 ParseApSource43
+    &ParseApSource44,           // 99 ParseApSource44
+    &ParseApSource45,           // 100 ParseApSource45
+    &ParseApSource46,           // 101 ParseApSource46
     kNotAvailable,              // 102 ParseApSource47
-    kNotAvailable,              // 103 ParseApSource48
-    kNotAvailable,              // 104 ParseApSource49
+    &ParseApSource48,           // 103 ParseApSource48
+    &ParseApSource49,           // 104 ParseApSource49
     &ParseApSource50,           // 105 ParseApSource50
-    kNotAvailable,              // 106 ParseApSource51
+    &ParseApSource51,           // 106 ParseApSource51
 };
 
 void ParserNotAvailable() {

@@ -238,13 +238,11 @@ namespace {
 // the size. Without the count the line cannot be read in full; a count of 0
 // leaves the shape unknown.
 void ConvertApSource34Moire() {
-    const std::size_t slash = gLineBuffer.find('/');
-    if (slash == std::string::npos) {
+    if (!NumberCursorToText("/")) {
         ReportParserError(kErrorSyntax, {gLineNumber, gLineBuffer, gInputPath});
         ++gUnrecognizedCount;
         return;
     }
-    SetNumberCursor(std::string_view(gLineBuffer).substr(slash + 1));
     gSizeY = ReadNextNumber();
     if (gSizeY == 0.0) {
         ReportUnrecognizedSizeCustom();

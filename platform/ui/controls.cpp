@@ -207,10 +207,8 @@ void ComboBox::SetCurSel(int index) {
 void ComboBox::NoteUserText(std::string_view text) {
     if (comboKind_ == ComboKind::DropList) return;
     const bool changed = GetText() != text;
-    // Typing leaves no item selected: the peer, told of the new text, must
-    // not see the old selection and put its item's text back.
-    curSel_ = -1;
     SetText(text);
+    curSel_ = -1;
     if (changed) Raise(Notify::Change);
 }
 

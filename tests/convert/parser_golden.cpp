@@ -6,6 +6,7 @@
 #include "convert/conversion_state.h"
 #include "convert/library_state.h"
 #include "convert/parser_machinery.h"
+#include "convert/source_types.h"
 #include "convert/text_input.h"
 #include "tests/platform/temp_folder.h"
 
@@ -32,6 +33,13 @@ std::string Fill(std::string text, const std::string& list, const std::string& e
 }
 
 }  // namespace
+
+int SourceTypeNamed(const std::string& name) {
+    for (int i = 0; i < kApertureSourceCount; ++i)
+        if (name == ApertureSourceNames[i]) return i;
+    ADD_FAILURE() << "no source type " << name;
+    return -1;
+}
 
 std::string Crlf(const std::string& text) {
     std::string out;

@@ -46,6 +46,9 @@ struct GoldenCase {
     std::function<void()> before;
 };
 
+// The source type of that exact name.
+int SourceTypeNamed(const std::string& name);
+
 // Every line feed of text as CR LF, as the library writes its files.
 std::string Crlf(const std::string& text);
 

@@ -19,17 +19,10 @@ namespace {
 using namespace convert;
 using namespace convertgolden;
 
-int TypeNamed(const std::string& name) {
-    for (int i = 0; i < kApertureSourceCount; ++i)
-        if (name == ApertureSourceNames[i]) return i;
-    ADD_FAILURE() << "no source type " << name;
-    return -1;
-}
-
 GoldenCase Case(const char* label, const char* type, const char* report) {
     GoldenCase golden;
     golden.label = label;
-    golden.type = TypeNamed(type);
+    golden.type = SourceTypeNamed(type);
     golden.report = report;
     golden.options = "Units=inch";
     return golden;
