@@ -62,7 +62,10 @@ CFileBrowse::CFileBrowse(const char* title, const char* initialName, const char*
                          bool severalFiles)
     : CFileDialog(true, nullptr, initialName, filter, severalFiles ? kFileMultipleSelection : 0u) {
     SetTitle(title != nullptr ? title : "Browse Files");
+    OnFileNameChange();
 }
+
+void CFileBrowse::OnFileNameChange() { request_.acceptLabel = "&OK"; }
 
 // The child template's dialog, which hands its opening, its data and its
 // commands to the chooser.

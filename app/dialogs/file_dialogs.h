@@ -29,6 +29,8 @@ class CFileDialog {
     CFileDialog& operator=(const CFileDialog&) = delete;
 
     void SetTitle(const char* title) { request_.title = title != nullptr ? title : ""; }
+    // The text of the chooser's accept button; empty: the toolkit's own.
+    const std::string& AcceptLabel() const { return request_.acceptLabel; }
     int DoModal();
 
     // After IDOK: every chosen path, full, in the chooser's order; the first one.
@@ -46,9 +48,15 @@ class CFileDialog {
 };
 
 // Open chooser for one or several files, titled title or "Browse Files".
+// It picks names rather than opening files: its accept button reads "&OK".
 class CFileBrowse : public CFileDialog {
   public:
     CFileBrowse(const char* title, const char* initialName, const char* filter, bool severalFiles);
+
+  protected:
+    // Relabels the accept button "&OK". Done before the chooser opens, so the
+    // button reads so from the start, not only once a name was typed.
+    void OnFileNameChange();
 };
 
 // A chooser with the controls of a child dialog template below its own: an

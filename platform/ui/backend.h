@@ -47,8 +47,10 @@ struct FileChooserRequest {
     bool multiple = false;         // several files may be chosen (open only)
     bool overwritePrompt = false;  // a save chooser asks before replacing a file
     std::string title;             // empty: the toolkit's own
-    std::string folder;            // the folder it opens in; empty: the last one
-    std::string fileName;          // the name it proposes
+    // The accept button's text, '&' before its mnemonic; empty: the toolkit's own.
+    std::string acceptLabel;
+    std::string folder;    // the folder it opens in; empty: the last one
+    std::string fileName;  // the name it proposes
     std::string filter;
     int filterIndex = 0;     // the filter preselected, from 0
     std::string defaultExt;  // appended to a typed name without one ("txt")

@@ -2,6 +2,7 @@
 // child dialog template) are offered through the chooser's customize hook:
 // its buttons, check boxes, radio buttons, labels and edits appear in the
 // chooser and act on the child dialog's model.
+#include <gtk/gtk.h>
 #include <wx/colordlg.h>
 #include <wx/dirdlg.h>
 #include <wx/filedlg.h>
@@ -129,6 +130,29 @@ class ExtraControls : public wxFileDialogCustomizeHook {
     std::vector<std::pair<ui::Edit*, wxFileDialogTextCtrl*>> edits_;
 };
 
+// GTK's file chooser is a dialog whose accept button answers
+// GTK_RESPONSE_ACCEPT; wx offers no call to rename it. GTK marks the
+// mnemonic with '_' where the model uses '&'.
+void SetAcceptLabel(wxFileDialog& chooser, const std::string& label) {
+    GtkWidget* widget = chooser.GetHandle();
+    if (widget == nullptr || !GTK_IS_DIALOG(widget)) return;
+    GtkWidget* accept = gtk_dialog_get_widget_for_response(GTK_DIALOG(widget), GTK_RESPONSE_ACCEPT);
+    if (accept == nullptr || !GTK_IS_BUTTON(accept)) return;
+    std::string mnemonic;
+    for (std::size_t i = 0; i < label.size(); ++i) {
+        if (label[i] == '_') {
+            mnemonic += "__";
+        } else if (label[i] == '&' && i + 1 < label.size() && label[i + 1] == '&') {
+            mnemonic += '&';
+            ++i;
+        } else {
+            mnemonic += label[i] == '&' ? '_' : label[i];
+        }
+    }
+    gtk_button_set_use_underline(GTK_BUTTON(accept), TRUE);
+    gtk_button_set_label(GTK_BUTTON(accept), mnemonic.c_str());
+}
+
 }  // namespace
 
 ui::FileChooserResult RunFileChooser(const ui::FileChooserRequest& request) {
@@ -143,6 +167,7 @@ ui::FileChooserResult RunFileChooser(const ui::FileChooserRequest& request) {
                                                 : Wildcard(request.filter),
                          style);
     chooser.SetFilterIndex(request.filterIndex);
+    if (!request.acceptLabel.empty()) SetAcceptLabel(chooser, request.acceptLabel);
     // The extra controls are open while the chooser runs.
     ui::ExtraControlsScope extra(request);
     std::unique_ptr<ExtraControls> hook;

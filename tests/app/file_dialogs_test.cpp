@@ -86,6 +86,14 @@ TEST_F(FileDialogsTest, TheChosenFolderBecomesCurrentWithoutTheWorkingDirectory)
     EXPECT_EQ(choosers[0].caption, "Open Layer");
 }
 
+TEST_F(FileDialogsTest, TheBrowseChooserAcceptsWithOkWhereOpenChoosersKeepTheirOwnButton) {
+    // Browsing picks a name; opening a file keeps the toolkit's "Open".
+    EXPECT_EQ(CFileBrowse(nullptr, nullptr, nullptr, false).AcceptLabel(), "&OK");
+    EXPECT_EQ(CFileBrowse("Layer 3 Name", nullptr, nullptr, true).AcceptLabel(), "&OK");
+    EXPECT_EQ(CFileDialog(true, nullptr, nullptr, nullptr, 0).AcceptLabel(), "");
+    EXPECT_EQ(CFileDialog(false, "gbr", nullptr, nullptr, kFileOverwritePrompt).AcceptLabel(), "");
+}
+
 std::vector<std::string> gHandled;
 bool HandleAll(const char* path) {
     gHandled.push_back(path);
