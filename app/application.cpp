@@ -152,7 +152,8 @@ void CQ4815App::TransferPersistence(bool load, bool applyStartupDirectory) {
         const int x1 = ReadInt(P, "x1", r.x), y1 = ReadInt(P, "y1", r.y);
         const int x2 = ReadInt(P, "x2", r.Right()), y2 = ReadInt(P, "y2", r.Bottom());
         r = ui::Rect{x1, y1, x2 - x1, y2 - y1};
-        if (r.width < 1 || r.height < 1) r = WindowPlacement{}.normal;
+        if (r.width < 1) r.width = WindowPlacement{}.normal.width;
+        if (r.height < 1) r.height = WindowPlacement{}.normal.height;
         if (ui::HasBackend()) r = ClampToScreens(r, ui::GetBackend().ScreenRects());
         if (frame_) frame_->SetPlacement(placement);
 

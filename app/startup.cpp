@@ -3,10 +3,12 @@
 #include "app/application.h"
 #include "app/commands/command_router.h"
 #include "app/dialogs/shared_dialog_hooks.h"
+#include "app/dialogs/undo_memory.h"
 #include "app/document.h"
 #include "app/options_file.h"
 #include "app/ui/view_window.h"
 #include "display/display_hooks.h"
+#include "engine/core/dialog_hooks.h"
 
 namespace app {
 
@@ -15,6 +17,7 @@ bool StartApp() {
     if (!display::StartDisplay()) return false;
     InstallViewWindowHooks();
     InstallSharedDialogHooks();
+    engine::AskUndoMemoryLimitHook.Set(AskUndoMemoryLimit);
     return true;
 }
 

@@ -1,6 +1,8 @@
 // The commands the application handles.
 #include "app/application.h"
 #include "app/commands/command_table.h"
+#include "app/dialogs/about_box.h"
+#include "app/dialogs/undo_memory.h"
 
 namespace app {
 
@@ -23,6 +25,12 @@ void Run(CommandId id) {
         case kRestoreDefaultsCommand:
             OnRestoreDefaults();
             break;
+        case kMaxUndoMemoryCommand:
+            AskUndoMemoryLimit(false);
+            break;
+        case kAppAboutCommand:
+            OnAppAbout();
+            break;
         default:
             break;
     }
@@ -38,6 +46,8 @@ const CommandTarget& ApplicationCommands() {
             {kAppExitCommand, kAppExitCommand, Run, nullptr},
             {kHomePageCommand, kHomePageCommand, Run, nullptr},
             {kRestoreDefaultsCommand, kRestoreDefaultsCommand, Run, nullptr},
+            {kMaxUndoMemoryCommand, kMaxUndoMemoryCommand, Run, nullptr},
+            {kAppAboutCommand, kAppAboutCommand, Run, nullptr},
         }};
     return target;
 }

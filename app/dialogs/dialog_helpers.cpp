@@ -5,6 +5,32 @@
 
 namespace app {
 
+void FormatWindowText(ui::Window& window, std::initializer_list<std::string> values) {
+    const std::string& format = window.GetText();
+    std::string text;
+    auto next = values.begin();
+    for (std::size_t i = 0; i < format.size(); ++i) {
+        if (format[i] == '%' && i + 1 < format.size()) {
+            if (format[i + 1] == '%') {
+                text += '%';
+                ++i;
+                continue;
+            }
+            if (format[i + 1] == 's') {
+                if (next != values.end()) text += *next++;
+                ++i;
+                continue;
+            }
+        }
+        text += format[i];
+    }
+    window.SetText(text);
+}
+
+void FormatDlgItemText(ui::Window& dialog, int id, std::initializer_list<std::string> values) {
+    if (ui::Window* item = dialog.FindChild(id)) FormatWindowText(*item, values);
+}
+
 void DisableDlgItems(ui::Window& dialog, std::initializer_list<int> ids) {
     for (int id : ids) {
         if (ui::Window* item = dialog.FindChild(id)) item->Enable(false);

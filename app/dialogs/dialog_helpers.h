@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace ui {
@@ -13,6 +14,13 @@ class Window;
 }  // namespace ui
 
 namespace app {
+
+// The window's text (a template text with "%s" placeholders) with each "%s"
+// replaced by the next value, in order; "%%" stands for '%'. Placeholders
+// without a value are left out. Values are never read as formats.
+void FormatWindowText(ui::Window& window, std::initializer_list<std::string> values);
+// The same for the dialog's control with id.
+void FormatDlgItemText(ui::Window& dialog, int id, std::initializer_list<std::string> values);
 
 // Disables each listed control of the dialog (ids the dialog lacks are skipped).
 void DisableDlgItems(ui::Window& dialog, std::initializer_list<int> ids);

@@ -24,6 +24,7 @@ bool CMainFrame::Create() {
     ui::StatusBar& status = AddChild<ui::StatusBar>(kStatusBarId);
     status.SetPanes({{0, 0, "Ready"}, {kMessagePane, 0, ""}});
     SetStatusBar(&status);
+    MoveWindow(WindowPlacement{}.normal);
     return true;
 }
 

@@ -11,6 +11,10 @@ namespace platform {
 // <exe folder>/../lib/<fileName>; empty when the executable's folder is not known.
 std::string ProgramLibraryPath(std::string_view fileName);
 
+// The full path of a library of that file name ("libkestrelite.so") when the
+// process has it loaded now; empty otherwise. Nothing is loaded.
+std::string LoadedLibraryPath(const std::string& fileName);
+
 class SharedLibrary {
   public:
     SharedLibrary() = default;

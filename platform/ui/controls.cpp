@@ -207,8 +207,10 @@ void ComboBox::SetCurSel(int index) {
 void ComboBox::NoteUserText(std::string_view text) {
     if (comboKind_ == ComboKind::DropList) return;
     const bool changed = GetText() != text;
-    SetText(text);
+    // Typing leaves no item selected: the peer, told of the new text, must
+    // not see the old selection and put its item's text back.
     curSel_ = -1;
+    SetText(text);
     if (changed) Raise(Notify::Change);
 }
 

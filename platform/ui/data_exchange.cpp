@@ -162,4 +162,10 @@ void DdvMinMaxInt(DataExchange& dx, int value, int min, int max) {
     dx.Fail(WithValues(ProgramText(kIntegerRangeText), std::to_string(min), std::to_string(max)));
 }
 
+void DdvMinMaxDouble(DataExchange& dx, double value, double min, double max) {
+    if (!dx.IsSaving() || (value >= min && value <= max)) return;
+    dx.Fail(WithValues(ProgramText(kNumberRangeText), platform::FormatGeneral(min, 15),
+                       platform::FormatGeneral(max, 15)));
+}
+
 }  // namespace ui

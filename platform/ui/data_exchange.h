@@ -74,10 +74,12 @@ void DdxCBString(DataExchange& dx, int id, std::string& value);
 // value within [min, max] while saving, else the program's range message
 // naming both limits, blaming the last prepared control.
 void DdvMinMaxInt(DataExchange& dx, int value, int min, int max);
+void DdvMinMaxDouble(DataExchange& dx, double value, double min, double max);
 
 // String-table ids of the exchange's own messages.
 inline constexpr int kNotANumberText = 61700;
 inline constexpr int kNotAnIntegerText = 61701;
 inline constexpr int kIntegerRangeText = 61702;
+inline constexpr int kNumberRangeText = 61703;
 
 }  // namespace ui

@@ -3,6 +3,7 @@
 #include <wx/choice.h>
 #include <wx/combobox.h>
 #include <wx/listbox.h>
+#include <wx/utils.h>
 
 #include <vector>
 
@@ -125,6 +126,10 @@ class ListPeer : public WxPeer {
         const auto selected = [this](wxCommandEvent& event) { OnSelect(event.GetSelection()); };
         const auto activated = [this](wxCommandEvent& event) {
             if (applying_ || Writing() || event.GetSelection() < 0) return;
+            // GTK activates a row on Enter too, after selecting the row under
+            // the cursor alone; Enter belongs to the dialog's default button
+            // and must not change the selection.
+            if (!wxGetMouseState().LeftIsDown()) return;
             const int index = event.GetSelection();
             WriteToModel([&] { model_.NoteUserDoubleClick(index); });
         };

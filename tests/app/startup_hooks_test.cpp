@@ -32,7 +32,6 @@ constexpr const char* kImportExport = "import and export commands, bridge to the
 
 // The hooks that start-up leaves at their defaults, and who sets them.
 const std::vector<LaterHook> kSetLater = {
-    {"AskUndoMemoryLimit", 17, kSharedDialogs},
     {"AddTextDialog", 17, kSharedDialogs},
     {"LayersTableSelectedRows", 23, kLayersTable},
     {"ViewMouse", 19, kInteraction},

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -75,6 +76,28 @@ TEST(ControlsTest, AComboSelectionPutsItsTextInTheEditPart) {
     ui::ComboBox list(2, nullptr, ui::ComboKind::DropList);
     list.NoteUserText("typed");
     EXPECT_EQ(list.GetText(), "");
+}
+
+// A peer that notes the selection the combo box has when it is told of a new text.
+class SelectionAtText : public ui::WindowPeer {
+  public:
+    std::vector<int> seen;
+    void Changed(ui::Window& window, ui::Change what) override {
+        if (what == ui::Change::Text)
+            seen.push_back(static_cast<ui::ComboBox&>(window).GetCurSel());
+    }
+};
+
+TEST(ControlsTest, TypingIntoAComboTellsThePeerOfTheTextWithNoItemSelected) {
+    // A peer that still saw the old item would write its text back over the typing.
+    ui::ComboBox combo(1, nullptr, ui::ComboKind::DropDown);
+    combo.AddString(" 1) (SIG) top");
+    combo.SetCurSel(0);
+    auto peer = std::make_unique<SelectionAtText>();
+    SelectionAtText& seen = *peer;
+    combo.AttachPeer(std::move(peer));
+    combo.NoteUserText("1");
+    EXPECT_EQ(seen.seen, std::vector<int>{-1});
 }
 
 TEST(ControlsTest, AListViewSortsItsRowsByTheirDataAndKeepsTheSelectedRow) {
