@@ -1,5 +1,6 @@
 #include "app/dialogs/layer_color_dialog.h"
 
+#include "app/dialogs/dialog_helpers.h"
 #include "engine/core/program_options.h"
 #include "engine/core/view_state.h"
 #include "engine/job/layer_operations.h"
@@ -79,7 +80,7 @@ CLayerColorDialog::CLayerColorDialog(int layer, ui::Window* parent, bool note)
 
 bool CLayerColorDialog::OnInitDialog() {
     const bool focusLeft = ui::Dialog::OnInitDialog();
-    SetText("Set Layer " + std::to_string(layer_) + " Color");
+    FormatWindowText(*this, {std::to_string(layer_)});
     swatches_.Fill(layer_);
     OnCtlColor();
     return focusLeft;
