@@ -264,6 +264,18 @@ void WriteStandardAperture(unsigned shape) { WriteStandard(shape, shape > 1 ? gS
 
 void WriteStandardApertureWithY(unsigned shape) { WriteStandard(shape, gSizeY); }
 
+void WriteStandardOf(int index, std::initializer_list<unsigned> shapes, bool withY) {
+    if (index < 0 || static_cast<std::size_t>(index) >= shapes.size()) {
+        WriteSizeCustom();
+        return;
+    }
+    const unsigned shape = shapes.begin()[index];
+    if (withY)
+        WriteStandardApertureWithY(shape);
+    else
+        WriteStandardAperture(shape);
+}
+
 void WriteThermal4(double gap, unsigned angle) {
     WriteThermalLine(gap, "4 " + std::to_string(angle));
 }

@@ -110,6 +110,10 @@ std::string FormatG(double value);
 
 void WriteStandardAperture(unsigned shape);
 void WriteStandardApertureWithY(unsigned shape);
+// The standard aperture of shapes[index], with its Y as WithY when withY;
+// an index outside the list (a word the lookup did not know) gives the size
+// custom instead.
+void WriteStandardOf(int index, std::initializer_list<unsigned> shapes, bool withY);
 void WriteThermal4(double gap, unsigned angle);
 void WriteThermal(double gap, unsigned cuts, unsigned angle);
 // The 4-cut thermal of sizes already in output units: checked and written as

@@ -23,19 +23,6 @@ enum Source8Shape { kSource8Draw, kSource8Square, kSource8Rect, kSource8Oval, kS
 const char* const kSource9Shapes[] = {"ROU", "SQU", "NOT", nullptr};
 const char* const kSource10Shapes[] = {"CIR", "SQU", "REC", "ISO", "TAR", nullptr};
 
-// The three shapes most layouts index first: round, square, rectangle.
-void WriteByIndex(int index, bool withY) {
-    if (index < 0 || index > 2) {
-        WriteSizeCustom();
-        return;
-    }
-    const unsigned shape = static_cast<unsigned>(index);
-    if (withY)
-        WriteStandardApertureWithY(shape);
-    else
-        WriteStandardAperture(shape);
-}
-
 void ReportSyntaxError() {
     ReportParserError(kErrorSyntax, {gLineNumber, gLineBuffer, gInputPath});
 }
@@ -109,7 +96,8 @@ void ParseApSource2() {
         ReportUnrecognizedSizeCustom();
         return;
     }
-    WriteByIndex(LookUpShapeWord(kSource2Shapes, 4), false);
+    WriteStandardOf(LookUpShapeWord(kSource2Shapes, 4),
+                    {kShapeRound, kShapeSquare, kShapeRectangle}, false);
 }
 
 void ParseApSource3() {
@@ -128,7 +116,7 @@ void ParseApSource3() {
         gGapGiven = true;
         WriteThermal(gap, cuts, angle);
     } else {
-        WriteByIndex(index, false);
+        WriteStandardOf(index, {kShapeRound, kShapeThermal, kShapeRectangle}, false);
     }
 }
 
@@ -204,29 +192,13 @@ void ParseApSource7() {
     if (ScanText(gLineBuffer, "D%u %80s %lf %lf", {&code, &gShapeWord, &gSizeX, &gSizeY}) < 3)
         return;
     gDCode = code;
-    switch (LookUpShapeWord(kSource7Shapes, 5)) {
-        case 0:
-            WriteStandardAperture(kShapeRound);
-            break;
-        case 1:
-            WriteStandardAperture(kShapeSquare);
-            break;
-        case 2:
-            WriteStandardAperture(kShapeRectangle);
-            break;
-        case 3:
-            WriteStandardAperture(kShapeObround);
-            break;
-        case 4:
-            WriteThermal45();
-            break;
-        case 5:
-            WriteTargetDefault();
-            break;
-        default:
-            WriteSizeCustom();
-            break;
-    }
+    const int index = LookUpShapeWord(kSource7Shapes, 5);
+    if (index == 4)
+        WriteThermal45();
+    else if (index == 5)
+        WriteTargetDefault();
+    else
+        WriteStandardOf(index, {kShapeRound, kShapeSquare, kShapeRectangle, kShapeObround}, false);
 }
 
 void ParseApSource8() {
@@ -297,7 +269,7 @@ void ParseApSource9() {
             --gRecognizedCount;  // a position not used
             return;
         }
-        WriteByIndex(index, false);
+        WriteStandardOf(index, {kShapeRound, kShapeSquare}, false);
         return;
     }
     const std::string word = gShapeWord;
@@ -339,7 +311,7 @@ void ParseApSource10() {
     } else if (index == 4) {
         WriteTargetDefault();
     } else {
-        WriteByIndex(index, false);
+        WriteStandardOf(index, {kShapeRound, kShapeSquare, kShapeRectangle}, false);
     }
 }
 

@@ -30,25 +30,13 @@ void ConvertAssociatedTriple(std::uint32_t position, const std::string& size,
     // A ditto mark repeats the shape of the position before.
     if (shape.empty() || shape[0] != '"') gShapeWord = shape;
     ReadSizesFrom(size);
-    switch (LookUpShapeWord(kAssociatedShapes, 4)) {
-        case kAssociatedRound:
-        case kAssociatedLine:
-            WriteStandardAperture(kShapeRound);
-            break;
-        case kAssociatedThermal:
-            gGapGiven = false;
-            WriteThermal4(0.1 * gSizeX, 45);
-            break;
-        case kAssociatedSquare:
-            WriteStandardAperture(kShapeSquare);
-            break;
-        case kAssociatedRect:
-            WriteStandardAperture(kShapeRectangle);
-            break;
-        default:
-            WriteSizeCustom();
-            break;
+    const int index = LookUpShapeWord(kAssociatedShapes, 4);
+    if (index == kAssociatedThermal) {
+        gGapGiven = false;
+        WriteThermal4(0.1 * gSizeX, 45);
+        return;
     }
+    WriteStandardOf(index, {kShapeRound, kShapeSquare, kShapeRectangle, kShapeRound}, false);
 }
 
 }  // namespace

@@ -99,23 +99,10 @@ void ParseHiwire() {
     else
         gUnitsScale = metric ? 0.1 : 0.03937007874;
     const int index = LookUpShapeWord(kHiwireShapes, 4);
-    switch (index) {
-        case 0:
-            WriteStandardAperture(kShapeRound);
-            break;
-        case 1:
-            WriteStandardAperture(kShapeSquare);
-            break;
-        case 2:
-            ScaleAndWriteRoundedRect();
-            break;
-        case 3:
-            WriteStandardAperture(kShapeObround);
-            break;
-        default:
-            WriteSizeCustom();
-            break;
-    }
+    if (index == 2)  // RECT: the third size is the corner
+        ScaleAndWriteRoundedRect();
+    else
+        WriteStandardOf(index, {kShapeRound, kShapeSquare, kShapeRectangle, kShapeObround}, false);
 }
 
 void ParseHNS() {
@@ -136,27 +123,14 @@ void ParseHNS() {
         WriteThermal4(gap, angle < 0 ? 0u : static_cast<unsigned>(angle));
         return;
     }
-    switch (LookUpShapeWord(kHnsShapes, 5)) {
-        case 0:
-            WriteStandardAperture(kShapeRound);
-            break;
-        case 1:
-            WriteStandardAperture(kShapeSquare);
-            break;
-        case 2:
-            WriteStandardAperture(kShapeRectangle);
-            break;
-        case 3: {
-            const std::string_view from51 = TextFromColumn(gLineBuffer, 51);
-            SetNumberCursor(from51);
-            gGapGiven = false;
-            WriteThermal4(ReadNextNumber(), 45);
-            break;
-        }
-        default:
-            WriteSizeCustom();
-            break;
+    const int index = LookUpShapeWord(kHnsShapes, 5);
+    if (index == 3) {
+        SetNumberCursor(TextFromColumn(gLineBuffer, 51));
+        gGapGiven = false;
+        WriteThermal4(ReadNextNumber(), 45);
+        return;
     }
+    WriteStandardOf(index, {kShapeRound, kShapeSquare, kShapeRectangle}, false);
 }
 
 void ParseIGI() {
@@ -173,7 +147,8 @@ void ParseIGI() {
     }
     if (!CheckDCode(true)) return;
     ReadSizesFrom(description);
-    switch (LookUpShapeWord(kIgiShapes, 2)) {
+    const int index = LookUpShapeWord(kIgiShapes, 2);
+    switch (index) {
         case kIgiRound: {
             double outer = 0.0;
             double inner = 0.0;
@@ -191,9 +166,6 @@ void ParseIGI() {
             }
             break;
         }
-        case kIgiLine:
-            WriteStandardApertureWithY(kShapeRound);
-            break;
         case kIgiSurface:
         case kIgiFill: {
             --gRecognizedCount;
@@ -203,17 +175,10 @@ void ParseIGI() {
                                                                : description.substr(slash + 1));
             break;
         }
-        case kIgiSquare:
-            WriteStandardApertureWithY(kShapeSquare);
-            break;
-        case kIgiRect:
-            WriteStandardApertureWithY(kShapeRectangle);
-            break;
-        case kIgiOval:
-            WriteStandardApertureWithY(kShapeObround);
-            break;
         default:
-            WriteSizeCustom();
+            WriteStandardOf(
+                index, {kShapeRound, kShapeSquare, kShapeRectangle, kShapeObround, kShapeRound},
+                true);
             break;
     }
 }

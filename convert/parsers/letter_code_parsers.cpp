@@ -61,23 +61,8 @@ void ParseIntergraph() {
         ScaleAndWriteRoundedRect();
         return;
     }
-    switch (LookUpShapeWord(kIntergraphShapes, 5)) {
-        case 0:
-            WriteStandardApertureWithY(kShapeRound);
-            break;
-        case 1:
-            WriteStandardApertureWithY(kShapeSquare);
-            break;
-        case 2:
-            WriteStandardApertureWithY(kShapeRectangle);
-            break;
-        case 3:
-            WriteStandardApertureWithY(kShapeObround);
-            break;
-        default:
-            WriteSizeCustom();
-            break;
-    }
+    WriteStandardOf(LookUpShapeWord(kIntergraphShapes, 5),
+                    {kShapeRound, kShapeSquare, kShapeRectangle, kShapeObround}, true);
 }
 
 void ParseKLA() {

@@ -411,6 +411,15 @@ TEST_F(ParserGoldenTest, ThedaNumbersItsPolygons) {
                     "14 11 1 0\n"
                     "15 14 0.1 1 <STAR-0.05X0.05> 0.1 0.1 \n",
                     5, 1, 1, UnrecognizedShapeError(6, "6 PAD STAR 0.05 0.05 15")));
+
+    GoldenCase next = Converted("Theda, the next list", kTheda,
+                                "1 PAD POINT 0.010 N_A 20\n"
+                                "2 PAD ROUND 0.050 0.050 21\n",
+                                "20 11 2 0\n"
+                                "21 0 0.05 0\n",
+                                2, 0);
+    next.freshLibrary = false;
+    Check(next);
 }
 
 TEST_F(ParserGoldenTest, Megatek) {

@@ -75,8 +75,12 @@ std::string ShapesBox(int recognized, int unrecognized) {
 
 void ParserGoldenTest::Check(const GoldenCase& golden) {
     SCOPED_TRACE(golden.label);
-    TearDown();
-    SetUp();
+    if (golden.freshLibrary) {
+        TearDown();
+        SetUp();
+    } else {
+        headless::Install();
+    }
     testsupport::TempFolder folder;
     const std::string listPath = folder.Write("board.rep", golden.report);
     gApertureListType = golden.type;

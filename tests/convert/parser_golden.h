@@ -44,6 +44,9 @@ struct GoldenCase {
     std::vector<std::pair<std::string, std::string>> files;
     // Runs before the conversion, after the case is prepared (hooks, state).
     std::function<void()> before;
+    // False: the library keeps what the case before left (numbers that run on
+    // from list to list); only the boxes shown start afresh.
+    bool freshLibrary = true;
 };
 
 // The source type of that exact name.
