@@ -90,9 +90,7 @@ void ParseApSource18() {
     if (ScanText(gLineBuffer, "D%u", {&gDCode}) != 1) return;
     const std::size_t comma = gLineBuffer.find(',');
     if (comma == std::string::npos) return;
-    SetNumberCursor(std::string_view(gLineBuffer).substr(comma));
-    gSizeX = ReadNextNumber();
-    gSizeY = ReadNextNumber();
+    ReadSizesFrom(std::string_view(gLineBuffer).substr(comma));
     const double third = ReadNextNumber();
     if (third != 0.0) gSizeY = third;
     // The word is the last field.

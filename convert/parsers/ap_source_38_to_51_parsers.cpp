@@ -37,9 +37,7 @@ void ParseApSource40() {
     enum { kRound, kSquare, kRectangle, kOblong, kTarget, kThermal, kDonut };
     std::string sizeText;
     if (ScanText(gLineBuffer, " %*u %u %80s %80s", {&gDCode, &gShapeWord, &sizeText}) != 3) return;
-    SetNumberCursor(sizeText);
-    gSizeX = ReadNextNumber();
-    gSizeY = ReadNextNumber();
+    ReadSizesFrom(sizeText);
     switch (LookUpShapeWord(kShapes, 4)) {
         case kRound:
         case kDonut:

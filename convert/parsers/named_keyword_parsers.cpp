@@ -82,9 +82,7 @@ void ParseExcellon() {
     static const char* const kShapes[] = {"circle", "rectan", nullptr};
     std::string sizeText;
     if (ScanText(gLineBuffer, " %u %80s %80s", {&gDCode, &gShapeWord, &sizeText}) != 3) return;
-    SetNumberCursor(sizeText);
-    gSizeX = ReadNextNumber();
-    gSizeY = ReadNextNumber();
+    ReadSizesFrom(sizeText);
     const int index = LookUpShapeWord(kShapes, 6);
     if (index < 0) gSizeY = ReadNextNumber();  // an unknown shape's name takes the third size
     WriteShapeOfIndex(index, {kShapeRound, kShapeRectangle});

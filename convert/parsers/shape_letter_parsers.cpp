@@ -195,10 +195,7 @@ void ParseApSource26() {
 void ParseApSource29() {
     std::string text;
     if (ScanText(gLineBuffer, "%u, %*u, %80s", {&gDCode, &text}) != 2) return;
-    gSizeY = 0.0;
-    SetNumberCursor(text);
-    gSizeX = ReadNextNumber();
-    gSizeY = ReadNextNumber();
+    ReadSizesFrom(text);
     switch (FirstLetter(text)) {
         case 'b':
         case 'x':

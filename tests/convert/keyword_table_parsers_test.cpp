@@ -506,6 +506,22 @@ TEST_F(ParserGoldenTest, ApSource51ThermalsAndSquareThermalMacros) {
     Check(golden);
 }
 
+// With metric output the macro file is in millimetres, the environment in
+// centimetres.
+TEST_F(ParserGoldenTest, ApSource51SquareThermalOfAMetricReport) {
+    const std::string lines = "15 14 0 1 _macro_/1.mac 0 0 \n16 5 0.25 0.025 0.15 4 45\n";
+    GoldenCase golden = Case("Ap Source 51",
+                             "D15 2.5 x 1.5 x 0.25 (45 deg) Flash Thermal Relief (Square)\n"
+                             "D16 2.5 x 1.5 x 0.25 (45 deg) Flash Thermal Relief (Round)\n",
+                             lines, "", 2, 0, 1);
+    golden.options = "Units=mm";
+    golden.section = Section(lines, "2 3 15");  // the format flags say metric
+    golden.files = {{"_macro_/1.mac", Crlf("%AMMSquareThermal*\n21,1,3.53553,3.53553,0,0,0*\n"
+                                           "21,0,1.5,1.5,0,0,0*\n21,0,0.25,3.53553,0,0,45*\n"
+                                           "21,0,0.25,3.53553,0,0,135*%\n")}};
+    Check(golden);
+}
+
 // In a dry run no macro file is made: a pad with a hole counts as unknown,
 // a square thermal as known, and neither leaves a file behind.
 TEST_F(ParserGoldenTest, DryRunsMakeNoMacroFiles) {
