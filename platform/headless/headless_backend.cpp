@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <set>
 
 #include "platform/core/paths.h"
 #include "platform/ui/command_ui.h"
@@ -85,7 +86,7 @@ void HeadlessBackend::ScriptError(const std::string& text) {
     record_.Add(std::move(entry));
 }
 
-void HeadlessBackend::SetValue(ui::Dialog& dialog, const ControlValue& value) {
+void HeadlessBackend::SetValue(ui::Dialog& dialog, const ControlValue& value, bool extend) {
     const std::string where =
         "dialog " + std::to_string(dialog.TemplateId()) + " control " + Describe(value.control);
     ui::Window* window = Find(dialog, value.control);
@@ -146,7 +147,11 @@ void HeadlessBackend::SetValue(ui::Dialog& dialog, const ControlValue& value) {
                 return;
             }
             list.SetFocus();
-            list.NoteUserSelect(index);
+            if (extend) {
+                list.NoteUserAddSelect(index);
+            } else {
+                list.NoteUserSelect(index);
+            }
             return;
         }
         case ui::WindowKind::ListView: {
@@ -168,9 +173,14 @@ void HeadlessBackend::SetValue(ui::Dialog& dialog, const ControlValue& value) {
 }
 
 void HeadlessBackend::ApplyAnswer(ui::Dialog& dialog, const DialogAnswer& answer) {
+    // The first value of a list selects its item alone, the next ones add theirs.
+    std::set<const ui::Window*> listsGiven;
     for (const ControlValue& value : answer.values) {
         if (!dialog.IsOpen() || dialog.HasEnded()) return;
-        SetValue(dialog, value);
+        const ui::Window* window = Find(dialog, value.control);
+        const bool extend = window != nullptr && window->Kind() == ui::WindowKind::ListBox &&
+                            !listsGiven.insert(window).second;
+        SetValue(dialog, value, extend);
     }
     for (const ControlRef& press : answer.presses) {
         if (!dialog.IsOpen() || dialog.HasEnded()) return;

@@ -104,7 +104,9 @@ class HeadlessBackend : public ui::Backend {
   private:
     void ScriptError(const std::string& text);
     void RunFirstPosted();
-    void SetValue(ui::Dialog& dialog, const ControlValue& value);
+    // extend: a further value for an extended list already given one in the
+    // same answer, which adds its item to the selection.
+    void SetValue(ui::Dialog& dialog, const ControlValue& value, bool extend = false);
 
     Script script_;
     Record record_;

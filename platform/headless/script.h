@@ -28,7 +28,9 @@ ControlRef ParseControlRef(const std::string& text);
 struct ControlValue {
     ControlRef control;
     // An edit's text, a combo or list box item's text (a drop-down list only
-    // takes one of its items), "1"/"0" for a check box or radio button.
+    // takes one of its items), "1"/"0" for a check box or radio button. An
+    // extended list given several values in one answer has all their items
+    // selected: the first as a click, the others as clicks with Ctrl held.
     std::string value;
 };
 

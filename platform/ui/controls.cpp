@@ -318,6 +318,17 @@ void ListBox::NoteUserSelect(int index) {
     Raise(Notify::SelChange);
 }
 
+void ListBox::NoteUserAddSelect(int index) {
+    if (!InRange(index, Count())) return;
+    if (listKind_ != ListKind::Extended) {
+        NoteUserSelect(index);
+        return;
+    }
+    SetSel(index, true);
+    SetCaretIndex(index);
+    Raise(Notify::SelChange);
+}
+
 void ListBox::NoteUserDoubleClick(int index) {
     if (!InRange(index, Count())) return;
     NoteUserSelect(index);

@@ -219,6 +219,10 @@ class ListBox : public Window, public ItemList {
     // The user clicked an item (only it selected, SelChange) or double-clicked it
     // (DoubleClicked after the selection).
     void NoteUserSelect(int index);
+    // The user added the item to the selection of an extended list (a click
+    // with Ctrl held): it is selected besides the others and has the caret,
+    // SelChange. A single-selection list takes it as a click.
+    void NoteUserAddSelect(int index);
     void NoteUserDoubleClick(int index);
 
   private:

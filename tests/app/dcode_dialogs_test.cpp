@@ -101,10 +101,16 @@ TEST_F(DCodeDialogsTest, RowsShowTheUseMarkShapeSizesAndCountsInTheirOwnColumns)
 }
 
 TEST_F(DCodeDialogsTest, TheSeveralCodeChooserJoinsConsecutiveCodesIntoRanges) {
-    // Rows 0..4: D10, D11, D12, D13, D20.
+    // D10, D11, D12 and D20 chosen in the list (D13 left out), as a script would.
     std::string text;
-    ChooserAsUser chooser(kChooseDCodesTemplate, &text, {0, 1, 2, 4});
-    Press({ui::IDOK});
+    CDCodeChooser chooser(kChooseDCodesTemplate, &text);
+    headless::DialogAnswer answer;
+    for (int dcode : {10, 11, 12, 20}) {
+        answer.values.push_back(
+            {{kDCodeChooserList, ""}, FormatDCodeRow(*engine::FindDCode(dcode))});
+    }
+    answer.presses.push_back({ui::IDOK, ""});
+    Script().AnswerDialog(answer);
     EXPECT_EQ(chooser.DoModal(), ui::IDOK);
     EXPECT_EQ(text, "10-12, 20");
     const std::vector<headless::Entry> opened = Record().Of(headless::Shown::Dialog);

@@ -164,6 +164,49 @@ TEST_F(HeadlessScriptTest, ASimpleComboTakesTypedText) {
     EXPECT_EQ(Record().Lines(), (std::vector<std::string>{"dialog 280 \"Env File Version\""}));
 }
 
+TEST_F(HeadlessScriptTest, SeveralValuesOfAnExtendedListSelectAllTheirItems) {
+    // Template 474: an extended list; the first value clicks, the next ones add.
+    class Chooser : public ui::Dialog {
+      public:
+        Chooser() : ui::Dialog(474) {}
+        std::vector<int> chosen;
+        int caret = -1;
+        int changes = 0;
+
+      protected:
+        bool OnInitDialog() override {
+            for (const char* item : {"1) top", "2) inner", "3) bottom", "4) drill"}) {
+                ListItem(1514).AddString(item);
+            }
+            ListItem(1514).SetSel(0, true);
+            return true;
+        }
+        void OnCommand(int id, ui::Notify code) override {
+            if (id == 1514 && code == ui::Notify::SelChange) ++changes;
+        }
+        void OnOK() override {
+            chosen = ListItem(1514).GetSelItems();
+            caret = ListItem(1514).GetCaretIndex();
+            EndDialog(ui::IDOK);
+        }
+    } dialog;
+    Script().AnswerDialog(DialogAnswer{{{ControlRef{1514, ""}, "2) inner"},
+                                        {ControlRef{1514, ""}, "4) drill"},
+                                        {ControlRef{1514, ""}, "3) bottom"}},
+                                       {ControlRef{ui::IDOK, ""}}});
+    EXPECT_EQ(dialog.DoModal(), ui::IDOK);
+    EXPECT_EQ(dialog.chosen, (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(dialog.caret, 2);
+    EXPECT_EQ(dialog.changes, 3);
+
+    // A single-selection list keeps only the last item given.
+    ui::ListBox single(1, nullptr);
+    for (const char* item : {"a", "b"}) single.AddString(item);
+    single.NoteUserSelect(0);
+    single.NoteUserAddSelect(1);
+    EXPECT_EQ(single.GetSelItems(), std::vector<int>{1});
+}
+
 TEST_F(HeadlessScriptTest, MessageBoxesTakeTheScriptedButtonOrTheirDefault) {
     Script().AnswerBox(ui::IDNO);
     Script().AnswerBox(ui::IDRETRY);  // not a button of the next box
