@@ -371,6 +371,11 @@ int ToWholeNumber(double value) {
     return static_cast<int>(value);
 }
 
+unsigned ToWholeCount(double value) {
+    const int whole = ToWholeNumber(value);
+    return whole < 0 ? 0u : static_cast<unsigned>(whole);
+}
+
 void ReadSizesFrom(std::string_view text) {
     SetNumberCursor(text);
     gSizeX = ReadNextNumber();

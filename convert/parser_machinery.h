@@ -148,6 +148,8 @@ void WriteMacroCustom(std::string path);
 // A number of the report as a whole number (an angle, a count): the part
 // before the point, held to the range of int; 0 for what is no number.
 int ToWholeNumber(double value);
+// The same for counts and angles, which are never negative: 0 below zero.
+unsigned ToWholeCount(double value);
 
 // gSizeX and gSizeY from the first two numbers of text (0 for a missing
 // one); the number cursor is left on text, which must outlive its use.

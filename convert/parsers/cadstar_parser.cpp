@@ -16,6 +16,7 @@
 #include "convert/option_strings.h"
 #include "convert/parser_errors.h"
 #include "convert/parser_machinery.h"
+#include "convert/parsers/macro_files.h"
 #include "convert/text_input.h"
 #include "convert/text_scan.h"
 #include "convert/units_keywords.h"
@@ -165,17 +166,11 @@ int QuarterTurns(int angle) {
     return angle;
 }
 
-std::string MacroNumber(double value) { return FormatG(value); }
-
 // A bullet: a rectangle with a round end, as an aperture macro of its own.
 bool WriteBulletMacro(int angle) {
     if (IsDryRun()) return true;
-    const bool metric = IsMetricOutput();
-    const double x = gSizeX * gUnitsScale * (metric ? 10.0 : 1.0);
-    const double y = gSizeY * gUnitsScale * (metric ? 10.0 : 1.0);
-    std::string path;
-    std::FILE* file = nullptr;
-    if (!OpenMacroFile(path, file)) return false;
+    const double x = gSizeX * MacroFileScale();
+    const double y = gSizeY * MacroFileScale();
     double w = x, h = y, cx = 0.0, cy = 0.0, d = 0.0, ex = 0.0, ey = 0.0;
     switch (QuarterTurns(angle)) {
         case 0:
@@ -191,14 +186,9 @@ bool WriteBulletMacro(int angle) {
             h = y - x / 2, cy = x / 4, d = x, ey = x / 2 - y / 2;
             break;
     }
-    std::string text = std::string("%AM") + (metric ? 'M' : 'I') + "Bullet";
-    text += "*\n21,1," + MacroNumber(w) + ',' + MacroNumber(h) + ',' + MacroNumber(cx) + ',' +
-            MacroNumber(cy) + ",0*\n";
-    text += "1,1," + MacroNumber(d) + ',' + MacroNumber(ex) + ',' + MacroNumber(ey) + "*%\n";
-    WriteText(file, text);
-    std::fclose(file);
-    WriteMacroCustom(path);
-    return true;
+    return WriteMacroFile("Bullet", "21,1," + FormatG(w) + ',' + FormatG(h) + ',' + FormatG(cx) +
+                                        ',' + FormatG(cy) + ",0*\n1,1," + FormatG(d) + ',' +
+                                        FormatG(ex) + ',' + FormatG(ey) + "*%\n");
 }
 
 void WriteRound(int index) {
@@ -212,7 +202,7 @@ void WriteRound(int index) {
 }
 
 void WriteDefinition(int index, int values, const CadstarList& list) {
-    const int angle = static_cast<int>(gAngleValue);
+    const int angle = ToWholeNumber(gAngleValue);
     switch (index) {
         case kAnnulus:
             if (values == 4) gSizeY = gAngleValue;
@@ -260,14 +250,14 @@ void WriteDefinition(int index, int values, const CadstarList& list) {
             }
             break;
         default:
-            WriteRotatedCustom(angle < 0 ? 0u : static_cast<unsigned>(angle));
+            WriteRotatedCustom(ToWholeCount(gAngleValue));
             break;
     }
 }
 
 // A "SAME AS" line takes the definition of a code defined before; false
 // when the line is not one of the aperture lines.
-bool ReadReference(CadstarList& list, int& index) {
+bool ReadReference(CadstarList& list, DCodeRecord& record, int& index) {
     std::uint32_t dcode = 0;
     std::uint32_t referenced = 0;
     if (ScanText(gLineBuffer, " %u %*c SAME AS %u", {&dcode, &referenced}) < 2) return false;
@@ -276,7 +266,7 @@ bool ReadReference(CadstarList& list, int& index) {
         ReportParserError(kErrorUnassignedDCode, {gLineNumber, gLineBuffer, gInputPath});
         return false;
     }
-    list.Find(gDCode)->CopyFrom(*source);
+    record.CopyFrom(*source);
     ++gRecognizedCount;
     index = source->shapeIndex;
     // The referenced code's number is no rotation of this line.
@@ -290,10 +280,13 @@ void ConvertApertureLine(CadstarList& list) {
     const int values = ScanApertureLine(list);
     if (values < 3 || values > 5) return;
     if (!CheckDCode(false)) return;
+    // The memory holds D10 on: a low code allowed earlier in the load is passed over.
+    DCodeRecord* record = list.Find(gDCode);
+    if (record == nullptr) return;
 
     int index = -1;
     if (gShapeWord.rfind("SAME", 0) == 0) {
-        if (!ReadReference(list, index)) return;
+        if (!ReadReference(list, *record, index)) return;
         WriteDefinition(index, 0, list);
         return;
     }
@@ -306,7 +299,7 @@ void ConvertApertureLine(CadstarList& list) {
     } else {
         index = LookUpShapeWord(kLongShapes, 1);
     }
-    if (!list.Find(gDCode)->Record(index)) {
+    if (!record->Record(index)) {
         if (index < 0)
             --gUnrecognizedCount;
         else

@@ -111,7 +111,7 @@ void ParseCadnetix() {
             gSizeX = ReadNextNumber();
             const double gap = ReadNextNumber();
             gGapGiven = true;
-            WriteThermal4(gap, static_cast<unsigned>(angle));
+            WriteThermal4(gap, ToWholeCount(angle));
             break;
         }
         case 9:  // re

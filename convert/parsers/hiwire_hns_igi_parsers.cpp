@@ -120,7 +120,7 @@ void ParseHNS() {
         ++gRecognizedCount;
         gSizeY = y;
         gGapGiven = true;
-        WriteThermal4(gap, angle < 0 ? 0u : static_cast<unsigned>(angle));
+        WriteThermal4(gap, ToWholeCount(angle));
         return;
     }
     const int index = LookUpShapeWord(kHnsShapes, 5);
@@ -160,7 +160,7 @@ void ParseIGI() {
                 gSizeX = outer;
                 gSizeY = inner;
                 gGapGiven = true;
-                WriteThermal(gap, cuts, angle < 0 ? 0u : static_cast<unsigned>(angle));
+                WriteThermal(gap, cuts, ToWholeCount(angle));
             } else {
                 WriteStandardApertureWithY(kShapeRound);
             }

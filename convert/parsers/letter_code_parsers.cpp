@@ -88,7 +88,7 @@ void ParseKLA() {
             const double cuts = ReadNextNumber();
             const double angle = ReadNextNumber();
             gGapGiven = true;
-            WriteThermal(gap, static_cast<unsigned>(cuts), static_cast<unsigned>(angle));
+            WriteThermal(gap, ToWholeCount(cuts), ToWholeCount(angle));
             break;
         }
         default:

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "convert/parser_machinery.h"
+#include "convert/parsers/macro_files.h"
 #include "convert/parsers/one_line_parsers.h"
 #include "convert/text_input.h"
 #include "convert/text_scan.h"
@@ -57,7 +58,7 @@ bool ConvertProtelRelief() {
     gSizeX = inner + outer;
     gSizeY = inner;
     gGapGiven = true;
-    WriteThermal(gap, cuts < 0 ? 0u : static_cast<unsigned>(cuts), 45);
+    WriteThermal(gap, ToWholeCount(cuts), 45);
     return true;
 }
 
@@ -120,7 +121,7 @@ void ParseProtel() {
             }
             break;
         default:
-            WriteRotatedCustom(static_cast<unsigned>(std::max(0, ToWholeNumber(gThirdSize))));
+            WriteRotatedCustom(ToWholeCount(gThirdSize));
             break;
     }
 }
@@ -141,9 +142,7 @@ void ParseSun() {
             const double gap = std::trunc(ReadNextNumber());
             const double angle = ReadNextNumber();
             gGapGiven = true;
-            // Numbers read from a text are never negative.
-            WriteThermal(gap, static_cast<unsigned>(ToWholeNumber(cuts)),
-                         static_cast<unsigned>(ToWholeNumber(angle)));
+            WriteThermal(gap, ToWholeCount(cuts), ToWholeCount(angle));
             break;
         }
         case kSunDonut:
@@ -154,7 +153,10 @@ void ParseSun() {
             const double hole = ReadNextNumber();
             if (gSizeX != gSizeY && hole != 0.0) {
                 gThirdSize = hole;
-                TakeBackAsUnrecognized();
+                if (WriteRectangleWithHoleMacro(0.0, 0.0)) break;
+                --gRecognizedCount;
+                ReportUnrecognizedShape();
+                WriteSizeCustom3(hole);
             } else if (gSizeX != gSizeY) {
                 WriteStandardApertureWithY(kShapeRectangle);
             } else {

@@ -32,6 +32,12 @@ TEST_F(ParserGoldenTest, CadstarLongFormWithAReference) {
     golden.recognized = 4;
     golden.shown = {ShapesBox(4, 0)};
     Check(golden);
+
+    // D04 to D09 allowed earlier in the load: the memory has no room for them.
+    golden.label = "a low code allowed before";
+    golden.report += "5         0.070   CIR    FLASH  0       0\n";
+    golden.before = [] { gAllowDCodes4Thru9 = true; };
+    Check(golden);
 }
 
 TEST_F(ParserGoldenTest, CadstarShapeFirstWithEveryLongShape) {

@@ -480,7 +480,8 @@ TEST_F(ParserGoldenTest, Sun) {
                                   "D15 1 hr60x60x20\n"
                                   "D16 1 hr80x40\n"
                                   "D17 1 br80x40x10\n"
-                                  "D18 1 xx50\n",
+                                  "D18 1 xx50\n"
+                                  "D19 1 hr80x40x20\n",
                                   "10 0 0.05 0\n"
                                   "11 2 0.08 0.04\n"
                                   "12 3 0.08 0.04\n"
@@ -489,9 +490,12 @@ TEST_F(ParserGoldenTest, Sun) {
                                   "15 1 0.06 0.02\n"
                                   "16 2 0.08 0.04\n"
                                   "17 17 0.08 0.04 0.01\n"
-                                  "18 14 0.1 1 <xx50> 0.1 0.1 \n",
-                                  8, 1, 1, UnrecognizedShapeError(9, "D18 1 xx50"));
+                                  "18 14 0.1 1 <xx50> 0.1 0.1 \n"
+                                  "19 14 0 2 _macro_/2.mac 0 0 \n",
+                                  9, 1, 2, UnrecognizedShapeError(9, "D18 1 xx50"));
     golden.options = "Map=True, Units=mils";
+    golden.files = {
+        {"_macro_/2.mac", "%AMIRecangleWithHole*\r\n21,1,0.08,0.04,0,0,0*\r\n1,0,0.02,0,0*%\r\n"}};
     Check(golden);
 }
 
