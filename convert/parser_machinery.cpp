@@ -134,30 +134,6 @@ void ReportUnrecognizedSizeCustom() {
     WriteSizeCustom();
 }
 
-namespace {
-
-void WriteShapeOf(int index, std::initializer_list<unsigned> shapes, bool keepY) {
-    if (index < 0 || static_cast<std::size_t>(index) >= shapes.size()) {
-        WriteSizeCustom();
-        return;
-    }
-    const unsigned shape = shapes.begin()[index];
-    if (keepY)
-        WriteStandardApertureWithY(shape);
-    else
-        WriteStandardAperture(shape);
-}
-
-}  // namespace
-
-void WriteShapeOfIndex(int index, std::initializer_list<unsigned> shapes) {
-    WriteShapeOf(index, shapes, false);
-}
-
-void WriteShapeOfIndexWithY(int index, std::initializer_list<unsigned> shapes) {
-    WriteShapeOf(index, shapes, true);
-}
-
 void TakeBackAsUnrecognized() {
     --gRecognizedCount;
     ReportUnrecognizedSizeCustom();

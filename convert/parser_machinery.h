@@ -93,11 +93,6 @@ bool ApplyThermalGapDefault(double& gap, bool scale);
 // take-back form first undoes the count of a shape the parser had counted
 // as recognised.
 void ReportUnrecognizedSizeCustom();
-// For a keyword table whose words name shapes one to one: the shape of the
-// index found is written standard (or keeping its second size), an index
-// of -1 gives the size custom.
-void WriteShapeOfIndex(int index, std::initializer_list<unsigned> shapes);
-void WriteShapeOfIndexWithY(int index, std::initializer_list<unsigned> shapes);
 void TakeBackAsUnrecognized();
 
 // ---- Writers ---------------------------------------------------------------------------------

@@ -21,7 +21,7 @@ void ParseApSource12() {
     constexpr int kThermal = 3;
     const int index = LookUpShapeWord(kShapes, 5);
     if (index != kThermal) {
-        WriteShapeOfIndex(index, {kShapeRound, kShapeSquare, kShapeRectangle});
+        WriteStandardOf(index, {kShapeRound, kShapeSquare, kShapeRectangle}, false);
         return;
     }
     // Whether the gap counts as given is left as the last line left it.
@@ -33,7 +33,7 @@ void ParseApSource15() {
     static const char* const kShapes[] = {"CIR", "REC", nullptr};
     if (ScanText(gLineBuffer, "%80s D%u %lf %lf", {&gShapeWord, &gDCode, &gSizeX, &gSizeY}) != 4)
         return;
-    WriteShapeOfIndex(LookUpShapeWord(kShapes, 3), {kShapeRound, kShapeRectangle});
+    WriteStandardOf(LookUpShapeWord(kShapes, 3), {kShapeRound, kShapeRectangle}, false);
 }
 
 namespace {
@@ -96,7 +96,7 @@ void ParseApSource18() {
     // The word is the last field.
     gShapeWord.clear();
     ScanText(std::string_view(gLineBuffer).substr(gLineBuffer.rfind(',')), ",%80s", {&gShapeWord});
-    WriteShapeOfIndexWithY(LookUpShapeWord(kShapes, 4), {kShapeRound, kShapeSquare});
+    WriteStandardOf(LookUpShapeWord(kShapes, 4), {kShapeRound, kShapeSquare}, true);
 }
 
 void ParseApSource19() {
@@ -111,7 +111,7 @@ void ParseApSource19() {
         SetNumberCursor(rest);
         gSizeY = ReadNextNumber();
     }
-    WriteShapeOfIndex(index, {kShapeRound, kShapeSquare});
+    WriteStandardOf(index, {kShapeRound, kShapeSquare}, false);
 }
 
 void ParseApSource20() {
@@ -120,7 +120,7 @@ void ParseApSource20() {
     const int read = ScanText(gLineBuffer, "AP D%u,%80[^,],%*[^,],%lf,%lf",
                               {&gDCode, &gShapeWord, &gSizeX, &gSizeY});
     if (read != 3 && read != 4) return;
-    WriteShapeOfIndex(LookUpShapeWord(kShapes, 2), {kShapeRound, kShapeRectangle});
+    WriteStandardOf(LookUpShapeWord(kShapes, 2), {kShapeRound, kShapeRectangle}, false);
 }
 
 void ParseApSource27() {
@@ -136,7 +136,7 @@ void ParseApSource27() {
         return;
     const int index = LookUpShapeWord(kShapes, 2);
     if (index != kThermal) {
-        WriteShapeOfIndexWithY(index, {kShapeRound, kShapeSquare, kShapeRound, kShapeRound});
+        WriteStandardOf(index, {kShapeRound, kShapeSquare, kShapeRound, kShapeRound}, true);
         return;
     }
     gGapGiven = true;
@@ -149,8 +149,8 @@ void ParseApSource28() {
     const int read =
         ScanText(gLineBuffer, " D%u %80s %lf %lf", {&gDCode, &gShapeWord, &gSizeX, &gSizeY});
     if (read != 3 && read != 4) return;
-    WriteShapeOfIndex(LookUpShapeWord(kShapes, 4),
-                      {kShapeRound, kShapeSquare, kShapeRectangle, kShapeRound});
+    WriteStandardOf(LookUpShapeWord(kShapes, 4),
+                    {kShapeRound, kShapeSquare, kShapeRectangle, kShapeRound}, false);
 }
 
 void ParseApSource30() {
@@ -158,14 +158,15 @@ void ParseApSource30() {
     if (ScanText(gLineBuffer, "%*u D%u %80s %lf x %lf", {&gDCode, &gShapeWord, &gSizeX, &gSizeY}) !=
         4)
         return;
-    WriteShapeOfIndex(LookUpShapeWord(kShapes, 4), {kShapeRound, kShapeSquare, kShapeRectangle});
+    WriteStandardOf(LookUpShapeWord(kShapes, 4), {kShapeRound, kShapeSquare, kShapeRectangle},
+                    false);
 }
 
 void ParseApSource31() {
     static const char* const kShapes[] = {"CIRC", "SQUA", "LINE", nullptr};
     if (ScanText(gLineBuffer, "%80s %lf D%u", {&gShapeWord, &gSizeX, &gDCode}) != 3) return;
     gSizeY = 0.0;
-    WriteShapeOfIndex(LookUpShapeWord(kShapes, 4), {kShapeRound, kShapeSquare, kShapeRound});
+    WriteStandardOf(LookUpShapeWord(kShapes, 4), {kShapeRound, kShapeSquare, kShapeRound}, false);
 }
 
 namespace {

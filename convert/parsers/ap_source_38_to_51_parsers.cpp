@@ -26,7 +26,7 @@ void ParseApSource38() {
     }
     gSizeY = 0.0;
     const int index = LookUpShapeWord(kShapes, 4);
-    WriteShapeOfIndex(index, {kShapeRound, kShapeSquare, kShapeRound, kShapeRound});
+    WriteStandardOf(index, {kShapeRound, kShapeSquare, kShapeRound, kShapeRound}, false);
     // An unknown shape is also drawn as a round of its size.
     if (index < 0) WriteStandardAperture(kShapeRound);
 }
@@ -72,8 +72,9 @@ void ParseApSource41() {
         ScanText(gLineBuffer, "D%u-%80[^-]-X=%lf by Y=%lf",
                  {&gDCode, &gShapeWord, &gSizeX, &gSizeY}) != 4)
         return;
-    WriteShapeOfIndex(LookUpShapeWord(kShapes, 4),
-                      {kShapeRound, kShapeSquare, kShapeRectangle, kShapeObround, kShapeRound});
+    WriteStandardOf(LookUpShapeWord(kShapes, 4),
+                    {kShapeRound, kShapeSquare, kShapeRectangle, kShapeObround, kShapeRound},
+                    false);
 }
 
 void ParseApSource42() {
@@ -98,7 +99,8 @@ void ParseApSource43() {
     const int read =
         ScanText(gLineBuffer, "D%u %80s %*c=%lf %*c=%lf", {&gDCode, &gShapeWord, &gSizeX, &gSizeY});
     if (read != 3 && read != 4) return;
-    WriteShapeOfIndex(LookUpShapeWord(kShapes, 3), {kShapeRound, kShapeSquare, kShapeRectangle});
+    WriteStandardOf(LookUpShapeWord(kShapes, 3), {kShapeRound, kShapeSquare, kShapeRectangle},
+                    false);
 }
 
 void ParseApSource44() {
@@ -111,8 +113,8 @@ void ParseApSource44() {
         ScanText(gLineBuffer, "D%u %lf%80[^ ] %80s", {&gDCode, &gSizeX, &units, &gShapeWord}) ==
             4) {
         UnitsWordToScale(units);
-        WriteShapeOfIndex(LookUpShapeWord(kShapes, 3),
-                          {kShapeRound, kShapeSquare, kShapeRectangle});
+        WriteStandardOf(LookUpShapeWord(kShapes, 3), {kShapeRound, kShapeSquare, kShapeRectangle},
+                        false);
         return;
     }
     std::uint32_t tool = 0;
@@ -125,7 +127,7 @@ void ParseApSource44() {
 void ParseApSource45() {
     static const char* const kShapes[] = {"ROUNDED", "RECTANG", nullptr};
     if (ScanText(gLineBuffer, "%80s %lf %lf D%u", {&gShapeWord, &gSizeX, &gSizeY, &gDCode}) == 4) {
-        WriteShapeOfIndex(LookUpShapeWord(kShapes, 7), {kShapeRound, kShapeRectangle});
+        WriteStandardOf(LookUpShapeWord(kShapes, 7), {kShapeRound, kShapeRectangle}, false);
         return;
     }
     std::string units;
@@ -228,8 +230,8 @@ void ParseApSource49() {
         WriteThermal4(IsMetricOutput() ? 0.02032 : 0.008, 45);
         return;
     }
-    WriteShapeOfIndex(index,
-                      {kShapeRound, kShapeSquare, kShapeRectangle, kShapeObround, kShapeRound});
+    WriteStandardOf(index, {kShapeRound, kShapeSquare, kShapeRectangle, kShapeObround, kShapeRound},
+                    false);
 }
 
 namespace {
@@ -278,8 +280,9 @@ void ParseApSource51() {
             if (!WriteSquareThermalMacro(gap, angle) && !IsDryRun()) TakeBackAsUnrecognized();
             break;
         default:
-            WriteShapeOfIndexWithY(
-                index, {kShapeRound, kShapeSquare, kShapeRectangle, kShapeObround, kShapeRound});
+            WriteStandardOf(
+                index, {kShapeRound, kShapeSquare, kShapeRectangle, kShapeObround, kShapeRound},
+                true);
     }
 }
 

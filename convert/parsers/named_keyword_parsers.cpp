@@ -85,7 +85,7 @@ void ParseExcellon() {
     ReadSizesFrom(sizeText);
     const int index = LookUpShapeWord(kShapes, 6);
     if (index < 0) gSizeY = ReadNextNumber();  // an unknown shape's name takes the third size
-    WriteShapeOfIndex(index, {kShapeRound, kShapeRectangle});
+    WriteStandardOf(index, {kShapeRound, kShapeRectangle}, false);
 }
 
 void ParseEZBoard() {
@@ -100,7 +100,7 @@ void ParseEZBoard() {
         4)
         return;
     const unsigned ellipse = gSizeY != gSizeX ? kShapeObround : kShapeRound;
-    WriteShapeOfIndex(LookUpShapeWord(kShapes, 6), {kShapeRound, ellipse, kShapeRectangle});
+    WriteStandardOf(LookUpShapeWord(kShapes, 6), {kShapeRound, ellipse, kShapeRectangle}, false);
 }
 
 void ParseHoneywell() {
@@ -128,7 +128,7 @@ void ParseHoneywell() {
     } else if (index == kFigure) {
         WritePolygonOutline(ToCount(gSizeX));
     } else {
-        WriteShapeOfIndex(index, {kShapeRound, kShapeSquare, kShapeRectangle});
+        WriteStandardOf(index, {kShapeRound, kShapeSquare, kShapeRectangle}, false);
     }
 }
 
@@ -150,7 +150,7 @@ void ParseHPEGS() {
         const bool along = gShapeWord.back() == 'H';
         if (along ? gSizeY > gSizeX : gSizeX > gSizeY) SwapSizes();
     }
-    WriteShapeOfIndex(index, {kShapeRound, kShapeSquare, kShapeRectangle});
+    WriteStandardOf(index, {kShapeRound, kShapeSquare, kShapeRectangle}, false);
 }
 
 void ParseHyperEdit() {
@@ -230,7 +230,7 @@ void ParseIomega() {
     constexpr int kThermal = 3;
     const int index = LookUpShapeWord(kShapes, 2);
     if (index != kThermal) {
-        WriteShapeOfIndex(index, {kShapeRound, kShapeSquare, kShapeRound});
+        WriteStandardOf(index, {kShapeRound, kShapeSquare, kShapeRound}, false);
         return;
     }
     // The size given is the thermal's inner size.
@@ -245,7 +245,7 @@ void ParseMDAOEH() {
     static const char* const kShapes[] = {"RO_FL", "SQ_FL", "TRACE", nullptr};
     if (ScanText(gLineBuffer, " %*d D %u %80s %lf", {&gDCode, &gShapeWord, &gSizeX}) != 3) return;
     gSizeY = 0.0;
-    WriteShapeOfIndex(LookUpShapeWord(kShapes, 5), {kShapeRound, kShapeSquare, kShapeRound});
+    WriteStandardOf(LookUpShapeWord(kShapes, 5), {kShapeRound, kShapeSquare, kShapeRound}, false);
 }
 
 void ParsePerkinElmer() {
