@@ -57,7 +57,9 @@ void WriteString(const char* section, const char* name, const std::string& value
 
 // A saved position on a screen that is gone must not put the window out of
 // reach: the left and top edges are kept inside the screens that exist, and
-// at least an icon's size before their right and bottom ends.
+// at least an icon's size before their right and bottom ends. The window
+// keeps its size (no larger than the screens), so a moved corner does not
+// stretch it far past them.
 ui::Rect ClampToScreens(const ui::Rect& rect, const std::vector<ui::Rect>& screens) {
     if (screens.empty()) return rect;
     int left = screens.front().x, top = screens.front().y;
@@ -79,12 +81,8 @@ ui::Rect ClampToScreens(const ui::Rect& rect, const std::vector<ui::Rect>& scree
         out.x = screens.front().x;
         out.y = screens.front().y;
     }
-    // The right and bottom edges stay where the settings put them, measured
-    // from the moved corner.
-    out.width = rect.Right() - out.x;
-    out.height = rect.Bottom() - out.y;
-    if (out.width < 1) out.width = rect.width;
-    if (out.height < 1) out.height = rect.height;
+    out.width = std::min(rect.width, right - left);
+    out.height = std::min(rect.height, bottom - top);
     return out;
 }
 

@@ -83,8 +83,8 @@ void OnFileOpen();
 void OnAppExit();
 
 // The rectangle moved so that its left and top edges lie inside the screens
-// and at least an icon's size before their right and bottom ends; the right
-// and bottom edges stay.
+// and at least an icon's size before their right and bottom ends; its size is
+// kept, but no larger than the screens.
 ui::Rect ClampToScreens(const ui::Rect& rect, const std::vector<ui::Rect>& screens);
 
 // The application module back to its initial state.

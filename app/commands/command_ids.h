@@ -20,6 +20,9 @@ inline constexpr CommandId kAppExitCommand = 57665;
 inline constexpr CommandId kRevertToSavedCommand = 33023;
 inline constexpr CommandId kSaveMilestoneCommand = 33027;
 inline constexpr CommandId kRevertToMilestoneCommand = 33028;
+// The five entries of the File menu's recent-file list.
+inline constexpr CommandId kFirstRecentFileCommand = 57616;
+inline constexpr CommandId kLastRecentFileCommand = 57620;
 
 // ---- Setup and Help ---------------------------------------------------------------------
 

@@ -31,7 +31,7 @@ bool CMainFrame::Create() {
 WindowPlacement CMainFrame::GetPlacement() const {
     WindowPlacement placement;
     placement.flags = placementFlags_;
-    placement.showCmd = showCmd_;
+    placement.showCmd = IsMaximized() ? 3 : showCmd_ == 3 ? 1 : showCmd_;
     placement.normal = GetRect();
     return placement;
 }
@@ -40,6 +40,7 @@ void CMainFrame::SetPlacement(const WindowPlacement& placement) {
     placementFlags_ = placement.flags;
     showCmd_ = placement.showCmd;
     MoveWindow(placement.normal);
+    SetMaximized(placement.showCmd == 3);
 }
 
 void CMainFrame::OnClose() {

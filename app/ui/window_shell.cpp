@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "app/application.h"
 #include "app/document.h"
 #include "app/ui/main_frame.h"
 #include "app/ui/status_pane.h"
@@ -98,6 +99,8 @@ bool WindowShellServices::IsAltKeyDown() { return ui::IsAltDown(); }
 void WindowShellServices::SetWaitCursor(bool on) { ui::GetBackend().SetWaitCursor(on); }
 
 void WindowShellServices::EnableMainWindow(bool enable) {
+    // Busy mode: the frame refuses to be enabled while the flag is 0.
+    if (gApp != nullptr) gApp->mainWindowEnabled = enable ? 1 : 0;
     if (gMainFrame == nullptr) return;
     gMainFrame->Enable(enable);
     if (enable) gMainFrame->SetFocus();

@@ -44,6 +44,13 @@ class FrameWindow : public Window {
     void AddDialogBar(const DialogBar& bar) { dialogBars_.push_back(bar); }
     const std::vector<DialogBar>& DialogBars() const { return dialogBars_; }
 
+    // Maximised, with GetRect the place it has when it is restored.
+    bool IsMaximized() const { return maximized_; }
+    void SetMaximized(bool maximized);
+    // The user moved, resized, maximised or restored the window (the peer
+    // reports it): normal is the restored place.
+    void NoteUserPlacement(const Rect& normal, bool maximized);
+
     // A menu command, accelerator or toolbar button: the frame's own handler
     // first (OnFrameCommand), else the command router.
     bool HandleCommand(int commandId) override;
@@ -57,6 +64,7 @@ class FrameWindow : public Window {
     StatusBar* statusBar_ = nullptr;
     ViewWindow* view_ = nullptr;
     std::vector<DialogBar> dialogBars_;
+    bool maximized_ = false;
 };
 
 }  // namespace ui

@@ -12,6 +12,13 @@
 
 namespace wxui {
 
+namespace {
+
+// Smaller frames are passing states of the layout, not sizes the user chose.
+constexpr int kLeastFrameSize = 100;
+
+}  // namespace
+
 FramePeer::FramePeer(ui::FrameWindow& frame)
     : WxPeer(frame, new wxFrame(nullptr, wxID_ANY, ToWx(frame.GetText()))), model_(frame) {
     frame_ = static_cast<wxFrame*>(Widget());
@@ -30,10 +37,56 @@ FramePeer::FramePeer(ui::FrameWindow& frame)
     BindEvent<wxCloseEvent>(frame_, wxEVT_CLOSE_WINDOW, [this](wxCloseEvent& event) {
         // Closing is the program's command; the window stays until the model lets it go.
         if (event.CanVeto()) event.Veto();
+        NotePlacement();
         WriteToModel([&] { model_.HandleCommand(ui::IDCLOSE); });
     });
-    frame_->SetSize(frame_->FromDIP(wxSize(800, 600)));
+    // The model's place when the program gave one (a saved placement), else a default size.
+    const ui::Rect place = model_.GetRect();
+    if (place.width > 0 && place.height > 0) {
+        frame_->SetSize(place.x, place.y, place.width, place.height);
+    } else {
+        frame_->SetSize(frame_->FromDIP(wxSize(800, 600)));
+    }
+    if (model_.IsMaximized()) frame_->Maximize();
+    // The user's resizes go back into the model, which keeps the restored
+    // size while the window is maximised; sizes the layout passes through
+    // while the window comes up are not the user's.
+    BindEvent<wxSizeEvent>(frame_, wxEVT_SIZE, [this](wxSizeEvent& event) {
+        event.Skip();
+        if (!frame_->IsShownOnScreen() || frame_->IsMaximized() || frame_->IsIconized()) return;
+        const wxSize size = frame_->GetSize();
+        if (size.x < kLeastFrameSize || size.y < kLeastFrameSize) return;
+        ui::Rect normal = model_.GetRect();
+        normal.width = size.x;
+        normal.height = size.y;
+        WriteToModel([&] { model_.NoteUserPlacement(normal, false); });
+    });
+    // Window managers may place a new window themselves: the saved place is
+    // given again once the window is mapped.
+    if (place.width > 0 && place.height > 0 && !model_.IsMaximized()) {
+        BindEvent<wxShowEvent>(frame_, wxEVT_SHOW, [this, place](wxShowEvent& event) {
+            event.Skip();
+            if (!event.IsShown() || placed_) return;
+            placed_ = true;
+            const std::shared_ptr<bool> alive = AliveToken();
+            frame_->CallAfter([this, alive, place] {
+                if (*alive) frame_->Move(place.x, place.y);
+            });
+        });
+    }
     if (model_.IsVisible()) frame_->Show();
+}
+
+void FramePeer::NotePlacement() {
+    if (frame_->IsIconized()) return;
+    const bool maximized = frame_->IsMaximized();
+    ui::Rect normal = model_.GetRect();
+    if (!maximized) {
+        const wxPoint at = frame_->GetScreenPosition();
+        const wxSize size = frame_->GetSize();
+        normal = ui::Rect{at.x, at.y, size.x, size.y};
+    }
+    WriteToModel([&] { model_.NoteUserPlacement(normal, maximized); });
 }
 
 FramePeer::~FramePeer() {
@@ -59,6 +112,15 @@ void FramePeer::RemovePane(wxWindow* widget) {
 
 void FramePeer::Apply(ui::Change what) {
     if (what == ui::Change::Text) frame_->SetTitle(ToWx(model_.GetText()));
+    if (what == ui::Change::Rect && !Writing()) {
+        if (model_.IsMaximized()) {
+            frame_->Maximize();
+        } else {
+            if (frame_->IsMaximized()) frame_->Maximize(false);
+            const ui::Rect r = model_.GetRect();
+            if (r.width > 0 && r.height > 0) frame_->SetSize(r.x, r.y, r.width, r.height);
+        }
+    }
 }
 
 FramePeer* FramePeerOf(const ui::Window* window) {

@@ -30,10 +30,13 @@ class FramePeer : public WxPeer {
     void Apply(ui::Change what) override;
 
   private:
+    // The window's place and maximised state into the model.
+    void NotePlacement();
     ui::FrameWindow& model_;
     wxFrame* frame_;
     wxAuiManager manager_;
     std::unique_ptr<MenuBarPeer> menuBar_;
+    bool placed_ = false;  // the saved place was given again after the window came up
 };
 
 FramePeer* FramePeerOf(const ui::Window* window);

@@ -90,14 +90,16 @@ TEST_F(ApplicationTest, APlacementIsKeptOnTheScreensThatExist) {
         // Inside: unchanged.
         {{100, 50, 400, 300}, &one, {100, 50, 400, 300}},
         // Beyond the right and bottom ends: moved back to an icon's size
-        // before them; the right and bottom edges stay.
-        {{2000, 900, 400, 300}, &one, {992, 736, 1408, 464}},
+        // before them, keeping its size.
+        {{2000, 900, 400, 300}, &one, {992, 736, 400, 300}},
+        // Larger than the screens: cut to their size.
+        {{0, 0, 3000, 2000}, &one, {0, 0, 1024, 768}},
         // On a second screen that is there now.
         {{1500, 100, 400, 300}, &two, {1500, 100, 400, 300}},
         // Left of and above every screen.
-        {{-900, -50, 400, 300}, &one, {0, 0, 400, 250}},
+        {{-900, -50, 400, 300}, &one, {0, 0, 400, 300}},
         // In the corner of the screens' union that no screen shows.
-        {{100, 900, 400, 300}, &two, {0, 0, 500, 1200}},
+        {{100, 900, 400, 300}, &two, {0, 0, 400, 300}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.saved.x << "," << c.saved.y);

@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "app/commands/command_table.h"
 #include "engine/core/shell_services.h"
+#include "engine/core/view_state.h"
 #include "engine/job/layer_set.h"
 #include "engine/job/layer_table.h"
 #include "formats/environment/env_file.h"
@@ -153,6 +155,46 @@ TEST_F(DocumentTest, TheFirstEmptyLayer) {
     EXPECT_EQ(FirstEmptyLayerFrom(1), 4);
     EXPECT_EQ(FirstEmptyLayerFrom(2), 4);
     EXPECT_EQ(FirstEmptyLayerFrom(5), 5);
+}
+
+}  // namespace
+
+namespace {
+
+using app::CommandOutcome;
+
+TEST_F(DocumentTest, TheFileCommandsFollowTheDocument) {
+    EXPECT_EQ(DispatchCommand(kRevertToMilestoneCommand), CommandOutcome::kDisabled);
+    EXPECT_EQ(DispatchCommand(kRevertToSavedCommand), CommandOutcome::kDisabled);
+    EXPECT_FALSE(UpdateCommand(kFirstRecentFileCommand).enabled);
+
+    ASSERT_TRUE(gDocument->OpenDocumentFile(kSampleJob));
+    const CommandState recent = UpdateCommand(kFirstRecentFileCommand);
+    EXPECT_TRUE(recent.enabled);
+    EXPECT_EQ(recent.text.value_or(""), "&1 sample.bin");
+    EXPECT_FALSE(UpdateCommand(kFirstRecentFileCommand + 1).enabled);
+    EXPECT_TRUE(UpdateCommand(kRevertToSavedCommand).enabled);
+
+    EXPECT_EQ(DispatchCommand(kSaveMilestoneCommand), CommandOutcome::kRan);
+    EXPECT_EQ(DispatchCommand(kRevertToMilestoneCommand), CommandOutcome::kRan);
+    EXPECT_TRUE(engine::LayerHasElements(1));
+
+    // The recent file opens again after File > New.
+    ASSERT_TRUE(gDocument->OnNewDocument());
+    EXPECT_EQ(DispatchCommand(kFirstRecentFileCommand), CommandOutcome::kRan);
+    EXPECT_EQ(gDocument->GetPathName(), kSampleJob);
+}
+
+TEST_F(DocumentTest, BusyModeDisablesTheFrameAndHoldsDrawingUntilItEnds) {
+    ui::FrameWindow* frame = application->MainFrame();
+    engine::SetAppBusy(true);
+    EXPECT_EQ(application->mainWindowEnabled, 0);
+    EXPECT_FALSE(frame->IsEnabled());
+    EXPECT_EQ(engine::gDrawingSuspend, 1);
+    engine::SetAppBusy(false);
+    EXPECT_EQ(application->mainWindowEnabled, 1);
+    EXPECT_TRUE(frame->IsEnabled());
+    EXPECT_EQ(engine::gDrawingSuspend, 0);
 }
 
 }  // namespace
