@@ -9,6 +9,13 @@
 
 namespace app {
 
+namespace {
+
+// "12-34" is the longest range of layers 1..99.
+constexpr int kLayerRangeTextLimit = 5;
+
+}  // namespace
+
 platform::Hook<std::vector<int>()> LayersTableSelectedRowsHook("LayersTableSelectedRows",
                                                                [] { return std::vector<int>(); });
 
@@ -23,6 +30,7 @@ CLayerRangeDialog::CLayerRangeDialog(const char* firstWord, const char* secondWo
       source_(source) {}
 
 bool CLayerRangeDialog::OnInitDialog() {
+    EditItem(kLayerTextEdit).SetTextLimit(kLayerRangeTextLimit);
     const bool focusLeft = ui::Dialog::OnInitDialog();
     int layer = 0;
     if (secondWord_ != nullptr) {

@@ -64,7 +64,25 @@ std::string Edit::SelectedText() const {
     return GetText().substr(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start));
 }
 
+void Edit::SetTextLimit(int characters) {
+    characters = std::max(characters, 0);
+    if (textLimit_ == characters) return;
+    textLimit_ = characters;
+    NotifyPeer(Change::Content);
+}
+
 void Edit::NoteUserText(std::string_view text) {
+    if (textLimit_ > 0) {
+        // Count characters, not bytes: continuation bytes of UTF-8 start none.
+        int characters = 0;
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            if ((static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) continue;
+            if (++characters > textLimit_) {
+                text = text.substr(0, i);
+                break;
+            }
+        }
+    }
     const bool changed = GetText() != text;
     SetText(text);
     selStart_ = selEnd_ = static_cast<int>(GetText().size());

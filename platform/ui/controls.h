@@ -56,6 +56,10 @@ class Edit : public Window {
     void SetReadOnly(bool readOnly);
     bool IsMultiline() const { return multiline_; }
     void SetMultiline(bool multiline) { multiline_ = multiline; }
+    // The most characters the user may type (0: no limit); the program's own
+    // SetText is not cut.
+    int TextLimit() const { return textLimit_; }
+    void SetTextLimit(int characters);
 
     // end -1 means the end of the text; both are clamped to the text.
     void SetSel(int start, int end);
@@ -64,12 +68,14 @@ class Edit : public Window {
     int SelEnd() const { return selEnd_; }
     std::string SelectedText() const;
 
-    // The user typed: the text becomes text, the caret goes to its end, Change is raised.
+    // The user typed: the text becomes text (cut at the limit), the caret goes
+    // to its end, Change is raised.
     void NoteUserText(std::string_view text);
 
   private:
     bool readOnly_ = false;
     bool multiline_ = false;
+    int textLimit_ = 0;
     int selStart_ = 0;
     int selEnd_ = 0;
 };

@@ -83,6 +83,7 @@ class EditPeer : public WxPeer {
             }
             case ui::Change::Content:
                 text_->SetEditable(!model_.IsReadOnly());
+                text_->SetMaxLength(static_cast<unsigned long>(model_.TextLimit()));
                 break;
             default:
                 break;
@@ -158,6 +159,7 @@ std::unique_ptr<WxPeer> CreateEditPeer(ui::Edit& model, wxWindow* widget) {
     auto* text = dynamic_cast<wxTextCtrl*>(widget);
     if (text == nullptr) return nullptr;
     if (FromWx(text->GetValue()) != model.GetText()) text->ChangeValue(ToWx(model.GetText()));
+    if (model.TextLimit() > 0) text->SetMaxLength(static_cast<unsigned long>(model.TextLimit()));
     return std::make_unique<EditPeer>(model, text);
 }
 

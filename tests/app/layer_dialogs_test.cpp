@@ -175,10 +175,16 @@ struct RangeCase {
 TEST_F(LayerDialogsTest, LayerRangeParsesAllAndRangesAndRefusesWithTheRangeText) {
     engine::gHighestLayerShown = 6;
     const RangeCase cases[] = {
-        {"7", ui::IDOK, 7, 7, nullptr},     {"3-9", ui::IDOK, 3, 9, nullptr},
-        {"All", ui::IDOK, 1, 6, nullptr},   {"0", ui::IDCANCEL, 0, 0, "0"},
-        {"100", ui::IDCANCEL, 0, 0, "100"}, {"5-120", ui::IDCANCEL, 0, 0, "5-120"},
-        {"x", ui::IDCANCEL, 0, 0, "x"},     {"%s%d", ui::IDCANCEL, 0, 0, "%s%d"},
+        {"7", ui::IDOK, 7, 7, nullptr},
+        {"3-9", ui::IDOK, 3, 9, nullptr},
+        {"All", ui::IDOK, 1, 6, nullptr},
+        // The edit takes five characters: the sixth one typed is refused.
+        {"12-345", ui::IDOK, 12, 34, nullptr},
+        {"0", ui::IDCANCEL, 0, 0, "0"},
+        {"100", ui::IDCANCEL, 0, 0, "100"},
+        {"5-120", ui::IDCANCEL, 0, 0, "5-120"},
+        {"x", ui::IDCANCEL, 0, 0, "x"},
+        {"%s%d", ui::IDCANCEL, 0, 0, "%s%d"},
     };
     for (const RangeCase& c : cases) {
         Record().Clear();

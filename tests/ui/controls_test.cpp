@@ -100,6 +100,22 @@ TEST(ControlsTest, TypingIntoAComboTellsThePeerOfTheTextWithNoItemSelected) {
     EXPECT_EQ(seen.seen, std::vector<int>{-1});
 }
 
+TEST(ControlsTest, AnEditsLimitCutsTypingByCharactersButNotTheProgramsText) {
+    ui::Edit edit(1, nullptr);
+    edit.SetTextLimit(5);
+    edit.NoteUserText("1-2000");
+    EXPECT_EQ(edit.GetText(), "1-200");
+    EXPECT_EQ(edit.SelStart(), 5);
+    // Characters, not bytes: five letters of two bytes each fit.
+    edit.NoteUserText("\xC3\xA4\xC3\xB6\xC3\xBC\xC3\xA4\xC3\xB6\xC3\xBC");
+    EXPECT_EQ(edit.GetText(), "\xC3\xA4\xC3\xB6\xC3\xBC\xC3\xA4\xC3\xB6");
+    edit.SetText("longer than five");
+    EXPECT_EQ(edit.GetText(), "longer than five");
+    edit.SetTextLimit(0);
+    edit.NoteUserText("no limit now");
+    EXPECT_EQ(edit.GetText(), "no limit now");
+}
+
 TEST(ControlsTest, AListViewSortsItsRowsByTheirDataAndKeepsTheSelectedRow) {
     ui::ListView view(1, nullptr);
     view.InsertColumn(0, "DCode", 50);
