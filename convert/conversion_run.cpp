@@ -115,6 +115,16 @@ std::string MakeTemporaryEnvironmentFile(const std::string& folder) {
 
 void FreeEnvLayers() { gEnvLayers.clear(); }
 
+void WriteEnvSectionHeader() {
+    if (IsDryRun() || gOutputFile == nullptr) return;
+    WriteText(gOutputFile, "[<" + std::to_string(kEnvironmentVersion) + '\n' +
+                               gCurrentSettings.name + '\n' +
+                               std::to_string(gCurrentSettings.integerDigits) + ' ' +
+                               std::to_string(gCurrentSettings.decimalDigits) + ' ' +
+                               std::to_string(gCurrentSettings.formatFlags) + '\n');
+    gSectionOpen = true;
+}
+
 void WriteEnvTrailer() {
     if (IsDryRun() || gOutputFile == nullptr) return;
     std::string text = "0\n";
@@ -136,14 +146,7 @@ void AbortConversion() {
 void ConvertLines(int type, bool quiet) {
     StartParserList();
     const bool dry = IsDryRun();
-    if (!dry && WritesSectionHeader(type) && gOutputFile != nullptr) {
-        WriteText(gOutputFile, "[<" + std::to_string(kEnvironmentVersion) + '\n' +
-                                   gCurrentSettings.name + '\n' +
-                                   std::to_string(gCurrentSettings.integerDigits) + ' ' +
-                                   std::to_string(gCurrentSettings.decimalDigits) + ' ' +
-                                   std::to_string(gCurrentSettings.formatFlags) + '\n');
-        gSectionOpen = true;
-    }
+    if (!dry && WritesSectionHeader(type)) WriteEnvSectionHeader();
     if (!gSameUnits || gUnitsMode == kUnitsFromReport) gMapQuestionAsked = false;
 
     const ApertureParser parser =

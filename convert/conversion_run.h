@@ -41,6 +41,9 @@ void FreeEnvLayers();
 bool RunConversion(const std::string& path, bool keepUnits);
 // Header, line loop, trailer and the closing message (not shown when quiet).
 void ConvertLines(int type, bool quiet);
+// The section's header line with the list's number format; a parser that
+// reads its format from the list itself writes it (not in a dry run).
+void WriteEnvSectionHeader();
 void WriteEnvTrailer();
 bool FinishConversion();
 // Sets the aborted bit and leaves through the error exit.

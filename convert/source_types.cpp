@@ -6,6 +6,7 @@
 #include "convert/library_messages.h"
 #include "convert/parsers/cadstar_parser.h"
 #include "convert/parsers/keyword_table_parsers.h"
+#include "convert/parsers/multi_list_parsers.h"
 #include "convert/parsers/one_line_parsers.h"
 #include "convert/parsers/shape_letter_parsers.h"
 #include "convert/parsers/whole_report_parsers.h"
@@ -211,7 +212,7 @@ const ApertureParser ApertureParserTable[kApertureSourceCount] = {
     &ParseApSource22,           // 77 ParseApSource22
     &ParseApSource23,           // 78 ParseApSource23
     &ParseApSource24,           // 79 ParseApSource24
-    kNotAvailable,              // 80 ParseApSource25
+    &ParseApSource25,           // 80 ParseApSource25
     &ParseApSource26,           // 81 ParseApSource26
     &ParseApSource27,           // 82 ParseApSource27
     &ParseApSource28,           // 83 ParseApSource28
@@ -233,7 +234,7 @@ const ApertureParser ApertureParserTable[kApertureSourceCount] = {
     &ParseApSource44,           // 99 ParseApSource44
     &ParseApSource45,           // 100 ParseApSource45
     &ParseApSource46,           // 101 ParseApSource46
-    kNotAvailable,              // 102 ParseApSource47
+    &ParseApSource47,           // 102 ParseApSource47
     &ParseApSource48,           // 103 ParseApSource48
     &ParseApSource49,           // 104 ParseApSource49
     &ParseApSource50,           // 105 ParseApSource50
