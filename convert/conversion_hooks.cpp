@@ -34,6 +34,8 @@ platform::Hook<bool(const std::string&, std::vector<std::string>&)> GerberFilesD
 
 platform::Hook<void(const std::string&)> OpenModifyingWindowHook("OpenModifyingWindow",
                                                                  [](const std::string&) {});
+platform::Hook<void(const std::string&)> SetModifyingWindowTextHook("SetModifyingWindowText",
+                                                                    [](const std::string&) {});
 platform::Hook<bool()> StepModifyingWindowHook("StepModifyingWindow", [] { return true; });
 platform::Hook<void()> CloseModifyingWindowHook("CloseModifyingWindow", [] {});
 

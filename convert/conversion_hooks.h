@@ -49,6 +49,8 @@ extern platform::Hook<bool(const std::string& title, std::vector<std::string>& p
 
 // ---- The "Modifying Gerber File(s)..." window ----------------------------------------------
 extern platform::Hook<void(const std::string& text)> OpenModifyingWindowHook;
+// The line of text the window shows under its bar.
+extern platform::Hook<void(const std::string& text)> SetModifyingWindowTextHook;
 // Advances the bar by one step and lets the window's Cancel work; false once cancelled.
 extern platform::Hook<bool()> StepModifyingWindowHook;
 extern platform::Hook<void()> CloseModifyingWindowHook;

@@ -8,6 +8,7 @@
 #include "convert/parsers/keyword_table_parsers.h"
 #include "convert/parsers/multi_list_parsers.h"
 #include "convert/parsers/one_line_parsers.h"
+#include "convert/parsers/par_parser.h"
 #include "convert/parsers/shape_letter_parsers.h"
 #include "convert/parsers/whole_report_parsers.h"
 #include "platform/core/text_scanner.h"
@@ -173,7 +174,7 @@ const ApertureParser ApertureParserTable[kApertureSourceCount] = {
     kNotAvailable,              // 38 ParseOptrotech
     kNotAvailable,              // 39 ParseGerbtool
     kNotAvailable,              // 40 ParsePads
-    kNotAvailable,              // 41 ParsePar
+    &ParsePar,                  // 41 ParsePar
     kNotAvailable,              // 42 ParsePcad
     &ParsePerkinElmer,          // 43 ParsePerkinElmer
     kNotAvailable,              // 44 ParsePlanMaster

@@ -32,6 +32,7 @@ const std::vector<LaterHook> kSetLater = {
     {"SelectApertureListDialog", kWizard},
     {"GerberFilesDialog", kWizard},
     {"OpenModifyingWindow", kWizard},
+    {"SetModifyingWindowText", kWizard},
     {"StepModifyingWindow", kWizard},
     {"CloseModifyingWindow", kWizard},
     {"ImportApertureFilesDialog", kWizard},
