@@ -64,9 +64,9 @@ GerberRewrite::GerberRewrite(const std::string& gerberPath, int progressStep, in
     : gerberPath_(gerberPath), step_(progressStep), counter_(progressCounter) {
     // A name of its own beside the original, so that the rename stays on
     // one file system and no file of the user's is overwritten.
-    std::string pattern = platform::JoinPath(platform::FolderOf(gerberPath),
-                                             "." + std::string(platform::FileNameOf(gerberPath)) +
-                                                 ".XXXXXX");
+    std::string pattern =
+        platform::JoinPath(platform::FolderOf(gerberPath),
+                           "." + std::string(platform::FileNameOf(gerberPath)) + ".XXXXXX");
     const int fd = ::mkstemp(pattern.data());
     if (fd < 0 || (out_ = ::fdopen(fd, "wb")) == nullptr) {
         if (fd >= 0) {
@@ -128,8 +128,8 @@ void GerberRewrite::Replace() {
     const bool readFailed = std::ferror(in_) != 0;
     if (::stat(gerberPath_.c_str(), &st) == 0)
         ::fchmod(::fileno(out_), st.st_mode & (S_IRWXU | S_IRWXG | S_IRWXO));
-    const bool written = std::fflush(out_) == 0 && std::ferror(out_) == 0 &&
-                         ::fsync(::fileno(out_)) == 0;
+    const bool written =
+        std::fflush(out_) == 0 && std::ferror(out_) == 0 && ::fsync(::fileno(out_)) == 0;
     std::fclose(in_);
     in_ = nullptr;
     const bool closed = std::fclose(out_) == 0;

@@ -46,7 +46,8 @@ class ParReader {
     int wheelNumber_ = 0;
     char letter_ = 'C';
     double size_ = 0.0;
-    // The hole of a donut, and whether it still is in report units.
+    // The hole of a donut; one the report gives is in report units until a
+    // station line scales it.
     double inner_ = 0.0;
     bool innerInReportUnits_ = false;
     bool lastPosition_ = false;
@@ -97,6 +98,7 @@ void ParReader::Station(std::uint32_t station) {
         platform::IsDigit(gLineBuffer[d + 1]) && platform::IsDigit(gLineBuffer[d + 2]))
         ScanText(From(gLineBuffer, d + 1), "%u", {&code});
 
+    bool donut = false;
     const std::size_t semicolon = gLineBuffer.find(';');
     if (semicolon != std::string::npos) {
         const std::string_view shape = From(gLineBuffer, semicolon);
@@ -106,13 +108,17 @@ void ParReader::Station(std::uint32_t station) {
             innerInReportUnits_ = false;
         } else if (HasPrefix(";DONUT", shape)) {
             letter_ = 'C';
-            inner_ = read.value_or(size_) * kDonutHole;
-            innerInReportUnits_ = read.has_value();
+            donut = true;
         }
     }
 
     // Each size is scaled once, when it is taken; a kept size already was.
     if (read) size_ = scaleSize ? *read * gUnitsScale : *read;
+    // A donut's hole goes with its size, in the same units.
+    if (donut) {
+        inner_ = size_ * kDonutHole;
+        innerInReportUnits_ = false;
+    }
     if (scaleSize && scaleInner_ && innerInReportUnits_) {
         inner_ *= gUnitsScale;
         innerInReportUnits_ = false;
