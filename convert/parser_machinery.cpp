@@ -215,15 +215,16 @@ void WriteApertureLine(std::uint32_t dcode, std::string_view fields) {
 
 namespace {
 
-void WriteStandard(unsigned shape, double y) {
+void WriteStandard(unsigned shape, double y, bool scaled = true) {
     if (shape == kShapeRectangle && gSizeX == gSizeY) {
         shape = kShapeSquare;
         gSizeY = 0.0;
         y = 0.0;
     }
-    if (!CheckApertureSize(ShapeDisplayName(shape).c_str(), gSizeX, y, 0.0, true)) return;
-    WriteApertureLine(gDCode, std::to_string(shape) + ' ' + FormatG(gSizeX * gUnitsScale) + ' ' +
-                                  FormatG(y * gUnitsScale));
+    if (!CheckApertureSize(ShapeDisplayName(shape).c_str(), gSizeX, y, 0.0, scaled)) return;
+    const double factor = scaled ? gUnitsScale : 1.0;
+    WriteApertureLine(
+        gDCode, std::to_string(shape) + ' ' + FormatG(gSizeX * factor) + ' ' + FormatG(y * factor));
 }
 
 void WriteThermalLine(double gap, const std::string& cutsAndAngle, bool scaled = true) {
@@ -251,6 +252,12 @@ void WriteStandardOf(int index, std::initializer_list<unsigned> shapes, bool wit
     else
         WriteStandardAperture(shape);
 }
+
+void WriteUnscaledStandardAperture(unsigned shape) {
+    WriteStandard(shape, shape > 1 ? gSizeY : 0.0, false);
+}
+
+void WriteUnscaledStandardApertureWithY(unsigned shape) { WriteStandard(shape, gSizeY, false); }
 
 void WriteThermal4(double gap, unsigned angle) {
     WriteThermalLine(gap, "4 " + std::to_string(angle));

@@ -111,6 +111,10 @@ void WriteStandardApertureWithY(unsigned shape);
 void WriteStandardOf(int index, std::initializer_list<unsigned> shapes, bool withY);
 void WriteThermal4(double gap, unsigned angle);
 void WriteThermal(double gap, unsigned cuts, unsigned angle);
+// The standard apertures of sizes already in output units: checked and
+// written as they stand.
+void WriteUnscaledStandardAperture(unsigned shape);
+void WriteUnscaledStandardApertureWithY(unsigned shape);
 // The 4-cut thermal of sizes already in output units: checked and written as
 // they stand, the gap rule applied without scaling.
 void WriteUnscaledThermal4(double gap, unsigned angle);

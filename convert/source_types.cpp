@@ -9,6 +9,7 @@
 #include "convert/parsers/multi_list_parsers.h"
 #include "convert/parsers/one_line_parsers.h"
 #include "convert/parsers/par_parser.h"
+#include "convert/parsers/self_reading_parsers.h"
 #include "convert/parsers/shape_letter_parsers.h"
 #include "convert/parsers/whole_report_parsers.h"
 #include "platform/core/text_scanner.h"
@@ -146,13 +147,13 @@ const ApertureParser ApertureParserTable[kApertureSourceCount] = {
     &ParseConsultech,           // 10 ParseConsultech
     &ParseDaystar,              // 11 ParseDaystar
     kNotAvailable,              // 12 ParseDAZIX
-    kNotAvailable,              // 13 ParseEagle
-    kNotAvailable,              // 14 ParseEEDesigner
+    &ParseEagle,                // 13 ParseEagle
+    &ParseEEDesigner,           // 14 ParseEEDesigner
     &ParseExcellon,             // 15 ParseExcellon
     &ParseEZBoard,              // 16 ParseEZBoard
     kNotAvailable,              // 17 ParseGAP
     kNotAvailable,              // 18 ParseGCCAM
-    kNotAvailable,              // 19 ParseGerbtool
+    &ParseGerbtool,             // 19 ParseGerbtool
     &ParseHadco,                // 20 ParseHadco
     &ParseHiwire,               // 21 ParseHiwire
     &ParseHNS,                  // 22 ParseHNS
@@ -172,15 +173,15 @@ const ApertureParser ApertureParserTable[kApertureSourceCount] = {
     &ParseMegatek,              // 36 ParseMegatek
     kNotAvailable,              // 37 ParseMentor
     kNotAvailable,              // 38 ParseOptrotech
-    kNotAvailable,              // 39 ParseGerbtool
+    &ParseGerbtool,             // 39 ParseGerbtool
     kNotAvailable,              // 40 ParsePads
     &ParsePar,                  // 41 ParsePar
     kNotAvailable,              // 42 ParsePcad
     &ParsePerkinElmer,          // 43 ParsePerkinElmer
-    kNotAvailable,              // 44 ParsePlanMaster
+    &ParsePlanMaster,           // 44 ParsePlanMaster
     &ParseProtel,               // 45 ParseProtel
     &ParseCadstar,              // 46 ParseCadstar
-    kNotAvailable,              // 47 ParseReportFile
+    &ParseReportFile,           // 47 ParseReportFile
     &ParseSun,                  // 48 ParseSun
     kNotAvailable,              // 49 ParseTango
     &ParseTAP,                  // 50 ParseTAP
@@ -189,7 +190,7 @@ const ApertureParser ApertureParserTable[kApertureSourceCount] = {
     &ParseTS,                   // 53 ParseTS
     &ParseUlti,                 // 54 ParseUlti
     &ParseValor,                // 55 ParseValor
-    kNotAvailable,              // 56 ParseZuken
+    &ParseZuken,                // 56 ParseZuken
     &ParseApSource1,            // 57 ParseApSource1
     &ParseApSource2,            // 58 ParseApSource2
     &ParseApSource3,            // 59 ParseApSource3

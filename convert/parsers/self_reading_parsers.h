@@ -1,0 +1,15 @@
+// Parsers of reports with a table heading, several table forms or several
+// record kinds: from their first call (or once they recognise their report)
+// they read the rest of the report themselves.
+#pragma once
+
+namespace convert {
+
+void ParseEagle();       // type 13
+void ParseEEDesigner();  // type 14
+void ParseGerbtool();    // types 19 and 39
+void ParsePlanMaster();  // type 44
+void ParseReportFile();  // type 47
+void ParseZuken();       // type 56
+
+}  // namespace convert

@@ -1,0 +1,366 @@
+// Reports whose parsers read them whole once they know their layout: the
+// environment section, the ".ERR" file and the counters of each case.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "convert/parser_errors.h"
+#include "tests/convert/parser_golden.h"
+
+namespace {
+
+using namespace convertgolden;
+
+// Source types of these reports.
+constexpr int kEagle = 13;
+constexpr int kEEDesigner = 14;
+constexpr int kGerbtool = 19;
+constexpr int kOrcad = 39;
+constexpr int kPlanMaster = 44;
+constexpr int kReportFile = 47;
+constexpr int kZuken = 56;
+
+// Units are answered "inch" and unknown shapes mapped to customs.
+std::vector<GoldenCase> SelfReadingCases() {
+    std::vector<GoldenCase> cases;
+    {
+        GoldenCase golden;
+        golden.label = "EE Designer: a round and a square per size, sizes in mils";
+        golden.type = kEEDesigner;
+        golden.report =
+            "EE Designer aperture list\n"
+            "SIZE IN MILS\n"
+            "  50 D10 D11\n"
+            "  60 D12 D14\n"
+            "  70 D3 D13\n";
+        golden.options = "Units=inch, Map=True";
+        golden.section = Section(
+            "10 0 0.05 0\n"
+            "11 1 0.05 0\n"
+            "12 0 0.06 0\n"
+            "14 1 0.06 0\n"
+            "13 1 0.07 0\n");
+        golden.errors =
+            "\n"
+            "Error number 16:\n"
+            "Invalid dcode number : 3. Line 5:\n"
+            "  70 D3 D13\n"
+            "in {list}.\n";
+        golden.recognized = 5;
+        golden.unrecognized = 0;
+        golden.customs = 0;
+        golden.shown = {ShapesBox(5, 0), kErrorFileBox};
+        cases.push_back(golden);
+    }
+    {
+        GoldenCase golden;
+        golden.label = "EE Designer: commas, two rounds and a square per size";
+        golden.type = kEEDesigner;
+        golden.report =
+            "SIZE IN INCHES\n"
+            "0.050,10,11,12\n"
+            "0.060,13,13,14\n"
+            "0.070,15,0,0\n";
+        golden.options = "Units=inch, Map=True";
+        golden.section = Section(
+            "10 0 0.05 0\n"
+            "11 0 0.05 0\n"
+            "12 1 0.05 0\n"
+            "13 0 0.06 0\n"
+            "14 1 0.06 0\n"
+            "15 0 0.07 0\n");
+        golden.errors = "";
+        golden.recognized = 6;
+        golden.unrecognized = 0;
+        golden.customs = 0;
+        golden.shown = {ShapesBox(6, 0)};
+        cases.push_back(golden);
+    }
+    {
+        GoldenCase golden;
+        golden.label = "Eagle: sizes in inches and millimetres, a missing second size";
+        golden.type = kEagle;
+        golden.report =
+            "Aperture table\n"
+            " D10 round 0.050in\n"
+            " D11 square 1.27mm\n"
+            " D12 rectangle 0.080in x 0.040in\n"
+            " D13 oval 0.100in x 0.050in\n"
+            " D14 octagon 0.060in\n"
+            " D15 thermal 0.080in x 0.050in\n"
+            " D16 rectangle 0.080in\n"
+            " D17 star 0.030in x 0.020in\n"
+            " D18 draw 0.008\n";
+        golden.options = "Units=inch, Map=True";
+        golden.section = Section(
+            "10 0 0.05 0\n"
+            "11 1 0.0499999 0\n"
+            "12 2 0.08 0.04\n"
+            "13 3 0.1 0.05\n"
+            "14 16 0.06 0\n"
+            "15 5 0.08 0.008 0.05 4 45\n"
+            "17 14 0.1 1 <star-0.030inX0.020in> 0.1 0.1 \n"
+            "18 0 0.008 0\n");
+        golden.errors =
+            "\n"
+            "Error number 5:\n"
+            "Syntax error line 8.\n"
+            " D16 rectangle 0.080in\n"
+            "in {list}.\n"
+            "\n"
+            "Error number 4:\n"
+            "Unrecognized shape line 9\n"
+            " D17 star 0.030in x 0.020in\n"
+            "in {list}.\n";
+        golden.recognized = 7;
+        golden.unrecognized = 1;
+        golden.customs = 1;
+        golden.shown = {ShapesBox(7, 1), kErrorFileBox};
+        cases.push_back(golden);
+    }
+    {
+        GoldenCase golden;
+        golden.label = "Report File: every letter";
+        golden.type = kReportFile;
+        golden.report =
+            "D-code report\n"
+            " Code  Shape  Size X  Size Y   Traces (Arcs)  Pads\n"
+            " ----  -----  ------  ------   ------------------\n"
+            "10 C 0.050 0.000\n"
+            "11 S 0.060 0.000\n"
+            "12 R 0.080 0.040\n"
+            "13 H 0.080 0.010                              0.050 4 45\n"
+            "14 T 0.300 2\n"
+            "15 D 0.050 0\n"
+            "16 B 0.020 0\n"
+            "17 F 3 0\n"
+            "18 N 0.035 0     T3\n"
+            "19 M 0.100 0.050                              MYMAC\n"
+            "20 E 0.060 0\n"
+            "21 Q 0.080 0.040  radius 0.010\n"
+            "22 Z 0.030 0\n"
+            "end of table\n"
+            "23 C 0.050 0\n";
+        golden.options = "Units=inch, Map=True";
+        golden.section = Section(
+            "10 0 0.05 0\n"
+            "11 1 0.06 0\n"
+            "12 2 0.08 0.04\n"
+            "13 5 0.08 0.01 0.05 4 45\n"
+            "14 6 0.3 2\n"
+            "15 8 0.05 0\n"
+            "16 9 0.02 0\n"
+            "17 11 3 0\n"
+            "18 15 0.035 3 0\n"
+            "19 14 0.1 1 MYMAC 0.1 0.05 \n"
+            "20 16 0.06 0\n"
+            "21 17 0.08 0.04 0.01\n"
+            "22 14 0.1 2 <Z-0.03X0> 0.1 0.1 \n");
+        golden.errors =
+            "\n"
+            "Error number 4:\n"
+            "Unrecognized shape line 16\n"
+            "22 Z 0.030 0\n"
+            "in {list}.\n";
+        golden.recognized = 12;
+        golden.unrecognized = 1;
+        golden.customs = 2;
+        golden.shown = {ShapesBox(12, 1), kErrorFileBox};
+        cases.push_back(golden);
+    }
+    {
+        GoldenCase golden;
+        golden.label = "Plan Master: items with units, an unknown code, an item without =";
+        golden.type = kPlanMaster;
+        golden.report =
+            "standard imperial\n"
+            "define 12 s=6 d=0.06i g=0.01i c=0.04i\n"
+            "define 13 s=1 d=1.27m\n"
+            "define 14 s=8 w=0.080 h=0.040\n"
+            "define 15 s=10 d=0.050\n"
+            "define 16 s=3 d 0.050\n";
+        golden.options = "Units=inch, Map=True";
+        golden.section = Section(
+            "12 5 0.06 0.01 0.04 4 45\n"
+            "13 0 0.05 0\n"
+            "14 2 0.08 0.04\n"
+            "15 14 0.1 1 <10-0.05X0> 0.1 0.1 \n");
+        golden.errors =
+            "\n"
+            "Error number 4:\n"
+            "Unrecognized shape line 5\n"
+            "define 15 s=10 d=0.050\n"
+            "in {list}.\n"
+            "\n"
+            "Error number 5:\n"
+            "Syntax error line 6.\n"
+            "define 16 s=3 d 0.050\n"
+            "in {list}.\n";
+        golden.recognized = 3;
+        golden.unrecognized = 1;
+        golden.customs = 1;
+        golden.shown = {ShapesBox(3, 1), kErrorFileBox};
+        cases.push_back(golden);
+    }
+    {
+        GoldenCase golden;
+        golden.label = "Zuken: photo, drill and aperture tables";
+        golden.type = kZuken;
+        golden.report =
+            "photo data table\n"
+            " 1 D10 ci 0.050 0.050\n"
+            " 2 D11 sq 0.060 0.060\n"
+            " 3 G54D12 th 0.080 0.080\n"
+            " 4 D13 xx 0.030 0.020\n"
+            "drill data table\n"
+            "T1 0.035\n"
+            "Dcode   Aperture        Aperture        Use\n"
+            "D14 do 0.070 0.030\n";
+        golden.options = "Units=inch, Map=True";
+        golden.section = Section(
+            "10 0 0.05 0\n"
+            "11 1 0.06 0\n"
+            "12 5 0.08 0.008 0.064 4 45\n"
+            "13 14 0.1 1 <xx-0.03X0.02> 0.1 0.1 \n"
+            "501 15 0.035 1 0\n"
+            "14 0 0.07 0.03\n");
+        golden.errors =
+            "\n"
+            "Error number 4:\n"
+            "Unrecognized shape line 5\n"
+            " 4 D13 xx 0.030 0.020\n"
+            "in {list}.\n";
+        golden.recognized = 5;
+        golden.unrecognized = 1;
+        golden.customs = 1;
+        golden.shown = {ShapesBox(5, 1), kErrorFileBox};
+        cases.push_back(golden);
+    }
+    {
+        GoldenCase golden;
+        golden.label = "Gerbtool: the letter form";
+        golden.type = kGerbtool;
+        golden.report =
+            "Gerbtool aperture table\n"
+            "0.050, 0.050, C, D10\n"
+            "0.030, 0.060, O, D11\n"
+            "0.010, 0.010, L, D12\n"
+            "0.040, 0.080, R, D13\n"
+            "0.040, 0.080, X, D14\n";
+        golden.options = "Units=inch, Map=True";
+        golden.section = Section(
+            "10 0 0.05 0\n"
+            "11 3 0.06 0.03\n"
+            "12 0 0.01 0\n"
+            "13 2 0.08 0.04\n"
+            "14 14 0.1 1 <X> 0.1 0.1 \n");
+        golden.errors =
+            "\n"
+            "Error number 4:\n"
+            "Unrecognized shape line 6\n"
+            "0.040, 0.080, X, D14\n"
+            "in {list}.\n";
+        golden.recognized = 4;
+        golden.unrecognized = 1;
+        golden.customs = 1;
+        golden.shown = {ShapesBox(4, 1), kErrorFileBox};
+        cases.push_back(golden);
+    }
+    {
+        GoldenCase golden;
+        golden.label = "Gerbtool: the word form";
+        golden.type = kGerbtool;
+        golden.report =
+            "D10 ROUND 0.050 0.050 FLASH 1 0.0 X 0\n"
+            "D11 RECT 0.080 0.040 FLASH 1 0.0 X 90\n"
+            "D12 DONUT 0.030 0.070 FLASH 1 0.0 X 0\n"
+            "D13 THERMAL 0.080 0.050 FLASH 1 0.0 X 0\n"
+            "D14 TARGET 0.300 0.300 FLASH 1 0.0 X 0\n"
+            "D15 STAR 0.030 0.020 FLASH 1 0.0 X 45\n";
+        golden.options = "Units=inch, Map=True";
+        golden.section = Section(
+            "10 0 0.05 0\n"
+            "11 2 0.04 0.08\n"
+            "12 0 0.07 0.03\n"
+            "13 5 0.08 0.008 0.064 4 45\n"
+            "14 6 0.3 6\n"
+            "15 14 0.1 1 <STAR-0.03X0.02R45> 0.1 0.1 \n");
+        golden.errors =
+            "\n"
+            "Error number 4:\n"
+            "Unrecognized shape line 6\n"
+            "D15 STAR 0.030 0.020 FLASH 1 0.0 X 45\n"
+            "in {list}.\n";
+        golden.recognized = 5;
+        golden.unrecognized = 1;
+        golden.customs = 1;
+        golden.shown = {ShapesBox(5, 1), kErrorFileBox};
+        cases.push_back(golden);
+    }
+    {
+        GoldenCase golden;
+        golden.label = "Orcad: the list form";
+        golden.type = kOrcad;
+        golden.report =
+            "(App (D10) (Shape ROUND) (Width 0.050) (Height 0.050))\n"
+            "(App (D11) (Shape RECTANGLE) (Width 0.080) (Height 0.040))\n"
+            "(App (D12) (Shape THERMAL)(ID 0.050)(OD 0.080)(N 4)(Angle 45)(Gap 0.010))\n"
+            "(App (D13) (Shape STAR) (Width 0.030) (Height 0.020))\n";
+        golden.options = "Units=inch, Map=True";
+        golden.section = Section(
+            "10 0 0.05 0\n"
+            "11 2 0.08 0.04\n"
+            "12 5 0.08 0.01 0.05 4 45\n"
+            "13 14 0.1 1 <STAR-0.03X0.02> 0.1 0.1 \n");
+        golden.errors =
+            "\n"
+            "Error number 4:\n"
+            "Unrecognized shape line 4\n"
+            "(App (D13) (Shape STAR) (Width 0.030) (Height 0.020))\n"
+            "in {list}.\n";
+        golden.recognized = 3;
+        golden.unrecognized = 1;
+        golden.customs = 1;
+        golden.shown = {ShapesBox(3, 1), kErrorFileBox};
+        cases.push_back(golden);
+    }
+
+    return cases;
+}
+
+TEST_F(ParserGoldenTest, SelfReadingReportsBecomeTheirExactSections) {
+    CheckAll(SelfReadingCases());
+}
+
+TEST_F(ParserGoldenTest, AReportWithoutItsTableFormEndsTheRun) {
+    for (int type : {kEEDesigner, kGerbtool}) {
+        GoldenCase golden;
+        golden.label = "no table form";
+        golden.type = type;
+        golden.report = "a note\nno aperture table here\n";
+        golden.options = "Units=inch";
+        golden.shown = {"Error number 6:\nCan't find beginning of aperture info in {list}."};
+        Check(golden);
+    }
+}
+
+TEST_F(ParserGoldenTest, EagleSizesFollowTheOutputUnits) {
+    GoldenCase golden;
+    golden.label = "metric output";
+    golden.type = kEagle;
+    // Millimetres as units: the output is metric, the size texts change places.
+    golden.report =
+        " Coordinate Units : mm\n"
+        " D10 round 1.27mm\n"
+        " D11 rectangle 0.05in 2.54mm\n";
+    golden.section = Section(
+        "10 0 0.127 0\n"
+        "11 2 0.254 0.127\n",
+        "2 3 15");
+    golden.recognized = 2;
+    golden.shown = {ShapesBox(2, 0)};
+    Check(golden);
+}
+
+}  // namespace
