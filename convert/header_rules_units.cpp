@@ -7,6 +7,7 @@
 #include "convert/header_rule_tests.h"
 #include "convert/header_rules.h"
 #include "convert/parser_errors.h"
+#include "convert/parsers/ap_source_13_parser.h"
 #include "convert/parsers/report_lines.h"
 #include "convert/source_types.h"
 #include "convert/text_input.h"
@@ -294,6 +295,8 @@ HeaderRule HeaderRuleFor(int type) {
             return &ApSource38HeaderRules;
         case 98:
             return &ApSource43HeaderRules;
+        case kTypeApSource13:
+            return &ApSource13HeaderRules;
         case 104:
             return &ApSource49HeaderRules;
         case 105:

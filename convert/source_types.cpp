@@ -4,6 +4,7 @@
 #include "convert/conversion_run.h"
 #include "convert/conversion_state.h"
 #include "convert/library_messages.h"
+#include "convert/parsers/ap_source_13_parser.h"
 #include "convert/parsers/cadstar_parser.h"
 #include "convert/parsers/keyword_table_parsers.h"
 #include "convert/parsers/multi_list_parsers.h"
@@ -202,7 +203,7 @@ const ApertureParser ApertureParserTable[kApertureSourceCount] = {
     &ParseApSource10,           // 65 ParseApSource10
     &ParseApSource11,           // 66 ParseApSource11
     &ParseApSource12,           // 67 ParseApSource12
-    kNotAvailable,              // 68 ParseApSource13
+    &ParseApSource13,           // 68 ParseApSource13
     &ParseApSource14,           // 69 ParseApSource14
     &ParseApSource15,           // 70 ParseApSource15
     &ParseApSource16,           // 71 ParseApSource16
