@@ -3,6 +3,7 @@
 // line it passes over, the sizes it derives and the macro files it writes.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 
@@ -520,6 +521,28 @@ TEST_F(ParserGoldenTest, ApSource51SquareThermalOfAMetricReport) {
                                            "21,0,1.5,1.5,0,0,0*\n21,0,0.25,3.53553,0,0,45*\n"
                                            "21,0,0.25,3.53553,0,0,135*%\n")}};
     Check(golden);
+}
+
+// A macro file that cannot be made leaves its shape unknown: a plain file
+// stands where the macro folder should be.
+TEST_F(ParserGoldenTest, ShapesWhoseMacroFileCannotBeMadeAreUnknown) {
+    auto blockMacroFolder = [] {
+        const std::filesystem::path folder = std::filesystem::path(gInputPath).parent_path();
+        std::FILE* file = std::fopen((folder / "_macro_").c_str(), "wb");
+        ASSERT_NE(file, nullptr);
+        std::fclose(file);
+    };
+    GoldenCase holed =
+        Case("Ap Source 36", "REC D13 0.08 0.04 0.02\n", Custom(1, "13", "REC-0.08X0.04X0.02"),
+             UnrecognizedShapeError(1, "REC D13 0.08 0.04 0.02"), 0, 1, 1);
+    holed.before = blockMacroFolder;
+    GoldenCase thermal = Case(
+        "Ap Source 51", "D15 0.1 x 0.06 x 0.01 (45 deg) Flash Thermal Relief (Square)\n",
+        Custom(1, "15", "(Square)-0.1X0.06"),
+        UnrecognizedShapeError(1, "D15 0.1 x 0.06 x 0.01 (45 deg) Flash Thermal Relief (Square)"),
+        0, 1, 1);
+    thermal.before = blockMacroFolder;
+    CheckAll({holed, thermal});
 }
 
 // In a dry run no macro file is made: a pad with a hole counts as unknown,
