@@ -34,22 +34,28 @@ bool EndsWith(const std::string& text, const char* ending) {
            text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
 
+bool HasUnit(const std::string& text) {
+    return EndsWith(text, "in") || EndsWith(text, "inch") || EndsWith(text, "mm");
+}
+
 // A size text in output units.
 double OutputSize(const std::string& text) {
     const double value = TextToDouble(text);
     const bool metric = IsMetricOutput();
-    if (EndsWith(text, "in")) return metric ? value * 2.54 : value;
+    if (EndsWith(text, "in") || EndsWith(text, "inch")) return metric ? value * 2.54 : value;
     if (EndsWith(text, "mm")) return metric ? value * 0.1 : value * 0.03937;
     return value;
 }
 
-// The second size text without its leading blanks and "x".
+// The second size text: the first word after the leading blanks and "x"
+// (a use count may follow it).
 std::string SecondSizeText(std::string text) {
     TrimShapeWord(text);
     std::size_t start = 0;
     while (start < text.size() && (text[start] == ' ' || text[start] == '\t' || text[start] == 'x'))
         ++start;
-    return text.substr(start);
+    const std::size_t end = text.find_first_of(" \t", start);
+    return text.substr(start, end == std::string::npos ? std::string::npos : end - start);
 }
 
 void ConvertEagleLine() {
@@ -59,7 +65,9 @@ void ConvertEagleLine() {
         ScanText(gLineBuffer, " D%u %80s %80s %80[^\n]s", {&gDCode, &gShapeWord, &first, &rest});
     if (fields < 3) return;
     std::string second = fields == 4 ? SecondSizeText(rest) : std::string();
-    if (IsMetricOutput() && !second.empty()) std::swap(first, second);
+    // A second text without a unit is the report's use count, never a size
+    // to prefer.
+    if (IsMetricOutput() && HasUnit(second)) std::swap(first, second);
     gSizeX = OutputSize(first);
     gSizeY = second.empty() ? 0.0 : OutputSize(second);
     const int shape = FindKeyword(gShapeWord, kEagleShapes, 2);

@@ -361,6 +361,17 @@ TEST_F(ParserGoldenTest, EagleSizesFollowTheOutputUnits) {
     golden.recognized = 2;
     golden.shown = {ShapesBox(2, 0)};
     Check(golden);
+
+    golden.label = "sizes ending in inch, a use count after them";
+    golden.report =
+        " Coordinate Units : mm\n"
+        " D10      round     0.0500inch             12\n"
+        " D11      rectangle 0.0500inch x 0.0200inch 3\n";
+    golden.section = Section(
+        "10 0 0.127 0\n"
+        "11 2 0.0508 0.127\n",
+        "2 3 15");
+    Check(golden);
 }
 
 }  // namespace
