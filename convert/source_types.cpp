@@ -152,7 +152,7 @@ const ApertureParser ApertureParserTable[kApertureSourceCount] = {
     &ParseEEDesigner,           // 14 ParseEEDesigner
     &ParseExcellon,             // 15 ParseExcellon
     &ParseEZBoard,              // 16 ParseEZBoard
-    kNotAvailable,              // 17 ParseGAP
+    &ParseGAP,                  // 17 ParseGAP
     kNotAvailable,              // 18 ParseGCCAM
     &ParseGerbtool,             // 19 ParseGerbtool
     &ParseHadco,                // 20 ParseHadco

@@ -15,6 +15,7 @@ using namespace convertgolden;
 // Source types of these reports.
 constexpr int kEagle = 13;
 constexpr int kEEDesigner = 14;
+constexpr int kGAP = 17;
 constexpr int kGerbtool = 19;
 constexpr int kOrcad = 39;
 constexpr int kPlanMaster = 44;
@@ -323,6 +324,95 @@ std::vector<GoldenCase> SelfReadingCases() {
         golden.unrecognized = 1;
         golden.customs = 1;
         golden.shown = {ShapesBox(3, 1), kErrorFileBox};
+        cases.push_back(golden);
+    }
+
+    {
+        GoldenCase golden;
+        golden.label = "GAP: the table with inch and metric columns";
+        golden.type = kGAP;
+        golden.report =
+            "! GAP aperture table\n"
+            "D10 ROUND 0.050 1.27 0.050 1.27 0\n"
+            "D11 RECTANGLE 0.080 2.032 0.040 1.016 90\n"
+            "D12 DONUT 0.070 1.778 0.030 0.762 0\n"
+            "D13 THERMAL 0.080 2.032 0 0 0\n"
+            "D14 CUSTOM STAR 0.030 0.762 0.020 0.508 45\n"
+            "D15 HEXAGON 0.030 0.762 0.030 0.762 0\n";
+        golden.options = "Units=inch, Map=True";
+        golden.section = Section(
+            "10 0 0.05 0\n"
+            "11 2 0.04 0.08\n"
+            "12 0 0.07 0.03\n"
+            "13 5 0.08 0.008 0.064 4 45\n"
+            "14 14 0.1 1 <STAR-0.03X0.02R45> 0.1 0.1 \n"
+            "15 14 0.1 2 <HEXAGON-0.03X0.03R0> 0.1 0.1 \n");
+        golden.errors =
+            "\n"
+            "Error number 4:\n"
+            "Unrecognized shape line 6\n"
+            "D14 CUSTOM STAR 0.030 0.762 0.020 0.508 45\n"
+            "in {list}.\n"
+            "\n"
+            "Error number 4:\n"
+            "Unrecognized shape line 7\n"
+            "D15 HEXAGON 0.030 0.762 0.030 0.762 0\n"
+            "in {list}.\n";
+        golden.recognized = 4;
+        golden.unrecognized = 2;
+        golden.customs = 2;
+        golden.shown = {ShapesBox(4, 2), kErrorFileBox};
+        cases.push_back(golden);
+    }
+    {
+        GoldenCase golden;
+        golden.label = "GAP: wheel positions, the rest skipped";
+        golden.type = kGAP;
+        golden.report =
+            "4\n"
+            "1 0.050 0.050\n"
+            "3 0.080 0.040\n"
+            "0 0 0\n"
+            "9 0.030 0.030\n"
+            "D10 ROUND 0.1 0.1\n";
+        golden.options = "Units=inch, Map=True";
+        golden.section = Section(
+            "10 0 0.05 0\n"
+            "11 2 0.08 0.04\n"
+            "13 14 0.1 1 <9-0.03X0.03> 0.1 0.1 \n");
+        golden.errors =
+            "\n"
+            "Error number 4:\n"
+            "Unrecognized shape line 5\n"
+            "9 0.030 0.030\n"
+            "in {list}.\n";
+        golden.recognized = 2;
+        golden.unrecognized = 1;
+        golden.customs = 1;
+        golden.shown = {ShapesBox(2, 1), kErrorFileBox};
+        cases.push_back(golden);
+    }
+    {
+        GoldenCase golden;
+        golden.label = "GAP: D- lines";
+        golden.type = kGAP;
+        golden.report =
+            "GAP list\n"
+            " D-10 Round 0.050 x 0.050\n"
+            " D-11 Oblong 0.100 x 0.050\n"
+            " D-12 Octogon 0.060 x 0.060\n"
+            " D-13 Targe 0.300 x 0.300\n";
+        golden.options = "Units=inch, Map=True";
+        golden.section = Section(
+            "10 0 0.05 0\n"
+            "11 3 0.1 0.05\n"
+            "12 16 0.06 0\n"
+            "13 6 0.3 6\n");
+        golden.errors = "";
+        golden.recognized = 4;
+        golden.unrecognized = 0;
+        golden.customs = 0;
+        golden.shown = {ShapesBox(4, 0)};
         cases.push_back(golden);
     }
 
