@@ -94,7 +94,8 @@ TEST_F(ParserGoldenTest, ExcellonEZBoardAndMDAOEH) {
 
 TEST_F(ParserGoldenTest, HoneywellSymbolsFiguresAndRefusedCodes) {
     // A symbol without a size is the default target; a figure is the polygon
-    // outline of its number.
+    // outline of its number. A word that runs to the line's end names its
+    // custom without the line end.
     Check(Case("Honeywell",
                "D-10 0.05 CI, FLASH\n"
                "D-11 0.08 X 0.04 RE, FLASH\n"
@@ -104,12 +105,14 @@ TEST_F(ParserGoldenTest, HoneywellSymbolsFiguresAndRefusedCodes) {
                "D-15 3 FI, OUTLINE\n"
                "D-16 0.05 OV, FLASH\n"
                "D-3 0.05 CI, FLASH\n"
-               "D-17 SQ, FLASH\n",
+               "D-17 SQ, FLASH\n"
+               "D-18 0.07 HX\n",
                "10 0 0.05 0\n11 2 0.08 0.04\n12 1 0.06 0\n13 6 0.1 6\n14 6 0.2 6\n15 11 3 0\n" +
-                   Custom(1, "16", "OV-0.05X0"),
+                   Custom(1, "16", "OV-0.05X0") + Custom(2, "18", "HX-0.07X0"),
                UnrecognizedShapeError(7, "D-16 0.05 OV, FLASH") +
-                   InvalidDCodeError(3, 8, "D-3 0.05 CI, FLASH"),
-               6, 1, 1));
+                   InvalidDCodeError(3, 8, "D-3 0.05 CI, FLASH") +
+                   UnrecognizedShapeError(10, "D-18 0.07 HX"),
+               6, 2, 2));
 }
 
 TEST_F(ParserGoldenTest, HPEGSSizesAsMantissaAndExponent) {
