@@ -2,12 +2,13 @@
 // then the application object, runs the event loop until the main frame
 // closes, and writes the options file on the way out.
 //
-//   orbisect [FILE]     FILE: a job file (.bin) or an environment file (.env)
+//   orbisect [--nosplash] [FILE]     FILE: a job file (.bin) or an environment file (.env)
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "app/application.h"
+#include "app/ui/splash.h"
 #include "app/ui/window_shell.h"
 #include "platform/ui/backend.h"
 #include "platform/wx/wx_backend.h"
@@ -19,6 +20,16 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::vector<std::string> args(argv + 1, argv + argc);
+    // The splash shows unless the command line asks for none.
+    app::EnableSplash(1);
+    for (auto it = args.begin(); it != args.end();) {
+        if (*it == "-nosplash" || *it == "--nosplash") {
+            app::EnableSplash(0);
+            it = args.erase(it);
+        } else {
+            ++it;
+        }
+    }
     int status = 1;
     {
         app::InstallWindowShell();

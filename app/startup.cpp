@@ -6,6 +6,7 @@
 #include "app/dialogs/undo_memory.h"
 #include "app/document.h"
 #include "app/options_file.h"
+#include "app/ui/main_frame.h"
 #include "app/ui/view_window.h"
 #include "display/display_hooks.h"
 #include "engine/core/dialog_hooks.h"
@@ -25,6 +26,7 @@ void ResetAppModules() {
     ResetOptionsFileState();
     ResetApplicationState();
     ResetDocumentState();
+    ResetMainFrameState();
     display::ResetDisplayModules();
 }
 

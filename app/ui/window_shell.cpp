@@ -110,6 +110,8 @@ void WindowShellServices::MarkDocumentModified() { app::MarkDocumentModified(); 
 
 std::string WindowShellServices::DocumentPath() { return DocumentPathOrTitle(); }
 
+void WindowShellServices::ShowToolPrompt(int stringId) { app::ShowToolPrompt(stringId); }
+
 void WindowShellServices::SendFrameCommand(int commandId) {
     if (gMainFrame != nullptr) {
         gMainFrame->HandleCommand(commandId);

@@ -31,6 +31,8 @@ class WindowShellServices : public engine::HeadlessShellServices {
     // The document's modified flag and its path or title.
     void MarkDocumentModified() override;
     std::string DocumentPath() override;
+    // The main frame's prompt pane.
+    void ShowToolPrompt(int stringId) override;
     void SendFrameCommand(int commandId) override;
     void PostFrameCommand(int commandId) override;
 };

@@ -95,6 +95,11 @@ class Button : public Window {
     bool StartsGroup() const { return groupStart_; }
     void SetStartsGroup(bool starts) { groupStart_ = starts; }
 
+    // The icon a push or check button shows in place of its text (a check
+    // button with one is a toggle button); empty for none.
+    const std::string& Icon() const { return icon_; }
+    void SetIcon(std::string icon) { icon_ = std::move(icon); }
+
     // 0 unchecked, 1 checked.
     int GetCheck() const { return check_; }
     void SetCheck(int check);
@@ -107,6 +112,7 @@ class Button : public Window {
     ButtonKind buttonKind_;
     bool default_ = false;
     bool groupStart_ = false;
+    std::string icon_;
     int check_ = 0;
 };
 

@@ -63,6 +63,7 @@ Window& MakeControl(Dialog& dialog, const LayoutNode& node, bool& radioBefore) {
             Button& button = dialog.AddChild<Button>(node.id, kind);
             button.SetDefault(node.isDefault);
             button.SetStartsGroup(isRadio && (node.groupStart || !radioBefore));
+            button.SetIcon(node.image);
             made = &button;
             break;
         }

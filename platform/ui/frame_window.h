@@ -1,5 +1,5 @@
 // A frame: the top window with a menu bar, toolbars, a status bar, docking
-// dialog bars and a view.
+// bars and a view.
 #pragma once
 
 #include <memory>
@@ -18,11 +18,18 @@ class ViewWindow;
 
 enum class DockSide { Top, Bottom, Left, Right, Floating };
 
-// A dialog hosted in a docking bar of the frame; name keys its saved place.
-struct DialogBar {
-    Dialog* dialog = nullptr;
+// A bar of the frame: a toolbar (a child of the frame) or a dialog hosted in
+// a docking bar (a modeless dialog whose parent is the frame). The name is
+// its title and keys its place in the saved layout.
+struct FrameBar {
+    Window* window = nullptr;
+    int id = 0;  // the bar's id, also the command that shows or hides it
     std::string name;
     DockSide side = DockSide::Top;
+    // The sides it may be docked at; empty: any.
+    std::vector<DockSide> sides;
+    // The name of the bar it is placed right of in the same row; empty: a row of its own.
+    std::string rightOf;
     bool visible = true;
 };
 
@@ -41,8 +48,29 @@ class FrameWindow : public Window {
     ViewWindow* View() const { return view_; }
     void SetView(ViewWindow* view) { view_ = view; }
 
-    void AddDialogBar(const DialogBar& bar) { dialogBars_.push_back(bar); }
-    const std::vector<DialogBar>& DialogBars() const { return dialogBars_; }
+    // The bars, in the order they were added (the order they are docked in).
+    void AddBar(const FrameBar& bar);
+    const std::vector<FrameBar>& Bars() const { return bars_; }
+    const FrameBar* FindBar(int barId) const;
+    // The bar that holds the window (a toolbar or a bar's dialog); null when none.
+    const FrameBar* BarOf(const Window* window) const;
+    bool IsBarShown(int barId) const;
+    // Shows or hides a bar; false when the frame has no such bar.
+    bool ShowBar(int barId, bool show);
+
+    // The layout of the bars as the toolkit keeps it (docked places, rows,
+    // floating positions), a text saved with the settings. Setting it moves
+    // the bars; a text from another layout leaves them where they are.
+    const std::string& BarLayout() const { return barLayout_; }
+    void SetBarLayout(std::string layout);
+    // Asks the peer for the layout shown now (it answers with NoteBarLayout);
+    // without a peer the text set last stays.
+    const std::string& ReadBarLayout();
+    bool BarLayoutWanted() const { return layoutWanted_; }
+    void NoteBarLayout(std::string layout) { barLayout_ = std::move(layout); }
+
+    // The toolkit is idle: the frame brings its bars up to date.
+    virtual void OnIdle();
 
     // Maximised, with GetRect the place it has when it is restored.
     bool IsMaximized() const { return maximized_; }
@@ -63,7 +91,9 @@ class FrameWindow : public Window {
     Accelerators accelerators_;
     StatusBar* statusBar_ = nullptr;
     ViewWindow* view_ = nullptr;
-    std::vector<DialogBar> dialogBars_;
+    std::vector<FrameBar> bars_;
+    std::string barLayout_;
+    bool layoutWanted_ = false;
     bool maximized_ = false;
 };
 

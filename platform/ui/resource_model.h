@@ -60,7 +60,7 @@ struct LayoutNode {
     bool ownerDrawn = false;
     ComboStyle combo = ComboStyle::DropDown;
     ListStyle list = ListStyle::Single;
-    std::string image;  // a picture's icon name
+    std::string image;  // the icon of a picture or a button
     int line = 0;       // of the resource file
     std::vector<LayoutNode> children;
 };
@@ -71,6 +71,7 @@ struct DialogTemplate {
     bool resizable = false;
     int menuId = 0;      // a menu bar of the dialog; 0 for none
     bool child = false;  // placed inside another dialog (a file chooser's extra controls)
+    bool popup = false;  // a window without caption or border (a splash picture)
     LayoutNode root;     // a column
     std::string file;
     int line = 0;
@@ -121,6 +122,8 @@ struct ImageResource {
     std::string file;  // relative to the resources folder
     int hotX = 0;      // a cursor's hot spot
     int hotY = 0;
+    int width = 0;  // a picture's size in pixels; 0: the size its use gives it
+    int height = 0;
 };
 
 struct ResourceError {

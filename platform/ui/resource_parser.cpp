@@ -329,7 +329,8 @@ bool Parser::ParseNode(const Line& line, LayoutNode& node) {
                                            : ComboStyle::DropList;
         } else if (node.kind == NodeKind::List && (w == "single" || w == "extended")) {
             node.list = w == "single" ? ListStyle::Single : ListStyle::Extended;
-        } else if (w == "icon" && node.kind == NodeKind::Picture) {
+        } else if (w == "icon" && (node.kind == NodeKind::Picture ||
+                                   node.kind == NodeKind::Button || node.kind == NodeKind::Check)) {
             if (i + 1 >= t.size()) {
                 Error(line.number, "missing the icon's name");
                 return false;
@@ -392,6 +393,8 @@ std::size_t Parser::ParseDialog(std::size_t at) {
             dialog.resizable = true;
         } else if (w == "child") {
             dialog.child = true;
+        } else if (w == "popup") {
+            dialog.popup = true;
         } else if (w == "menu") {
             if (!ParseId(header, i + 1, dialog.menuId, "the dialog's menu")) return end;
             ++i;
@@ -683,6 +686,9 @@ void Parser::ParseImage(const Line& line, bool cursor) {
     if (cursor && t.size() == 6 && t[3].text == "hotspot") {
         if (!ParseCount(line, 4, image.hotX, "hotspot") ||
             !ParseCount(line, 5, image.hotY, "hotspot"))
+            return;
+    } else if (!cursor && t.size() == 6 && t[3].text == "size") {
+        if (!ParseCount(line, 4, image.width, "size") || !ParseCount(line, 5, image.height, "size"))
             return;
     } else if (t.size() != 3) {
         Error(line.number, "unexpected \"" + t[3].text + "\" after the " + kind + "'s file");

@@ -40,7 +40,10 @@ const char* NotifyName(Notify code);
 // Key codes of keyboard events and of the key state.
 enum class Key : int {
     None = 0,
+    LButton = 0x01,  // mouse buttons, as the event loop's pre-dispatch hook sees their presses
+    RButton = 0x02,
     Cancel = 0x03,  // Ctrl+Break
+    MButton = 0x04,
     Back = 0x08,
     Tab = 0x09,
     Return = 0x0D,

@@ -1,8 +1,12 @@
 // Push buttons, check boxes and radio buttons.
+#include <gtk/gtk.h>
+#include <wx/bmpbuttn.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/radiobut.h>
+#include <wx/tglbtn.h>
 
+#include "platform/ui/frame_window.h"
 #include "platform/wx/control_peers.h"
 #include "platform/wx/wx_text.h"
 
@@ -54,6 +58,30 @@ class CheckPeer : public WxPeer {
     wxCheckBox* box_;
 };
 
+// A check button that shows an icon: a button that stays down while checked.
+class TogglePeer : public WxPeer {
+  public:
+    TogglePeer(ui::Button& model, wxBitmapToggleButton* button)
+        : WxPeer(model, button), model_(model), button_(button) {
+        button->SetValue(model.GetCheck() != 0);
+        BindEvent<wxCommandEvent>(button, wxEVT_TOGGLEBUTTON, [this](wxCommandEvent&) {
+            WriteToModel([&] { model_.NoteUserClick(); });
+            if (button_->GetValue() != (model_.GetCheck() != 0))
+                button_->SetValue(model_.GetCheck() != 0);
+        });
+    }
+
+  protected:
+    void Apply(ui::Change what) override {
+        if (what == ui::Change::Check && button_->GetValue() != (model_.GetCheck() != 0))
+            button_->SetValue(model_.GetCheck() != 0);
+    }
+
+  private:
+    ui::Button& model_;
+    wxBitmapToggleButton* button_;
+};
+
 class RadioPeer : public WxPeer {
   public:
     RadioPeer(ui::Button& model, wxRadioButton* radio)
@@ -78,10 +106,52 @@ class RadioPeer : public WxPeer {
     wxRadioButton* radio_;
 };
 
+// An icon button as small as a toolbar's: the theme's padding and minimum
+// size would make a bar of them twice as wide.
+void MakeCompact(wxWindow* button) {
+    static GtkCssProvider* provider = [] {
+        GtkCssProvider* css = gtk_css_provider_new();
+        gtk_css_provider_load_from_data(
+            css, "button { padding: 2px; min-width: 18px; min-height: 18px; }", -1, nullptr);
+        return css;
+    }();
+    auto* widget = static_cast<GtkWidget*>(button->GetHandle());
+    if (widget == nullptr) return;
+    gtk_style_context_add_provider(gtk_widget_get_style_context(widget),
+                                   GTK_STYLE_PROVIDER(provider),
+                                   GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+    button->InvalidateBestSize();
+}
+
 }  // namespace
 
 wxWindow* CreateButtonWidget(ui::Button& model, wxWindow* parent) {
     const wxString text = ToWx(model.GetText());
+    // A button with an icon shows the icon alone; its text is the tooltip's
+    // fallback and what scripts address it by.
+    if (!model.Icon().empty() && model.GetButtonKind() != ui::ButtonKind::Radio) {
+        const wxBitmapBundle icon = IconBundle(model.Icon(), 16);
+        wxWindow* button =
+            model.GetButtonKind() == ui::ButtonKind::Check
+                ? static_cast<wxWindow*>(new wxBitmapToggleButton(
+                      parent, wxID_ANY, icon, wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT))
+                : static_cast<wxWindow*>(new wxBitmapButton(
+                      parent, wxID_ANY, icon, wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT));
+        button->SetToolTip(text);
+        MakeCompact(button);
+        return button;
+    }
+    // The buttons of a frame's bar are as compact as a toolbar's.
+    const ui::Window* dialog = model.Parent();
+    const auto* frame =
+        dialog != nullptr ? dynamic_cast<const ui::FrameWindow*>(dialog->Parent()) : nullptr;
+    if (frame != nullptr && frame->BarOf(dialog) != nullptr &&
+        model.GetButtonKind() == ui::ButtonKind::Push) {
+        auto* button =
+            new wxButton(parent, wxID_ANY, text, wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
+        MakeCompact(button);
+        return button;
+    }
     switch (model.GetButtonKind()) {
         case ui::ButtonKind::Check:
             return new wxCheckBox(parent, wxID_ANY, text);
@@ -102,6 +172,8 @@ std::unique_ptr<WxPeer> CreateButtonPeer(ui::Button& model, wxWindow* widget) {
     }
     if (auto* box = dynamic_cast<wxCheckBox*>(widget))
         return std::make_unique<CheckPeer>(model, box);
+    if (auto* toggle = dynamic_cast<wxBitmapToggleButton*>(widget))
+        return std::make_unique<TogglePeer>(model, toggle);
     if (auto* button = dynamic_cast<wxButton*>(widget)) {
         return std::make_unique<PushPeer>(model, button);
     }

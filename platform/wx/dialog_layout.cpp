@@ -6,14 +6,16 @@
 
 #include <cstdio>
 
+#include "platform/ui/frame_window.h"
 #include "platform/wx/control_peers.h"
 
 namespace wxui {
 
 namespace {
 
-constexpr int kGap = 4;     // dialog units between the children of a container
-constexpr int kMargin = 7;  // dialog units around the dialog
+constexpr int kGap = 4;        // dialog units between the children of a container
+constexpr int kMargin = 7;     // dialog units around the dialog
+constexpr int kBarMargin = 1;  // around the controls of a frame's bar
 
 bool IsContainer(ui::NodeKind kind) {
     return kind == ui::NodeKind::Row || kind == ui::NodeKind::Column ||
@@ -119,7 +121,11 @@ class Builder {
             // A label given a width wraps its text in it.
             static_cast<wxStaticText*>(widget)->Wrap(size.x);
         }
-        if (node.kind == ui::NodeKind::Button && node.width == 0) {
+        if (!node.image.empty() && node.width == 0 &&
+            (node.kind == ui::NodeKind::Button || node.kind == ui::NodeKind::Check)) {
+            // A button that shows an icon is as small as the icon lets it be.
+            size = widget->GetBestSize();
+        } else if (node.kind == ui::NodeKind::Button && node.width == 0) {
             // At least the usual button width, more when the text needs it.
             size.x = std::max(size.x, widget->GetBestSize().x);
         }
@@ -220,7 +226,12 @@ std::map<const ui::Window*, wxWindow*> BuildDialogLayout(const ui::DialogTemplat
     Builder builder(dialog, content);
     wxSizer* root = builder.Container(dialogTemplate.root, content);
     auto* outer = new wxBoxSizer(wxVERTICAL);
-    const wxSize margin = content->ConvertDialogToPixels(wxSize(kMargin, kMargin));
+    // A popup picture has no margin; a frame's bar a narrow one.
+    const auto* frame = dynamic_cast<const ui::FrameWindow*>(dialog.Parent());
+    const int units = dialogTemplate.popup                                   ? 0
+                      : frame != nullptr && frame->BarOf(&dialog) != nullptr ? kBarMargin
+                                                                             : kMargin;
+    const wxSize margin = content->ConvertDialogToPixels(wxSize(units, units));
     outer->Add(root, 1, wxEXPAND | wxALL, margin.x);
     content->SetSizer(outer);
     return builder.TakeWidgets();

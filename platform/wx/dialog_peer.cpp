@@ -12,6 +12,7 @@
 
 #include "platform/ui/resources.h"
 #include "platform/wx/dialog_layout.h"
+#include "platform/wx/frame_peer.h"
 #include "platform/wx/menu_build.h"
 #include "platform/wx/wx_services.h"
 #include "platform/wx/wx_text.h"
@@ -51,6 +52,7 @@ std::unique_ptr<DialogPeer> DialogPeer::Create(ui::Dialog& dialog) {
     } else {
         long style = wxDEFAULT_DIALOG_STYLE;
         if (dialogTemplate->resizable) style |= wxRESIZE_BORDER;
+        if (dialogTemplate->popup) style = wxBORDER_NONE | wxFRAME_NO_TASKBAR | wxSTAY_ON_TOP;
         top = new wxDialog(owner, wxID_ANY, caption, wxDefaultPosition, wxDefaultSize, style);
         content = top;
     }
@@ -130,7 +132,7 @@ void DialogPeer::BindEvents() {
         }
     });
     BindEvent<wxCommandEvent>(top_, wxEVT_MENU, [this](wxCommandEvent& event) {
-        const int id = event.GetId();
+        const int id = CommandOfWxId(event.GetId());
         WriteToModel([&] { dialog_.HandleCommand(id); });
     });
 }
@@ -254,6 +256,12 @@ void DialogPeer::ShowModeless() {
     // A child template's controls are shown by the window that hosts them
     // (a file chooser's own controls); its own window stays hidden.
     if (child_) return;
+    // So are a frame's bar's: they move into a pane of the frame.
+    if (const auto* frame = dynamic_cast<const ui::FrameWindow*>(dialog_.Parent());
+        frame != nullptr && frame->BarOf(&dialog_) != nullptr) {
+        if (FramePeer* framePeer = FramePeerOf(frame)) framePeer->DockDialogBar(dialog_);
+        return;
+    }
     top_->Show();
     top_->Raise();
 }

@@ -1,12 +1,16 @@
 #include "platform/wx/frame_peer.h"
 
 #include <wx/aui/auibar.h>
+#include <wx/panel.h>
 #include <wx/statusbr.h>
 
 #include <algorithm>
 
 #include "platform/ui/command_ui.h"
+#include "platform/ui/dialog.h"
+#include "platform/ui/resources.h"
 #include "platform/wx/control_peers.h"
+#include "platform/wx/dialog_peer.h"
 #include "platform/wx/menu_build.h"
 #include "platform/wx/wx_text.h"
 
@@ -26,7 +30,7 @@ FramePeer::FramePeer(ui::FrameWindow& frame)
     if (model_.MenuBar() != nullptr)
         menuBar_ = std::make_unique<MenuBarPeer>(*model_.MenuBar(), frame_);
     BindEvent<wxCommandEvent>(frame_, wxEVT_MENU, [this](wxCommandEvent& event) {
-        const int id = event.GetId();
+        const int id = CommandOfWxId(event.GetId());
         WriteToModel([&] { model_.HandleCommand(id); });
     });
     // The items take their state from the command router as a menu opens.
@@ -74,6 +78,24 @@ FramePeer::FramePeer(ui::FrameWindow& frame)
             });
         });
     }
+    // The bars follow the model while the toolkit is idle.
+    BindEvent<wxIdleEvent>(frame_, wxEVT_IDLE, [this](wxIdleEvent& event) {
+        event.Skip();
+        if (!Writing()) WriteToModel([&] { model_.OnIdle(); });
+    });
+    // A floating bar closed by its own button is a hidden bar.
+    BindEvent<wxAuiManagerEvent>(&manager_, wxEVT_AUI_PANE_CLOSE, [this](wxAuiManagerEvent& event) {
+        for (const ui::FrameBar& bar : model_.Bars()) {
+            if (event.GetPane() != nullptr && PaneWidget(bar) == event.GetPane()->window) {
+                const int id = bar.id;
+                WriteToModel([&] { model_.ShowBar(id, false); });
+            }
+        }
+    });
+    for (const ui::FrameBar& bar : model_.Bars()) {
+        if (bar.window != nullptr && bar.window->Kind() == ui::WindowKind::Dialog)
+            DockDialogBar(static_cast<ui::Dialog&>(*bar.window));
+    }
     if (model_.IsVisible()) frame_->Show();
 }
 
@@ -89,6 +111,126 @@ void FramePeer::NotePlacement() {
     WriteToModel([&] { model_.NoteUserPlacement(normal, maximized); });
 }
 
+wxAuiPaneInfo FramePeer::PaneOf(const ui::FrameBar* bar, bool toolBar) const {
+    wxAuiPaneInfo pane;
+    if (bar == nullptr) return pane.ToolbarPane().Top();
+    pane.Name(ToWx(bar->name)).Caption(ToWx(bar->name));
+    if (toolBar || bar->side == ui::DockSide::Top || bar->side == ui::DockSide::Bottom) {
+        pane.ToolbarPane().Gripper();
+    } else {
+        pane.CaptionVisible().CloseButton().MinSize(frame_->FromDIP(wxSize(120, 120)));
+    }
+    switch (bar->side) {
+        case ui::DockSide::Top:
+            pane.Top();
+            break;
+        case ui::DockSide::Bottom:
+            pane.Bottom();
+            break;
+        case ui::DockSide::Left:
+            pane.Left();
+            break;
+        case ui::DockSide::Right:
+            pane.Right();
+            break;
+        case ui::DockSide::Floating:
+            pane.Float();
+            break;
+    }
+    if (!bar->sides.empty()) {
+        auto allowed = [&](ui::DockSide side) {
+            return std::find(bar->sides.begin(), bar->sides.end(), side) != bar->sides.end();
+        };
+        pane.TopDockable(allowed(ui::DockSide::Top))
+            .BottomDockable(allowed(ui::DockSide::Bottom))
+            .LeftDockable(allowed(ui::DockSide::Left))
+            .RightDockable(allowed(ui::DockSide::Right));
+    }
+    // A bar placed right of another shares its row; each other bar of a side
+    // opens a row of its own, in the order the bars were added.
+    int row = 0;
+    int position = 0;
+    for (const ui::FrameBar& other : model_.Bars()) {
+        if (&other == bar) break;
+        if (other.side != bar->side) continue;
+        if (bar->rightOf.empty() || other.name != bar->rightOf) {
+            if (other.rightOf.empty()) ++row;
+        } else {
+            position = 1;
+            --row;
+        }
+    }
+    pane.Row(std::max(0, row)).Position(position);
+    pane.Show(bar->visible);
+    return pane;
+}
+
+wxWindow* FramePeer::PaneWidget(const ui::FrameBar& bar) const {
+    if (bar.window == nullptr) return nullptr;
+    if (bar.window->Kind() == ui::WindowKind::Dialog) {
+        auto it = dialogPanes_.find(static_cast<const ui::Dialog*>(bar.window));
+        return it != dialogPanes_.end() ? it->second : nullptr;
+    }
+    return WidgetOf(bar.window);
+}
+
+void FramePeer::DockDialogBar(ui::Dialog& dialog) {
+    const ui::FrameBar* bar = model_.BarOf(&dialog);
+    DialogPeer* peer = DialogPeerOf(&dialog);
+    if (bar == nullptr || peer == nullptr || dialogPanes_.count(&dialog) != 0) return;
+    auto* panel = new wxPanel(frame_, wxID_ANY);
+    peer->MoveControlsInto(panel);
+    // The bar's controls show their tips; the prompts are the status bar's.
+    for (const auto& child : dialog.Children()) {
+        if (wxWindow* widget = peer->WidgetFor(child.get())) {
+            const std::string tip = ui::CommandTip(child->Id());
+            if (!tip.empty()) widget->SetToolTip(ToWx(tip));
+        }
+    }
+    panel->Layout();
+    const wxSize size = panel->GetSizer()->GetMinSize();
+    panel->SetSize(size);
+    wxAuiPaneInfo pane = PaneOf(bar, false);
+    pane.BestSize(size);
+    if (bar->side == ui::DockSide::Top || bar->side == ui::DockSide::Bottom) pane.MinSize(size);
+    manager_.AddPane(panel, pane);
+    dialogPanes_[&dialog] = panel;
+    manager_.Update();
+}
+
+void FramePeer::ShowBars() {
+    for (const ui::FrameBar& bar : model_.Bars()) {
+        if (bar.window != nullptr && bar.window->Kind() == ui::WindowKind::Dialog)
+            DockDialogBar(static_cast<ui::Dialog&>(*bar.window));
+        wxWindow* widget = PaneWidget(bar);
+        if (widget == nullptr) continue;
+        wxAuiPaneInfo& pane = manager_.GetPane(widget);
+        if (pane.IsOk() && pane.IsShown() != bar.visible) pane.Show(bar.visible);
+    }
+    manager_.Update();
+}
+
+void FramePeer::ApplyLayout() {
+    if (model_.BarLayoutWanted()) {
+        const std::string layout = FromWx(manager_.SavePerspective());
+        appliedLayout_ = layout;
+        WriteToModel([&] { model_.NoteBarLayout(layout); });
+        return;
+    }
+    const std::string& layout = model_.BarLayout();
+    if (layout.empty() || layout == appliedLayout_) return;
+    appliedLayout_ = layout;
+    if (!manager_.LoadPerspective(ToWx(layout), true)) return;
+    // The layout may have hidden or shown bars: the model learns which.
+    for (const ui::FrameBar& bar : model_.Bars()) {
+        wxWindow* widget = PaneWidget(bar);
+        if (widget == nullptr) continue;
+        const bool shown = manager_.GetPane(widget).IsShown();
+        const int id = bar.id;
+        if (shown != bar.visible) WriteToModel([&] { model_.ShowBar(id, shown); });
+    }
+}
+
 FramePeer::~FramePeer() {
     menuBar_.reset();
     manager_.UnInit();
@@ -97,7 +239,9 @@ FramePeer::~FramePeer() {
 void FramePeer::AddPane(ui::Window& child, wxWindow* widget) {
     wxAuiPaneInfo pane;
     if (child.Kind() == ui::WindowKind::ToolBar) {
-        pane.ToolbarPane().Top().Name(wxString::Format("toolbar%d", child.Id()));
+        const ui::FrameBar* bar = model_.BarOf(&child);
+        pane = PaneOf(bar, true);
+        if (bar == nullptr) pane.Name(wxString::Format("toolbar%d", child.Id()));
     } else {
         pane.CenterPane().Name("view");
     }
@@ -121,6 +265,8 @@ void FramePeer::Apply(ui::Change what) {
             if (r.width > 0 && r.height > 0) frame_->SetSize(r.x, r.y, r.width, r.height);
         }
     }
+    if (what == ui::Change::Items) ShowBars();
+    if (what == ui::Change::Content) ApplyLayout();
 }
 
 FramePeer* FramePeerOf(const ui::Window* window) {
@@ -135,7 +281,7 @@ class ToolBarPeer : public WxPeer {
         : WxPeer(model, bar), model_(model), frame_(frame), bar_(bar) {
         Load();
         BindEvent<wxCommandEvent>(bar, wxEVT_TOOL, [this](wxCommandEvent& event) {
-            const int command = event.GetId();
+            const int command = CommandOfWxId(event.GetId());
             WriteToModel([&] { model_.NoteUserPress(command); });
         });
         // Buttons take their state from the command router when the toolkit is idle.
@@ -164,8 +310,8 @@ class ToolBarPeer : public WxPeer {
                 continue;
             }
             // The tip shows over the button, the prompt in the status bar.
-            bar_->AddTool(button.command, wxString(), IconBundle(button.icon, 16), wxBitmapBundle(),
-                          button.check ? wxITEM_CHECK : wxITEM_NORMAL,
+            bar_->AddTool(WxIdOfCommand(button.command), wxString(), IconBundle(button.icon, 16),
+                          wxBitmapBundle(), button.check ? wxITEM_CHECK : wxITEM_NORMAL,
                           ToWx(ui::ToolBar::TipOf(button.command)),
                           ToWx(ui::ToolBar::PromptOf(button.command)), nullptr);
         }
@@ -176,8 +322,8 @@ class ToolBarPeer : public WxPeer {
     void ShowStates() {
         for (const ui::ToolButton& button : model_.Buttons()) {
             if (button.command == 0) continue;
-            bar_->EnableTool(button.command, button.enabled);
-            if (button.check) bar_->ToggleTool(button.command, button.checked);
+            bar_->EnableTool(WxIdOfCommand(button.command), button.enabled);
+            if (button.check) bar_->ToggleTool(WxIdOfCommand(button.command), button.checked);
         }
         bar_->Refresh(false);
     }
@@ -226,8 +372,13 @@ class StatusBarPeer : public WxPeer {
 }  // namespace
 
 std::unique_ptr<WxPeer> CreateToolBarPeer(ui::ToolBar& model, FramePeer& frame) {
-    auto* bar = new wxAuiToolBar(frame.Frame(), wxID_ANY, wxDefaultPosition, wxDefaultSize,
-                                 wxAUI_TB_DEFAULT_STYLE);
+    long style = wxAUI_TB_DEFAULT_STYLE;
+    const auto* owner = dynamic_cast<const ui::FrameWindow*>(model.Parent());
+    const ui::FrameBar* place = owner != nullptr ? owner->BarOf(&model) : nullptr;
+    if (place != nullptr &&
+        (place->side == ui::DockSide::Left || place->side == ui::DockSide::Right))
+        style |= wxAUI_TB_VERTICAL;
+    auto* bar = new wxAuiToolBar(frame.Frame(), wxID_ANY, wxDefaultPosition, wxDefaultSize, style);
     return std::make_unique<ToolBarPeer>(model, frame, bar);
 }
 

@@ -1,11 +1,13 @@
-// The frame pieces: a frame window with its menu bar, toolbars (wxAUI panes),
-// status bar and view. The frame's own window is shown when the model's frame
-// gets its peers; its children join it as their peers are made.
+// The frame pieces: a frame window with its menu bar, toolbars and dialog
+// bars (wxAUI panes), status bar and view. The frame's own window is shown
+// when the model's frame gets its peers; its children join it as their peers
+// are made, and a bar's dialog moves into a pane of the frame when it opens.
 #pragma once
 
 #include <wx/aui/framemanager.h>
 #include <wx/frame.h>
 
+#include <map>
 #include <memory>
 
 #include "platform/ui/frame_window.h"
@@ -25,6 +27,8 @@ class FramePeer : public WxPeer {
     // the view fills the middle.
     void AddPane(ui::Window& child, wxWindow* widget);
     void RemovePane(wxWindow* widget);
+    // A dialog of one of the frame's bars: its controls move into a pane.
+    void DockDialogBar(ui::Dialog& dialog);
 
   protected:
     void Apply(ui::Change what) override;
@@ -32,11 +36,19 @@ class FramePeer : public WxPeer {
   private:
     // The window's place and maximised state into the model.
     void NotePlacement();
+    wxAuiPaneInfo PaneOf(const ui::FrameBar* bar, bool toolBar) const;
+    wxWindow* PaneWidget(const ui::FrameBar& bar) const;
+    // The panes shown as the model's bars are.
+    void ShowBars();
+    void ApplyLayout();
+
     ui::FrameWindow& model_;
     wxFrame* frame_;
     wxAuiManager manager_;
     std::unique_ptr<MenuBarPeer> menuBar_;
     bool placed_ = false;  // the saved place was given again after the window came up
+    std::map<const ui::Dialog*, wxWindow*> dialogPanes_;
+    std::string appliedLayout_;
 };
 
 FramePeer* FramePeerOf(const ui::Window* window);

@@ -116,6 +116,14 @@ class KeyFilter : public wxEventFilter {
         // A press reaches the top window first as a char hook (a key-down
         // event follows only when nothing took it): the hook sees that one.
         const wxEventType type = event.GetEventType();
+        // A mouse button pressed passes the hook as its key (a splash takes it).
+        if (type == wxEVT_LEFT_DOWN || type == wxEVT_RIGHT_DOWN || type == wxEVT_MIDDLE_DOWN) {
+            ui::KeyEvent button;
+            button.key = type == wxEVT_LEFT_DOWN    ? ui::Key::LButton
+                         : type == wxEVT_RIGHT_DOWN ? ui::Key::RButton
+                                                    : ui::Key::MButton;
+            return ui::RunPreDispatchHook(button) ? Event_Processed : Event_Skip;
+        }
         if (type != wxEVT_CHAR_HOOK && type != wxEVT_KEY_UP) return Event_Skip;
         const auto& key = static_cast<const wxKeyEvent&>(event);
         ui::KeyEvent model;

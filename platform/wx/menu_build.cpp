@@ -1,7 +1,9 @@
 #include "platform/wx/menu_build.h"
 
 #include <wx/app.h>
+#include <wx/windowid.h>
 
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -9,6 +11,39 @@
 #include "platform/wx/wx_text.h"
 
 namespace wxui {
+
+namespace {
+
+constexpr int kHighestWxItemId = 0x7ffe;
+
+struct IdMap {
+    std::map<int, int> wxOfCommand;
+    std::map<int, int> commandOfWx;
+};
+
+IdMap& Ids() {
+    static IdMap ids;
+    return ids;
+}
+
+}  // namespace
+
+int WxIdOfCommand(int commandId) {
+    if (commandId >= 0 && commandId <= kHighestWxItemId) return commandId;
+    IdMap& ids = Ids();
+    auto it = ids.wxOfCommand.find(commandId);
+    if (it != ids.wxOfCommand.end()) return it->second;
+    const int wxId = wxIdManager::ReserveId(1);
+    ids.wxOfCommand[commandId] = wxId;
+    ids.commandOfWx[wxId] = commandId;
+    return wxId;
+}
+
+int CommandOfWxId(int wxId) {
+    const IdMap& ids = Ids();
+    auto it = ids.commandOfWx.find(wxId);
+    return it != ids.commandOfWx.end() ? it->second : wxId;
+}
 
 namespace {
 
@@ -27,8 +62,8 @@ void AppendItems(wxMenu* target, const ui::Menu& menu) {
         // A radio mark shows only on the checked item; the others are plain items.
         const wxItemKind kind =
             item.checked ? (item.radio ? wxITEM_RADIO : wxITEM_CHECK) : wxITEM_NORMAL;
-        wxMenuItem* added =
-            target->Append(item.id != 0 ? item.id : wxID_ANY, ToWx(item.text), wxString(), kind);
+        wxMenuItem* added = target->Append(item.id != 0 ? WxIdOfCommand(item.id) : wxID_ANY,
+                                           ToWx(item.text), ToWx(ui::CommandPrompt(item.id)), kind);
         if (item.checked) added->Check(true);
         if (item.gray) added->Enable(false);
     }
@@ -66,7 +101,7 @@ bool ShowStates(const ui::Menu& menu, wxMenuBar* bar) {
             continue;
         }
         if (item.separator || item.id == 0) continue;
-        wxMenuItem* built = bar->FindItem(item.id);
+        wxMenuItem* built = bar->FindItem(WxIdOfCommand(item.id));
         if (built == nullptr) return false;
         const bool checkable = built->IsCheckable();
         if (item.checked != checkable || (checkable && item.radio != built->IsRadio()))

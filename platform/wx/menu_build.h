@@ -1,4 +1,5 @@
-// wx menus from the model's menus: item ids are the command ids, texts keep
+// wx menus from the model's menus: item ids are the command ids (or their
+// stand-ins, WxIdOfCommand), texts keep
 // their '&' mnemonics and '\t' key texts, gray and checked items and the
 // radio mark show as in the model.
 #pragma once
@@ -9,6 +10,12 @@
 #include "platform/ui/menu.h"
 
 namespace wxui {
+
+// The toolkit takes item ids below 0x7fff only: a command id from there up
+// stands for an id of the toolkit's own range, the same one every time.
+int WxIdOfCommand(int commandId);
+// The command of an item id (the id itself when it is not a stand-in).
+int CommandOfWxId(int wxId);
 
 wxMenu* BuildWxMenu(const ui::Menu& menu);
 // The popups of the bar's items become the bar's menus.

@@ -15,7 +15,9 @@ int RunPopupMenu(const ui::Menu& menu, ui::Point at, ui::Window* owner) {
     std::unique_ptr<wxMenu> popup(BuildWxMenu(menu));
     const wxPoint client = window->ScreenToClient(wxPoint(at.x, at.y));
     const int chosen = window->GetPopupMenuSelectionFromUser(*popup, client);
-    return chosen == wxID_NONE || chosen < 0 ? 0 : chosen;
+    if (chosen == wxID_NONE) return 0;
+    const int command = CommandOfWxId(chosen);
+    return command < 0 ? 0 : command;
 }
 
 }  // namespace wxui

@@ -118,8 +118,11 @@ wxBitmapBundle IconBundle(const std::string& name, int size) {
     const ui::ResourceModel& resources = ui::Resources();
     auto it = resources.icons.find(name);
     if (it == resources.icons.end()) return wxBitmapBundle();
-    return wxBitmapBundle::FromSVGFile(ToWx(resources.folder + "/" + it->second.file),
-                                       wxSize(size, size));
+    // A picture with a size of its own (a splash) keeps it.
+    const wxSize pixels = it->second.width > 0 && it->second.height > 0
+                              ? wxSize(it->second.width, it->second.height)
+                              : wxSize(size, size);
+    return wxBitmapBundle::FromSVGFile(ToWx(resources.folder + "/" + it->second.file), pixels);
 }
 
 wxWindow* CreateStaticWidget(ui::Static& model, wxWindow* parent) {
