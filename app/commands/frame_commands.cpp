@@ -8,6 +8,7 @@
 #include "app/ui/main_frame.h"
 #include "app/ui/menu_search.h"
 #include "app/ui/net_filter.h"
+#include "app/ui/view_window.h"
 #include "engine/job/apply_walker.h"
 #include "engine/job/layer_set.h"
 #include "platform/ui/backend.h"

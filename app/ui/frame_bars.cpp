@@ -6,6 +6,7 @@
 #include "app/ui/bar_readouts.h"
 #include "app/ui/main_frame.h"
 #include "app/ui/net_filter.h"
+#include "app/ui/view_window.h"
 #include "display/viewport.h"
 #include "display/zoom.h"
 #include "engine/apertures/aperture_table.h"

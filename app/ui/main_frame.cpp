@@ -12,7 +12,7 @@
 #include "app/ui/net_filter.h"
 #include "app/ui/splash.h"
 #include "app/ui/status_pane.h"
-#include "display/viewport.h"
+#include "app/ui/view_window.h"
 #include "engine/core/program_options.h"
 #include "engine/core/view_state.h"
 #include "platform/core/settings.h"
@@ -104,7 +104,8 @@ CMainFrame::~CMainFrame() {
 CMainFrame* MainFrame() { return dynamic_cast<CMainFrame*>(gMainFrame); }
 
 bool CMainFrame::Create() {
-    InitScreenMetrics({display::kDefaultPixelsPerMm, display::kDefaultPixelsPerMm});
+    const ui::ScreenDensity density = ui::GetBackend().GetScreenDensity();
+    InitScreenMetrics({density.pixelsPerMmX, density.pixelsPerMmY});
 
     std::unique_ptr<ui::Menu> menu = ui::LoadMenu(kMainFrameResourceId);
     if (!menu) return false;
@@ -143,6 +144,10 @@ bool CMainFrame::Create() {
     status.SetPanes({{0, kPromptPaneWidth, PromptOf(kIdlePromptId)}, {kMessagePane, 0, ""}});
     SetStatusBar(&status);
     MoveWindow(WindowPlacement{}.normal);
+
+    CQ4815View& view = AddChild<CQ4815View>(kViewId);
+    SetView(&view);
+    view.OnInitialUpdate();
 
     if (!CreateBars()) return false;
     LoadBarState();
@@ -340,10 +345,6 @@ bool ShowControlPromptAndTip(int controlId, std::string* tip) {
     if (feed == std::string::npos) return false;
     if (tip != nullptr) *tip = text.substr(feed + 1, kMaxToolTip);
     return true;
-}
-
-void FocusView() {
-    if (gMainFrame != nullptr && gMainFrame->View() != nullptr) gMainFrame->View()->SetFocus();
 }
 
 void ResetMainFrameState() {

@@ -24,6 +24,7 @@ extern ui::FrameWindow* gMainFrame;
 // The frame's window id and its status bar's.
 inline constexpr int kMainFrameId = 59648;
 inline constexpr int kStatusBarId = 59393;
+inline constexpr int kViewId = 59649;
 // The menu bar, the frame's accelerators and the main toolbar share this resource id.
 inline constexpr int kMainFrameResourceId = 128;
 
@@ -128,9 +129,6 @@ void ShowToolPrompt(int stringId);
 // The prompt of a control's string to status pane 0 and its tip (at most 79
 // characters) to tip; false when the control has no tip.
 bool ShowControlPromptAndTip(int controlId, std::string* tip);
-
-// Gives the view the keyboard focus, when there is a view.
-void FocusView();
 
 // Resets the frame's module state (tool prompt, filters) for a new run.
 void ResetMainFrameState();

@@ -64,9 +64,7 @@ bool IsInMainFrame(const ui::Window* window) {
         if (w == frame) return true;
         if (w->Kind() != ui::WindowKind::Dialog) continue;
         if (frame == nullptr) return false;
-        const auto& bars = frame->DialogBars();
-        return std::any_of(bars.begin(), bars.end(),
-                           [w](const ui::DialogBar& bar) { return bar.dialog == w; });
+        return frame->BarOf(w) != nullptr;
     }
     return false;
 }

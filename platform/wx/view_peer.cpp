@@ -166,7 +166,8 @@ class ViewPeer : public WxPeer {
         key.shift = event.ShiftDown();
         key.ctrl = event.ControlDown();
         key.alt = event.AltDown();
-        if (key.key == ui::Key::None) {
+        // Alt keys are the menu bar's mnemonics: the view leaves them to it.
+        if (key.key == ui::Key::None || key.alt) {
             event.Skip();
             return;
         }

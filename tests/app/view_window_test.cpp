@@ -196,7 +196,10 @@ TEST_F(ViewWindowTest, TheCrossPenFollowsTheFocus) {
     // A bar of the main frame and a dialog of its own, each with an edit box.
     ui::Dialog bar(0, frame.get());
     ui::Edit& barEdit = bar.AddChild<ui::Edit>(1249);
-    frame->AddDialogBar(ui::DialogBar{&bar, "Current Element"});
+    ui::FrameBar place;
+    place.window = &bar;
+    place.name = "Current Element";
+    frame->AddBar(place);
     ui::Dialog dialog(0, frame.get());
     ui::Edit& dialogEdit = dialog.AddChild<ui::Edit>(1001);
 
