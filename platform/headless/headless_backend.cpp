@@ -6,6 +6,7 @@
 
 #include "platform/core/paths.h"
 #include "platform/ui/command_ui.h"
+#include "platform/ui/frame_window.h"
 #include "platform/ui/menu.h"
 #include "platform/ui/programming_error.h"
 #include "platform/ui/property_sheet.h"
@@ -230,12 +231,16 @@ int HeadlessBackend::RunModal(ui::Dialog& dialog) {
 void HeadlessBackend::EndModal(ui::Dialog&, int) {}
 
 void HeadlessBackend::ShowModeless(ui::Dialog& dialog) {
+    modeless_.push_back(&dialog);
+    // A frame's bar is part of the frame, not a dialog that opens.
+    if (const auto* frame = dynamic_cast<const ui::FrameWindow*>(dialog.Parent());
+        frame != nullptr && frame->BarOf(&dialog) != nullptr)
+        return;
     Entry opened;
     opened.kind = Shown::Dialog;
     opened.id = dialog.TemplateId();
     opened.caption = dialog.GetText();
     record_.Add(std::move(opened));
-    modeless_.push_back(&dialog);
 }
 
 void HeadlessBackend::HideModeless(ui::Dialog& dialog) {
