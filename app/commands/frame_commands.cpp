@@ -3,8 +3,6 @@
 #include <memory>
 
 #include "app/commands/command_table.h"
-#include "app/document.h"
-#include "app/recent_files.h"
 #include "app/ui/main_frame.h"
 #include "app/ui/menu_search.h"
 #include "app/ui/net_filter.h"
@@ -26,8 +24,6 @@ constexpr CommandId kShapePopupCommand = 1604;
 constexpr CommandId kToolsPopupCommand = 33139;
 constexpr CommandId kAllBarsOffCommand = 33047;
 constexpr CommandId kAllBarsOnCommand = 33048;
-constexpr CommandId kFirstRecentFileCommand = 57616;
-constexpr CommandId kLastRecentFileCommand = 57620;
 
 void ToggleBar(CommandId id) {
     if (gMainFrame != nullptr) gMainFrame->ShowBar(id, !gMainFrame->IsBarShown(id));
@@ -103,19 +99,6 @@ void PopupMenu(CommandId id) {
     if (ui::Menu* shapes = LoadDCodeShapeMenu(owner, true)) TrackAndRun(*shapes);
 }
 
-void OpenRecentFile(CommandId id) {
-    const auto& files = RecentFiles().Entries();
-    const std::size_t index = static_cast<std::size_t>(id - kFirstRecentFileCommand);
-    if (gDocument == nullptr || index >= files.size()) return;
-    const std::string path = files[index];
-    gDocument->OpenDocumentFile(path);
-}
-
-void RecentFileState(CommandId id, CommandState& state) {
-    state.enabled =
-        static_cast<std::size_t>(id - kFirstRecentFileCommand) < RecentFiles().Entries().size();
-}
-
 }  // namespace
 
 const CommandTarget& FrameCommands() {
@@ -128,7 +111,6 @@ const CommandTarget& FrameCommands() {
             {kOnlyCurrentLayerCommand, kOnlyCurrentNetCommand, FlipFilter, FilterState},
             {kShapePopupCommand, kShapePopupCommand, PopupMenu, nullptr},
             {kToolsPopupCommand, kToolsPopupCommand, PopupMenu, nullptr},
-            {kFirstRecentFileCommand, kLastRecentFileCommand, OpenRecentFile, RecentFileState},
         }};
     return target;
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/application.h"
+#include "app/commands/command_ids.h"
 #include "app/document.h"
 #include "app/recent_files.h"
 #include "app/ui/bar_readouts.h"
@@ -34,8 +35,7 @@ namespace {
 constexpr int kNetlistCommands[] = {32779, 33002, 32774, 33180};
 // Width of the prompt pane: 42 characters of the desktop font's average width.
 constexpr int kPromptPaneWidth = 42 * 7;
-constexpr int kFirstRecentFileCommand = 57616;
-constexpr int kRecentFileCount = 5;
+constexpr int kRecentFileCount = kLastRecentFileCommand - kFirstRecentFileCommand + 1;
 constexpr int kMaxToolTip = 79;
 
 RecentList& RecentMacroList() {
