@@ -16,6 +16,7 @@
 #include "app/ui/view_window.h"
 #include "engine/core/program_options.h"
 #include "engine/core/view_state.h"
+#include "engine/job/layer_set.h"
 #include "platform/core/settings.h"
 #include "platform/ui/backend.h"
 #include "platform/ui/command_ui.h"
@@ -345,6 +346,32 @@ bool ShowControlPromptAndTip(int controlId, std::string* tip) {
     if (feed == std::string::npos) return false;
     if (tip != nullptr) *tip = text.substr(feed + 1, kMaxToolTip);
     return true;
+}
+
+void SelectCurrentLayerInBars(bool onlyIfChanged) {
+    CMainFrame* frame = MainFrame();
+    if (frame == nullptr) return;
+    const int row = engine::gCurrentLayer - 1;
+    CFrameBar* layers = frame->DialogBar(kLayersBarId);
+    if (ui::Window* window = layers != nullptr ? layers->FindItem(kLayerList) : nullptr) {
+        auto& list = static_cast<ui::ListBox&>(*window);
+        const bool selected = list.GetCurSel() == row;
+        if (row >= 0 && row < list.Count() && !(onlyIfChanged && selected)) list.SetCurSel(row);
+    }
+    CFrameBar* current = frame->DialogBar(kCurrentBarId);
+    if (ui::Window* window = current != nullptr ? current->FindItem(kLayerCombo) : nullptr) {
+        auto& combo = static_cast<ui::ComboBox&>(*window);
+        if (row >= 0 && row < combo.Count() && combo.GetCurSel() != row) combo.SetCurSel(row);
+        combo.Invalidate();
+    }
+}
+
+void RefreshFrameLayerBars() {
+    SelectCurrentLayerInBars(false);
+    CMainFrame* frame = MainFrame();
+    CFrameBar* layers = frame != nullptr ? frame->DialogBar(kLayersBarId) : nullptr;
+    if (ui::Window* list = layers != nullptr ? layers->FindItem(kLayerList) : nullptr)
+        list->Invalidate();
 }
 
 void ResetMainFrameState() {

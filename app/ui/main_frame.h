@@ -130,6 +130,13 @@ void ShowToolPrompt(int stringId);
 // characters) to tip; false when the control has no tip.
 bool ShowControlPromptAndTip(int controlId, std::string* tip);
 
+// Selects the current layer's row in the Layers bar's list (not when it is
+// selected already and onlyIfChanged) and in the Current Element bar's layer
+// combo; nothing without the frame or its bars.
+void SelectCurrentLayerInBars(bool onlyIfChanged);
+// SelectCurrentLayerInBars, and the list's rows drawn again.
+void RefreshFrameLayerBars();
+
 // Resets the frame's module state (tool prompt, filters) for a new run.
 void ResetMainFrameState();
 

@@ -112,6 +112,12 @@ std::string WindowShellServices::DocumentPath() { return DocumentPathOrTitle(); 
 
 void WindowShellServices::ShowToolPrompt(int stringId) { app::ShowToolPrompt(stringId); }
 
+void WindowShellServices::SelectCurrentLayerInBars(int refresh) {
+    app::SelectCurrentLayerInBars(refresh == 0);
+}
+
+void WindowShellServices::RefreshLayerList() { RefreshFrameLayerBars(); }
+
 void WindowShellServices::SendFrameCommand(int commandId) {
     if (gMainFrame != nullptr) {
         gMainFrame->HandleCommand(commandId);

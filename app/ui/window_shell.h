@@ -33,6 +33,9 @@ class WindowShellServices : public engine::HeadlessShellServices {
     std::string DocumentPath() override;
     // The main frame's prompt pane.
     void ShowToolPrompt(int stringId) override;
+    // The main frame's layer list and layer combo.
+    void SelectCurrentLayerInBars(int refresh) override;
+    void RefreshLayerList() override;
     void SendFrameCommand(int commandId) override;
     void PostFrameCommand(int commandId) override;
 };

@@ -298,3 +298,28 @@ TEST_F(MainFrameTest, SplashShowsWhenEnabledAndAnyKeyHidesIt) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace app;
+
+TEST_F(MainFrameTest, TheCurrentLayerIsSelectedInTheLayerListAndCombo) {
+    auto frame = MakeFrame();
+    ui::ListBox& list = frame->DialogBar(kLayersBarId)->ListItem(kLayerList);
+    ui::ComboBox& combo = frame->DialogBar(kCurrentBarId)->ComboItem(kLayerCombo);
+    for (int i = 1; i <= 5; ++i) {
+        list.AddString("Layer " + std::to_string(i));
+        combo.AddString("Layer " + std::to_string(i));
+    }
+    engine::gCurrentLayer = 3;
+    SelectCurrentLayerInBars(true);
+    EXPECT_EQ(list.GetCurSel(), 2);
+    EXPECT_EQ(combo.GetCurSel(), 2);
+    // A layer past the rows the controls hold selects nothing new.
+    engine::gCurrentLayer = 9;
+    RefreshFrameLayerBars();
+    EXPECT_EQ(list.GetCurSel(), 2);
+    engine::gCurrentLayer = 1;
+}
+
+}  // namespace
