@@ -166,15 +166,17 @@ TEST_F(ParserGoldenTest, ApSource22ShapeCodes) {
                              "12 2 0.06 0.06\n"
                              "13 3 5\n"
                              "14 7 0.05 0.02\n"
-                             "D15 1 0.05\n");
+                             "15 2 0.07\n"
+                             "D16 1 0.05\n");
+    // A line without a height has none, whatever the line before gave.
     golden.section = Section(
         "10 0 0.05 0\n11 2 0.08 0.04\n12 1 0.06 0\n13 6 0.05 6\n"
-        "14 14 0.1 1 <7-0.05X0.02> 0.1 0.1 \n");
+        "14 14 0.1 1 <7-0.05X0.02> 0.1 0.1 \n15 2 0.07 0\n");
     golden.errors = UnrecognizedShapeError(5, "14 7 0.05 0.02");
-    golden.recognized = 4;
+    golden.recognized = 5;
     golden.unrecognized = 1;
     golden.customs = 1;
-    golden.shown = {kMapQuestion, ShapesBox(4, 1), kErrorFileBox};
+    golden.shown = {kMapQuestion, ShapesBox(5, 1), kErrorFileBox};
     Check(golden);
 }
 
