@@ -3,8 +3,16 @@
 #include <cmath>
 #include <cstdio>
 
+#include "app/ui/net_filter.h"
 #include "engine/apertures/aperture_service.h"
+#include "engine/apertures/aperture_table.h"
+#include "engine/core/messages.h"
+#include "engine/core/shell_services.h"
 #include "engine/core/units.h"
+#include "engine/job/element_register.h"
+#include "engine/job/layer_operations.h"
+#include "engine/polygons/outline.h"
+#include "engine/polygons/polygon.h"
 
 namespace app {
 
@@ -85,6 +93,56 @@ std::string ApertureLabel(const engine::ApertureShape* shape) {
     sizes = first == std::string::npos ? std::string() : sizes.substr(first);
     while (!sizes.empty() && sizes.back() == ' ') sizes.pop_back();
     return std::string(1, description[0]) + " " + sizes;
+}
+
+namespace {
+
+std::string Pair(const engine::Point& p) { return engine::FormatUserPair(p.x, p.y); }
+
+}  // namespace
+
+std::string ElementStatusText(const engine::ElementRegister& element) {
+    switch (element.kind) {
+        case engine::kPadKind:
+            return "Pad: " + Pair(element.segment.Start());
+        case engine::kTraceKind:
+            return "Trace: " + Pair(element.segment.End()) + ";   " + Pair(element.segment.Start());
+        case engine::kArcKind: {
+            const engine::ArcRecord& arc = element.arc;
+            std::string text = arc.IsFullCircle() ? "Circle" : "Arc";
+            text +=
+                ": Center=" + Pair(arc.centre) + " Radius=" + engine::FormatUserValue(arc.radius);
+            if (!arc.IsFullCircle()) {
+                const engine::Segment ends = engine::ArcEndpoints(arc);
+                text += " " + Pair(ends.End()) + ";   " + Pair(ends.Start());
+            }
+            return text;
+        }
+        case engine::kPolygonKind: {
+            const engine::Polygon* polygon = element.polygon;
+            const engine::Outline* boundary = polygon != nullptr ? polygon->first : nullptr;
+            if (boundary == nullptr) return "Polygon: 0 vertices.";
+            const std::uint32_t holes = polygon->OutlineCount() - 1;
+            const bool arcs = (boundary->flags & engine::kOutlineHasArcs) != 0;
+            std::string text = "Polygon: ";
+            if (holes > 0) text += "Outer=";
+            text += std::to_string(boundary->VertexCount()) +
+                    " vertices. Arcs=" + engine::YesNoWord(arcs);
+            if (holes > 0) text += " Holes=" + std::to_string(holes);
+            return text;
+        }
+        default:
+            return std::string();
+    }
+}
+
+void ShowElementStatus(const engine::ElementRegister* element) {
+    if (element == nullptr || element->kind == engine::kNoKind) return;
+    if (element->kind != engine::kPolygonKind) engine::SetCurrentDCode(element->DCodeNumber());
+    if (element->layer >= 1) engine::MakeLayerCurrent(static_cast<int>(element->layer));
+    gAttributeFilter = element->attribute;
+    gAttributeFilterChanged = 1;
+    engine::SetStatusPaneText(ElementStatusText(*element).c_str());
 }
 
 }  // namespace app

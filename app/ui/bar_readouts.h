@@ -11,7 +11,8 @@
 
 namespace engine {
 struct ApertureShape;
-}
+struct ElementRegister;
+}  // namespace engine
 
 namespace app {
 
@@ -49,5 +50,14 @@ void SetSpecialSelection(int index);
 
 // "R 0.0100 0.0200": the shape's letter and its sizes; empty for null.
 std::string ApertureLabel(const engine::ApertureShape* shape);
+
+// The status line of an element: "Pad: " and its point; "Trace: " and its
+// second then first point; "Circle" or "Arc" with centre, radius (and a
+// partial arc's end points); "Polygon: " with its vertices, arcs and holes.
+std::string ElementStatusText(const engine::ElementRegister& element);
+
+// An element picked: its D code and layer become current, the net filter
+// takes its attribute word, and the status pane shows ElementStatusText.
+void ShowElementStatus(const engine::ElementRegister* element);
 
 }  // namespace app

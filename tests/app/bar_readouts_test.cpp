@@ -6,6 +6,7 @@
 #include "engine/apertures/aperture_shape.h"
 #include "engine/core/program_options.h"
 #include "engine/core/units.h"
+#include "engine/job/element_register.h"
 
 namespace {
 
@@ -87,6 +88,41 @@ TEST_F(BarReadoutsTest, ApertureLabelIsTheLetterAndTheSizes) {
     EXPECT_NE(label.find("0.01"), std::string::npos) << label;
     EXPECT_NE(label.find("0.02"), std::string::npos) << label;
     EXPECT_NE(label[2], ' ');
+}
+
+}  // namespace
+
+namespace {
+
+using namespace app;
+
+TEST_F(BarReadoutsTest, ElementStatusNamesTheKindAndItsPoints) {
+    UseUnits(0);
+    engine::ElementRegister pad;
+    pad.kind = engine::kPadKind;
+    pad.segment = engine::Segment{1500000, -250000, 1500000, -250000};
+    EXPECT_EQ(ElementStatusText(pad), "Pad: 1.5 -0.25");
+
+    engine::ElementRegister trace;
+    trace.kind = engine::kTraceKind;
+    trace.segment = engine::Segment{0, 0, 2000000, 1000000};
+    EXPECT_EQ(ElementStatusText(trace), "Trace: 2 1;   0 0");
+
+    engine::ElementRegister circle;
+    circle.kind = engine::kArcKind;
+    circle.arc.centre = {1000000, 1000000};
+    circle.arc.start = {500000, 0};
+    circle.arc.end = {500000, 0};
+    circle.arc.radius = 500000;
+    circle.arc.quadrantMask = engine::kArcMaskFullCircle;
+    EXPECT_EQ(ElementStatusText(circle), "Circle: Center=1 1 Radius=0.5");
+
+    engine::ElementRegister arc = circle;
+    arc.arc.end = {0, 500000};
+    arc.arc.quadrantMask = 0x01;
+    const std::string text = ElementStatusText(arc);
+    EXPECT_EQ(text.rfind("Arc: Center=1 1 Radius=0.5 ", 0), 0u) << text;
+    EXPECT_NE(text.find(";   "), std::string::npos) << text;
 }
 
 }  // namespace
