@@ -153,7 +153,7 @@ const ApertureParser ApertureParserTable[kApertureSourceCount] = {
     &ParseExcellon,             // 15 ParseExcellon
     &ParseEZBoard,              // 16 ParseEZBoard
     &ParseGAP,                  // 17 ParseGAP
-    kNotAvailable,              // 18 ParseGCCAM
+    &ParseGCCAM,                // 18 ParseGCCAM
     &ParseGerbtool,             // 19 ParseGerbtool
     &ParseHadco,                // 20 ParseHadco
     &ParseHiwire,               // 21 ParseHiwire

@@ -8,6 +8,7 @@ namespace convert {
 void ParseEagle();       // type 13
 void ParseEEDesigner();  // type 14
 void ParseGAP();         // type 17
+void ParseGCCAM();       // type 18
 void ParseGerbtool();    // types 19 and 39
 void ParsePlanMaster();  // type 44
 void ParseReportFile();  // type 47

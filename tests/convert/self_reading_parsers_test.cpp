@@ -16,6 +16,7 @@ using namespace convertgolden;
 constexpr int kEagle = 13;
 constexpr int kEEDesigner = 14;
 constexpr int kGAP = 17;
+constexpr int kGCCAM = 18;
 constexpr int kGerbtool = 19;
 constexpr int kOrcad = 39;
 constexpr int kPlanMaster = 44;
@@ -413,6 +414,47 @@ std::vector<GoldenCase> SelfReadingCases() {
         golden.unrecognized = 0;
         golden.customs = 0;
         golden.shown = {ShapesBox(4, 0)};
+        cases.push_back(golden);
+    }
+
+    {
+        GoldenCase golden;
+        golden.label = "GC CAM: English heading, a German octagon, thermal and special rows";
+        golden.type = kGCCAM;
+        golden.report =
+            "GC CAM aperture list\n"
+            "Pos Drl Trns R90 Code   Type      Dimensions\n"
+            " 1 A 0 0 D10 ROUND 0.050 inch x 0.050\n"
+            " 2 A 0 0 D11 RECT 0.080 inch x 0.040\n"
+            " 4 A 0 0 D13 Cstm Thrm =TH,4,0.080,0.050,0.010,45\n"
+            " 3 A 0 0 D12 Achteck 1.5 mm x 1.5\n"
+            " 5 A 0 0 D14 Sonderbl. STERN\n"
+            " 6 A 0 0 D15 Passmarke 0.3 inch x 0.3\n"
+            " 7 A 0 0 D16 Kreuz 0.03 inch x 0.03\n";
+        golden.options = "Units=inch, Map=True";
+        golden.section = Section(
+            "10 0 0.05 0\n"
+            "11 2 0.08 0.04\n"
+            "13 5 0.08 0.01 0.05 4 45\n"
+            "12 16 0.059055 0.059055\n"
+            "14 14 0.1 1 <STERN> 0.1 0.1 \n"
+            "15 6 0.3 6\n"
+            "16 14 0.1 2 <Kreuz-0.03X0.03> 0.1 0.1 \n");
+        golden.errors =
+            "\n"
+            "Error number 4:\n"
+            "Unrecognized shape line 7\n"
+            " 5 A 0 0 D14 Sonderbl. STERN\n"
+            "in {list}.\n"
+            "\n"
+            "Error number 4:\n"
+            "Unrecognized shape line 9\n"
+            " 7 A 0 0 D16 Kreuz 0.03 inch x 0.03\n"
+            "in {list}.\n";
+        golden.recognized = 5;
+        golden.unrecognized = 2;
+        golden.customs = 2;
+        golden.shown = {ShapesBox(5, 2), kErrorFileBox};
         cases.push_back(golden);
     }
 
