@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <set>
 
+#include "platform/core/numbers.h"
 #include "platform/core/paths.h"
 #include "platform/ui/command_ui.h"
 #include "platform/ui/frame_window.h"
@@ -41,6 +42,22 @@ std::string Describe(const ControlRef& ref) {
 
 ui::Window* Find(const ui::Dialog& dialog, const ControlRef& ref) {
     return ref.id != 0 ? dialog.FindItem(ref.id) : dialog.FindItemByLabel(ref.label);
+}
+
+// "3" or "1,4,5": row numbers from 0, each below count; false otherwise.
+bool ParseRows(const std::string& text, int count, std::vector<int>& rows) {
+    rows.clear();
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        const std::size_t comma = std::min(text.find(',', start), text.size());
+        std::int32_t row = 0;
+        if (!platform::ParseInt(std::string_view(text).substr(start, comma - start), row) ||
+            row < 0 || row >= count)
+            return false;
+        rows.push_back(row);
+        start = comma + 1;
+    }
+    return !rows.empty();
 }
 
 bool TruthText(const std::string& value, bool& on) {
@@ -142,17 +159,48 @@ void HeadlessBackend::SetValue(ui::Dialog& dialog, const ControlValue& value, bo
         }
         case ui::WindowKind::ListBox: {
             auto& list = static_cast<ui::ListBox&>(*window);
+            std::vector<int> rows;
+            if (value.caret) {
+                if (!ParseRows(value.value, list.Count(), rows) || rows.size() != 1) {
+                    ScriptError(where + " has no row " + value.value + " for its caret");
+                    return;
+                }
+                list.SetFocus();
+                list.SetCaretIndex(rows.front());
+                return;
+            }
+            // An item's text first; rows by number when no item has it.
             const int index = list.FindExact(-1, value.value);
-            if (index < 0) {
+            if (index >= 0) {
+                rows = {index};
+            } else if (!ParseRows(value.value, list.Count(), rows)) {
                 ScriptError(where + " has no item \"" + value.value + "\"");
                 return;
             }
             list.SetFocus();
-            if (extend) {
-                list.NoteUserAddSelect(index);
-            } else {
-                list.NoteUserSelect(index);
+            for (std::size_t i = 0; i < rows.size(); ++i) {
+                if (extend || i > 0) {
+                    list.NoteUserAddSelect(rows[i]);
+                } else {
+                    list.NoteUserSelect(rows[i]);
+                }
             }
+            return;
+        }
+        case ui::WindowKind::Grid: {
+            auto& grid = static_cast<ui::Grid&>(*window);
+            const std::size_t equals = value.value.find('=');
+            std::vector<int> cell;
+            if (equals == std::string::npos ||
+                !ParseRows(value.value.substr(0, equals), std::max(grid.Rows(), grid.Columns()),
+                           cell) ||
+                cell.size() != 2 || cell[0] >= grid.Rows() || cell[1] >= grid.Columns()) {
+                ScriptError(where + " takes ROW,COLUMN=TEXT of one of its cells, not \"" +
+                            value.value + "\"");
+                return;
+            }
+            grid.SetFocus();
+            grid.NoteUserCellText(cell[0], cell[1], value.value.substr(equals + 1));
             return;
         }
         case ui::WindowKind::ListView: {
@@ -163,6 +211,12 @@ void HeadlessBackend::SetValue(ui::Dialog& dialog, const ControlValue& value, bo
                     view.NoteUserSelect(row);
                     return;
                 }
+            }
+            std::vector<int> rows;
+            if (ParseRows(value.value, view.RowCount(), rows) && rows.size() == 1) {
+                view.SetFocus();
+                view.NoteUserSelect(rows.front());
+                return;
             }
             ScriptError(where + " has no row \"" + value.value + "\"");
             return;
@@ -183,10 +237,38 @@ void HeadlessBackend::ApplyAnswer(ui::Dialog& dialog, const DialogAnswer& answer
                             !listsGiven.insert(window).second;
         SetValue(dialog, value, extend);
     }
+    for (const ControlClick& click : answer.doubleClicks) {
+        if (!dialog.IsOpen() || dialog.HasEnded()) return;
+        ui::Window* window = Find(dialog, click.control);
+        if (window == nullptr || window->Kind() != ui::WindowKind::ListBox ||
+            click.row >= static_cast<ui::ListBox*>(window)->Count()) {
+            ScriptError("dialog " + std::to_string(dialog.TemplateId()) + " has no list row " +
+                        std::to_string(click.row) + " in " + Describe(click.control) +
+                        " to double-click");
+            continue;
+        }
+        window->SetFocus();
+        static_cast<ui::ListBox*>(window)->NoteUserDoubleClick(click.row);
+    }
     for (const ControlRef& press : answer.presses) {
         if (!dialog.IsOpen() || dialog.HasEnded()) return;
         ui::Window* window = Find(dialog, press);
-        const int id = press.id != 0 ? press.id : (window != nullptr ? window->Id() : 0);
+        int id = press.id != 0 ? press.id : (window != nullptr ? window->Id() : 0);
+        // A command of the dialog's menu bar, by id or by its text.
+        bool gray = false;
+        const int menuCommand =
+            dialog.MenuBar() != nullptr
+                ? FindPopupChoice(*dialog.MenuBar(), PopupAnswer{press.id, press.label}, gray)
+                : 0;
+        if (menuCommand != 0 && (window == nullptr || id == 0 || dialog.FindItem(id) == nullptr)) {
+            if (gray) {
+                ScriptError("dialog " + std::to_string(dialog.TemplateId()) + " command " +
+                            std::to_string(menuCommand) + " is grayed");
+            } else {
+                dialog.HandleCommand(menuCommand);
+            }
+            continue;
+        }
         if (id == 0 || !dialog.NotePressed(id)) {
             ScriptError("dialog " + std::to_string(dialog.TemplateId()) + " has no button " +
                         Describe(press) + " to press");

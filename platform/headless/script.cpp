@@ -85,6 +85,20 @@ bool QueueScriptStep(Script& script, const std::vector<std::string>& words, std:
     if (step == "dialog") {
         DialogAnswer answer;
         for (std::size_t i = 1; i < count; ++i) {
+            if (words[i] == "--dblclk") {
+                const std::size_t eq = i + 1 < count ? words[i + 1].find('=') : std::string::npos;
+                std::int32_t row = 0;
+                if (eq == std::string::npos || eq == 0 ||
+                    !platform::ParseInt(
+                        words[i + 1].substr(eq + 1, words[i + 1].find(',', eq) - eq - 1), row) ||
+                    row < 0) {
+                    error = "--dblclk takes CONTROL=ROW[,X]";
+                    return false;
+                }
+                answer.doubleClicks.push_back({ParseControlRef(words[i + 1].substr(0, eq)), row});
+                ++i;
+                continue;
+            }
             if (words[i] == "--press") {
                 if (++i >= count) {
                     error = "--press needs a button";
@@ -98,8 +112,13 @@ bool QueueScriptStep(Script& script, const std::vector<std::string>& words, std:
                 error = "a dialog value is CONTROL=VALUE, not \"" + words[i] + "\"";
                 return false;
             }
-            answer.values.push_back(
-                {ParseControlRef(words[i].substr(0, equals)), words[i].substr(equals + 1)});
+            std::string control = words[i].substr(0, equals);
+            const std::string caretSuffix = ".caret";
+            const bool caret = control.size() > caretSuffix.size() &&
+                               control.compare(control.size() - caretSuffix.size(),
+                                               caretSuffix.size(), caretSuffix) == 0;
+            if (caret) control.resize(control.size() - caretSuffix.size());
+            answer.values.push_back({ParseControlRef(control), words[i].substr(equals + 1), caret});
         }
         script.AnswerDialog(std::move(answer));
         return true;

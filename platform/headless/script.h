@@ -31,7 +31,20 @@ struct ControlValue {
     // takes one of its items), "1"/"0" for a check box or radio button. An
     // extended list given several values in one answer has all their items
     // selected: the first as a click, the others as clicks with Ctrl held.
+    // A list box or list view also takes rows by number from 0 ("2", or
+    // "1,4,5" for an extended list) when no item has the text; a grid takes
+    // "ROW,COL=TEXT", that cell edited.
     std::string value;
+    // CTRL.caret=ROW: the caret of a list box moves to the row.
+    bool caret = false;
+};
+
+// A double click on a row of a list box after the values are set
+// (--dblclk CTRL=ROW[,X]; X, the point's offset in the row, is not used by
+// a list box).
+struct ControlClick {
+    ControlRef control;
+    int row = 0;
 };
 
 // The values are set as the user would set them, then the buttons are
@@ -39,6 +52,8 @@ struct ControlValue {
 struct DialogAnswer {
     std::vector<ControlValue> values;
     std::vector<ControlRef> presses;
+    // Applied after the values, before the presses.
+    std::vector<ControlClick> doubleClicks;
 };
 
 // A popup menu's choice: a command id, or the text of an item; neither chooses nothing.
@@ -107,7 +122,9 @@ class Script {
 };
 
 // One step of a driver's script, as its words:
-//     dialog [CTRL=VALUE]... [--press ID|ok|cancel|TEXT]...   the next dialog
+//     dialog [CTRL=VALUE]... [--dblclk CTRL=ROW[,X]]... [--press ID|ok|cancel|TEXT]...
+//                                                             the next dialog; a press is
+//                                                             a button or a command of its menu
 //     answer yes|no|cancel|ok|retry|abort|ignore              the next message box
 //     menu ID|TEXT|none                                       the next popup menu
 //     file PATH...                                            the next file chooser (none: cancel)

@@ -2,12 +2,15 @@
 // choosers, popup menus, the key queue, posted commands and timers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "platform/ui/data_exchange.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/menu.h"
+#include "platform/ui/resource_model.h"
+#include "platform/ui/resources.h"
 #include "platform/ui/tool_bar.h"
 #include "platform/ui/view_window.h"
 #include "tests/ui/headless_fixture.h"
@@ -515,6 +518,148 @@ TEST_F(HeadlessScriptDeathTest, AControlOfAnotherKindIsAProgrammingError) {
     EXPECT_DEATH(dialog.EditItem(1020), "control 1020 of dialog 342 is a button, not a edit");
     EXPECT_DEATH(dialog.ComboItem(4242), "dialog 342 has no control 4242");
     dialog.Destroy();
+}
+
+}  // namespace
+
+namespace {
+
+// A dialog with a list, a grid and a menu bar of its own, from resources of the test.
+constexpr const char* kRowsResources = R"(
+menu 9790
+  popup "&Rows"
+    item 9791 "&Renumber"
+    item 9792 "&Locked" gray
+dialog 9700 "Rows" menu 9790
+  list 9701 extended
+  grid 9702
+  row align end
+    button IDOK "OK" default
+    button IDCANCEL "Cancel"
+)";
+
+class RowsDialog : public ui::Dialog {
+  public:
+    RowsDialog() : ui::Dialog(9700) {}
+    std::vector<std::string> notes;
+
+  protected:
+    bool OnInitDialog() override {
+        for (const char* item : {"2", "3", "4", "top"}) ListItem(9701).AddString(item);
+        GridItem(9702).SetSize(2, 3);
+        return true;
+    }
+    void OnCommand(int id, ui::Notify code) override {
+        notes.push_back(std::to_string(id) + " " + ui::NotifyName(code));
+    }
+};
+
+class HeadlessRowsTest : public testsupport::HeadlessTest {
+  protected:
+    void SetUp() override {
+        HeadlessTest::SetUp();
+        ui::ResourceModel model;
+        ASSERT_TRUE(ui::ParseResources(kRowsResources, "rows.res", model));
+        ui::SetResources(std::move(model));
+    }
+    void TearDown() override {
+        ui::ResetResources();
+        HeadlessTest::TearDown();
+    }
+    // Queues the words of a driver's dialog step.
+    void Step(std::vector<std::string> words) {
+        words.insert(words.begin(), "dialog");
+        std::string error;
+        ASSERT_TRUE(headless::QueueScriptStep(Script(), words, error)) << error;
+    }
+};
+
+TEST_F(HeadlessRowsTest, ListsTakeRowsByNumberWhenNoItemHasTheText) {
+    class Chosen : public RowsDialog {
+      public:
+        int selected = -1;
+
+      protected:
+        void OnCancel() override {
+            selected = ListItem(9701).GetCaretIndex();
+            RowsDialog::OnCancel();
+        }
+    } dialog;
+    // "3" is an item's text (row 1); "1,3" names rows 1 and 3.
+    Step({"9701=3", "--press", "cancel"});
+    dialog.DoModal();
+    EXPECT_EQ(dialog.selected, 1);
+    Step({"9701=1,3", "9701.caret=0", "--press", "cancel"});
+    std::vector<int> chosen;
+    int caret = -1;
+    class Keep : public RowsDialog {
+      public:
+        std::vector<int>* chosen;
+        int* caret;
+
+      protected:
+        void OnCancel() override {
+            *chosen = ListItem(9701).GetSelItems();
+            *caret = ListItem(9701).GetCaretIndex();
+            RowsDialog::OnCancel();
+        }
+    } keep;
+    keep.chosen = &chosen;
+    keep.caret = &caret;
+    keep.DoModal();
+    EXPECT_EQ(chosen, (std::vector<int>{1, 3}));
+    EXPECT_EQ(caret, 0);
+    EXPECT_NE(std::find(dialog.notes.begin(), dialog.notes.end(), "9701 selchange"),
+              dialog.notes.end());
+
+    // A row past the end is the script's complaint, and nothing is selected.
+    Record().Clear();
+    Step({"9701=7", "--press", "cancel"});
+    RowsDialog third;
+    third.DoModal();
+    EXPECT_NE(Record().Transcript().find("has no item \"7\""), std::string::npos)
+        << Record().Transcript();
+}
+
+TEST_F(HeadlessRowsTest, AGridCellIsEditedAndAListRowDoubleClicked) {
+    class Cells : public RowsDialog {
+      public:
+        std::string cell;
+        int row = -1, column = -1;
+
+      protected:
+        void OnOK() override {
+            cell = GridItem(9702).Cell(1, 2);
+            row = GridItem(9702).EditedRow();
+            column = GridItem(9702).EditedColumn();
+            EndDialog(ui::IDOK);
+        }
+    } dialog;
+    Step({"9702=1,2=0.125", "--dblclk", "9701=3,40", "--press", "ok"});
+    EXPECT_EQ(dialog.DoModal(), ui::IDOK);
+    EXPECT_EQ(dialog.cell, "0.125");
+    EXPECT_EQ(dialog.row, 1);
+    EXPECT_EQ(dialog.column, 2);
+    EXPECT_NE(std::find(dialog.notes.begin(), dialog.notes.end(), "9701 double-clicked"),
+              dialog.notes.end());
+
+    // A cell outside the grid is refused.
+    Record().Clear();
+    Step({"9702=2,0=x", "--press", "cancel"});
+    RowsDialog other;
+    other.DoModal();
+    EXPECT_NE(Record().Transcript().find("ROW,COLUMN=TEXT"), std::string::npos)
+        << Record().Transcript();
+}
+
+TEST_F(HeadlessRowsTest, APressRunsACommandOfTheDialogsMenuByIdOrText) {
+    RowsDialog dialog;
+    Step({"--press", "Renumber", "--press", "9791", "--press", "Locked", "--press", "cancel"});
+    EXPECT_EQ(dialog.DoModal(), ui::IDCANCEL);
+    EXPECT_EQ(std::count(dialog.notes.begin(), dialog.notes.end(), "9791 clicked"), 2);
+    EXPECT_EQ(std::count(dialog.notes.begin(), dialog.notes.end(), "9792 clicked"), 0);
+    EXPECT_NE(Record().Transcript().find("command 9792 is grayed"), std::string::npos)
+        << Record().Transcript();
 }
 
 }  // namespace

@@ -203,10 +203,10 @@ const std::vector<StepEntry>& StepTable() {
         {"dialog",
          0,
          -1,
-         {"--press", "--key", "--dblclk"},
+         {"--press", "--dblclk"},
          RunScriptAnswer,
-         "dialog [CTRLID=VALUE]... [--key CTRLID=NAME]... [--dblclk CTRLID=ROW[,X]] "
-         "[--press ID|ok|cancel|TEXT]...",
+         "dialog [CTRLID=VALUE|CTRLID.caret=ROW|GRID=ROW,COL=VALUE]... "
+         "[--dblclk CTRLID=ROW[,X]]... [--press ID|ok|cancel|TEXT]...",
          {},
          true},
         {"answer",
