@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -141,6 +142,17 @@ TEST_F(ApplicationTest, RestoreDefaultsDeletesTheOptionsFileAndExitWritesNone) {
     EXPECT_FALSE(fs::exists(OptionsFilePath()));
     Quit();
     EXPECT_FALSE(fs::exists(OptionsFilePath()));
+}
+
+TEST_F(ApplicationTest, WithoutABrowserTheHomePageTellsWhatIsMissing) {
+    ASSERT_TRUE(Start());
+    const char* old = std::getenv("PATH");
+    const std::string kept = old != nullptr ? old : "";
+    // No folder of the path holds xdg-open.
+    ::setenv("PATH", folder.Path().c_str(), 1);
+    OnHomePage();
+    ::setenv("PATH", kept.c_str(), 1);
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{"You need to install an Internet browser"});
 }
 
 class UndoMemoryTest : public ApplicationTest {};
