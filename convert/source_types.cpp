@@ -175,7 +175,7 @@ const ApertureParser ApertureParserTable[kApertureSourceCount] = {
     kNotAvailable,              // 37 ParseMentor
     kNotAvailable,              // 38 ParseOptrotech
     &ParseGerbtool,             // 39 ParseGerbtool
-    kNotAvailable,              // 40 ParsePads
+    &ParsePads,                 // 40 ParsePads
     &ParsePar,                  // 41 ParsePar
     kNotAvailable,              // 42 ParsePcad
     &ParsePerkinElmer,          // 43 ParsePerkinElmer

@@ -19,11 +19,13 @@ constexpr int kGAP = 17;
 constexpr int kGCCAM = 18;
 constexpr int kGerbtool = 19;
 constexpr int kOrcad = 39;
+constexpr int kPads = 40;
 constexpr int kPlanMaster = 44;
 constexpr int kReportFile = 47;
 constexpr int kZuken = 56;
 
-// Units are answered "inch" and unknown shapes mapped to customs.
+// Units are answered ("inch" unless a case says) and unknown shapes mapped
+// to customs.
 std::vector<GoldenCase> SelfReadingCases() {
     std::vector<GoldenCase> cases;
     {
@@ -455,6 +457,77 @@ std::vector<GoldenCase> SelfReadingCases() {
         golden.unrecognized = 2;
         golden.customs = 2;
         golden.shown = {ShapesBox(5, 2), kErrorFileBox};
+        cases.push_back(golden);
+    }
+
+    {
+        GoldenCase golden;
+        golden.label = "Pads: apertures in mils, thermals, a target, the drill tools";
+        golden.type = kPads;
+        golden.report =
+            "PADS aperture report\n"
+            "DCode  Size X   Size Y  Shape\n"
+            " 10 50 0 RND\n"
+            " 11 60 60 SQU\n"
+            " 12 80 40 REC\n"
+            " 13 80 50 THE 50 10 4\n"
+            " 14 80 0 THE\n"
+            " 15 300 0 MOR\n"
+            " 16 30 0 ODD\n"
+            " 17 30 0 HEX\n"
+            "TOOL\n"
+            "*1 35\n"
+            "*2\n";
+        golden.options = "Units=mils, Map=True";
+        golden.section = Section(
+            "10 0 0.05 0\n"
+            "11 1 0.06 0\n"
+            "12 2 0.08 0.04\n"
+            "13 5 0.08 0.01 0.05 4 45\n"
+            "14 5 0.08 0.008 0.064 4 45\n"
+            "15 6 0.1 6\n"
+            "16 14 0.1 1 <ODD-30X0> 0.1 0.1 \n"
+            "17 14 0.1 2 <HEX-30X0> 0.1 0.1 \n"
+            "501 15 0.035 1 0\n");
+        golden.errors =
+            "\n"
+            "Error number 4:\n"
+            "Unrecognized shape line 9\n"
+            " 16 30 0 ODD\n"
+            "in {list}.\n"
+            "\n"
+            "Error number 4:\n"
+            "Unrecognized shape line 10\n"
+            " 17 30 0 HEX\n"
+            "in {list}.\n"
+            "\n"
+            "Error number 5:\n"
+            "Syntax error line 13.\n"
+            "*2\n"
+            "in {list}.\n";
+        golden.recognized = 7;
+        golden.unrecognized = 2;
+        golden.customs = 2;
+        golden.shown = {ShapesBox(7, 2), kErrorFileBox};
+        cases.push_back(golden);
+    }
+    {
+        GoldenCase golden;
+        golden.label = "Pads: inch and metric pairs";
+        golden.type = kPads;
+        golden.report =
+            "POSITION  INCH/METRIC\n"
+            " 10 0.050in/ 1.270mm/ 0.030in/ 0.762mm/ REC\n"
+            " 11 0.060in/ 1.524mm/ 0 RND\n";
+        golden.options = "Units=inch, Map=True";
+        golden.section = Section(
+            "10 2 0.05 0.03\n"
+            "11 0 0.06 0\n");
+        golden.errors = "";
+        golden.recognized = 2;
+        golden.unrecognized = 0;
+        golden.customs = 0;
+        golden.shown = {ShapesBox(2, 0)};
         cases.push_back(golden);
     }
 
