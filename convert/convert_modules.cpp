@@ -1,5 +1,7 @@
 #include "convert/convert_modules.h"
 
+#include <vector>
+
 #include "convert/conversion_hooks.h"
 #include "convert/conversion_request.h"
 #include "convert/conversion_run.h"
@@ -16,6 +18,20 @@
 #include "convert/units_keywords.h"
 
 namespace convert {
+
+namespace {
+
+std::vector<void (*)()>& HookInstallers() {
+    static std::vector<void (*)()> installers;
+    return installers;
+}
+
+}  // namespace
+
+bool AddHookInstaller(void (*install)()) {
+    HookInstallers().push_back(install);
+    return true;
+}
 
 void ResetConvertModules() {
     // The files first: closing them needs nothing else.
@@ -43,6 +59,7 @@ void InstallConvertHooks() {
             [](const std::string& path, int& type, bool& fromTemplate, std::string& templateName) {
                 return DetectApertureList(path, type, fromTemplate, templateName);
             });
+    for (void (*install)() : HookInstallers()) install();
 }
 
 }  // namespace convert

@@ -10,5 +10,9 @@ void ResetConvertModules();
 // type guesses), leaving any that is set already; the exports run it once
 // before their first work.
 void InstallConvertHooks();
+// Adds an installer that InstallConvertHooks runs after its own: the way the
+// library's later parts, linked beside the engine, set the hooks they serve.
+// Safe to call during static initialisation.
+bool AddHookInstaller(void (*install)());
 
 }  // namespace convert
