@@ -23,6 +23,7 @@ struct LaterHook {
 constexpr int kWizard = 26;  // the wizard and the library's dialogs
 
 const std::vector<LaterHook> kSetLater = {
+    {"GuessTypeByTemplates", kWizard},
     {"RunApertureWizard", kWizard},
     {"BuildFileLists", kWizard},
     {"DCodes4Thru9Dialog", kWizard},
