@@ -207,7 +207,7 @@ const ApertureParser ApertureParserTable[kApertureSourceCount] = {
     &ParseApSource14,           // 69 ParseApSource14
     &ParseApSource15,           // 70 ParseApSource15
     &ParseApSource16,           // 71 ParseApSource16
-    kNotAvailable,              // 72 ParseApSource17
+    &ParseApSource17,           // 72 ParseApSource17
     &ParseApSource18,           // 73 ParseApSource18
     &ParseApSource19,           // 74 ParseApSource19
     &ParseApSource20,           // 75 ParseApSource20

@@ -16,6 +16,7 @@
 #include "convert/option_strings.h"
 #include "convert/parser_errors.h"
 #include "convert/parser_machinery.h"
+#include "convert/parsers/dcode_record.h"
 #include "convert/parsers/macro_files.h"
 #include "convert/text_input.h"
 #include "convert/text_scan.h"
@@ -27,7 +28,6 @@ namespace convert {
 namespace {
 
 constexpr std::uint32_t kFirstDCode = 10;
-constexpr std::uint32_t kDCodeRecords = 9990;
 
 // The long form names a shape by its first character: a digit code or a word.
 const char* const kLongShapes[] = {"1",   "2",   "6",   "0",   "5",   "4",   "3",   "7",    "CIR",
@@ -55,50 +55,6 @@ const char* const kShortShapes[] = {"CIRCUL", "SQUARE", "RECTAN", "OBROUN", "ANN
 const int kShortToLong[] = {kCircle, kSquare, kRectangle, kFinger, kCircle};
 
 }  // namespace
-
-// What one D code of the list was defined as.
-struct DCodeRecord {
-    double sizeX = 0.0;
-    double sizeY = 0.0;
-    std::int32_t shapeIndex = -1;
-    bool defined = false;
-
-    bool Differs(double x, double y, std::int32_t index) const {
-        return sizeX != x || sizeY != y || shapeIndex != index;
-    }
-    // Keeps the line's definition; a code defined before is refused, and
-    // reported when its values differ.
-    bool Record(int index);
-    void CopyFrom(const DCodeRecord& source);
-};
-
-namespace {
-
-void ReportRedefined() {
-    ReportParserError(kErrorDCodeRedefined, {gDCode, gLineNumber, gLineBuffer, gInputPath});
-}
-
-}  // namespace
-
-bool DCodeRecord::Record(int index) {
-    if (defined) {
-        if (Differs(gSizeX, gSizeY, index)) ReportRedefined();
-        return false;
-    }
-    sizeX = gSizeX;
-    sizeY = gSizeY;
-    shapeIndex = index;
-    defined = true;
-    return true;
-}
-
-void DCodeRecord::CopyFrom(const DCodeRecord& source) {
-    if (defined && Differs(source.sizeX, source.sizeY, source.shapeIndex)) ReportRedefined();
-    sizeX = gSizeX = source.sizeX;
-    sizeY = gSizeY = source.sizeY;
-    shapeIndex = source.shapeIndex;
-    defined = true;
-}
 
 namespace {
 

@@ -10,6 +10,7 @@ void ParseHadco();               // type 20
 void ParseQuorvinEnvironment();  // type 34
 void ParseTelesis();             // type 51
 void ParseUlti();                // type 54
+void ParseApSource17();          // type 72
 void ParseApSource23();          // type 78
 void ParseApSource24();          // type 79
 void ParseApSource37();          // type 92

@@ -76,6 +76,35 @@ struct GoldenCase {
 };
 
 const GoldenCase kGoldenCases[] = {
+    {"a D code defined twice is written once", 72,
+     "<<<<<<<< APERTURES 1 = 1 MILS >>>>>>>>>>>>>>>>\n"
+     "D10 50H 50V Round\n"
+     "D11 60H 60V Square\n"
+     "D12 80H 40V Rect\n"
+     "D12 80H 40V Rect\n"
+     "D12 90H 40V Rect\n"
+     "D13 30H 20V Star\n"
+     "D13 30H 20V Star\n"
+     "D3 30H 30V Round\n",
+     "2 3 11",
+     "10 0 0.05 0\n"
+     "11 1 0.06 0\n"
+     "12 2 0.08 0.04\n"
+     "13 14 0.1 1 <Star-30X20> 0.1 0.1 \n",
+     "\n"
+     "Error number 17:\n"
+     "Dcode 12 assigned different values, line 6.in @.\n"
+     "\n"
+     "Error number 4:\n"
+     "Unrecognized shape line 7\n"
+     "D13 30H 20V Star\n"
+     "in @.\n"
+     "\n"
+     "Error number 4:\n"
+     "Unrecognized shape line 8\n"
+     "D13 30H 20V Star\n"
+     "in @.\n",
+     3, 1},
     {"CBDS table of two columns in trailing-zero 2.4 format", 8,
      "*%FSTAX24Y24*%\n"
      "G70*\n"
