@@ -235,13 +235,16 @@ TEST_F(TypeGuessTest, TheGuessRunsDryAndLeavesTheFileClosed) {
     EXPECT_FALSE(headless::Installed().WaitCursor());
 }
 
-// Six Cadence lines without any signature: the parser's dry run decides.
-TEST_F(TypeGuessTest, ACadenceListOfMoreThanFiveRecognisedLinesIsFoundByItsParser) {
+// Without any signature, a parser's dry run decides: six Cadence lines, three KLA lines.
+TEST_F(TypeGuessTest, AParserTestNeedsMoreThanItsLeastRecognisedLines) {
     const std::string five =
         "CIR 0.050 D10\nSQU 0.060 D11\nCIR 0.070 D12\nSQU 0.080 D13\nCIR 0.090 D14\n";
     EXPECT_EQ(Guess(five + "CIR 0.095 D15\n"), 4);
     // A line the parser does not recognise does not count.
     EXPECT_EQ(Guess(five + "HEX 0.095 D15\n"), kTypeNotRecognized);
+    // KLA needs more than two.
+    EXPECT_EQ(Guess("KLA\n1 10 c0.050\n2 11 r0.060x0.060\n3 12 r0.080x0.040\n"), 32);
+    EXPECT_NE(Guess("KLA\n1 10 c0.050\n2 11 r0.060x0.060\n3 12 unknown\n"), 32);
     EXPECT_EQ(Guess(five), kTypeNotRecognized);
 }
 
@@ -264,6 +267,7 @@ const GuessCase kStructureCases[] = {
      "D10 pad 50 50\nD11 PAD 60 60\nD12 trace 8 0\nD13 Round 70 70\nD14 rect 80 40\n"
      "D15 pad 51 51\nD16 pad 52 52\nD17 pad 53 53\nD18 pad 54 54\nD19 pad 55 55\n"},
     {87, "D010 FILLED-CIRCLE 50\nD011 NOT-SET\nD012 FILLED-CIRCLE 60\nD013 NOT-SET\n"},
+    {32, "1 10 c0.050\n2 11 r0.060x0.060\n3 12 r0.080x0.040\n4 13 c0.070\n"},
     {14,
      "CODES\n10,1,50,50\n11,1,60,60\n12,1,70,70\n13,2,80,40\n14,1,50,50\n15,1,50,50\n"
      "16,1,50,50\n17,1,50,50\n18,1,50,50\n19,1,50,50\n20,1,50,50\n"},
