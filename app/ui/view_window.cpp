@@ -189,7 +189,15 @@ void CQ4815View::OnPaint(platform::Surface& surface) {
         std::copy(picture_.Row(y), picture_.Row(y) + picture_.Width(), surface.Row(y));
 }
 
-void CQ4815View::OnSize(int, int) { InvalidateView(); }
+void CQ4815View::OnSize(int, int) {
+    // The drawing area follows at once, so that a zoom to fit before the next
+    // paint measures the new size.
+    if (engine::gDrawingSuspend == 0) {
+        display::ReleaseViewDC();
+        display::EnsureViewDC();
+    }
+    InvalidateView();
+}
 
 void CQ4815View::OnScroll(ui::ScrollBar bar, ui::ScrollAction action, int trackPos) {
     if (engine::gDrawingSuspend != 0) return;
@@ -229,8 +237,10 @@ void CQ4815View::OnFocus(bool gained) {
 
 std::string CQ4815View::CursorAt(ui::Point) { return ToolCursor; }
 
-void FocusView() {
-    if (gView != nullptr) gView->SetFocus();
+CQ4815View& CreateViewWindow(ui::FrameWindow& frame) {
+    CQ4815View& view = frame.AddChild<CQ4815View>(kViewWindowId);
+    frame.SetView(&view);
+    return view;
 }
 
 void UpdateScrollRanges() {

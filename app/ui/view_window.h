@@ -15,7 +15,14 @@
 #include "platform/core/surface.h"
 #include "platform/ui/view_window.h"
 
+namespace ui {
+class FrameWindow;
+}
+
 namespace app {
+
+// The view's window id.
+inline constexpr int kViewWindowId = 59648 + 256;
 
 class CQ4815View : public ui::ViewWindow {
   public:
@@ -77,7 +84,8 @@ extern CQ4815View* gView;
 extern engine::Hook<void(const ui::MouseEvent& event)> ViewMouseHook;
 extern engine::Hook<void(const ui::KeyEvent& event)> ViewKeyHook;
 
-void FocusView();
+// The view made as the frame's view window (the frame owns it).
+CQ4815View& CreateViewWindow(ui::FrameWindow& frame);
 // Both scroll bars over the workspace, then their pages and positions.
 void UpdateScrollBars();
 void UpdateScrollRanges();
