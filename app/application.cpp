@@ -7,6 +7,7 @@
 #include "app/options_file.h"
 #include "app/recent_files.h"
 #include "app/startup.h"
+#include "app/ui/layer_list.h"
 #include "app/ui/view_window.h"
 #include "display/view_flags.h"
 #include "engine/core/program_options.h"
@@ -106,6 +107,7 @@ bool CQ4815App::InitInstance(const std::vector<std::string>& args) {
     frame_ = std::make_unique<CMainFrame>();
     if (!frame_->Create()) return false;
     CreateViewWindow(*frame_).OnInitialUpdate();
+    AttachLayerList(*frame_);
 
     const bool fileNamed = !args.empty();
     bool ok;

@@ -6,6 +6,7 @@
 #include "app/dialogs/undo_memory.h"
 #include "app/document.h"
 #include "app/options_file.h"
+#include "app/ui/layer_list.h"
 #include "app/ui/main_frame.h"
 #include "app/ui/view_window.h"
 #include "display/display_hooks.h"
@@ -17,6 +18,7 @@ bool StartApp() {
     ui::InstallCommandRouter(&MainCommandRouter());
     if (!display::StartDisplay()) return false;
     InstallViewWindowHooks();
+    InstallLayerListHooks();
     InstallSharedDialogHooks();
     engine::AskUndoMemoryLimitHook.Set(AskUndoMemoryLimit);
     return true;

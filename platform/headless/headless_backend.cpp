@@ -77,7 +77,11 @@ int FindPopupChoice(const ui::Menu& menu, const PopupAnswer& answer, bool& gray)
         const ui::MenuItem& item = menu.At(i);
         if (item.separator) continue;
         if (const ui::Menu* submenu = menu.SubMenu(i)) {
-            if (const int id = FindPopupChoice(*submenu, answer, gray)) return id;
+            if (const int id = FindPopupChoice(*submenu, answer, gray)) {
+                // A gray popup does not open: nothing in it can be chosen.
+                gray = gray || item.gray;
+                return id;
+            }
             continue;
         }
         const bool match = answer.id != 0 ? item.id == answer.id

@@ -135,6 +135,12 @@ std::intptr_t ItemList::DataAt(int index) const {
     return InRange(index, Count()) ? items_[static_cast<std::size_t>(index)].data : 0;
 }
 
+bool ItemList::SetTextAt(int index, std::string_view text) {
+    if (!InRange(index, Count())) return false;
+    items_[static_cast<std::size_t>(index)].text = text;
+    return true;
+}
+
 bool ItemList::SetDataAt(int index, std::intptr_t data) {
     if (!InRange(index, Count())) return false;
     items_[static_cast<std::size_t>(index)].data = data;

@@ -128,6 +128,8 @@ class ItemList {
     const std::string& TextAt(int index) const;
     std::intptr_t DataAt(int index) const;
     bool SetDataAt(int index, std::intptr_t data);
+    // The text of item i replaced; false for an index out of range.
+    bool SetTextAt(int index, std::string_view text);
     // Index of the first item from start + 1 on (wrapping round) whose text
     // begins with text, ignoring case; start -1 searches from the first. -1 when none.
     int FindPrefix(int start, std::string_view text) const;
@@ -140,6 +142,9 @@ class ItemList {
     bool IsOwnerDrawn() const { return ownerDrawn_; }
     void SetOwnerDrawn(bool ownerDrawn) { ownerDrawn_ = ownerDrawn; }
     void SetItemPainter(ItemPainter painter) { painter_ = std::move(painter); }
+    // The backend draws each item's text over what the painter painted.
+    bool TextOverPainting() const { return textOverPainting_; }
+    void SetTextOverPainting(bool over) { textOverPainting_ = over; }
     int ItemHeight() const { return itemHeight_; }
     void SetItemHeight(int pixels) { itemHeight_ = pixels > 0 ? pixels : 1; }
     // False, with nothing drawn, without a painter or for a bad index.
@@ -155,6 +160,7 @@ class ItemList {
     void Clear() { items_.clear(); }
     std::vector<Item> items_;
     bool ownerDrawn_ = false;
+    bool textOverPainting_ = false;
     int itemHeight_ = 16;
     ItemPainter painter_;
 };

@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "platform/core/numbers.h"
+#include "platform/ui/key_names.h"
 #include "platform/ui/resources.h"
 
 namespace ui {
@@ -28,20 +29,6 @@ constexpr NamedId kNamedIds[] = {
     {"IDOK", IDOK},         {"IDCANCEL", IDCANCEL}, {"IDABORT", IDABORT}, {"IDRETRY", IDRETRY},
     {"IDIGNORE", IDIGNORE}, {"IDYES", IDYES},       {"IDNO", IDNO},       {"IDCLOSE", IDCLOSE},
     {"IDHELP", IDHELP},     {"-", IDSTATIC},
-};
-
-struct NamedKey {
-    const char* name;
-    Key key;
-};
-
-constexpr NamedKey kNamedKeys[] = {
-    {"Back", Key::Back},     {"Tab", Key::Tab},        {"Enter", Key::Return},
-    {"Esc", Key::Escape},    {"Space", Key::Space},    {"PgUp", Key::PageUp},
-    {"PgDn", Key::PageDown}, {"End", Key::End},        {"Home", Key::Home},
-    {"Left", Key::Left},     {"Up", Key::Up},          {"Right", Key::Right},
-    {"Down", Key::Down},     {"Ins", Key::Insert},     {"Del", Key::Delete},
-    {"Plus", Key::Add},      {"Minus", Key::Subtract}, {"Break", Key::Cancel},
 };
 
 class Parser {
@@ -556,24 +543,7 @@ bool Parser::ParseKey(const Line& line, const std::string& keyText, AcceleratorT
         }
         rest = rest.substr(plus + 1);
     }
-    if (rest.size() == 1 && (std::isupper(static_cast<unsigned char>(rest[0])) ||
-                             std::isdigit(static_cast<unsigned char>(rest[0])))) {
-        key.key = static_cast<Key>(rest[0]);
-        return true;
-    }
-    if (rest.size() >= 2 && rest[0] == 'F') {
-        std::int32_t n = 0;
-        if (platform::ParseInt(std::string_view(rest).substr(1), n) && n >= 1 && n <= 12) {
-            key.key = static_cast<Key>(static_cast<int>(Key::F1) + n - 1);
-            return true;
-        }
-    }
-    for (const NamedKey& named : kNamedKeys) {
-        if (rest == named.name) {
-            key.key = named.key;
-            return true;
-        }
-    }
+    if (KeyFromName(rest, key.key)) return true;
     Error(line.number, "unknown key \"" + rest + "\"");
     return false;
 }

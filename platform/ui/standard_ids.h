@@ -67,6 +67,8 @@ enum class Key : int {
     F12 = 0x7B,
     Add = 0x6B,       // keypad +
     Subtract = 0x6D,  // keypad -
+    OemPlus = 0xBB,   // the '=' and '+' key of the main keyboard
+    OemMinus = 0xBD,  // the '-' key of the main keyboard
 };
 
 constexpr Key LetterKey(char upper) { return static_cast<Key>(upper); }

@@ -169,7 +169,12 @@ void Window::SetAcceptsFiles(bool accepts) {
 }
 
 void Window::NoteDropFiles(const std::vector<std::string>& paths, Point at) {
-    if (acceptsFiles_) OnDropFiles(paths, at);
+    if (!acceptsFiles_) return;
+    if (dropHandler_) {
+        dropHandler_(paths, at);
+    } else {
+        OnDropFiles(paths, at);
+    }
 }
 
 void Window::OnDropFiles(const std::vector<std::string>&, Point) {}

@@ -8,6 +8,7 @@
 // dialog's handlers. Headless peers only record.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -145,6 +146,10 @@ class Window {
     // Files dropped at a point of the client area, in drop order; ignored by
     // a window that does not accept them.
     void NoteDropFiles(const std::vector<std::string>& paths, Point at = {});
+    // Code that takes the window's dropped files in place of OnDropFiles
+    // (a control of a template, whose class the program does not choose).
+    using DropHandler = std::function<void(const std::vector<std::string>& paths, Point at)>;
+    void SetDropHandler(DropHandler handler) { dropHandler_ = std::move(handler); }
 
   protected:
     virtual void OnDropFiles(const std::vector<std::string>& paths, Point at);
@@ -166,6 +171,7 @@ class Window {
     Rect rect_;
     std::vector<std::unique_ptr<Window>> children_;
     std::unique_ptr<WindowPeer> peer_;
+    DropHandler dropHandler_;
 };
 
 // Walks a window and its descendants, parents first.

@@ -17,6 +17,9 @@ void DrawModelItem(const ui::ItemList& items, wxDC& dc, const wxRect& rect, int 
     platform::Surface surface(rect.width, items.ItemHeight());
     if (items.DrawItem(index, selected, surface)) {
         dc.DrawBitmap(BitmapFromSurface(surface), rect.x, rect.y);
+        if (!items.TextOverPainting()) return;
+        dc.SetTextForeground(*wxBLACK);
+        dc.DrawText(ToWx(items.TextAt(index)), rect.x + textX, rect.y + 1);
         return;
     }
     dc.SetTextForeground(wxSystemSettings::GetColour(selected ? wxSYS_COLOUR_HIGHLIGHTTEXT

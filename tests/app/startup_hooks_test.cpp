@@ -32,19 +32,13 @@ constexpr const char* kImportExport = "import and export commands, bridge to the
 
 // The hooks that start-up leaves at their defaults, and who sets them.
 const std::vector<LaterHook> kSetLater = {
-    {"AddTextDialog", 17, kSharedDialogs},
-    {"LayersTableSelectedRows", 23, kLayersTable},
-    {"ViewMouse", 19, kInteraction},
-    {"ViewKey", 19, kInteraction},
-    {"ConvertToolPoints", 19, kInteraction},
-    {"ShowOnlyNextLayer", 19, kInteraction},
-    {"MoveLayersByTable", 21, kEditing},
-    {"ReportLayersMoved", 21, kEditing},
-    {"ShiftAllData", 21, kEditing},
-    {"AddElementToActiveLayers", 21, kEditing},
-    {"ConvertDialogLengths", 21, kEditing},
-    {"RefreshLayerRow", 23, kLayersTable},
-    {"AutoConvertApertureFile", 27, kImportExport},
+    {"AddTextDialog", 17, kSharedDialogs},    {"LayersTableSelectedRows", 23, kLayersTable},
+    {"ViewMouse", 19, kInteraction},          {"ViewKey", 19, kInteraction},
+    {"ConvertToolPoints", 19, kInteraction},  {"ShowOnlyNextLayer", 19, kInteraction},
+    {"MoveLayersByTable", 21, kEditing},      {"ReportLayersMoved", 21, kEditing},
+    {"ShiftAllData", 21, kEditing},           {"AddElementToActiveLayers", 21, kEditing},
+    {"ConvertDialogLengths", 21, kEditing},   {"SelectLayerElements", 19, kInteraction},
+    {"DroppedFileKind", 27, kImportExport},   {"AutoConvertApertureFile", 27, kImportExport},
     {"AskEnvFileVersion", 27, kImportExport},
 };
 

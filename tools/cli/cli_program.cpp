@@ -7,6 +7,7 @@
 #include "app/ui/window_shell.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/ui/resource_model.h"
+#include "tools/cli/cli_view_steps.h"
 #include "tools/cli/job_dump.h"
 
 namespace cli {
@@ -52,6 +53,7 @@ bool StartProgramShell() {
         StopProgramShell();
         return false;
     }
+    ApplyViewOptions();
     return true;
 }
 

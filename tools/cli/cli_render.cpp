@@ -38,13 +38,16 @@ bool Fail(const char* fmt, const std::string& what) {
     return false;
 }
 
-// "WxH", each 1..kMaxPictureSide.
+}  // namespace
+
 bool ParseSize(const std::string& text, long& w, long& h) {
     const std::size_t x = text.find('x');
     if (x == std::string::npos) return false;
     return ParseInteger(text.substr(0, x), 1, kMaxPictureSide, w) &&
            ParseInteger(text.substr(x + 1), 1, kMaxPictureSide, h) && w * h <= kMaxPicturePixels;
 }
+
+namespace {
 
 // Four comma-separated integers X1,Y1,X2,Y2 with X1 < X2 and Y1 < Y2.
 bool ParseWindow(const std::string& text, engine::Segment& out) {

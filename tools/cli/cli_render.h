@@ -2,6 +2,8 @@
 // and written as a PNG picture.
 #pragma once
 
+#include <string>
+
 #include "tools/cli/cli_steps.h"
 
 namespace cli {
@@ -9,5 +11,8 @@ namespace cli {
 // render OUT.png --size WxH [--window X1,Y1,X2,Y2 | --fit] [--background 0xBBGGRR]
 //                [--pixels-per-mm F]
 bool RunRender(const StepArgs& args, StepContext& context);
+
+// "WxH", each side 1..16384 and at most 64 Mi pixels.
+bool ParseSize(const std::string& text, long& w, long& h);
 
 }  // namespace cli

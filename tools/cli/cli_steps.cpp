@@ -19,6 +19,7 @@
 #include "tools/cli/cli_program.h"
 #include "tools/cli/cli_render.h"
 #include "tools/cli/cli_shell_steps.h"
+#include "tools/cli/cli_view_steps.h"
 #include "tools/cli/job_dump.h"
 
 namespace cli {
@@ -231,6 +232,24 @@ const std::vector<StepEntry>& StepTable() {
         {"status", 0, 0, {}, RunStatus, "status", {}, true},
         {"options", 1, 1, {}, RunOptions, "options FILE", {}, true},
         {"state", 0, 0, {}, RunState, "state", {}, true},
+        {"key",
+         1,
+         1,
+         {},
+         RunKey,
+         "key NAME [--shift] [--ctrl] [--alt] [--up]",
+         {"--shift", "--ctrl", "--alt", "--up"},
+         true},
+        {"mouse",
+         2,
+         2,
+         {},
+         RunMouse,
+         "mouse down|up|move|dblclk X,Y [--right] [--shift] [--ctrl]",
+         {"--right", "--shift", "--ctrl"},
+         true},
+        {"drop", 2, -1, {}, RunDrop, "drop ROW PATH...", {}, true},
+        {"screenshot", 1, 1, {}, RunScreenshot, "screenshot OUT.png", {}, true},
     };
     return table;
 }

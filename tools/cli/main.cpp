@@ -26,6 +26,7 @@
 #include "tools/cli/cli_program.h"
 #include "tools/cli/cli_shell.h"
 #include "tools/cli/cli_steps.h"
+#include "tools/cli/cli_view_steps.h"
 
 namespace {
 
@@ -43,7 +44,7 @@ struct CommandLine {
 void PrintUsage(std::FILE* out) {
     std::fprintf(out,
                  "usage: orbisect-cli [--units inch|mil|cm|mm] [--answer yes|no|cancel] "
-                 "[--kestrelite PATH|none] STEP...\nsteps:\n");
+                 "[--kestrelite PATH|none] [--view WxH] [--pixels-per-mm F] STEP...\nsteps:\n");
     for (const cli::StepEntry& entry : cli::StepTable()) std::fprintf(out, "  %s\n", entry.usage);
 }
 
@@ -82,6 +83,8 @@ bool ParseCommandLine(int argc, char** argv, CommandLine& line) {
             if (line.unitIndex < 0) return Fail("unknown unit '%s'", value);
         } else if (option == "--kestrelite") {
             cli::gKestrelitePath = value;
+        } else if (option == "--view" || option == "--pixels-per-mm") {
+            if (!cli::ParseViewOption(option, value)) return false;
         } else if (option == "--answer") {
             if (!cli::ParseAnswer(value, line.answer)) return Fail("unknown answer '%s'", value);
         } else {
