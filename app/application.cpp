@@ -8,7 +8,6 @@
 #include "app/recent_files.h"
 #include "app/startup.h"
 #include "app/ui/layer_list.h"
-#include "app/ui/view_window.h"
 #include "display/view_flags.h"
 #include "engine/core/program_options.h"
 #include "engine/core/units.h"
@@ -106,7 +105,6 @@ bool CQ4815App::InitInstance(const std::vector<std::string>& args) {
     document_ = std::make_unique<CQ4815Doc>();
     frame_ = std::make_unique<CMainFrame>();
     if (!frame_->Create()) return false;
-    CreateViewWindow(*frame_).OnInitialUpdate();
     AttachLayerList(*frame_);
 
     const bool fileNamed = !args.empty();

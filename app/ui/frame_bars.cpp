@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/ui/bar_readouts.h"
+#include "app/ui/layer_list.h"
 #include "app/ui/main_frame.h"
 #include "app/ui/net_filter.h"
 #include "app/ui/view_window.h"
@@ -178,6 +179,11 @@ bool CFrameBar::ApplyField(int controlId) {
 
 void CFrameBar::OnCommand(int id, ui::Notify code) {
     switch (id) {
+        case kLayerList:
+            if (gLayerList != nullptr && code == ui::Notify::SelChange) gLayerList->OnSelChange();
+            if (gLayerList != nullptr && code == ui::Notify::DoubleClicked)
+                gLayerList->OnDoubleClick();
+            return;
         case kUnitsCombo:
             if (code == ui::Notify::SelChange) {
                 const int chosen = ComboItem(kUnitsCombo).GetCurSel();
@@ -214,6 +220,7 @@ void CFrameBar::OnCommand(int id, ui::Notify code) {
 }
 
 void UpdateFrameBars(CMainFrame& frame) {
+    if (gLayerList != nullptr) gLayerList->Refresh();
     for (const ui::FrameBar& place : frame.Bars()) {
         CFrameBar* bar = frame.DialogBar(place.id);
         if (bar == nullptr || !bar->IsOpen()) continue;

@@ -222,8 +222,7 @@ CLayerListBox::CLayerListBox(ui::ListBox& list) : list_(list) {
 }
 
 CLayerListBox::~CLayerListBox() {
-    list_.SetItemPainter(nullptr);
-    list_.SetDropHandler(nullptr);
+    // The list may be going first (the list of a frame owns its layer list).
     if (gLayerList == this) gLayerList = nullptr;
 }
 
@@ -424,7 +423,7 @@ void CLayerListBox::OnSelChange() {
 
 void CLayerListBox::OnDoubleClick() {
     OnLayerCommand(kVisibleCommand);
-    if (gView != nullptr) gView->SetFocus();
+    FocusView();
 }
 
 std::string CLayerListBox::ToolTipText(int toolId) const {
@@ -503,15 +502,17 @@ void RefreshLayerBarsRow(int) {
 }
 
 void AttachLayerList(ui::FrameWindow& frame) {
-    static std::unique_ptr<CLayerListBox> attached;
-    attached.reset();
-    for (const ui::DialogBar& bar : frame.DialogBars()) {
-        ui::Window* found = bar.dialog != nullptr ? bar.dialog->FindChild(kLayerListId) : nullptr;
-        if (found != nullptr && found->Kind() == ui::WindowKind::ListBox) {
-            attached = std::make_unique<CLayerListBox>(static_cast<ui::ListBox&>(*found));
-            attached->Refresh();
-            return;
-        }
+    for (const ui::FrameBar& bar : frame.Bars()) {
+        ui::Window* found = bar.window != nullptr ? bar.window->FindChild(kLayerListId) : nullptr;
+        if (found == nullptr || found->Kind() != ui::WindowKind::ListBox) continue;
+        auto& list = static_cast<ui::ListBox&>(*found);
+        // The list's painter holds the layer list, so that both go together.
+        auto layers = std::make_shared<CLayerListBox>(list);
+        list.SetItemPainter([layers](int index, bool selected, platform::Surface& surface) {
+            layers->DrawItem(index, selected, surface);
+        });
+        layers->Refresh();
+        return;
     }
 }
 

@@ -50,7 +50,8 @@ void SetBoardLayerFlags(std::uint8_t boardLayer, bool on, std::uint8_t mask);
 
 class CLayerListBox {
   public:
-    // Works on the bar's list box, which it makes owner-drawn and a drop target.
+    // Works on the bar's list box, which it makes owner-drawn and a drop
+    // target; it must not outlive the list.
     explicit CLayerListBox(ui::ListBox& list);
     ~CLayerListBox();
     CLayerListBox(const CLayerListBox&) = delete;

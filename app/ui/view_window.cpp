@@ -237,10 +237,8 @@ void CQ4815View::OnFocus(bool gained) {
 
 std::string CQ4815View::CursorAt(ui::Point) { return ToolCursor; }
 
-CQ4815View& CreateViewWindow(ui::FrameWindow& frame) {
-    CQ4815View& view = frame.AddChild<CQ4815View>(kViewWindowId);
-    frame.SetView(&view);
-    return view;
+void FocusView() {
+    if (gView != nullptr) gView->SetFocus();
 }
 
 void UpdateScrollRanges() {

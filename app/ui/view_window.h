@@ -15,14 +15,7 @@
 #include "platform/core/surface.h"
 #include "platform/ui/view_window.h"
 
-namespace ui {
-class FrameWindow;
-}
-
 namespace app {
-
-// The view's window id.
-inline constexpr int kViewWindowId = 59648 + 256;
 
 class CQ4815View : public ui::ViewWindow {
   public:
@@ -84,8 +77,8 @@ extern CQ4815View* gView;
 extern engine::Hook<void(const ui::MouseEvent& event)> ViewMouseHook;
 extern engine::Hook<void(const ui::KeyEvent& event)> ViewKeyHook;
 
-// The view made as the frame's view window (the frame owns it).
-CQ4815View& CreateViewWindow(ui::FrameWindow& frame);
+// The view gets the keyboard focus, when there is one.
+void FocusView();
 // Both scroll bars over the workspace, then their pages and positions.
 void UpdateScrollBars();
 void UpdateScrollRanges();

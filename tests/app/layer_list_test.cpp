@@ -39,7 +39,10 @@ class LayerListTest : public loadtest::LoadTest {
         frame = std::make_unique<ui::FrameWindow>(1);
         app::gMainFrame = frame.get();
         bar = &frame->AddChild<ui::Dialog>(0);
-        frame->AddDialogBar(ui::DialogBar{bar, "Layers"});
+        ui::FrameBar place;
+        place.window = bar;
+        place.name = "Layers";
+        frame->AddBar(place);
         list = &bar->AddChild<ui::ListBox>(app::kLayerListId);
         list->SetItemHeight(kRowHeight);
         list->MoveWindow(ui::Rect{0, 0, kListWidth, 10 * kRowHeight});
