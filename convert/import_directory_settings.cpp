@@ -55,7 +55,29 @@ void ReadUnitsOption(const std::string& options, const char* key, std::int32_t& 
     if (GetOption(options, key, value)) units = value == "Metric" ? 1 : 0;
 }
 
+// Board limits hold 0 <= min <= max <= 200 on each axis; an axis that does
+// not (a stored NaN, a swapped pair) gets its defaults back.
+void KeepLimitsPlausible(double& minimum, double& maximum, double minDefault, double maxDefault) {
+    constexpr double kLargest = 200.0;
+    if (0.0 <= minimum && minimum <= maximum && maximum <= kLargest) return;
+    minimum = minDefault;
+    maximum = maxDefault;
+}
+
+void KeepChoice(std::int32_t& value) {
+    if (value != 0 && value != 1) value = 0;
+}
+
 }  // namespace
+
+void CDlgImportDirectoryInfo::KeepSettingsPlausible() {
+    const CDlgImportDirectoryInfo defaults;
+    KeepLimitsPlausible(minX, maxX, defaults.minX, defaults.maxX);
+    KeepLimitsPlausible(minY, maxY, defaults.minY, defaults.maxY);
+    KeepChoice(gerberUnits);
+    KeepChoice(drillUnits);
+    KeepChoice(sameUnits);
+}
 
 std::string CDlgImportDirectoryInfo::SettingsKey() const {
     return "Software\\Quorvin\\" + appName + "\\Import Directory";
@@ -81,6 +103,7 @@ void CDlgImportDirectoryInfo::PersistSettings(bool save) {
     ReadInt(key, "Gerber units", gerberUnits);
     ReadInt(key, "Drill units", drillUnits);
     ReadInt(key, "Same units", sameUnits);
+    KeepSettingsPlausible();
 }
 
 void CDlgImportDirectoryInfo::ExchangeOptions(std::string& options, bool save) {
@@ -102,6 +125,7 @@ void CDlgImportDirectoryInfo::ExchangeOptions(std::string& options, bool save) {
     ReadUnitsOption(options, "DrillUnits", drillUnits);
     int same = sameUnits;
     if (GetOptionIntBool(options, "AptFilesUseSameUnits", same)) sameUnits = same != 0;
+    KeepSettingsPlausible();
     PersistSettings(true);
 }
 

@@ -15,11 +15,15 @@ class CDlgImportDirectoryInfo {
     std::string SettingsKey() const;
 
     // With save the settings go to the store, without it they are read back;
-    // a value that is missing or not binary leaves its setting as it is.
+    // a value that is missing, not binary or of another length leaves its
+    // setting as it is; limits and choices out of range are then the defaults.
     void PersistSettings(bool save);
     // With save the settings are written into options; without it each key
     // present in options sets its setting, and the settings are then stored.
     void ExchangeOptions(std::string& options, bool save);
+    // Board limits within 0..200 with min <= max on each axis, the units and
+    // the same-units choice 0 or 1; anything else is put back to its default.
+    void KeepSettingsPlausible();
 
     std::string appName;
     double maxX = 30.0;

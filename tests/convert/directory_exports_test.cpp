@@ -194,4 +194,50 @@ TEST_F(ImportDirectorySettingsTest, StoreAndOptionsKeepEachSettingApart) {
     EXPECT_EQ(again.maxY, 20.0);
 }
 
+TEST_F(ImportDirectorySettingsTest, StoredOrGivenLimitsOutOfRangeAreTheDefaults) {
+    using convert::CDlgImportDirectoryInfo;
+    CDlgImportDirectoryInfo saved;
+    saved.appName = "settings-test-range";
+    saved.PersistSettings(true);
+    const std::string key = saved.SettingsKey();
+    auto store = [&](const char* name, std::vector<std::uint8_t> bytes) {
+        platform::SetSettingBinary(platform::SettingsRoot::CurrentUser, key, name, bytes);
+    };
+    // A NaN for max X, min Y above max Y, a units value of 5 and a blob one
+    // byte short.
+    store("Max board size X", {0, 0, 0, 0, 0, 0, 0xF8, 0x7F});
+    store("Min board size Y", {0, 0, 0, 0, 0, 0, 0x49, 0x40});  // 50
+    store("Gerber units", {5, 0, 0, 0});
+    store("Drill units", {1, 0, 0});
+    CDlgImportDirectoryInfo read;
+    read.appName = saved.appName;
+    read.drillUnits = 1;
+    read.PersistSettings(false);
+    EXPECT_EQ(read.minX, 3.0);
+    EXPECT_EQ(read.maxX, 30.0);
+    EXPECT_EQ(read.minY, 3.0);
+    EXPECT_EQ(read.maxY, 30.0);
+    EXPECT_EQ(read.gerberUnits, 0);
+    EXPECT_EQ(read.drillUnits, 1);
+
+    struct Case {
+        const char* options;
+        double minX, maxX;
+    };
+    const Case cases[] = {
+        {"MinSizeX=1, MaxSizeX=200", 1.0, 200.0},
+        {"MinSizeX=-1", 3.0, 30.0},
+        {"MaxSizeX=250", 3.0, 30.0},
+        {"MinSizeX=40", 3.0, 30.0},
+    };
+    for (const Case& c : cases) {
+        CDlgImportDirectoryInfo given;
+        given.appName = saved.appName;
+        std::string options = c.options;
+        given.ExchangeOptions(options, false);
+        EXPECT_EQ(given.minX, c.minX) << c.options;
+        EXPECT_EQ(given.maxX, c.maxX) << c.options;
+    }
+}
+
 }  // namespace
