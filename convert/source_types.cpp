@@ -177,7 +177,7 @@ const ApertureParser ApertureParserTable[kApertureSourceCount] = {
     &ParseGerbtool,             // 39 ParseGerbtool
     &ParsePads,                 // 40 ParsePads
     &ParsePar,                  // 41 ParsePar
-    kNotAvailable,              // 42 ParsePcad
+    &ParsePcad,                 // 42 ParsePcad
     &ParsePerkinElmer,          // 43 ParsePerkinElmer
     &ParsePlanMaster,           // 44 ParsePlanMaster
     &ParseProtel,               // 45 ParseProtel

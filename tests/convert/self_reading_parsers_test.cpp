@@ -20,6 +20,7 @@ constexpr int kGCCAM = 18;
 constexpr int kGerbtool = 19;
 constexpr int kOrcad = 39;
 constexpr int kPads = 40;
+constexpr int kPcad = 42;
 constexpr int kPlanMaster = 44;
 constexpr int kReportFile = 47;
 constexpr int kZuken = 56;
@@ -531,6 +532,104 @@ std::vector<GoldenCase> SelfReadingCases() {
         cases.push_back(golden);
     }
 
+    {
+        GoldenCase golden;
+        golden.label = "Pcad: a wheel with its special shapes named in the heading";
+        golden.type = kPcad;
+        golden.report =
+            "PHOTOPLOTTER WHEEL\n"
+            "#    24 apertures, 6 special shapes\n"
+            "# big star\n"
+            "# cross hair\n"
+            "23\n"
+            "1,50,0,0\n"
+            "2,60,1,0\n"
+            "3,70,2,0\n"
+            "4,80,4,0\n"
+            "5,90,9,0\n"
+            "25,90,0,0\n"
+            "6,bad\n";
+        golden.options = "Units=mils, Wheel=24, Map=True";
+        golden.section = Section(
+            "10 0 0.05 0\n"
+            "11 1 0.06 0\n"
+            "12 0 0.07 0\n"
+            "13 14 0.1 1 <cross_hair> 0.1 0.1 \n"
+            "14 14 0.1 2 <9> 0.1 0.1 \n");
+        golden.errors =
+            UnrecognizedShapeError(9, "4,80,4,0") + UnrecognizedShapeError(10, "5,90,9,0");
+        golden.recognized = 3;
+        golden.unrecognized = 2;
+        golden.customs = 2;
+        golden.shown = {ShapesBox(3, 2), kErrorFileBox};
+        cases.push_back(golden);
+    }
+    {
+        GoldenCase golden;
+        golden.label = "Pcad: the UNIT table, every word, an unknown one, a bad row";
+        golden.type = kPcad;
+        golden.report =
+            "APERTURE TABLE   UNIT = INCH (INCH)\n"
+            "1 10 ROUND 0.050 N 0 0 0\n"
+            "2 11 SQUARE 0.060 0.060 0 0 0\n"
+            "3 12 RECT 0.080 0.040 0 0 90\n"
+            "4 13 OVAL 0.080 0.040 0 0 0\n"
+            "5 14 THERMAL 0.080 0 0 0 0\n"
+            "6 15 TARGET 0.300 N 0 0 0\n"
+            "7 16 OBLONG 0.100 0.050 0 0 270\n"
+            "8 17 STAR 0.030 0.020 0 0 45\n"
+            "9 bad row\n";
+        golden.options = "Units=inch, Map=True";
+        golden.section = Section(
+            "10 0 0.05 0\n"
+            "11 1 0.06 0\n"
+            "12 2 0.04 0.08\n"
+            "13 2 0.08 0.04\n"
+            "14 5 0.08 0.008 0.064 4 45\n"
+            "15 6 0.3 6\n"
+            "16 3 0.05 0.1\n"
+            "17 14 0.1 1 <STAR-0.03X0.02R45> 0.1 0.1 \n");
+        golden.errors = UnrecognizedShapeError(9, "8 17 STAR 0.030 0.020 0 0 45");
+        golden.recognized = 7;
+        golden.unrecognized = 1;
+        golden.customs = 1;
+        golden.shown = {ShapesBox(7, 1), kErrorFileBox};
+        cases.push_back(golden);
+    }
+    {
+        GoldenCase golden;
+        golden.label = "Pcad: English and metric columns, two-column lists";
+        golden.type = kPcad;
+        golden.report =
+            "#     #                English  Metric English  Metric     English  Metric\n"
+            "1 D10 ROUND 0.050 1.270 0.000 0.000 0\n"
+            "2 D11 RECT 0.080 2.032 0.040 1.016 0\n";
+        golden.options = "Units=inch, Map=True";
+        golden.section = Section(
+            "10 0 0.05 0\n"
+            "11 2 0.08 0.04\n");
+        golden.recognized = 2;
+        golden.shown = {ShapesBox(2, 0)};
+        cases.push_back(golden);
+        golden.label = "Pcad: two columns";
+        golden.report =
+            "Aperture list\n"
+            "1 D10 50 ROUND | 2 D11 60 SQUARE\n"
+            "3 D12 70 ROUND\n"
+            "4 D13 80 HEXAGON\n";
+        golden.options = "Units=mils, Map=True";
+        golden.section = Section(
+            "10 0 0.05 0\n"
+            "11 1 0.06 0\n"
+            "12 0 0.07 0\n"
+            "13 14 0.1 1 <HEXAGON-80X0> 0.1 0.1 \n");
+        golden.errors = UnrecognizedShapeError(4, "4 D13 80 HEXAGON");
+        golden.recognized = 3;
+        golden.unrecognized = 1;
+        golden.customs = 1;
+        golden.shown = {ShapesBox(3, 1), kErrorFileBox};
+        cases.push_back(golden);
+    }
     return cases;
 }
 
