@@ -147,7 +147,7 @@ const ApertureParser ApertureParserTable[kApertureSourceCount] = {
     &ParseCompaq,               // 9 ParseCompaq
     &ParseConsultech,           // 10 ParseConsultech
     &ParseDaystar,              // 11 ParseDaystar
-    kNotAvailable,              // 12 ParseDAZIX
+    &ParseDAZIX,                // 12 ParseDAZIX
     &ParseEagle,                // 13 ParseEagle
     &ParseEEDesigner,           // 14 ParseEEDesigner
     &ParseExcellon,             // 15 ParseExcellon

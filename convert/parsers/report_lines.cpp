@@ -22,4 +22,8 @@ unsigned ToUnsigned(double value) {
     return static_cast<unsigned>(value);
 }
 
+char DrillTablePlatingLetter(std::string_view word) {
+    return !word.empty() && (word[0] == 'Y' || word[0] == 'y') ? '0' : '1';
+}
+
 }  // namespace convert

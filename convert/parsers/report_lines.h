@@ -25,5 +25,8 @@ bool FindLine(Test test) {
 // A number of the report as a count or an angle: negative or NaN values give
 // 0, values past the range the largest count.
 unsigned ToUnsigned(double value);
+// The plating letter of a drill-table tool from its plating word or symbol:
+// '0' for a word beginning "Y", else '1'.
+char DrillTablePlatingLetter(std::string_view word);
 
 }  // namespace convert

@@ -5,6 +5,7 @@
 
 namespace convert {
 
+void ParseDAZIX();       // type 12
 void ParseEagle();       // type 13
 void ParseEEDesigner();  // type 14
 void ParseGAP();         // type 17

@@ -13,6 +13,7 @@ namespace {
 using namespace convertgolden;
 
 // Source types of these reports.
+constexpr int kDAZIX = 12;
 constexpr int kEagle = 13;
 constexpr int kEEDesigner = 14;
 constexpr int kGAP = 17;
@@ -628,6 +629,66 @@ std::vector<GoldenCase> SelfReadingCases() {
         golden.unrecognized = 1;
         golden.customs = 1;
         golden.shown = {ShapesBox(3, 1), kErrorFileBox};
+        cases.push_back(golden);
+    }
+    {
+        GoldenCase golden;
+        golden.label = "DAZIX: described apertures at wheel positions";
+        golden.type = kDAZIX;
+        golden.report =
+            "DAZIX APERTURE REPORT\n"
+            "1 FLASH \"50 RD\" 0\n"
+            "2 FLASH \"60 SQ\" 0\n"
+            "3 FLASH \"80 X 40 SMD\" 90\n"
+            "4 FLASH \"100 50 SLOT\" 0\n"
+            "5 FLASH \"80 THERMAL\" 0\n"
+            "6 FLASH \"300 FIDUCIAL\"\n"
+            "7 FLASH \"250000 MOIRE\"\n"
+            "8 FLASH \"0.07 PAD INCH\"\n"
+            "9 FLASH \"45 STAR\" 0\n"
+            "10 T 0.020 INCH\n"
+            "11 RECTANGLE 30 20 90\n"
+            "12 FLASH\n"
+            "13 FLASH \"20000 RD\" 0\n"
+            "bad line\n";
+        golden.options = "Units=mils, Map=True";
+        golden.section = Section(
+            "10 0 0.05 0\n"
+            "11 1 0.06 0\n"
+            "12 2 0.04 0.08\n"
+            "13 3 0.1 0.05\n"
+            "14 5 0.08 0.008 0.064 4 45\n"
+            "15 6 0.3 6\n"
+            "16 6 0.25 6\n"
+            "17 0 0.07 0\n"
+            "18 14 0.1 1 <45_STAR-45X0> 0.1 0.1 \n"
+            "19 0 0.02 0\n"
+            "70 2 0.02 0.03\n"
+            "20 0 0.02 0\n");
+        golden.errors = UnrecognizedShapeError(10, "9 FLASH \"45 STAR\" 0");
+        golden.recognized = 11;
+        golden.unrecognized = 1;
+        golden.customs = 1;
+        golden.shown = {ShapesBox(11, 1), kErrorFileBox};
+        cases.push_back(golden);
+    }
+    {
+        GoldenCase golden;
+        golden.label = "DAZIX: a drill table of tools";
+        golden.type = kDAZIX;
+        golden.report =
+            "D-CODE LIST\n"
+            "TOOL  SIZE  UNITS  PLATED\n"
+            "1 0.035 INCH YES\n"
+            "2 0.040 INCH NO\n"
+            "600 0.1 INCH NO\n"
+            "x\n";
+        golden.options = "Units=inch, Map=True";
+        golden.section = Section(
+            "501 15 0.035 1 0\n"
+            "502 15 0.04 2 1\n");
+        golden.recognized = 2;
+        golden.shown = {ShapesBox(2, 0)};
         cases.push_back(golden);
     }
     return cases;
