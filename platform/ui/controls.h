@@ -215,6 +215,10 @@ class ListBox : public Window, public ItemList {
     ListKind GetListKind() const { return listKind_; }
     bool IsSorted() const { return sorted_; }
     void SetSorted(bool sorted) { sorted_ = sorted; }
+    // The items are fields separated by tabs, which a backend shows in
+    // aligned columns (a template's "columns").
+    bool HasTabColumns() const { return tabColumns_; }
+    void SetTabColumns(bool columns) { tabColumns_ = columns; }
 
     int AddString(std::string_view text);
     int InsertString(int index, std::string_view text);
@@ -246,6 +250,7 @@ class ListBox : public Window, public ItemList {
   private:
     ListKind listKind_;
     bool sorted_ = false;
+    bool tabColumns_ = false;
     std::vector<bool> selected_;
     int caret_ = -1;
     int top_ = 0;

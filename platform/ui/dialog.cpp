@@ -85,6 +85,7 @@ Window& MakeControl(Dialog& dialog, const LayoutNode& node, bool& radioBefore) {
                 node.id, node.list == ListStyle::Extended ? ListKind::Extended : ListKind::Single);
             list.SetSorted(node.sorted);
             list.SetOwnerDrawn(node.ownerDrawn);
+            list.SetTabColumns(node.tabColumns);
             made = &list;
             break;
         }

@@ -58,6 +58,7 @@ struct LayoutNode {
     bool groupStart = false;  // starts a group of radio buttons
     bool sorted = false;
     bool ownerDrawn = false;
+    bool tabColumns = false;  // a list: items are tab-separated fields shown as columns
     ComboStyle combo = ComboStyle::DropDown;
     ListStyle list = ListStyle::Single;
     std::string image;  // the icon of a picture or a button

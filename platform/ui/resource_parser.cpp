@@ -306,6 +306,8 @@ bool Parser::ParseNode(const Line& line, LayoutNode& node) {
             node.groupStart = true;
         } else if (w == "sorted" && (node.kind == NodeKind::Combo || node.kind == NodeKind::List)) {
             node.sorted = true;
+        } else if (w == "columns" && node.kind == NodeKind::List) {
+            node.tabColumns = true;
         } else if (w == "ownerdraw" &&
                    (node.kind == NodeKind::List || node.kind == NodeKind::Combo)) {
             node.ownerDrawn = true;

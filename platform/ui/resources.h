@@ -33,7 +33,8 @@
 // list single|extended, listview, picture icon NAME, grid. Options after the
 // text: width N, height N (dialog units), align start|center|end (containers),
 // stretch, default, disabled, hidden, readonly, multiline, group (a radio
-// button that starts a group), sorted, ownerdraw (lists and combo boxes), icon NAME
+// button that starts a group), sorted, ownerdraw (lists and combo boxes), columns
+// (a list whose items are fields separated by tabs, shown in aligned columns), icon NAME
 // (a push or check button showing an icon; such a check button is a toggle
 // button). An icon line may end in size W H (a picture's pixels). A dialog header takes
 // resizable, child, popup (no caption or border) and menu ID; menu items take gray, checked and

@@ -267,7 +267,7 @@ std::unique_ptr<WxPeer> CreateComboPeer(ui::ComboBox& model, wxWindow* widget) {
 }
 
 wxWindow* CreateListWidget(ui::ListBox& model, wxWindow* parent) {
-    if (model.IsOwnerDrawn()) return new OwnerList(parent, model);
+    if (model.IsOwnerDrawn() || model.HasTabColumns()) return new OwnerList(parent, model);
     const long style =
         (model.GetListKind() == ui::ListKind::Extended ? wxLB_EXTENDED : wxLB_SINGLE) |
         wxLB_NEEDED_SB;

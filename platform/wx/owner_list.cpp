@@ -3,6 +3,10 @@
 #include <wx/dc.h>
 #include <wx/settings.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "platform/core/surface.h"
 #include "platform/wx/surface_bitmap.h"
 #include "platform/wx/wx_text.h"
@@ -27,6 +31,19 @@ void DrawModelItem(const ui::ItemList& items, wxDC& dc, const wxRect& rect, int 
     dc.DrawText(ToWx(items.TextAt(index)), rect.x + textX, rect.y + 1);
 }
 
+// The fields of a text separated by tabs.
+std::vector<std::string> TabFields(const std::string& text) {
+    std::vector<std::string> fields(1);
+    for (char c : text) {
+        if (c == '\t') {
+            fields.emplace_back();
+        } else {
+            fields.back() += c;
+        }
+    }
+    return fields;
+}
+
 }  // namespace
 
 OwnerList::OwnerList(wxWindow* parent, ui::ListBox& model)
@@ -38,14 +55,52 @@ OwnerList::OwnerList(wxWindow* parent, ui::ListBox& model)
 
 void OwnerList::Reload() {
     SetItemCount(static_cast<size_t>(model_.Count()));
+    columnsMeasured_ = false;
     Refresh();
 }
 
-void OwnerList::OnDrawItem(wxDC& dc, const wxRect& rect, size_t n) const {
-    DrawModelItem(model_, dc, rect, static_cast<int>(n), IsSelected(n), 2);
+const std::vector<int>& OwnerList::ColumnStarts(wxDC& dc) const {
+    if (columnsMeasured_) return columnStarts_;
+    std::vector<int> widths;
+    for (int i = 0; i < model_.Count(); ++i) {
+        const std::vector<std::string> fields = TabFields(model_.TextAt(i));
+        if (widths.size() < fields.size()) widths.resize(fields.size(), 0);
+        for (std::size_t f = 0; f < fields.size(); ++f) {
+            widths[f] = std::max(widths[f], dc.GetTextExtent(ToWx(fields[f])).x);
+        }
+    }
+    const int gap = dc.GetCharWidth() * 2;
+    columnStarts_.clear();
+    int x = 2;
+    for (int width : widths) {
+        columnStarts_.push_back(x);
+        x += width + gap;
+    }
+    columnsMeasured_ = true;
+    return columnStarts_;
 }
 
-wxCoord OwnerList::OnMeasureItem(size_t) const { return model_.ItemHeight(); }
+void OwnerList::OnDrawItem(wxDC& dc, const wxRect& rect, size_t n) const {
+    const int index = static_cast<int>(n);
+    platform::Surface probe(1, 1);
+    if (!model_.HasTabColumns() || model_.DrawItem(index, IsSelected(n), probe)) {
+        DrawModelItem(model_, dc, rect, index, IsSelected(n), 2);
+        return;
+    }
+    const std::vector<int>& starts = ColumnStarts(dc);
+    dc.SetTextForeground(wxSystemSettings::GetColour(IsSelected(n) ? wxSYS_COLOUR_HIGHLIGHTTEXT
+                                                                   : wxSYS_COLOUR_LISTBOXTEXT));
+    const std::vector<std::string> fields = TabFields(model_.TextAt(index));
+    for (std::size_t f = 0; f < fields.size() && f < starts.size(); ++f) {
+        dc.DrawText(ToWx(fields[f]), rect.x + starts[f], rect.y + 1);
+    }
+}
+
+wxCoord OwnerList::OnMeasureItem(size_t) const {
+    // Rows of text are as high as the font needs.
+    if (model_.HasTabColumns()) return std::max(model_.ItemHeight(), GetCharHeight() + 4);
+    return model_.ItemHeight();
+}
 
 OwnerCombo::OwnerCombo(wxWindow* parent, ui::ComboBox& model)
     : wxOwnerDrawnComboBox(parent, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize, 0,

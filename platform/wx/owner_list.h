@@ -7,10 +7,14 @@
 #include <wx/vlbox.h>
 #include <wx/window.h>
 
+#include <vector>
+
 #include "platform/ui/controls.h"
 
 namespace wxui {
 
+// Also the list whose items are tab-separated fields: they are drawn in
+// columns as wide as their widest field.
 class OwnerList : public wxVListBox {
   public:
     OwnerList(wxWindow* parent, ui::ListBox& model);
@@ -22,7 +26,12 @@ class OwnerList : public wxVListBox {
     wxCoord OnMeasureItem(size_t n) const override;
 
   private:
+    // The left edges of the columns, measured once after the items changed.
+    const std::vector<int>& ColumnStarts(wxDC& dc) const;
+
     ui::ListBox& model_;
+    mutable std::vector<int> columnStarts_;
+    mutable bool columnsMeasured_ = false;
 };
 
 class OwnerCombo : public wxOwnerDrawnComboBox {

@@ -57,6 +57,7 @@ class ChooserAsUser : public CDCodeChooser {
         : CDCodeChooser(templateId, text), rows_(std::move(rows)), select_(select) {}
     std::vector<int> openedWith;
     int openedCurSel = -1;
+    bool columns = false;
 
   protected:
     bool OnInitDialog() override {
@@ -64,6 +65,7 @@ class ChooserAsUser : public CDCodeChooser {
         ui::ListBox& list = ListItem(kDCodeChooserList);
         openedWith = list.GetSelItems();
         openedCurSel = list.GetCurSel();
+        columns = list.HasTabColumns();
         if (select_) {
             list.SetSel(-1, false);
             for (int row : rows_) list.SetSel(row, true);
@@ -133,6 +135,8 @@ TEST_F(DCodeDialogsTest, TheSeveralCodeChooserJoinsConsecutiveCodesIntoRanges) {
         Press({ui::IDOK});
         EXPECT_EQ(opened.DoModal(), ui::IDOK);
         EXPECT_EQ(opened.openedWith, c.selected) << c.preset;
+        // The rows' fields are shown in columns.
+        EXPECT_TRUE(opened.columns);
     }
     // Every row chosen reads as All.
     std::string all;

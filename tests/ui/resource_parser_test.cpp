@@ -132,6 +132,7 @@ TEST(ResourceParserTest, BadFilesReportTheirLine) {
         {"dialog 1 \"\"\n  table\n", 2, "missing or bad number after table"},
         {"dialog 1 \"\"\n  button 1\n", 2, "missing the text of button"},
         {"dialog 1 \"\"\n  edit 1 colour red\n", 2, "unknown option \"colour\" of edit"},
+        {"dialog 1 \"\"\n  edit 1 columns\n", 2, "unknown option \"columns\" of edit"},
         {"dialog 1 \"\"\n  edit 1 width\n", 2, "missing or bad number after width"},
         {"dialog 1 \"\"\n  row align top\n", 2, "align takes start, center or end"},
         {"dialog 1 \"\"\n  slider 3\n", 2, "unknown dialog line \"slider\""},

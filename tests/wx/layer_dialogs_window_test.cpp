@@ -7,10 +7,14 @@
 #include <memory>
 #include <string>
 
+#include "app/dialogs/blank_dcodes.h"
+#include "app/dialogs/dcode_chooser.h"
 #include "app/dialogs/layer_choice_dialog.h"
 #include "app/dialogs/layer_color_dialog.h"
 #include "app/dialogs/layer_set_entry.h"
 #include "app/startup.h"
+#include "engine/apertures/aperture_table.h"
+#include "engine/apertures/shape_types.h"
 #include "engine/job/layer_set.h"
 #include "engine/job/layer_table.h"
 #include "platform/headless/headless_backend.h"
@@ -88,6 +92,45 @@ TEST_F(LayerDialogsWindowTest, LayerChoiceRefusesATypedLayerWithTheStopBox) {
     EXPECT_EQ(dialog.DoModal(), ui::IDCANCEL);
     EXPECT_EQ(driver.Wait(), 0);
     EXPECT_EQ(engine::gCurrentLayer, 1);
+}
+
+// D10 .. D13 round, D20 square, D10 and D20 in use.
+void DefineDCodes() {
+    engine::ApertureShape round;
+    round.type = engine::kRoundShape;
+    round.sizeX = 10000;
+    for (int dcode : {10, 11, 12, 13}) ASSERT_TRUE(engine::DefineDCodeShape(dcode, round));
+    engine::ApertureShape square = round;
+    square.type = engine::kSquareShape;
+    square.sizeX = 25400;
+    ASSERT_TRUE(engine::DefineDCodeShape(20, square));
+    engine::FindDCode(10)->padUses = 12;
+    engine::FindDCode(20)->traceUses = 3;
+    engine::FindDCode(20)->arcUses = 1;
+}
+
+TEST_F(LayerDialogsWindowTest, DCodeChooserShowsTheRowsAndHandsBackThePresetChoice) {
+    DefineDCodes();
+    std::string text = "10-12, 20";
+    app::CDCodeChooser chooser(app::kChooseDCodesTemplate, &text);
+    wxtest::XDriver driver(
+        {"wait:Choose D Codes", "shot:" + wxtest::ScreenshotPath("dcode_chooser"), "key:Return"});
+    ASSERT_TRUE(driver.Started());
+    EXPECT_EQ(chooser.DoModal(), ui::IDOK);
+    EXPECT_EQ(driver.Wait(), 0);
+    EXPECT_EQ(text, "10-12, 20");
+}
+
+TEST_F(LayerDialogsWindowTest, BlankDCodesListsTheUsedCodesOnTheirSides) {
+    DefineDCodes();
+    engine::FindDCode(20)->ToggleBlank();
+    app::CBlankDCodes dialog;
+    wxtest::XDriver driver(
+        {"wait:Blank D Codes", "shot:" + wxtest::ScreenshotPath("blank_dcodes"), "key:Escape"});
+    ASSERT_TRUE(driver.Started());
+    EXPECT_EQ(dialog.DoModal(), ui::IDCANCEL);
+    EXPECT_EQ(driver.Wait(), 0);
+    EXPECT_EQ(engine::FindDCode(20)->shape.type, engine::kBlankedShape);
 }
 
 }  // namespace
