@@ -27,8 +27,12 @@ TEST(FileBrowseWindowTest, TheChooserOpensOnTheNameAndEnterTakesIt) {
 
     app::CFileBrowse browse("Layer 2 Name", file.c_str(), nullptr, false);
     ASSERT_EQ(browse.AcceptLabel(), "&OK");
-    wxtest::XDriver driver({"wait:Layer 2 Name", "sleep:1",
-                            "shot:" + wxtest::ScreenshotPath("file_browse"), "key:Return"});
+    // The chooser selects the name once it has read the folder, which takes
+    // a while on a loaded machine. Should Enter find nothing to take, the
+    // Escape after it ends the chooser, so that the test fails, not hangs.
+    wxtest::XDriver driver({"wait:Layer 2 Name", "sleep:3",
+                            "shot:" + wxtest::ScreenshotPath("file_browse"), "key:Return",
+                            "sleep:2", "key:Escape"});
     ASSERT_TRUE(driver.Started());
     EXPECT_EQ(browse.DoModal(), ui::IDOK);
     EXPECT_EQ(driver.Wait(), 0);
