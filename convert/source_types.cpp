@@ -184,7 +184,7 @@ const ApertureParser ApertureParserTable[kApertureSourceCount] = {
     &ParseCadstar,              // 46 ParseCadstar
     &ParseReportFile,           // 47 ParseReportFile
     &ParseSun,                  // 48 ParseSun
-    kNotAvailable,              // 49 ParseTango
+    &ParseTango,                // 49 ParseTango
     &ParseTAP,                  // 50 ParseTAP
     &ParseTelesis,              // 51 ParseTelesis
     &ParseTheda,                // 52 ParseTheda

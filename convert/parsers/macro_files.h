@@ -20,4 +20,12 @@ bool WriteMacroFile(const std::string& name, const std::string& primitives);
 // gThirdSize, its centre moved by the offsets (report units).
 bool WriteRectangleWithHoleMacro(double offsetX, double offsetY);
 
+// The other shapes with such a hole: a square of side gSizeX, a circle of
+// diameter gSizeX, an obround and a rectangle with rounded corners, each
+// gSizeX by gSizeY.
+bool WriteSquareWithHoleMacro(double offsetX, double offsetY);
+bool WriteCircleWithHoleMacro(double offsetX, double offsetY);
+bool WriteObroundWithHoleMacro(double offsetX, double offsetY);
+bool WriteRoundedRectangleWithHoleMacro(double offsetX, double offsetY);
+
 }  // namespace convert

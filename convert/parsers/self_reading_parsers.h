@@ -15,6 +15,7 @@ void ParsePads();        // type 40
 void ParsePcad();        // type 42
 void ParsePlanMaster();  // type 44
 void ParseReportFile();  // type 47
+void ParseTango();       // type 49
 void ParseZuken();       // type 56
 
 }  // namespace convert

@@ -24,6 +24,7 @@ constexpr int kPads = 40;
 constexpr int kPcad = 42;
 constexpr int kPlanMaster = 44;
 constexpr int kReportFile = 47;
+constexpr int kTango = 49;
 constexpr int kZuken = 56;
 
 // Units are answered ("inch" unless a case says) and unknown shapes mapped
@@ -689,6 +690,93 @@ std::vector<GoldenCase> SelfReadingCases() {
             "502 15 0.04 2 1\n");
         golden.recognized = 2;
         golden.shown = {ShapesBox(2, 0)};
+        cases.push_back(golden);
+    }
+    {
+        GoldenCase golden;
+        golden.label = "Tango: pads with holes and offsets become macro files";
+        golden.type = kTango;
+        golden.report =
+            "D-Code Shape X Y Hole\n"
+            "       Angle Hole-Offset\n"
+            "D10 Rd 0.060 0.060 0.030\n"
+            " 0 0.010,0\n"
+            "D11 Sq 0.070 0.070 0.030\n"
+            " 0 0,0.005\n"
+            "D12 Re 0.080 0.040 0.020\n"
+            " 0 0,0\n"
+            "D13 Ov 0.100 0.050 0.020\n"
+            " 0 0.01,0\n"
+            "D14 RR 0.100 0.050 0.020\n"
+            " 0 0,0\n"
+            "D15 Rd 0.050 0.050 0\n"
+            " 0 0,0\n"
+            "D16 Th 4 Spoke/0.012 0.080 0.060 0\n"
+            "D17 Ta 0.300 0.300 0\n"
+            " 0 0,0\n"
+            "D18 Zz 0.040 0.020 0.010\n"
+            " 0 0,0\n"
+            "D19 Rd\n";
+        golden.options = "Units=inch, Map=True";
+        golden.section = Section(
+            "10 14 0 1 _macro_/1.mac 0 0 \n"
+            "11 14 0 2 _macro_/2.mac 0 0 \n"
+            "12 14 0 3 _macro_/3.mac 0 0 \n"
+            "13 14 0 4 _macro_/4.mac 0 0 \n"
+            "14 14 0 5 _macro_/5.mac 0 0 \n"
+            "15 0 0.05 0\n"
+            "16 5 0.08 0.012 0.06 4 45\n"
+            "17 6 0.3 6\n"
+            "18 14 0.1 6 <Zz-0.04X0.02X0.01> 0.1 0.1 \n");
+        golden.files = {
+            {"_macro_/1.mac",
+             Crlf("%AMICircleWithHoleOffset*\n1,1,0.06,0,0*\n1,0,0.03,0.01,0*%\n")},
+            {"_macro_/2.mac",
+             Crlf("%AMISquareWithHoleOffset*\n21,1,0.07,0.07,0,0,0*\n1,0,0.03,0,0.005*%\n")},
+            {"_macro_/3.mac",
+             Crlf("%AMIRecangleWithHole*\n21,1,0.08,0.04,0,0,0*\n1,0,0.02,0,0*%\n")},
+            {"_macro_/4.mac",
+             Crlf("%AMIObroundWithHole*\n21,1,0.05,0.05,0,0,0*\n1,1,0.05,-0.025,0*\n"
+                  "1,1,0.05,0.025,0*\n1,0,0.02,0.01,0*%\n")},
+            {"_macro_/5.mac",
+             Crlf("%AMIRoundedRectangleWithHole*\n21,1,0.092,0.05,0,0,0*\n21,1,0.1,0.042,0,0,0*\n"
+                  "1,1,0.008,-0.046,-0.021*\n1,1,0.008,0.046,-0.021*\n1,1,0.008,-0.046,0.021*\n"
+                  "1,1,0.008,0.046,0.021*\n1,0,0.02,0,0*%\n")}};
+        golden.errors = UnrecognizedShapeError(18, "D18 Zz 0.040 0.020 0.010");
+        golden.recognized = 8;
+        golden.unrecognized = 1;
+        golden.customs = 6;
+        golden.shown = {ShapesBox(8, 1), kErrorFileBox};
+        cases.push_back(golden);
+    }
+    {
+        GoldenCase golden;
+        golden.label = "Tango: the older layout";
+        golden.type = kTango;
+        golden.report =
+            "Tango aperture list\n"
+            " T1 0.035\n"
+            "\"20\",\"Sq\",\"0.060\",\"0.060\",\"0\"\n"
+            " D21 Ov 0.080 0.040 0\n"
+            " D22 Th 0.080 0.060 0\n"
+            " D23 TG 0.200 0.200 0\n"
+            "G04 D24 Rd =50MIL Y=50MIL H=0MIL 0\n"
+            " D25 Qq 0.030 0.030 0\n"
+            " D26\n";
+        golden.options = "Units=inch, Map=True";
+        golden.section = Section(
+            "501 15 0.035 1 0\n"
+            "20 1 0.06 0\n"
+            "21 3 0.08 0.04\n"
+            "22 5 0.08 0.008 0.064 4 45\n"
+            "23 6 0.2 6\n"
+            "24 0 0.05 0\n"
+            "25 14 0.1 1 <Qq-0.03X0.03X0> 0.1 0.1 \n");
+        golden.errors = UnrecognizedShapeError(8, " D25 Qq 0.030 0.030 0");
+        golden.recognized = 6;
+        golden.unrecognized = 1;
+        golden.customs = 1;
+        golden.shown = {ShapesBox(6, 1), kErrorFileBox};
         cases.push_back(golden);
     }
     return cases;
