@@ -173,7 +173,7 @@ const ApertureParser ApertureParserTable[kApertureSourceCount] = {
     &ParseMDAOEH,               // 35 ParseMDAOEH
     &ParseMegatek,              // 36 ParseMegatek
     kNotAvailable,              // 37 ParseMentor
-    kNotAvailable,              // 38 ParseOptrotech
+    &ParseOptrotech,            // 38 ParseOptrotech
     &ParseGerbtool,             // 39 ParseGerbtool
     &ParsePads,                 // 40 ParsePads
     &ParsePar,                  // 41 ParsePar

@@ -19,6 +19,7 @@ constexpr int kEEDesigner = 14;
 constexpr int kGAP = 17;
 constexpr int kGCCAM = 18;
 constexpr int kGerbtool = 19;
+constexpr int kOptrotech = 38;
 constexpr int kOrcad = 39;
 constexpr int kPads = 40;
 constexpr int kPcad = 42;
@@ -777,6 +778,84 @@ std::vector<GoldenCase> SelfReadingCases() {
         golden.unrecognized = 1;
         golden.customs = 1;
         golden.shown = {ShapesBox(6, 1), kErrorFileBox};
+        cases.push_back(golden);
+    }
+    {
+        GoldenCase golden;
+        golden.label = "Optrotech: shapes named by their letters";
+        golden.type = kOptrotech;
+        golden.report =
+            "<<E.D_Code_10 : R50\n"
+            "<<E.D_Code_11 : S60\n"
+            "<<E.D_Code_12 : rc80x40\n"
+            "<<E.D_Code_13 : OTH80X60X10B4\n"
+            "<<E.D_Code_14 : T100\n"
+            "<<E.D_Code_15 : MORIE1\n"
+            "<<E.D_Code_16 : TARGET2-300\n"
+            "<<E.D_Code_17 : O70\n"
+            "<<E.D_Code_18 : POIN3\n"
+            "<<E.D_Code_19 : D45\n"
+            "CMD SETWHL,20,F80-40F\n"
+            "CMD SETWHL,21,SM80-40-10\n"
+            "CMD SETWHL,22,SM80-40\n"
+            "<<E.D_Code_23 : 80X40OVL\n"
+            "<<E.D_Code_24 : COMP::R20\n"
+            "<<E.D_Code_25 : STAR\n"
+            "<<E.D_Code_26 :\n";
+        golden.options = "Units=mils, Map=True";
+        golden.section = Section(
+            "10 0 0.05 0\n"
+            "11 1 0.06 0\n"
+            "12 2 0.08 0.04\n"
+            "13 5 0.08 0.01 0.06 4 45\n"
+            "14 5 0.1 0.01 0.08 4 90\n"
+            "15 6 0.1 6\n"
+            "16 6 0.3 2\n"
+            "17 16 0.07 0\n"
+            "18 11 3\n"
+            "19 0 0.045 0\n"
+            "20 3 0.08 0.04\n"
+            "21 17 0.08 0.04 0.01\n"
+            "22 2 0.08 0.04\n"
+            "23 3 0.08 0.04\n"
+            "24 0 0.02 0\n"
+            "25 14 0.1 1 <STAR> 0.1 0.1 \n");
+        golden.errors = UnrecognizedShapeError(16, "<<E.D_Code_25 : STAR");
+        golden.recognized = 15;
+        golden.unrecognized = 1;
+        golden.customs = 1;
+        golden.shown = {ShapesBox(15, 1), kErrorFileBox};
+        cases.push_back(golden);
+    }
+    {
+        GoldenCase golden;
+        golden.label = "Optrotech: the job report with coded sizes";
+        golden.type = kOptrotech;
+        golden.report =
+            "Design Output Job Report\n"
+            " Aperture Units : MILS\n"
+            " DCODE 10 : R0125\n"
+            " DCODE 11 : S05\n"
+            " DCODE bad\n";
+        golden.options = "Units=mils, Map=True";
+        golden.section = Section(
+            "10 0 0.0125 0\n"
+            "11 1 0.05 0\n");
+        golden.recognized = 2;
+        golden.shown = {ShapesBox(2, 0)};
+        cases.push_back(golden);
+        golden.label = "Optrotech: two columns of pads";
+        golden.report =
+            "No.  Aperture   DCODE\n"
+            // The second column starts at the 30th character.
+            " 1 R50 10                    2 S60 11\n"
+            " 3 R70 12\n";
+        golden.section = Section(
+            "10 0 0.05 0\n"
+            "11 1 0.06 0\n"
+            "12 0 0.07 0\n");
+        golden.recognized = 3;
+        golden.shown = {ShapesBox(3, 0)};
         cases.push_back(golden);
     }
     return cases;
