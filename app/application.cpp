@@ -7,6 +7,7 @@
 #include "app/options_file.h"
 #include "app/recent_files.h"
 #include "app/startup.h"
+#include "app/ui/layer_list.h"
 #include "display/view_flags.h"
 #include "engine/core/program_options.h"
 #include "engine/core/units.h"
@@ -104,6 +105,7 @@ bool CQ4815App::InitInstance(const std::vector<std::string>& args) {
     document_ = std::make_unique<CQ4815Doc>();
     frame_ = std::make_unique<CMainFrame>();
     if (!frame_->Create()) return false;
+    AttachLayerList(*frame_);
 
     const bool fileNamed = !args.empty();
     bool ok;

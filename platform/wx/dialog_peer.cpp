@@ -87,6 +87,9 @@ DialogPeer::~DialogPeer() {
     closing_ = true;
     menuBar_.reset();
     if (frameLoop_ != nullptr) frameLoop_->Exit(ui::IDCANCEL);
+    if (child_) {
+        if (FramePeer* frame = FramePeerOf(dialog_.Parent())) frame->UndockDialogBar(dialog_);
+    }
     // The window is deleted later; off the screen it goes now.
     if (wxWindow* top = Widget()) {
         top->Hide();

@@ -1,5 +1,6 @@
 #include "platform/wx/frame_peer.h"
 
+#include <wx/app.h>
 #include <wx/aui/auibar.h>
 #include <wx/panel.h>
 #include <wx/statusbr.h>
@@ -195,6 +196,18 @@ void FramePeer::DockDialogBar(ui::Dialog& dialog) {
     if (bar->side == ui::DockSide::Top || bar->side == ui::DockSide::Bottom) pane.MinSize(size);
     manager_.AddPane(panel, pane);
     dialogPanes_[&dialog] = panel;
+    manager_.Update();
+}
+
+void FramePeer::UndockDialogBar(const ui::Dialog& dialog) {
+    const auto it = dialogPanes_.find(&dialog);
+    if (it == dialogPanes_.end()) return;
+    wxWindow* panel = it->second;
+    dialogPanes_.erase(it);
+    manager_.DetachPane(panel);
+    panel->Hide();
+    // The dialog may go from inside a handler of one of the pane's controls.
+    wxTheApp->ScheduleForDestruction(panel);
     manager_.Update();
 }
 

@@ -29,6 +29,8 @@ class FramePeer : public WxPeer {
     void RemovePane(wxWindow* widget);
     // A dialog of one of the frame's bars: its controls move into a pane.
     void DockDialogBar(ui::Dialog& dialog);
+    // The bar's dialog is going: its pane, with the controls moved into it, goes too.
+    void UndockDialogBar(const ui::Dialog& dialog);
 
   protected:
     void Apply(ui::Change what) override;

@@ -60,6 +60,10 @@ class ComboPeer : public WxPeer {
                                       [this](wxCommandEvent&) { OnListShown(false); });
         }
     }
+    ~ComboPeer() override {
+        // As for the list: an owner-drawn combo that stays draws nothing of the model.
+        if (auto* owner = dynamic_cast<OwnerCombo*>(Widget())) owner->Detach();
+    }
 
   private:
     void OnChoice() {
@@ -135,6 +139,11 @@ class ListPeer : public WxPeer {
         };
         BindEvent<wxCommandEvent>(widget, wxEVT_LISTBOX, selected);
         BindEvent<wxCommandEvent>(widget, wxEVT_LISTBOX_DCLICK, activated);
+    }
+
+    ~ListPeer() override {
+        // The widget may outlive the model; it draws no row of it from now on.
+        if (owner_ != nullptr && Widget() != nullptr) owner_->Detach();
     }
 
   protected:

@@ -49,12 +49,17 @@ std::vector<std::string> TabFields(const std::string& text) {
 OwnerList::OwnerList(wxWindow* parent, ui::ListBox& model)
     : wxVListBox(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                  model.GetListKind() == ui::ListKind::Extended ? wxLB_MULTIPLE : 0),
-      model_(model) {
+      model_(&model) {
     Reload();
 }
 
+void OwnerList::Detach() {
+    model_ = nullptr;
+    SetItemCount(0);
+}
+
 void OwnerList::Reload() {
-    SetItemCount(static_cast<size_t>(model_.Count()));
+    SetItemCount(model_ != nullptr ? static_cast<size_t>(model_->Count()) : 0);
     columnsMeasured_ = false;
     Refresh();
 }
@@ -62,8 +67,8 @@ void OwnerList::Reload() {
 const std::vector<int>& OwnerList::ColumnStarts(wxDC& dc) const {
     if (columnsMeasured_) return columnStarts_;
     std::vector<int> widths;
-    for (int i = 0; i < model_.Count(); ++i) {
-        const std::vector<std::string> fields = TabFields(model_.TextAt(i));
+    for (int i = 0; i < model_->Count(); ++i) {
+        const std::vector<std::string> fields = TabFields(model_->TextAt(i));
         if (widths.size() < fields.size()) widths.resize(fields.size(), 0);
         for (std::size_t f = 0; f < fields.size(); ++f) {
             widths[f] = std::max(widths[f], dc.GetTextExtent(ToWx(fields[f])).x);
@@ -81,38 +86,42 @@ const std::vector<int>& OwnerList::ColumnStarts(wxDC& dc) const {
 }
 
 void OwnerList::OnDrawItem(wxDC& dc, const wxRect& rect, size_t n) const {
+    if (model_ == nullptr) return;
     const int index = static_cast<int>(n);
     platform::Surface probe(1, 1);
-    if (!model_.HasTabColumns() || model_.DrawItem(index, IsSelected(n), probe)) {
-        DrawModelItem(model_, dc, rect, index, IsSelected(n), 2);
+    if (!model_->HasTabColumns() || model_->DrawItem(index, IsSelected(n), probe)) {
+        DrawModelItem(*model_, dc, rect, index, IsSelected(n), 2);
         return;
     }
     const std::vector<int>& starts = ColumnStarts(dc);
     dc.SetTextForeground(wxSystemSettings::GetColour(IsSelected(n) ? wxSYS_COLOUR_HIGHLIGHTTEXT
                                                                    : wxSYS_COLOUR_LISTBOXTEXT));
-    const std::vector<std::string> fields = TabFields(model_.TextAt(index));
+    const std::vector<std::string> fields = TabFields(model_->TextAt(index));
     for (std::size_t f = 0; f < fields.size() && f < starts.size(); ++f) {
         dc.DrawText(ToWx(fields[f]), rect.x + starts[f], rect.y + 1);
     }
 }
 
 wxCoord OwnerList::OnMeasureItem(size_t) const {
+    if (model_ == nullptr) return 1;
     // Rows of text are as high as the font needs.
-    if (model_.HasTabColumns()) return std::max(model_.ItemHeight(), GetCharHeight() + 4);
-    return model_.ItemHeight();
+    if (model_->HasTabColumns()) return std::max(model_->ItemHeight(), GetCharHeight() + 4);
+    return model_->ItemHeight();
 }
 
 OwnerCombo::OwnerCombo(wxWindow* parent, ui::ComboBox& model)
     : wxOwnerDrawnComboBox(parent, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize, 0,
                            nullptr,
                            model.GetComboKind() == ui::ComboKind::DropList ? wxCB_READONLY : 0),
-      model_(model) {}
+      model_(&model) {}
 
 void OwnerCombo::OnDrawItem(wxDC& dc, const wxRect& rect, int item, int flags) const {
-    if (item == wxNOT_FOUND) return;
-    DrawModelItem(model_, dc, rect, item, (flags & wxODCB_PAINTING_SELECTED) != 0, 3);
+    if (item == wxNOT_FOUND || model_ == nullptr) return;
+    DrawModelItem(*model_, dc, rect, item, (flags & wxODCB_PAINTING_SELECTED) != 0, 3);
 }
 
-wxCoord OwnerCombo::OnMeasureItem(size_t) const { return model_.ItemHeight(); }
+wxCoord OwnerCombo::OnMeasureItem(size_t) const {
+    return model_ != nullptr ? model_->ItemHeight() : 1;
+}
 
 }  // namespace wxui

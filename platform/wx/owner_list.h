@@ -1,6 +1,8 @@
 // List and combo boxes whose items the program draws: each item shown is
 // painted by the model's item painter into a surface of the item's size and
-// copied to the screen; an item without a painter shows its text.
+// copied to the screen; an item without a painter shows its text. The peer
+// detaches the model when it goes: the widget may still be drawn until the
+// toolkit deletes it, and then shows nothing.
 #pragma once
 
 #include <wx/odcombo.h>
@@ -20,6 +22,7 @@ class OwnerList : public wxVListBox {
     OwnerList(wxWindow* parent, ui::ListBox& model);
     // The number of rows follows the model.
     void Reload();
+    void Detach();
 
   protected:
     void OnDrawItem(wxDC& dc, const wxRect& rect, size_t n) const override;
@@ -29,7 +32,7 @@ class OwnerList : public wxVListBox {
     // The left edges of the columns, measured once after the items changed.
     const std::vector<int>& ColumnStarts(wxDC& dc) const;
 
-    ui::ListBox& model_;
+    ui::ListBox* model_;
     mutable std::vector<int> columnStarts_;
     mutable bool columnsMeasured_ = false;
 };
@@ -37,13 +40,14 @@ class OwnerList : public wxVListBox {
 class OwnerCombo : public wxOwnerDrawnComboBox {
   public:
     OwnerCombo(wxWindow* parent, ui::ComboBox& model);
+    void Detach() { model_ = nullptr; }
 
   protected:
     void OnDrawItem(wxDC& dc, const wxRect& rect, int item, int flags) const override;
     wxCoord OnMeasureItem(size_t item) const override;
 
   private:
-    ui::ComboBox& model_;
+    ui::ComboBox* model_;
 };
 
 }  // namespace wxui
