@@ -15,6 +15,7 @@
 #include "app/dialogs/about_box.h"
 #include "app/dialogs/undo_memory.h"
 #include "app/options_file.h"
+#include "app/ui/layer_list.h"
 #include "display/view_flags.h"
 #include "engine/core/dialog_hooks.h"
 #include "engine/core/program_options.h"
@@ -51,6 +52,20 @@ TEST_F(ApplicationTest, PlacementViewFlagsAndReportFileSurviveARestart) {
     EXPECT_EQ(back.normal, (ui::Rect{40, 60, 500, 400}));
     EXPECT_EQ(display::gViewFlags, 0);
     EXPECT_EQ(formats::gReportFileName, "/tmp/report.txt");
+}
+
+TEST_F(ApplicationTest, TheLayersBarListsTheJobsLayersUntilTheFrameGoes) {
+    const std::string job = std::string(ORBISECT_SOURCE_DIR) + "/samples/sample.bin";
+    ASSERT_TRUE(Start({job}));
+    ASSERT_NE(gLayerList, nullptr);
+    gLayerList->Refresh();
+    const ui::ListBox& list = gLayerList->List();
+    ASSERT_EQ(list.Count(), kLayerRows);
+    EXPECT_EQ(list.TextAt(0), "01*");
+    EXPECT_EQ(list.TextAt(1), "02 ");
+    EXPECT_EQ(list.TextAt(kLayerRows - 1), "99 ");
+    Quit();
+    EXPECT_EQ(gLayerList, nullptr);
 }
 
 TEST_F(ApplicationTest, AMinimisedWindowReopensNormal) {

@@ -1,6 +1,7 @@
 // The main frame on the wx backend: its toolbars and five dialog bars are
 // panes of the frame's own window, a hidden bar changes the layout, and a
-// Ctrl key of the frame's accelerators runs its command.
+// Ctrl key of the frame's accelerators runs its command; the frame with its
+// owner-drawn layer list shown closes cleanly.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,6 +9,7 @@
 
 #include "app/startup.h"
 #include "app/ui/frame_bars.h"
+#include "app/ui/layer_list.h"
 #include "app/ui/main_frame.h"
 #include "platform/ui/backend.h"
 #include "platform/ui/command_ui.h"
@@ -74,6 +76,30 @@ TEST_F(MainFrameWindowTest, BarsDockInTheFrameAndItsCtrlKeysRunTheirCommands) {
         if (id == 57600 || id == 57665) commands.push_back(id);
     }
     EXPECT_EQ(commands, expected);
+}
+
+// The bars' dialogs go before the frame's toolbars, whose removal lays the
+// frame out again: the layer list, drawn by the program, must not be drawn
+// from a model that is gone.
+TEST_F(MainFrameWindowTest, TheLayerListIsShownAndTheFrameClosesCleanly) {
+    const ui::CommandRouter* before = ui::InstalledCommandRouter();
+    RecordingRouter router;
+    ui::InstallCommandRouter(&router);
+    {
+        app::CMainFrame frame;
+        ASSERT_TRUE(frame.Create());
+        app::AttachLayerList(frame);
+        ui::AttachPeers(frame);
+        ASSERT_NE(app::gLayerList, nullptr);
+        EXPECT_EQ(app::gLayerList->List().Count(), app::kLayerRows);
+        wxtest::XDriver driver({"wait:Orbisect", "sleep:0.5",
+                                "shot:" + wxtest::ScreenshotPath("main_frame_layers"), "key:alt+f",
+                                "sleep:0.5", "key:x"});
+        EXPECT_EQ(ui::GetBackend().RunEventLoop(), 0);
+        EXPECT_EQ(driver.Wait(), 0);
+    }
+    EXPECT_EQ(app::gLayerList, nullptr);
+    ui::InstallCommandRouter(before);
 }
 
 }  // namespace
