@@ -172,7 +172,7 @@ const ApertureParser ApertureParserTable[kApertureSourceCount] = {
     &ParseQuorvinEnvironment,   // 34 ParseQuorvinEnvironment
     &ParseMDAOEH,               // 35 ParseMDAOEH
     &ParseMegatek,              // 36 ParseMegatek
-    kNotAvailable,              // 37 ParseMentor
+    &ParseMentor,               // 37 ParseMentor
     &ParseOptrotech,            // 38 ParseOptrotech
     &ParseGerbtool,             // 39 ParseGerbtool
     &ParsePads,                 // 40 ParsePads

@@ -11,6 +11,7 @@ void ParseEEDesigner();  // type 14
 void ParseGAP();         // type 17
 void ParseGCCAM();       // type 18
 void ParseGerbtool();    // types 19 and 39
+void ParseMentor();      // type 37
 void ParseOptrotech();   // type 38
 void ParsePads();        // type 40
 void ParsePcad();        // type 42

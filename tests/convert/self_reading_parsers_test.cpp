@@ -19,6 +19,7 @@ constexpr int kEEDesigner = 14;
 constexpr int kGAP = 17;
 constexpr int kGCCAM = 18;
 constexpr int kGerbtool = 19;
+constexpr int kMentor = 37;
 constexpr int kOptrotech = 38;
 constexpr int kOrcad = 39;
 constexpr int kPads = 40;
@@ -856,6 +857,95 @@ std::vector<GoldenCase> SelfReadingCases() {
             "12 0 0.07 0\n");
         golden.recognized = 3;
         golden.shown = {ShapesBox(3, 0)};
+        cases.push_back(golden);
+    }
+    {
+        GoldenCase golden;
+        golden.label = "Mentor: table A with its D code before the sizes, and a drill table";
+        golden.type = kMentor;
+        golden.report =
+            "* Mentor aperture table\n"
+            "No Dcode Shape . Size(Y) Size(X) Rotation\n"
+            "1 10 CIR . 0.050 0.050 0\n"
+            "2 11 REC . 0.040 0.080 90\n"
+            "3 12 DON . 0.030 0.060 0\n"
+            "4 13 SQUIGGLE . 0.020 0.030 45\n"
+            "5 14 THERM . power 0.080 / 0.060 / 4 / 0.012 / 4\n"
+            "6 15 TGT . 0.1 0.1 0 target\n"
+            "/ comment\n"
+            " Drill Position  Drill Size     Upper Bound    Lower Bound     Plated   Symbol\n"
+            " 1 0.035 0.036 0.034 YES\n"
+            " 2 0.040 0.041 0.039 NO\n";
+        golden.options = "Units=inch, Map=True";
+        golden.section = Section(
+            "10 0 0.05 0.05\n"
+            "11 2 0.08 0.04\n"
+            "12 0 0.06 0.03\n"
+            "13 14 0.1 1 <SQUIGGLE-0.02X0.03R45> 0.1 0.1 \n"
+            "14 5 0.08 0.012 0.06 4 45\n"
+            "15 6 0.1 6\n"
+            "501 15 0.035 1 0\n"
+            "502 15 0.04 2 1\n");
+        golden.errors = UnrecognizedShapeError(6, "4 13 SQUIGGLE . 0.020 0.030 45");
+        golden.recognized = 7;
+        golden.unrecognized = 1;
+        golden.customs = 1;
+        golden.shown = {ShapesBox(7, 1), kErrorFileBox};
+        cases.push_back(golden);
+    }
+    {
+        GoldenCase golden;
+        golden.label = "Mentor: table B, the D code last";
+        golden.type = kMentor;
+        golden.report =
+            "No Shape . Size(Y) Size(X) Rot . Power Dcode\n"
+            "1 CIR . 0.050 0.050 0 . false 10\n"
+            "2 REC . 0.080 0.040 0 . false 11\n"
+            "3 CIR . 0.080 0.080 0 . true 12\n";
+        golden.options = "Units=inch, Map=True";
+        golden.section = Section(
+            "10 0 0.05 0.05\n"
+            "11 2 0.08 0.04\n"
+            "12 5 0.08 0.008 0.064 4 45\n");
+        golden.recognized = 3;
+        golden.shown = {ShapesBox(3, 0)};
+        cases.push_back(golden);
+        golden.label = "Mentor: wheel definitions without a D-code column";
+        golden.report =
+            "Shape (Y) (X)\n"
+            "DEFine APerture 1 CIR size 0.050 0.050\n"
+            "DEFine APerture 2 REC size 0.040 0.080\n"
+            "DEFine APerture x\n";
+        golden.section = Section(
+            "10 0 0.05 0.05\n"
+            "11 2 0.04 0.08\n");
+        golden.recognized = 2;
+        golden.shown = {ShapesBox(2, 0)};
+        cases.push_back(golden);
+    }
+    {
+        GoldenCase golden;
+        golden.label = "Mentor: aperture records and the power apertures referring to them";
+        golden.type = kMentor;
+        golden.report =
+            "$$ apertures\n"
+            "$$define_aperture( 1, @CIR, 0.050 , 0.050 , 10 )\n"
+            "$$define_aperture( 2, @REC, 0.080 , 0.040 , 11 )\n"
+            "$$define_aperture( 1, @CIR, 0.050 , 0.050 , 10 )\n"
+            "$$define_aperture( 1, @CIR, 0.060 , 0.060 , 10 )\n"
+            "$$define_power_aperture( 1, 0.080 )\n"
+            "$$define_power_aperture( 2, 0.080, 0.050 )\n"
+            "$$define_power_aperture( 7, 0.080 )\n";
+        golden.options = "Units=inch, Map=True";
+        golden.section = Section(
+            "10 0 0.05 0.05\n"
+            "11 2 0.08 0.04\n"
+            "10 5 0.08 0.008 0.064 4 45\n"
+            "11 5 0.08 0.008 0.05 4 45\n");
+        golden.errors = ErrorEntry(17, "\nDcode 10 assigned different values, line 5.") +
+                        ErrorEntry(20, "\nAperture number 7 referenced before initialized, line 8");
+        golden.recognized = 4;
+        golden.shown = {ShapesBox(4, 0), kErrorFileBox};
         cases.push_back(golden);
     }
     return cases;
