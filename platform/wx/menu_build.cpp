@@ -182,8 +182,10 @@ void MenuBarPeer::MenuChanged(ui::Menu&) {
 
 void MenuBarPeer::ScheduleRebuild() {
     const std::shared_ptr<bool> alive = alive_;
+    // A menu may have opened since (the items take their states, which may
+    // change the structure, as it opens): its close schedules the rebuild.
     wxTheApp->CallAfter([this, alive] {
-        if (*alive) Rebuild();
+        if (*alive && open_ == 0) Rebuild();
     });
 }
 

@@ -1,6 +1,6 @@
 // The program itself on the test display: started with a job, it shows its
-// frame, and closing the frame ends it with status 0, leaving its options
-// file and its settings behind.
+// frame, and Exit chosen from the File menu by its keys ends it with status
+// 0, leaving its options file and its settings behind.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
@@ -84,7 +84,7 @@ std::string ReadText(const fs::path& path) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-TEST(ProgramWindow, ShowsAJobAndClosingItWritesTheOptionsFileAndTheSettings) {
+TEST(ProgramWindow, ShowsAJobAndExitFromTheFileMenuWritesTheOptionsFileAndTheSettings) {
     const fs::path config =
         fs::temp_directory_path() / ("orbisect-program-" + std::to_string(::getpid()));
     fs::remove_all(config);
@@ -93,7 +93,8 @@ TEST(ProgramWindow, ShowsAJobAndClosingItWritesTheOptionsFileAndTheSettings) {
         ProgramRun program({job}, config);
         ASSERT_TRUE(program.Started());
         wxtest::XDriver driver({"wait:Orbisect", "sleep:1",
-                                "shot:" + wxtest::ScreenshotPath("program_sample"), "key:alt+F4"});
+                                "shot:" + wxtest::ScreenshotPath("program_sample"), "key:alt+f",
+                                "sleep:0.5", "key:x"});
         EXPECT_EQ(driver.Wait(), 0);
         EXPECT_EQ(program.WaitForExit(20), 0);
     }
