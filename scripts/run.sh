@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs the program on the sample job.
-# Until the program's window exists, the batch driver opens the job, paints it
-# into build/sample.png and prints the job.
+# Without the program (a build without wxWidgets), the batch driver paints the
+# job into build/sample.png and prints it instead.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 "$here/scripts/install-deps.sh"
