@@ -10,6 +10,13 @@ bool Holds(const CommandEntry& entry, CommandId id) {
 
 }  // namespace
 
+CommandTarget MakeCommandTarget(const char* name, std::initializer_list<CommandRows> groups) {
+    CommandTarget target{name, {}};
+    for (const CommandRows& rows : groups)
+        target.entries.insert(target.entries.end(), rows.begin(), rows.end());
+    return target;
+}
+
 const CommandEntry* CommandTarget::Handler(CommandId id) const {
     for (const CommandEntry& entry : entries) {
         if (entry.run != nullptr && Holds(entry, id)) return &entry;

@@ -16,6 +16,7 @@
 // and work on the current aperture.
 #pragma once
 
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <vector>
@@ -54,6 +55,11 @@ struct CommandTarget {
 };
 
 using CommandRoute = std::vector<const CommandTarget*>;
+
+// The rows of one group of commands. A target's function lists its groups, each
+// defined in the file of the commands it holds (command_groups.h names them).
+using CommandRows = std::vector<CommandEntry>;
+CommandTarget MakeCommandTarget(const char* name, std::initializer_list<CommandRows> groups);
 
 // The targets of the main route, and the route itself.
 const CommandTarget& ViewCommands();

@@ -1,10 +1,10 @@
 // The commands the view handles.
-#include "app/commands/command_table.h"
+#include "app/commands/command_groups.h"
 
 namespace app {
 
 const CommandTarget& ViewCommands() {
-    static const CommandTarget target{"view", {}};
+    static const CommandTarget target = MakeCommandTarget("view", {});
     return target;
 }
 

@@ -1,0 +1,19 @@
+// The groups of command rows that the targets of the main route are made of.
+// Each group is defined in the file of its commands and listed in its
+// target's function (view_commands.cpp, document_commands.cpp,
+// frame_commands.cpp, application_commands.cpp).
+#pragma once
+
+#include "app/commands/command_table.h"
+
+namespace app {
+
+// View target.
+
+// Document target.
+
+// Frame target.
+
+// Application target.
+
+}  // namespace app
