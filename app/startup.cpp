@@ -6,6 +6,7 @@
 #include "app/dialogs/undo_memory.h"
 #include "app/document.h"
 #include "app/options_file.h"
+#include "app/tools/tool_command_hooks.h"
 #include "app/ui/layer_list.h"
 #include "app/ui/main_frame.h"
 #include "app/ui/view_window.h"
@@ -29,6 +30,7 @@ void ResetAppModules() {
     ResetApplicationState();
     ResetDocumentState();
     ResetMainFrameState();
+    ResetToolCommandHooks();
     display::ResetDisplayModules();
 }
 

@@ -37,7 +37,11 @@ bool MoveCursorToPixel(std::int32_t px, std::int32_t py) {
 }
 
 void GoToCoordinates(std::int32_t x, std::int32_t y) {
-    const bool ok = IsPointOnScreen(Point{x, y}) ? MoveCursorChecked(x, y) : CentreViewAt(x, y);
+    // Before the view has its first size nothing is on screen, and centring
+    // on the point would throw away a view that a job brought with it.
+    const bool unmeasured = engine::gClientSize.x <= 0 || engine::gClientSize.y <= 0;
+    const bool ok =
+        unmeasured || IsPointOnScreen(Point{x, y}) ? MoveCursorChecked(x, y) : CentreViewAt(x, y);
     if (ok) engine::RedrawViewIfPending();
 }
 

@@ -52,4 +52,20 @@ engine::Hook<bool(int, int)> SetDCodeBlankedHook("SetDCodeBlanked", [](int, int)
     return false;
 });
 
+void ResetToolCommandHooks() {
+    MoveOrCopySelectionToCursorHook.Reset();
+    StretchSelectedTracesHook.Reset();
+    MoveVisibleLayersHook.Reset();
+    MoveChosenLayersHook.Reset();
+    AskTransformCenterHook.Reset();
+    RotateSelectionHook.Reset();
+    MirrorSelectionHook.Reset();
+    ClipSelectionToToolRectangleHook.Reset();
+    MakeRectanglePadHook.Reset();
+    CalibrateScreenHook.Reset();
+    ChangeEditedApertureShapeHook.Reset();
+    EditApertureDimensionsHook.Reset();
+    SetDCodeBlankedHook.Reset();
+}
+
 }  // namespace app

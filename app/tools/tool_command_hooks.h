@@ -46,4 +46,7 @@ extern engine::Hook<void(engine::CDCodeRangeList* list)> EditApertureDimensionsH
 // Blanks (1), unblanks (0) or toggles (negative) a D code; true when it changed.
 extern engine::Hook<bool(int mode, int dcode)> SetDCodeBlankedHook;
 
+// Puts every hook above back to its default (between runs of the shell).
+void ResetToolCommandHooks();
+
 }  // namespace app

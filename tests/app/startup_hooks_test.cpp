@@ -18,8 +18,7 @@ namespace {
 
 struct LaterHook {
     const char* name;
-    int issue;
-    const char* subject;
+    const char* subject;  // the part of the program that will set it
 };
 
 constexpr const char* kWindowModel = "window model: platform/ui, backends, resources, UI helpers";
@@ -28,18 +27,39 @@ constexpr const char* kProgram = "the program: application, frame, document, vie
 constexpr const char* kInteraction = "interaction: view commands, picking, mouse tools";
 constexpr const char* kEditing = "editing commands";
 constexpr const char* kLayersTable = "Layers Table";
+constexpr const char* kApertureEditor = "aperture editor: D Code Table and D-code operations";
 constexpr const char* kImportExport = "import and export commands, bridge to the library";
 
 // The hooks that start-up leaves at their defaults, and who sets them.
 const std::vector<LaterHook> kSetLater = {
-    {"AddTextDialog", 17, kSharedDialogs},    {"LayersTableSelectedRows", 23, kLayersTable},
-    {"ViewMouse", 19, kInteraction},          {"ViewKey", 19, kInteraction},
-    {"ConvertToolPoints", 19, kInteraction},  {"ShowOnlyNextLayer", 19, kInteraction},
-    {"MoveLayersByTable", 21, kEditing},      {"ReportLayersMoved", 21, kEditing},
-    {"ShiftAllData", 21, kEditing},           {"AddElementToActiveLayers", 21, kEditing},
-    {"ConvertDialogLengths", 21, kEditing},   {"SelectLayerElements", 19, kInteraction},
-    {"DroppedFileKind", 27, kImportExport},   {"AutoConvertApertureFile", 27, kImportExport},
-    {"AskEnvFileVersion", 27, kImportExport},
+    {"AddTextDialog", kSharedDialogs},
+    {"LayersTableSelectedRows", kLayersTable},
+    {"ViewMouse", kInteraction},
+    {"ViewKey", kInteraction},
+    {"ConvertToolPoints", kInteraction},
+    {"ShowOnlyNextLayer", kInteraction},
+    {"MoveLayersByTable", kEditing},
+    {"ReportLayersMoved", kEditing},
+    {"ShiftAllData", kEditing},
+    {"AddElementToActiveLayers", kEditing},
+    {"ConvertDialogLengths", kEditing},
+    {"SelectLayerElements", kInteraction},
+    {"DroppedFileKind", kImportExport},
+    {"AutoConvertApertureFile", kImportExport},
+    {"AskEnvFileVersion", kImportExport},
+    {"MoveOrCopySelectionToCursor", kEditing},
+    {"StretchSelectedTraces", kEditing},
+    {"MoveVisibleLayers", kEditing},
+    {"MoveChosenLayers", kEditing},
+    {"AskTransformCenter", kEditing},
+    {"RotateSelection", kEditing},
+    {"MirrorSelection", kEditing},
+    {"ClipSelectionToToolRectangle", kEditing},
+    {"MakeRectanglePad", kEditing},
+    {"CalibrateScreen", kEditing},
+    {"ChangeEditedApertureShape", kApertureEditor},
+    {"EditApertureDimensions", kApertureEditor},
+    {"SetDCodeBlanked", kApertureEditor},
 };
 
 // The names of the hooks defined in the libraries' sources: a static library
@@ -81,8 +101,8 @@ TEST(StartUpHooks, EveryHookIsSetExceptThoseOfLaterParts) {
             EXPECT_TRUE(hook->IsSet()) << hook->Name() << " is left at its default by start-up";
         } else {
             EXPECT_FALSE(hook->IsSet())
-                << hook->Name() << " is set now: take it off the list of issue " << later->issue
-                << " (" << later->subject << ")";
+                << hook->Name() << " is set now: take it off the list of what " << later->subject
+                << " sets";
         }
     }
     for (const LaterHook& later : kSetLater)

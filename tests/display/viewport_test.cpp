@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "display/display_hooks.h"
+#include "display/pan.h"
 #include "display/view_hooks.h"
 #include "display/zoom.h"
 #include "formats/reader_hooks.h"
@@ -215,6 +216,21 @@ TEST_F(ViewportTest, InstalledHooksZoomToShowAllAtTheEndOfALoad) {
     EXPECT_EQ(gViewCentre, (Point{10000000, 8000000}));
     formats::ZoomToShowAllHook.Reset();
     DrawingLockReleasedHook.Reset();
+}
+
+TEST_F(ViewportTest, GoingToAPointCentresOnItOnlyOnceTheViewHasASize) {
+    // A view with no size yet (a job read before its window is laid out)
+    // keeps the centre it has and only moves the cursor.
+    SetUpView(0, 0, 1.0, 1500000, 1300000);
+    GoToCoordinates(0, 0);
+    EXPECT_EQ(gViewCentre, (Point{1500000, 1300000}));
+    EXPECT_EQ(gCursorPos, (Point{0, 0}));
+    SetUpView(200, 100, 1.0, 1500000, 1300000);
+    GoToCoordinates(0, 0);
+    EXPECT_EQ(gViewCentre, (Point{0, 0}));
+    GoToCoordinates(50, 20);  // on screen: the view stays
+    EXPECT_EQ(gViewCentre, (Point{0, 0}));
+    EXPECT_EQ(gCursorPos, (Point{50, 20}));
 }
 
 TEST_F(ViewportTest, CursorStepsAreFourteenPixelsAndOnePixelAtLeastOneUnit) {
