@@ -1,6 +1,7 @@
 #include "app/startup.h"
 
 #include "app/application.h"
+#include "app/commands/arc_conversion.h"
 #include "app/commands/command_router.h"
 #include "app/dialogs/shared_dialog_hooks.h"
 #include "app/dialogs/undo_memory.h"
@@ -27,6 +28,7 @@ bool StartApp() {
 
 void ResetAppModules() {
     ResetOptionsFileState();
+    ResetArcConversionState();
     ResetApplicationState();
     ResetDocumentState();
     ResetMainFrameState();

@@ -11,6 +11,8 @@ namespace app {
 // View target.
 
 // Document target.
+CommandRows SnapToGridCommandRows();
+CommandRows ArcConversionCommandRows();
 
 // Frame target.
 

@@ -1,6 +1,7 @@
 // The commands the document handles.
 #include <string>
 
+#include "app/commands/command_groups.h"
 #include "app/commands/command_table.h"
 #include "app/document.h"
 #include "app/recent_files.h"
@@ -67,21 +68,26 @@ void UpdateRecentFile(CommandId id, CommandState& state) {
     }
 }
 
+// The rows of the commands above.
+CommandRows DocumentFileCommandRows() {
+    return {
+        {kSortUsingDistanceCommand, kSortUsingDistanceCommand, SortByProximity, nullptr},
+        {kSortUsingMaxXYCommand, kSortUsingMaxXYCommand, SortByProximity, nullptr},
+        {kFileSaveCommand, kFileSaveAsCommand, FileCommand, nullptr},
+        {kRevertToSavedCommand, kRevertToSavedCommand, FileCommand, UpdateRevertToSaved},
+        {kSaveMilestoneCommand, kSaveMilestoneCommand, FileCommand, nullptr},
+        {kRevertToMilestoneCommand, kRevertToMilestoneCommand, FileCommand,
+         UpdateRevertToMilestone},
+        {kFirstRecentFileCommand, kLastRecentFileCommand, OpenRecentFile, UpdateRecentFile},
+    };
+}
+
 }  // namespace
 
 const CommandTarget& DocumentCommands() {
-    static const CommandTarget target{
+    static const CommandTarget target = MakeCommandTarget(
         "document",
-        {
-            {kSortUsingDistanceCommand, kSortUsingDistanceCommand, SortByProximity, nullptr},
-            {kSortUsingMaxXYCommand, kSortUsingMaxXYCommand, SortByProximity, nullptr},
-            {kFileSaveCommand, kFileSaveAsCommand, FileCommand, nullptr},
-            {kRevertToSavedCommand, kRevertToSavedCommand, FileCommand, UpdateRevertToSaved},
-            {kSaveMilestoneCommand, kSaveMilestoneCommand, FileCommand, nullptr},
-            {kRevertToMilestoneCommand, kRevertToMilestoneCommand, FileCommand,
-             UpdateRevertToMilestone},
-            {kFirstRecentFileCommand, kLastRecentFileCommand, OpenRecentFile, UpdateRecentFile},
-        }};
+        {DocumentFileCommandRows(), SnapToGridCommandRows(), ArcConversionCommandRows()});
     return target;
 }
 
