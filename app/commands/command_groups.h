@@ -15,6 +15,7 @@ CommandRows SnapToGridCommandRows();
 CommandRows ArcConversionCommandRows();
 
 // Frame target.
+CommandRows FrameOptionCommandRows();
 
 // Application target.
 

@@ -2,6 +2,7 @@
 // and the popups it opens.
 #include <memory>
 
+#include "app/commands/command_groups.h"
 #include "app/commands/command_table.h"
 #include "app/ui/main_frame.h"
 #include "app/ui/menu_search.h"
@@ -99,19 +100,23 @@ void PopupMenu(CommandId id) {
     if (ui::Menu* shapes = LoadDCodeShapeMenu(owner, true)) TrackAndRun(*shapes);
 }
 
+// The rows of the bars' commands above.
+CommandRows FrameBarCommandRows() {
+    return {
+        {kScreenBarId, kInsertToolBarId, ToggleBar, BarShown},
+        {kAllBarsOffCommand, kAllBarsOnCommand, ShowAll, nullptr},
+        {kInsideCommand, kInsideCommand, FlipFilter, FilterState},
+        {kOnlyCurrentLayerCommand, kOnlyCurrentNetCommand, FlipFilter, FilterState},
+        {kShapePopupCommand, kShapePopupCommand, PopupMenu, nullptr},
+        {kToolsPopupCommand, kToolsPopupCommand, PopupMenu, nullptr},
+    };
+}
+
 }  // namespace
 
 const CommandTarget& FrameCommands() {
-    static const CommandTarget target{
-        "frame",
-        {
-            {kScreenBarId, kInsertToolBarId, ToggleBar, BarShown},
-            {kAllBarsOffCommand, kAllBarsOnCommand, ShowAll, nullptr},
-            {kInsideCommand, kInsideCommand, FlipFilter, FilterState},
-            {kOnlyCurrentLayerCommand, kOnlyCurrentNetCommand, FlipFilter, FilterState},
-            {kShapePopupCommand, kShapePopupCommand, PopupMenu, nullptr},
-            {kToolsPopupCommand, kToolsPopupCommand, PopupMenu, nullptr},
-        }};
+    static const CommandTarget target =
+        MakeCommandTarget("frame", {FrameBarCommandRows(), FrameOptionCommandRows()});
     return target;
 }
 

@@ -5,6 +5,7 @@
 
 #include "app/application.h"
 #include "app/commands/command_ids.h"
+#include "app/commands/frame_options.h"
 #include "app/document.h"
 #include "app/recent_files.h"
 #include "app/ui/bar_readouts.h"
@@ -319,6 +320,8 @@ bool CMainFrame::PreTranslateKey(const ui::KeyEvent& event) {
     HandleCommand(command);
     return true;
 }
+
+void CMainFrame::OnTimer(int timerId) { OnFrameTimer(timerId); }
 
 bool CMainFrame::OnFrameCommand(int commandId) {
     if (commandId == ui::IDCLOSE) {

@@ -103,6 +103,8 @@ class CMainFrame : public ui::FrameWindow {
 
   protected:
     bool OnFrameCommand(int commandId) override;
+    // The frame's timers (AutoSave) go to OnFrameTimer.
+    void OnTimer(int timerId) override;
 
   private:
     bool CreateBars();
