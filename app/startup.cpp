@@ -3,6 +3,7 @@
 #include "app/application.h"
 #include "app/commands/arc_conversion.h"
 #include "app/commands/command_router.h"
+#include "app/commands/edit_command_hooks.h"
 #include "app/dialogs/shared_dialog_hooks.h"
 #include "app/dialogs/undo_memory.h"
 #include "app/document.h"
@@ -22,6 +23,7 @@ bool StartApp() {
     InstallViewWindowHooks();
     InstallLayerListHooks();
     InstallSharedDialogHooks();
+    InstallEditCommandHooks();
     engine::AskUndoMemoryLimitHook.Set(AskUndoMemoryLimit);
     return true;
 }
