@@ -7,6 +7,9 @@
 #include "app/dialogs/shared_dialog_hooks.h"
 #include "app/dialogs/undo_memory.h"
 #include "app/document.h"
+#include "app/import/aperture_conversion.h"
+#include "app/import/export_env_file.h"
+#include "app/import/import_files.h"
 #include "app/options_file.h"
 #include "app/tools/tool_command_hooks.h"
 #include "app/ui/layer_list.h"
@@ -25,6 +28,8 @@ bool StartApp() {
     InstallSharedDialogHooks();
     InstallEditCommandHooks();
     engine::AskUndoMemoryLimitHook.Set(AskUndoMemoryLimit);
+    InstallConversionHooks();
+    engine::AskEnvFileVersionHook.Set(AskEnvFileVersionIndex);
     return true;
 }
 
@@ -33,6 +38,8 @@ void ResetAppModules() {
     ResetArcConversionState();
     ResetApplicationState();
     ResetDocumentState();
+    ResetApertureConversionState();
+    ResetImportFilesState();
     ResetMainFrameState();
     ResetToolCommandHooks();
     display::ResetDisplayModules();

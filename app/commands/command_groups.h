@@ -13,6 +13,8 @@ namespace app {
 // Document target.
 CommandRows SnapToGridCommandRows();
 CommandRows ArcConversionCommandRows();
+// File > Import, File > Export and the Gerber Options sheet.
+CommandRows ImportExportCommandRows();
 
 // Frame target.
 CommandRows FrameOptionCommandRows();

@@ -24,6 +24,19 @@ inline constexpr CommandId kRevertToMilestoneCommand = 33028;
 inline constexpr CommandId kFirstRecentFileCommand = 57616;
 inline constexpr CommandId kLastRecentFileCommand = 57620;
 
+// ---- File > Import and File > Export --------------------------------------------------
+
+inline constexpr CommandId kImportGerberCommand = 32869;
+inline constexpr CommandId kImportDrillCommand = 32772;
+inline constexpr CommandId kImportHpglCommand = 32870;
+inline constexpr CommandId kImportJobCommand = 33161;
+inline constexpr CommandId kImportFromLayersCommand = 33021;
+inline constexpr CommandId kImportAperturesCommand = 32773;
+inline constexpr CommandId kGerberOptionsCommand = 33022;  // the Layers Table's button
+inline constexpr CommandId kExportMdaCommand = 32874;
+inline constexpr CommandId kExportDrillCommand = 32777;
+inline constexpr CommandId kExportAperturesCommand = 32778;
+
 // ---- Setup and Help ---------------------------------------------------------------------
 
 inline constexpr CommandId kRestoreDefaultsCommand = 33090;

@@ -85,9 +85,9 @@ CommandRows DocumentFileCommandRows() {
 }  // namespace
 
 const CommandTarget& DocumentCommands() {
-    static const CommandTarget target = MakeCommandTarget(
-        "document",
-        {DocumentFileCommandRows(), SnapToGridCommandRows(), ArcConversionCommandRows()});
+    static const CommandTarget target =
+        MakeCommandTarget("document", {DocumentFileCommandRows(), SnapToGridCommandRows(),
+                                       ArcConversionCommandRows(), ImportExportCommandRows()});
     return target;
 }
 

@@ -2,22 +2,12 @@
 
 #include "app/application.h"
 #include "app/dialogs/dialog_helpers.h"
+#include "app/import/kestrelite_library.h"
 #include "app/ui/main_frame.h"
 #include "engine/core/messages.h"
-#include "platform/core/shared_library.h"
+#include "platform/core/paths.h"
 
 namespace app {
-
-namespace {
-
-// The components whose versions More... lists: module name and library file.
-struct Component {
-    const char* module;
-    const char* file;
-};
-constexpr Component kComponents[] = {{"KestreLite", "libkestrelite.so"}};
-
-}  // namespace
 
 CAboutBox::CAboutBox() : ui::Dialog(kAboutTemplate, gMainFrame) {}
 
@@ -39,14 +29,13 @@ void CAboutBox::OnCommand(int id, ui::Notify code) {
 }
 
 std::string ComponentVersionList() {
-    std::string list;
-    for (const Component& component : kComponents) {
-        const std::string path = platform::LoadedLibraryPath(component.file);
-        if (path.empty()) continue;
-        // The library is built with the program, under its one version number.
-        list += path + ".......Version:" + ProgramFileVersion() + "\n";
-    }
-    return list;
+    // The one component is the conversion library ("KestreLite"); its file
+    // name carries its version.
+    LoadKestreliteLibrary();
+    const std::string& path = KestreliteLibraryFile();
+    if (path.empty()) return std::string();
+    const std::string version = LibraryVersionFromFileName(platform::FileNameOf(path));
+    return path + ".......Version:" + (version.empty() ? "unknown" : version) + "\n";
 }
 
 void OnAppAbout() {

@@ -8,6 +8,9 @@
 #include "app/dialogs/layer_attribute_dialogs.h"
 #include "app/dialogs/layer_color_dialog.h"
 #include "app/document.h"
+#include "app/import/aperture_conversion.h"
+#include "app/import/file_kinds.h"
+#include "app/import/import_files.h"
 #include "app/ui/main_frame.h"
 #include "app/ui/view_window.h"
 #include "display/layer_painter.h"
@@ -20,9 +23,6 @@
 #include "engine/job/layer_set.h"
 #include "engine/job/layer_table.h"
 #include "engine/job/undo.h"
-#include "formats/drill/drill_file_names.h"
-#include "formats/drill/drill_frame.h"
-#include "formats/job/job_import.h"
 #include "formats/load_driver.h"
 #include "platform/core/paths.h"
 #include "platform/ui/backend.h"
@@ -88,64 +88,14 @@ void Outline(platform::Surface& surface, int x, int y, int w, int h, platform::C
     surface.PatternBlit(x + w - 1, y, 1, h, c, platform::RasterOp::PatternCopy);
 }
 
-// The current layer one further on, wrapping with a beep after 99.
-void StepCurrentLayerUp() {
-    int next = engine::gCurrentLayer + 1;
-    if (next > kLayerRows) {
-        engine::BeepWarning();
-        next = 1;
-    }
-    engine::SetCurrentLayer(next);
-}
-
-// The reader of a dropped file's kind; false for a kind no reader reads.
-bool ReaderOfKind(const std::string& kind, std::uint8_t& reader, int& dialect) {
-    static const struct {
-        const char* kind;
-        std::uint8_t reader;
-        int dialect;
-    } kKinds[] = {
-        {"GERBER", formats::kGerberReader, -1},
-        {"MDA", formats::kGerberReader, -1},
-        {"EXT. GERBER", formats::kGerberReader, -1},
-        {"HPGL", formats::kHpglReader, -1},
-        {"NC-Excellon", formats::kDrillReader, formats::kExcellonDialect},
-        {"NC-Wessel", formats::kDrillReader, formats::kWesselDialect},
-        {"NC-Sieb & Meyer", formats::kDrillReader, formats::kSiebMeyerDialect},
-    };
-    for (const auto& k : kKinds) {
-        if (kind == k.kind) {
-            reader = k.reader;
-            dialect = k.dialect;
-            return true;
-        }
-    }
-    return false;
-}
-
-bool IsApertureListKind(const std::string& kind) {
-    return kind.rfind("APT", 0) == 0 || kind.find("aperture") != std::string::npos;
-}
-
 }  // namespace
 
 engine::Hook<void(int, int)> SelectLayerElementsHook("SelectLayerElements", [](int, int) {
     engine::ShowMessage(true, "Selecting the elements of a layer is not available yet");
 });
 
-engine::Hook<std::string(const std::string&)> DroppedFileKindHook(
-    "DroppedFileKind", [](const std::string& path) -> std::string {
-        if (platform::HasExtension(path.c_str(), "bin")) return "BIN";
-        for (const char* ext : {"plt", "hpgl", "hpg"}) {
-            if (platform::HasExtension(path.c_str(), ext)) return "HPGL";
-        }
-        if (formats::HasUsualDrillExtension(path.c_str())) return "NC-Excellon";
-        for (const char* ext : {"gbr", "ger", "gtl", "gbl", "gto", "gbo", "gts", "gbs", "gko",
-                                "gm1", "pho", "art", "grb", "274"}) {
-            if (platform::HasExtension(path.c_str(), ext)) return "GERBER";
-        }
-        return "";
-    });
+engine::Hook<std::string(const std::string&)> DroppedFileKindHook("DroppedFileKind",
+                                                                  FileKindByExtension);
 
 std::string LayerShortName(int layer) {
     const char* name = engine::LayerNameOf(layer);
@@ -167,31 +117,36 @@ int LayerRowState(int layer) {
 }
 
 bool ImportDroppedFile(const std::string& path, int index, int count) {
-    const std::string kind = DroppedFileKindHook(path);
-    std::uint8_t reader = formats::kGerberReader;
-    int dialect = -1;
+    const FileKindEntry* kind = FindFileKind(DroppedFileKindHook(path));
+    const FileKindAction action = kind != nullptr ? kind->action : FileKindAction::kNotRead;
     bool ok = false;
-    if (ReaderOfKind(kind, reader, dialect)) {
-        formats::gReaderKind = reader;
-        if (dialect >= 0) engine::gOptions.gDrillDialect() = static_cast<std::uint8_t>(dialect);
-        formats::gLoadOrigin = engine::Point{0, 0};
-        ok = ImportOneFile(path.c_str(), -1);
-    } else if (kind == "BIN") {
-        engine::gTranslation = engine::Point{0, 0};
-        ok = formats::ImportJobFile(path.c_str(), engine::gCurrentLayer);
-    } else if (IsApertureListKind(kind)) {
-        // Converting an aperture report needs the conversion library's import.
-        engine::ShowMessage(
-            true, engine::FormatText(
-                      "%s: aperture lists dropped on the layer list are not read yet", path.c_str())
-                      .c_str());
-        return false;
-    } else {
-        engine::ReportError(97, path.c_str());
+    switch (action) {
+        case FileKindAction::kReadIntoLayer:
+            formats::gReaderKind = kind->reader;
+            if (kind->drillDialect >= 0)
+                engine::gOptions.gDrillDialect() = static_cast<std::uint8_t>(kind->drillDialect);
+            formats::gLoadOrigin = engine::Point{0, 0};
+            ok = ImportOneFile(path.c_str(), -1);
+            break;
+        case FileKindAction::kMergeJob:
+            engine::gTranslation = engine::Point{0, 0};
+            ok = ImportJob(path.c_str(), engine::gCurrentLayer);
+            break;
+        case FileKindAction::kConvertApertures:
+            // Apertures go into the job, not into a layer: the layer stays.
+            return ImportWithConversion(path.c_str(), -1, 0);
+        case FileKindAction::kNotRead:
+            engine::ReportError(97, path.c_str());
+            return false;
+    }
+    if (!ok || index + 1 >= count) return ok;
+    // The next file goes into the next layer; there is none after 99.
+    if (engine::gCurrentLayer >= kLayerRows) {
+        engine::ReportError(10);
         return false;
     }
-    if (ok && index + 1 < count) StepCurrentLayerUp();
-    return ok;
+    engine::SetCurrentLayer(engine::gCurrentLayer + 1);
+    return true;
 }
 
 void SetBoardLayerFlags(std::uint8_t boardLayer, bool on, std::uint8_t mask) {

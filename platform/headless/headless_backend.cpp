@@ -342,7 +342,14 @@ int HeadlessBackend::RunPropertySheet(ui::PropertySheet& sheet) {
     std::optional<DialogAnswer> answer = script_.TakeDialog();
     if (!answer) return ui::IDCANCEL;
     ui::Dialog& page = sheet.Page(sheet.ActivePage());
-    for (const ControlValue& value : answer->values) SetValue(page, value);
+    // A value goes to the active page when it has the control, else to the
+    // first other page that has it, as if the user had turned to that page.
+    for (const ControlValue& value : answer->values) {
+        ui::Dialog* target = &page;
+        for (int i = 0; i < sheet.PageCount() && Find(*target, value.control) == nullptr; ++i)
+            target = &sheet.Page(i);
+        SetValue(Find(*target, value.control) != nullptr ? *target : page, value);
+    }
     for (const ControlRef& press : answer->presses) {
         if (press.id == ui::IDCANCEL) return ui::IDCANCEL;
         if (press.id != ui::IDOK) {

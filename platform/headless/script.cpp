@@ -149,7 +149,39 @@ bool QueueScriptStep(Script& script, const std::vector<std::string>& words, std:
         return true;
     }
     if (step == "file") {
-        script.AnswerFiles(std::vector<std::string>(words.begin() + 1, words.end()));
+        // Paths, then the chooser's own controls below them: --set CONTROL=VALUE
+        // and --press CONTROL, applied before the choice is taken.
+        std::vector<std::string> paths;
+        DialogAnswer extra;
+        bool hasExtra = false;
+        for (std::size_t i = 1; i < count; ++i) {
+            if (words[i] != "--press" && words[i] != "--set") {
+                paths.push_back(words[i]);
+                continue;
+            }
+            if (i + 1 >= count) {
+                error = words[i] + " needs a control";
+                return false;
+            }
+            hasExtra = true;
+            const std::string& what = words[++i];
+            if (words[i - 1] == "--press") {
+                extra.presses.push_back(ParseControlRef(what));
+                continue;
+            }
+            const std::size_t equals = what.find('=');
+            if (equals == std::string::npos || equals == 0) {
+                error = "--set takes CONTROL=VALUE, not \"" + what + "\"";
+                return false;
+            }
+            extra.values.push_back(
+                {ParseControlRef(what.substr(0, equals)), what.substr(equals + 1)});
+        }
+        if (hasExtra) {
+            script.AnswerFiles(std::move(paths), std::move(extra));
+        } else {
+            script.AnswerFiles(std::move(paths));
+        }
         return true;
     }
     if (step == "folder") {

@@ -28,7 +28,6 @@ constexpr const char* kInteraction = "interaction: view commands, picking, mouse
 constexpr const char* kEditing = "editing commands";
 constexpr const char* kLayersTable = "Layers Table";
 constexpr const char* kApertureEditor = "aperture editor: D Code Table and D-code operations";
-constexpr const char* kImportExport = "import and export commands, bridge to the library";
 
 // The hooks that start-up leaves at their defaults, and who sets them.
 const std::vector<LaterHook> kSetLater = {
@@ -43,9 +42,6 @@ const std::vector<LaterHook> kSetLater = {
     {"ShiftAllData", kEditing},
     {"AddElementToActiveLayers", kEditing},
     {"SelectLayerElements", kInteraction},
-    {"DroppedFileKind", kImportExport},
-    {"AutoConvertApertureFile", kImportExport},
-    {"AskEnvFileVersion", kImportExport},
     {"MoveOrCopySelectionToCursor", kEditing},
     {"StretchSelectedTraces", kEditing},
     {"MoveVisibleLayers", kEditing},

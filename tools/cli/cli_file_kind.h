@@ -9,10 +9,6 @@
 
 namespace cli {
 
-// The library the driver asks: a path, or "none" for no library. Empty: the
-// build's libkestrelite beside the driver.
-extern std::string gKestrelitePath;
-
 struct ReaderChoice {
     int reader = 0;         // formats::kGerberReader, kDrillReader or kHpglReader
     int drillDialect = -1;  // the dialect the content shows; -1 when not known

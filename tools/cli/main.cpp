@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "app/import/kestrelite_library.h"
 #include "display/display_hooks.h"
 #include "display/layer_painter.h"
 #include "engine/apertures/aperture_table.h"
@@ -82,7 +83,7 @@ bool ParseCommandLine(int argc, char** argv, CommandLine& line) {
             }
             if (line.unitIndex < 0) return Fail("unknown unit '%s'", value);
         } else if (option == "--kestrelite") {
-            cli::gKestrelitePath = value;
+            app::gKestreliteLibraryPath = value;
         } else if (option == "--view" || option == "--pixels-per-mm") {
             if (!cli::ParseViewOption(option, value)) return false;
         } else if (option == "--answer") {
