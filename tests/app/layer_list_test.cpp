@@ -196,6 +196,39 @@ TEST_F(LayerListTest, DroppedFilesGoIntoConsecutiveLayers) {
     EXPECT_NE(texts.back().find("notes.xyz"), std::string::npos);
 }
 
+TEST_F(LayerListTest, DroppedFilesStopAtLayer99WithError10) {
+    const std::vector<std::string> files = {Write("a.gbr", kPad), Write("b.gbr", kPad),
+                                            Write("c.gbr", kPad)};
+    EXPECT_FALSE(app::DropFilesOnLayerRow(98, files));
+    EXPECT_TRUE(engine::LayerHasElements(98));
+    EXPECT_TRUE(engine::LayerHasElements(99));
+    // Nothing wrapped round to the first layers.
+    EXPECT_FALSE(engine::LayerHasElements(1));
+    EXPECT_FALSE(engine::LayerHasElements(2));
+    EXPECT_EQ(engine::gCurrentLayer, 99);
+    ASSERT_FALSE(shell->Texts().empty());
+    EXPECT_EQ(shell->Texts().back(), "Error 10: Layer higher than 99");
+}
+
+TEST_F(LayerListTest, ADroppedFileOfAKindNotReadIsError97AndLoadsNothing) {
+    // Kinds the library names that no reader takes, and no kind at all.
+    for (const char* kind : {"IPC-D-356", "F04", "JOB", "ZIP", "ENVIRONMENT", ""}) {
+        SCOPED_TRACE(kind);
+        engine::ScopedHook named(app::DroppedFileKindHook,
+                                 [&](const std::string&) { return std::string(kind); });
+        const std::string file = Write("board.dat", kPad);
+        EXPECT_FALSE(app::DropFilesOnLayerRow(30, {file}));
+        EXPECT_FALSE(engine::LayerHasElements(30));
+        ASSERT_FALSE(shell->Texts().empty());
+        EXPECT_EQ(shell->Texts().back(), "Error 97: " + file + ": Unknown file type");
+    }
+    // A kind is found by its beginning, in any case.
+    engine::ScopedHook named(app::DroppedFileKindHook,
+                             [](const std::string&) { return std::string("gerber"); });
+    EXPECT_TRUE(app::DropFilesOnLayerRow(31, {Write("any.dat", kPad)}));
+    EXPECT_TRUE(engine::LayerHasElements(31));
+}
+
 TEST_F(LayerListTest, ComboFillsWithOrWithoutSame) {
     ui::ComboBox& box = bar->AddChild<ui::ComboBox>(1248);
     app::CLayerComboBox combo(box);
