@@ -29,6 +29,16 @@ class CliFixture : public ::testing::Test {
         EXPECT_FALSE(r.timedOut);
         return r;
     }
+    // The batch driver run with its settings (and options file) in the folder.
+    RunResult RunShell(std::vector<std::string> args) {
+        args.insert(args.begin(), CliPath());
+        std::vector<std::string> environment = environment_;
+        environment.push_back("XDG_CONFIG_HOME=" + folder / "config");
+        RunResult r = RunProgram(args, folder.Path(), 60, environment);
+        EXPECT_TRUE(r.started);
+        EXPECT_FALSE(r.timedOut);
+        return r;
+    }
     // The lines of standard output that start with `prefix`, in order.
     static std::vector<std::string> LinesStarting(const RunResult& r, const std::string& prefix) {
         std::vector<std::string> lines;

@@ -20,15 +20,6 @@ const char* const kDrill = "M48\nINCH\nT1C0.030\n%\nT1\nX01000Y01000\nM30\n";
 
 class CliImportExportTest : public tooltest::CliFixture {
   protected:
-    RunResult RunShell(std::vector<std::string> args) {
-        args.insert(args.begin(), tooltest::CliPath());
-        RunResult r = tooltest::RunProgram(
-            args, folder.Path(), 60,
-            {"ASAN_OPTIONS=detect_leaks=0:exitcode=86", "XDG_CONFIG_HOME=" + folder / "config"});
-        EXPECT_TRUE(r.started);
-        EXPECT_FALSE(r.timedOut);
-        return r;
-    }
     std::vector<unsigned char> Bytes(const std::string& name) {
         std::ifstream in(folder / name, std::ios::binary);
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
