@@ -93,8 +93,10 @@ TEST_F(MainFrameTest, MenuHoldsEveryCommandOfTheTablesAndLeavesOutTheNetlistOnes
         for (const CommandEntry& entry : target->entries) {
             for (CommandId id = entry.first; id <= entry.last; ++id) {
                 // Alt+F7 has no item; the frame's keys reach it. The recent
-                // files take as many items as there are files (none yet).
-                if (id == 33139 || (id > 57616 && id <= 57620)) continue;
+                // files take as many items as there are files (none yet). The
+                // Gerber Options sheet (33022) is asked for by the Layers
+                // Table's button and the Gerber import's Options button.
+                if (id == 33139 || id == 33022 || (id > 57616 && id <= 57620)) continue;
                 EXPECT_TRUE(reachable.count(id) != 0) << target->name << " command " << id;
             }
         }
