@@ -185,7 +185,7 @@ bool ImportChosenFiles(const CFileNameList* list) {
         return ImportOneFile(platform::PathRelativeToCurrentDir(list->Paths().front().c_str()), 1);
     engine::ClearLayerMarks();
     const int first = engine::gCurrentLayer;
-    const int named = NameLayersFromList(list, MarkNamedLayer, first) - first;
+    const int named = NameLayersFromList(*list, MarkNamedLayer, first) - first;
     const bool ok = named > 0 && formats::LoadFilesIntoLayers(1, named);
     // The files past layer 99 have no layer to go to: say so rather than
     // leave them out unnoticed.

@@ -20,6 +20,7 @@
 #include "engine/job/layer_set.h"
 #include "engine/job/layer_table.h"
 #include "formats/job/job_file.h"
+#include "platform/headless/headless_backend.h"
 #include "tests/app/program_fixture.h"
 #include "tests/support/job_builder.h"
 
@@ -194,6 +195,62 @@ TEST_F(ImportCommandsTest, MdaAndDrillExportSayTheyAreNotAvailable) {
     ASSERT_EQ(sheets.size(), 2u);
     EXPECT_EQ(sheets[0].caption, "MDA Autoplot Export");
     EXPECT_EQ(sheets[1].caption, "Drill Export");
+}
+
+TEST_F(ImportCommandsTest, GerberExportsWriteTheVisibleLayersBasicOrExtended) {
+    ImportOneFile(folder.Write("top.gbr", kPad).c_str(), 1);
+    const std::string basic = folder / "basic.gbr";
+    Script().AnswerFiles({basic});
+    EXPECT_EQ(DispatchCommand(kExportBasicGerberCommand), CommandOutcome::kRan);
+    // Extended: its options sheet first (the comments box cleared), then the file.
+    headless::DialogAnswer options;
+    options.values.push_back({{1887, ""}, "0"});
+    options.presses.push_back({ui::IDOK, ""});
+    Script().AnswerDialog(options);
+    const std::string extended = folder / "extended.gbr";
+    Script().AnswerFiles({extended});
+    EXPECT_EQ(DispatchCommand(kExportExtendedGerberCommand), CommandOutcome::kRan);
+    EXPECT_EQ(engine::gOptions.gGerberExportOptions() & 0x10, 0);
+
+    const std::string basicText = folder.Read(basic);
+    const std::string extendedText = folder.Read(extended);
+    EXPECT_NE(basicText.find("X100000Y100000D3*"), std::string::npos) << basicText;
+    EXPECT_EQ(basicText.find('%'), std::string::npos) << basicText;
+    EXPECT_NE(extendedText.find("%ADD10"), std::string::npos) << extendedText;
+    EXPECT_EQ(extendedText.find("QVXenv"), std::string::npos) << extendedText;
+    std::vector<std::string> titles;
+    for (const headless::Entry& e : Record().Of(headless::Shown::Chooser))
+        titles.push_back(e.caption);
+    EXPECT_EQ(titles, (std::vector<std::string>{"Export Basic Gerber", "Export Gerber Extended"}));
+}
+
+TEST_F(ImportCommandsTest, TheGerberChoosersOptionsOpenTheGerberOptionsSheet) {
+    headless::DialogAnswer options;
+    options.values.push_back({{1807, ""}, "1"});
+    options.presses.push_back({ui::IDOK, ""});
+    Script().AnswerDialog(options);
+    AnswerFilesAfterOptions({});
+    EXPECT_EQ(DispatchCommand(kImportGerberCommand), CommandOutcome::kRan);
+    headless::Installed().RunPostedCommands();
+    const std::vector<headless::Entry> sheets = Record().Of(headless::Shown::Sheet);
+    ASSERT_EQ(sheets.size(), 1u) << Record().Transcript();
+    EXPECT_EQ(sheets[0].caption, "Gerber Options");
+    EXPECT_EQ(engine::gOptions.gGerberInputFormat().Flags() & 0x04, 0x04);
+}
+
+TEST_F(ImportCommandsTest, FromLayersRereadsTheFilesOfTheVisibleLayers) {
+    const std::string file = folder.Write("top.gbr", kPad);
+    engine::SetCurrentLayer(2);
+    ASSERT_TRUE(ImportOneFile(file.c_str(), 1));
+    ASSERT_EQ(PadPoints(0, 2).size(), 1u);
+    // The file now holds two pads.
+    folder.Write("top.gbr",
+                 "%FSLAX24Y24*%\n%MOIN*%\n%ADD10C,0.050*%\nD10*\nX1000Y1000D03*\n"
+                 "X3000Y1000D03*\nM02*\n");
+    // The reread goes into the layer it named, merged after the question.
+    EXPECT_EQ(DispatchCommand(kImportFromLayersCommand), CommandOutcome::kRan);
+    EXPECT_EQ(PadPoints(0, 2).size(), 3u) << Record().Transcript();
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{"Layer 2 already contains data. Continue?"});
 }
 
 }  // namespace
