@@ -11,17 +11,19 @@
 #include <string>
 #include <vector>
 
+#include "engine/geometry/point.h"
+
 namespace app {
 class CQ4815App;
 }
 
 namespace cli {
 
-// The size and density of the headless view (--view WxH, --pixels-per-mm F).
+// The size and density of the headless view (--view WxH, --pixels-per-mm F|X,Y).
 struct ViewOptions {
     int width = 1024;
     int height = 768;
-    double pixelsPerMm = 96.0 / 25.4;
+    engine::PointD pixelsPerMm{96.0 / 25.4, 96.0 / 25.4};
 };
 extern ViewOptions gViewOptions;
 

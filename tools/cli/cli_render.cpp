@@ -47,6 +47,19 @@ bool ParseSize(const std::string& text, long& w, long& h) {
            ParseInteger(text.substr(x + 1), 1, kMaxPictureSide, h) && w * h <= kMaxPicturePixels;
 }
 
+bool ParseDensity(const std::string& text, engine::PointD& out) {
+    std::vector<double> values;
+    for (const std::string_view part : platform::SplitAt(text)) {
+        double v = 0;
+        if (!platform::ParseDouble(std::string(part), v) || !(v > 0.0) || !(v <= 1e6)) return false;
+        values.push_back(v);
+    }
+    if (values.size() == 1) values.push_back(values[0]);
+    if (values.size() != 2) return false;
+    out = engine::PointD{values[0], values[1]};
+    return true;
+}
+
 namespace {
 
 // Four comma-separated integers X1,Y1,X2,Y2 with X1 < X2 and Y1 < Y2.
@@ -153,12 +166,10 @@ bool RunRender(const StepArgs& args, StepContext&) {
     if (windowText != nullptr && !ParseWindow(*windowText, window)) {
         return Fail("--window takes X1,Y1,X2,Y2 with X1 < X2 and Y1 < Y2, not '%s'", *windowText);
     }
-    double pixelsPerMm = display::kDefaultPixelsPerMm;
+    engine::PointD pixelsPerMm{display::kDefaultPixelsPerMm, display::kDefaultPixelsPerMm};
     if (const std::string* ppm = args.Option("--pixels-per-mm")) {
-        if (!platform::ParseDouble(*ppm, pixelsPerMm) || !(pixelsPerMm > 0.0) ||
-            !std::isfinite(pixelsPerMm)) {
-            return Fail("--pixels-per-mm takes a positive number, not '%s'", *ppm);
-        }
+        if (!ParseDensity(*ppm, pixelsPerMm))
+            return Fail("--pixels-per-mm takes a positive number or X,Y, not '%s'", *ppm);
     }
     if (const std::string* background = args.Option("--background")) {
         platform::Colour colour = 0;
@@ -169,7 +180,7 @@ bool RunRender(const StepArgs& args, StepContext&) {
 
     if (display::gLayerMask.data == nullptr && !display::AllocateScreenMasks())
         return Fail("%s", "out of memory");
-    engine::gPixelsPerMm = engine::PointD{pixelsPerMm, pixelsPerMm};
+    engine::gPixelsPerMm = pixelsPerMm;
     display::ResizeDrawingArea(static_cast<std::int32_t>(w), static_cast<std::int32_t>(h), 0);
     display::UpdateBaseScale();
     display::UpdateVisibleWindow();

@@ -179,7 +179,7 @@ const std::vector<StepEntry>& StepTable() {
          {"--size", "--window", "--background", "--pixels-per-mm"},
          RunRender,
          "render OUT.png --size WxH [--window X1,Y1,X2,Y2 | --fit] [--background 0xBBGGRR] "
-         "[--pixels-per-mm F]",
+         "[--pixels-per-mm F|X,Y]",
          {"--fit"}},
         {"job-load", 1, 1, {}, RunJobLoad, "job-load FILE"},
         {"job-save", 1, 1, {"--flags"}, RunJobSave, "job-save FILE [--flags N]"},

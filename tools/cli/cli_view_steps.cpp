@@ -61,18 +61,17 @@ bool ParseViewOption(const std::string& option, const std::string& value) {
         gViewOptions.height = static_cast<int>(h);
         return true;
     }
-    double ppm = 0;
-    const auto [ptr, ec] = std::from_chars(value.data(), value.data() + value.size(), ppm);
-    if (ec != std::errc() || ptr != value.data() + value.size() || !(ppm > 0) || ppm > 1e6)
-        return Fail("orbisect-cli", "--pixels-per-mm takes a positive number, not '%s'", value);
-    gViewOptions.pixelsPerMm = ppm;
+    if (!ParseDensity(value, gViewOptions.pixelsPerMm))
+        return Fail("orbisect-cli", "--pixels-per-mm takes a positive number or X,Y, not '%s'",
+                    value);
     return true;
 }
 
 void ApplyViewOptions() {
     const ViewOptions& view = gViewOptions;
-    headless::Installed().SetScreenDensity(ui::ScreenDensity{view.pixelsPerMm, view.pixelsPerMm});
-    engine::gPixelsPerMm = engine::PointD{view.pixelsPerMm, view.pixelsPerMm};
+    headless::Installed().SetScreenDensity(
+        ui::ScreenDensity{view.pixelsPerMm.x, view.pixelsPerMm.y});
+    engine::gPixelsPerMm = view.pixelsPerMm;
     if (app::gView == nullptr) return;
     app::gView->MoveWindow(ui::Rect{0, 0, view.width, view.height});
     app::gView->OnSize(view.width, view.height);

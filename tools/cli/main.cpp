@@ -45,7 +45,7 @@ struct CommandLine {
 void PrintUsage(std::FILE* out) {
     std::fprintf(out,
                  "usage: orbisect-cli [--units inch|mil|cm|mm] [--answer yes|no|cancel] "
-                 "[--kestrelite PATH|none] [--view WxH] [--pixels-per-mm F] STEP...\nsteps:\n");
+                 "[--kestrelite PATH|none] [--view WxH] [--pixels-per-mm F|X,Y] STEP...\nsteps:\n");
     for (const cli::StepEntry& entry : cli::StepTable()) std::fprintf(out, "  %s\n", entry.usage);
 }
 
