@@ -17,6 +17,7 @@
 #include "platform/headless/headless_backend.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/property_sheet.h"
+#include "platform/ui/resources.h"
 #include "tests/app/dialog_fixture.h"
 
 namespace {
@@ -122,6 +123,8 @@ TEST_F(OptionPagesTest, TheBoxesThatNeedAutoloadFollowItsCheckBox) {
     page.ButtonItem(1840).NoteUserClick();
     for (int id : {1841, 1842, 1843}) EXPECT_FALSE(page.Item(id).IsEnabled()) << id;
     page.Destroy();
+    // The Ap info box has a tool tip of its own.
+    EXPECT_EQ(ui::CommandTip(1843), "Aps as comments in Gerber file (non-standard)");
 
     // The knockout dimension is enabled with its box, and a second click
     // puts it back as it opened.
