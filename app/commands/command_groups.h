@@ -15,6 +15,8 @@ CommandRows SnapToGridCommandRows();
 CommandRows ArcConversionCommandRows();
 // File > Import, File > Export and the Gerber Options sheet.
 CommandRows ImportExportCommandRows();
+CommandRows DocumentSelectionCommandRows();
+CommandRows DocumentStepRepeatCommandRows();
 
 // Frame target.
 CommandRows FrameOptionCommandRows();

@@ -85,9 +85,10 @@ CommandRows DocumentFileCommandRows() {
 }  // namespace
 
 const CommandTarget& DocumentCommands() {
-    static const CommandTarget target =
-        MakeCommandTarget("document", {DocumentFileCommandRows(), SnapToGridCommandRows(),
-                                       ArcConversionCommandRows(), ImportExportCommandRows()});
+    static const CommandTarget target = MakeCommandTarget(
+        "document", {DocumentFileCommandRows(), SnapToGridCommandRows(), ArcConversionCommandRows(),
+                     ImportExportCommandRows(), DocumentSelectionCommandRows(),
+                     DocumentStepRepeatCommandRows()});
     return target;
 }
 

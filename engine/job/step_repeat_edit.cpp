@@ -9,6 +9,7 @@
 #include "engine/geometry/transform.h"
 #include "engine/job/block_lists.h"
 #include "engine/job/element_database.h"
+#include "engine/job/extents.h"
 #include "engine/job/step_repeat.h"
 #include "engine/job/undo.h"
 
@@ -74,6 +75,18 @@ uint64_t StoredNodesInList(const ElementBlock* list, uint32_t id, const StepRepe
         n = SaturatingAdd(n, StoredNodes(block, id, newCopies, expanded));
     }
     return n;
+}
+
+// The copies of the group, once laid out, stay within the coordinate limit:
+// the box of its nested data (with the spans of nested groups) widened by the
+// span of its own copies.
+bool ExpansionFitsCoordinates(const StepRepeatBlock& repeat, const StepRepeatLevel* newCopies) {
+    Segment box = EmptyBox();
+    ExtendBoxByBlockList(box, repeat.nested, false, false);
+    if (box.x1 > box.x2 || box.y1 > box.y2) return true;  // nothing to lay out
+    AddStepRepeatSpan(box, CopiesOf(repeat, newCopies));
+    auto inside = [](int64_t v) { return v >= -kCoordinateLimit && v <= kCoordinateLimit; };
+    return inside(box.x1) && inside(box.x2) && inside(box.y1) && inside(box.y2);
 }
 
 ElementBlock** ExpandGroupAt(ElementBlock** link, uint32_t id, const StepRepeatLevel* newCopies);
@@ -187,6 +200,11 @@ bool ExpandStepRepeatBlocks(uint32_t id, const StepRepeatLevel* newCopies,
                 if (!IsStepRepeatBlockWithId(id, block)) {
                     link = &block->next;
                     continue;
+                }
+                if (!ExpansionFitsCoordinates(*block->Repeat(), newCopies)) {
+                    ReportStepRepeatLimit(CopiesOf(*block->Repeat(), newCopies));
+                    refused = true;
+                    break;
                 }
                 const uint64_t now = StoredNodes(block, id, newCopies, false);
                 const uint64_t after = StoredNodes(block, id, newCopies, true);

@@ -24,7 +24,8 @@ using ExpandLayerTest = bool (*)(int32_t layer);
 // copies. newCopies, if given, overrides counts and steps first. Undo records
 // the block as an original and the copies as additions. True if anything was
 // flattened; false too when a block would exceed kMaxExpandedNodes nodes
-// (error 43; that block is kept).
+// (error 43) or lay copies past the coordinate limit (error 4); that block
+// and the ones after it are kept.
 bool ExpandStepRepeatBlocks(uint32_t id, const StepRepeatLevel* newCopies,
                             ExpandLayerTest layerTest);
 inline constexpr uint64_t kMaxExpandedNodes = 20000000;
