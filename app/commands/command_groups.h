@@ -17,6 +17,7 @@ CommandRows ArcConversionCommandRows();
 CommandRows ImportExportCommandRows();
 CommandRows DocumentSelectionCommandRows();
 CommandRows DocumentStepRepeatCommandRows();
+CommandRows DocumentJobCommandRows();
 
 // Frame target.
 CommandRows FrameOptionCommandRows();

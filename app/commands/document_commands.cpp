@@ -85,10 +85,16 @@ CommandRows DocumentFileCommandRows() {
 }  // namespace
 
 const CommandTarget& DocumentCommands() {
-    static const CommandTarget target = MakeCommandTarget(
-        "document", {DocumentFileCommandRows(), SnapToGridCommandRows(), ArcConversionCommandRows(),
-                     ImportExportCommandRows(), DocumentSelectionCommandRows(),
-                     DocumentStepRepeatCommandRows()});
+    static const CommandTarget target =
+        MakeCommandTarget("document", {
+                                          DocumentFileCommandRows(),
+                                          SnapToGridCommandRows(),
+                                          ArcConversionCommandRows(),
+                                          ImportExportCommandRows(),
+                                          DocumentSelectionCommandRows(),
+                                          DocumentStepRepeatCommandRows(),
+                                          DocumentJobCommandRows(),
+                                      });
     return target;
 }
 
