@@ -81,6 +81,14 @@ void UnloadKestreliteLibrary() {
     state.file.clear();
 }
 
+void UseKestreliteExports(const KestreliteExports& exports) {
+    UnloadKestreliteLibrary();
+    LoadedLibrary& state = Loaded();
+    state.exports = exports;
+    state.tried = true;
+    state.loaded = true;
+}
+
 const KestreliteExports* KestreliteLibrary() {
     const LoadedLibrary& state = Loaded();
     return state.loaded ? &state.exports : nullptr;

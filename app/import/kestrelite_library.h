@@ -29,6 +29,10 @@ bool LoadKestreliteLibrary();
 // LoadKestreliteLibrary tries again.
 void UnloadKestreliteLibrary();
 
+// Stands in for the library with the given exports (tests of the bridge);
+// UnloadKestreliteLibrary ends it.
+void UseKestreliteExports(const KestreliteExports& exports);
+
 // The exports of the loaded library; null when it is not loaded.
 const KestreliteExports* KestreliteLibrary();
 // Why the last load failed; empty after a load that worked.
