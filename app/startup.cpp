@@ -12,6 +12,7 @@
 #include "app/import/import_files.h"
 #include "app/options_file.h"
 #include "app/tools/tool_command_hooks.h"
+#include "app/tools/tool_hooks.h"
 #include "app/ui/layer_list.h"
 #include "app/ui/main_frame.h"
 #include "app/ui/view_window.h"
@@ -27,6 +28,7 @@ bool StartApp() {
     InstallLayerListHooks();
     InstallSharedDialogHooks();
     InstallEditCommandHooks();
+    InstallToolHooks();
     engine::AskUndoMemoryLimitHook.Set(AskUndoMemoryLimit);
     InstallConversionHooks();
     engine::AskEnvFileVersionHook.Set(AskEnvFileVersionIndex);
@@ -42,6 +44,7 @@ void ResetAppModules() {
     ResetImportFilesState();
     ResetMainFrameState();
     ResetToolCommandHooks();
+    ResetToolModules();
     display::ResetDisplayModules();
 }
 

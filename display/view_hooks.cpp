@@ -28,6 +28,8 @@ engine::Hook<void(bool)> ShowOverlaysHook("ShowOverlays",
 
 engine::Hook<void()> DrawFrameOutlineHook("DrawFrameOutline", [] {});
 
+engine::Hook<void(bool)> RubberBandHook("RubberBand", [](bool) {});
+
 void MoveCursorTo(std::int32_t x, std::int32_t y) { MoveCursorToHook(x, y); }
 
 void MoveCursorAndPointer(std::int32_t x, std::int32_t y) {

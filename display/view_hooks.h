@@ -25,6 +25,11 @@ extern engine::Hook<void(bool show)> ShowOverlaysHook;
 // XOR-draws the outline of gFrame (drawing it twice erases it). Default: nothing.
 extern engine::Hook<void()> DrawFrameOutlineHook;
 
+// XOR-draws (true) or erases (false) the tools' rubber band; drawn only when
+// it is not on the screen and erased only when it is. The overlays show it
+// with the cross and erase it before the cursor moves. Default: nothing.
+extern engine::Hook<void(bool show)> RubberBandHook;
+
 // MoveCursorToHook.
 void MoveCursorTo(std::int32_t x, std::int32_t y);
 // MoveCursorTo, then MovePointerToCursorHook.

@@ -45,6 +45,8 @@ bool DrawCursorCross(bool show) {
     const std::uint8_t bit = show ? 1 : 0;
     if ((gCursorCrossShown & 1) == bit) return false;
     gCursorCrossShown = static_cast<std::uint8_t>((gCursorCrossShown & ~1u) | bit);
+    // The tools' band comes back with the cross, after a paint as well.
+    if (show) RubberBandHook(true);
     const std::int32_t w = engine::gClientSize.x;
     const std::int32_t h = engine::gClientSize.y;
     Segment r{0, 0, w, h};
@@ -73,6 +75,7 @@ void DrawOverlays(bool show) {
         DrawFrameOutline();
         ShowCursorCross(true);
     } else {
+        RubberBandHook(false);
         ShowCursorCross(false);
         DrawFrameOutline();
         RedrawGrid(false);
@@ -87,6 +90,7 @@ void MoveCursorWithOverlays(std::int32_t x, std::int32_t y) {
         FollowFrameMark(false);
         return;
     }
+    RubberBandHook(false);
     engine::gCursorPos = p;
     FollowFrameMark(true);
     if (engine::gGridDragged != 0) {

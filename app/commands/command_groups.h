@@ -21,6 +21,7 @@ CommandRows DocumentJobCommandRows();
 
 // Frame target.
 CommandRows FrameOptionCommandRows();
+CommandRows ToolCommandRows();
 
 // Application target.
 

@@ -51,6 +51,49 @@ inline constexpr CommandId kHomePageCommand = 33039;
 inline constexpr CommandId kSortUsingDistanceCommand = 112;
 inline constexpr CommandId kSortUsingMaxXYCommand = 114;
 
+// ---- The view's mouse tools (each starts the tool of its id) ------------------------------
+
+inline constexpr CommandId kSelectionToolCommand = 32814;
+inline constexpr CommandId kDrawNewFrameCommand = 32815;
+inline constexpr CommandId kInsertPadCommand = 32818;
+inline constexpr CommandId kInsertTraceCommand = 32819;
+inline constexpr CommandId kInsertOrthogonalTraceCommand = 32820;
+inline constexpr CommandId kInsertTracePairCommand = 32821;
+inline constexpr CommandId kInsertCircleCommand = 32823;
+inline constexpr CommandId kInsertArc3PointCommand = 32824;
+inline constexpr CommandId kInsertArcChordTangentCommand = 32825;
+inline constexpr CommandId kInsertArcChordPointCommand = 32826;
+inline constexpr CommandId kInsertArcCentreChordCommand = 32827;
+inline constexpr CommandId kClockwiseArcModeCommand = 32828;
+inline constexpr CommandId kMoveSelectionCommand = 32831;
+inline constexpr CommandId kInsertTextCommand = 32836;
+inline constexpr CommandId kBreakTracesCommand = 32837;
+inline constexpr CommandId kMoveLayersCommand = 32840;
+inline constexpr CommandId kInsertElbowCommand = 32845;
+inline constexpr CommandId kInsertElbow90Command = 32846;
+inline constexpr CommandId kRotateCommand = 32863;
+inline constexpr CommandId kInsertFrameSizedPadCommand = 32876;
+inline constexpr CommandId kInsertDrawnRectangleCommand = 32877;
+inline constexpr CommandId kMirrorXCommand = 32892;
+inline constexpr CommandId kMirrorYCommand = 32893;
+inline constexpr CommandId kInsertFrameSizedRectangleCommand = 32935;
+inline constexpr CommandId kChainNoBranchCommand = 33025;
+inline constexpr CommandId kChainBranchCommand = 33026;
+inline constexpr CommandId kDistanceFromPointCommand = 33030;
+inline constexpr CommandId kStretchTracesCommand = 33031;
+inline constexpr CommandId kDistanceFromEdgeCommand = 33032;
+inline constexpr CommandId kMoveChosenLayersCommand = 33182;
+inline constexpr CommandId kCalibrateScreenCommand = 33189;
+inline constexpr CommandId kBreakAndReplaceCommand = 33191;
+inline constexpr CommandId kPropertiesToolCommand = 33210;
+inline constexpr CommandId kAbsoluteOriginCommand = 33215;
+inline constexpr CommandId kZoomToolCommand = 1336;
+inline constexpr CommandId kSetRelativeOriginCommand = 1740;
+inline constexpr CommandId kCopySelectionCommand = 57634;
+// Commands the tools send on their clicks.
+inline constexpr CommandId kGrabUpperRightCornerCommand = 33095;
+inline constexpr CommandId kGoClosestPropertiesCommand = 32939;
+
 // ---- Shape (the view's aperture popup and the D Code Table's Shape menu) --------------
 
 inline constexpr CommandId kShapeRoundCommand = 32953;

@@ -116,7 +116,8 @@ CommandRows FrameBarCommandRows() {
 
 const CommandTarget& FrameCommands() {
     static const CommandTarget target =
-        MakeCommandTarget("frame", {FrameBarCommandRows(), FrameOptionCommandRows()});
+        MakeCommandTarget("frame", {FrameBarCommandRows(), FrameOptionCommandRows(),
+                                     ToolCommandRows()});
     return target;
 }
 

@@ -67,11 +67,39 @@ void MergeBlockAtHead(ElementBlock** head) {
     delete block;
 }
 
-void MergeBlockList(ElementBlock** head, bool recordUndo) {
+// How a merge is filed in the open undo step.
+enum class MergeRecord : uint8_t {
+    kNone,
+    kAdded,       // new data: undo deletes it
+    kSelected,    // moved into the selection: undo moves it out again
+    kDeselected,  // moved out of the selection: undo moves it back in
+};
+
+void MergeBlockList(ElementBlock** head, MergeRecord record) {
     while (*head) {
-        if (recordUndo) RecordBlockForUndo(*head, false);
+        if (record == MergeRecord::kAdded) RecordBlockForUndo(*head, false);
+        if (record == MergeRecord::kSelected || record == MergeRecord::kDeselected)
+            RecordSelectionMoveForUndo(*head, record == MergeRecord::kSelected);
         MergeBlockAtHead(head);
     }
+}
+
+uint32_t MoveBankElementsRecorded(int dest, int src, MergeRecord record) {
+    if (!IsBankNumber(dest) || !IsBankNumber(src) || dest == src) return 0;
+    const BankSelection saved = SaveBankSelection();
+    gInsertionBank = static_cast<int8_t>(dest);
+    uint32_t total = 0;
+    try {
+        for (int layer = gHighestLayer[src]; layer >= 1; --layer) {
+            CountBlockList(gBanks[src][layer], &total);
+            MergeBlockList(&gBanks[src][layer], record);
+        }
+    } catch (const std::bad_alloc&) {
+        ReportError(kOutOfMemoryError);
+    }
+    RescanHighestLayers({src, dest});
+    RestoreBankSelection(saved);
+    return total;
 }
 
 }  // namespace
@@ -84,21 +112,8 @@ void RestoreBankSelection(const BankSelection& saved) {
 }
 
 uint32_t MoveBankElements(int dest, int src, bool recordUndo) {
-    if (!IsBankNumber(dest) || !IsBankNumber(src) || dest == src) return 0;
-    const BankSelection saved = SaveBankSelection();
-    gInsertionBank = static_cast<int8_t>(dest);
-    uint32_t total = 0;
-    try {
-        for (int layer = gHighestLayer[src]; layer >= 1; --layer) {
-            CountBlockList(gBanks[src][layer], &total);
-            MergeBlockList(&gBanks[src][layer], recordUndo);
-        }
-    } catch (const std::bad_alloc&) {
-        ReportError(kOutOfMemoryError);
-    }
-    RescanHighestLayers({src, dest});
-    RestoreBankSelection(saved);
-    return total;
+    return MoveBankElementsRecorded(dest, src,
+                                    recordUndo ? MergeRecord::kAdded : MergeRecord::kNone);
 }
 
 uint32_t MoveBankElementsNoUndo(int dest, int src) { return MoveBankElements(dest, src, false); }
@@ -117,9 +132,15 @@ uint32_t PaintAndMergeNewData(bool selectNew) {
 
 uint32_t PaintAndMergeStagingBanks(bool swap, bool recordUndo) {
     PaintStagedData(swap);
-    uint32_t n =
-        MoveBankElements(swap ? kUnselectedBank : kSelectedBank, kSelectedStagingBank, recordUndo);
-    return n + MoveBankElements(swap ? kSelectedBank : kUnselectedBank, kStagingBank, recordUndo);
+    if (!swap) {
+        const uint32_t n = MoveBankElements(kSelectedBank, kSelectedStagingBank, recordUndo);
+        return n + MoveBankElements(kUnselectedBank, kStagingBank, recordUndo);
+    }
+    // The elements only change sides: undo moves them back rather than deleting them.
+    const MergeRecord out = recordUndo ? MergeRecord::kDeselected : MergeRecord::kNone;
+    const MergeRecord in = recordUndo ? MergeRecord::kSelected : MergeRecord::kNone;
+    const uint32_t n = MoveBankElementsRecorded(kUnselectedBank, kSelectedStagingBank, out);
+    return n + MoveBankElementsRecorded(kSelectedBank, kStagingBank, in);
 }
 
 uint32_t MergeStagingBanksAndRedraw() {

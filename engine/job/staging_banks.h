@@ -42,7 +42,9 @@ uint32_t MergeStagingBanks(bool selectNew);
 // PaintStagedData(selectNew), then MergeStagingBanks(selectNew).
 uint32_t PaintAndMergeNewData(bool selectNew);
 // Draws the staged data (PaintStagedData(swap)) and merges it: without swap
-// bank 3 joins bank 1 and bank 2 joins bank 0; swap exchanges the targets.
+// bank 3 joins bank 1 and bank 2 joins bank 0; swap exchanges the targets, a
+// selection change, which recordUndo files as elements that changed sides
+// (undo moves them back; it never deletes them).
 uint32_t PaintAndMergeStagingBanks(bool swap, bool recordUndo);
 // MergeStagingBanks(false); gRedrawPending when anything moved.
 uint32_t MergeStagingBanksAndRedraw();

@@ -152,6 +152,51 @@ void CopyBlockForUndo(ElementBlock** list, const ElementBlock* block, bool withN
 void FreeEntryLists(UndoLayerEntry& entry) {
     FreeBlockList(&entry.removeList);
     FreeBlockList(&entry.restoreList);
+    FreeBlockList(&entry.selectedList);
+    FreeBlockList(&entry.deselectedList);
+}
+
+// Moves the elements equal to those of the list from bank from to bank to
+// (step-and-repeat blocks by their id, whole); returns how many moved.
+uint32_t MoveSelectionBack(ElementBlock* list, int32_t layer, int from, int to) {
+    uint32_t count = 0;
+    const BankSelection saved = SaveBankSelection();
+    for (ElementBlock* block = list; block != nullptr; block = block->next) {
+        if (block->IsStepRepeat()) {
+            const uint32_t id = block->Repeat()->level.id;
+            for (ElementBlock** link = &gBanks[from][layer]; *link != nullptr;) {
+                if (!IsStepRepeatBlockWithId(id, *link)) {
+                    link = &(*link)->next;
+                    continue;
+                }
+                ElementBlock* moved = *link;
+                *link = moved->next;
+                moved->next = gBanks[to][layer];
+                gBanks[to][layer] = moved;
+                ++count;
+            }
+            continue;
+        }
+        for (const void* node = block->first; node != nullptr; node = NextNode(block->kind, node)) {
+            gCurrentElement.layer = static_cast<uint32_t>(layer);
+            gCurrentElement.kind = block->kind;
+            gCurrentElement.aperture = block->aperture;
+            LoadElementFromNode(gCurrentElement, node);
+            if (!UnlinkElement(gCurrentElement, from, false)) continue;
+            void* loose = gCursor.node;
+            gInsertionBank = static_cast<int8_t>(to);
+            if (RelinkNodeForCurrent(loose)) {
+                ++count;
+            } else {
+                FreeElementNode(loose, block->kind);
+            }
+        }
+    }
+    gCurrentElement.Reset();
+    RestoreBankSelection(saved);
+    if (gHighestLayer[to] < layer && gBanks[to][layer] != nullptr) SetHighestLayer(to, layer);
+    RescanHighestLayers({kUnselectedBank, kSelectedBank});
+    return count;
 }
 
 // A block of banks 0 and 1 that lost nodes while an entry was undone.
@@ -386,6 +431,21 @@ void RecordBlockForUndo(ElementBlock* block, bool restore) {
     AccountUndoBytes(step, bytes);
 }
 
+void RecordSelectionMoveForUndo(ElementBlock* block, bool intoSelection) {
+    UndoStep* step = OpenStep();
+    if (step == nullptr || block == nullptr || !IsDataLayer(block->layer)) return;
+    int64_t bytes = 0;
+    try {
+        UndoLayerEntry& entry = OpenUndoLayerEntry(*step, block->layer, bytes);
+        CopyBlockForUndo(intoSelection ? &entry.selectedList : &entry.deselectedList, block, false,
+                         bytes);
+    } catch (const std::bad_alloc&) {
+        DropUndoForMemory();
+        return;
+    }
+    AccountUndoBytes(step, bytes);
+}
+
 void RecordBlockListForUndo(ElementBlock* first, bool restore) {
     for (ElementBlock* block = first; block != nullptr; block = block->next) {
         RecordBlockForUndo(block, restore);
@@ -433,12 +493,17 @@ void UndoLastStep() {
     try {
         gInsertionBank = kSelectedStagingBank;
         uint32_t deleted = 0;
+        uint32_t reselected = 0;
         for (auto it = step->entries.rbegin(); it != step->entries.rend(); ++it) {
+            reselected +=
+                MoveSelectionBack(it->selectedList, it->layer, kSelectedBank, kUnselectedBank);
+            reselected +=
+                MoveSelectionBack(it->deselectedList, it->layer, kUnselectedBank, kSelectedBank);
             deleted += RemoveUndoAdded(*it);
             RestoreUndoBlocks(*it);
         }
         const int32_t onlyLayer = step->entries.size() == 1 ? step->entries.front().layer : 0;
-        if (deleted != 0) {
+        if (deleted != 0 || reselected != 0) {
             gRedrawPending = 1;
         } else {
             PaintStagedData(false);
@@ -447,7 +512,12 @@ void UndoLastStep() {
                                 MoveBankElementsNoUndo(kSelectedBank, kSelectedStagingBank);
         std::string verb = merged != 0 ? "restored" : "undone";
         if (onlyLayer != 0) verb += " (layer=" + std::to_string(onlyLayer) + ")";
-        ReportElementCount(verb.c_str(), merged != 0 ? merged : deleted);
+        const uint32_t changed = merged != 0 ? merged : deleted != 0 ? deleted : reselected;
+        if (deleted == 0 && merged == 0 && reselected != 0) {
+            ReportElementCount("moved back", reselected);
+        } else {
+            ReportElementCount(verb.c_str(), changed);
+        }
         ReplaySnapshot(*step);
         RestoreLayerRecords(*step);
     } catch (const std::bad_alloc&) {

@@ -50,6 +50,10 @@ struct UndoLayerEntry {
     int32_t layer = 0;
     ElementBlock* removeList = nullptr;   // copies of what the step added
     ElementBlock* restoreList = nullptr;  // copies of what it changed or removed
+    // Copies of what the step moved into and out of the selection; undo moves
+    // those elements back to the bank they came from.
+    ElementBlock* selectedList = nullptr;
+    ElementBlock* deselectedList = nullptr;
 };
 
 // A layer's attributes as they were before a step changed them.
@@ -107,6 +111,10 @@ void SaveElementForUndo(const void* node = nullptr);
 // such, with their nested data when restore is set.
 void RecordBlockForUndo(ElementBlock* block, bool restore);
 void RecordBlockListForUndo(ElementBlock* first, bool restore);
+// Copies every element of the block into the open step as elements that move
+// into (intoSelection) or out of the selection, so that undo moves them back
+// instead of deleting them. Step-and-repeat blocks are copied as such.
+void RecordSelectionMoveForUndo(ElementBlock* block, bool intoSelection);
 // Copies the snapshot's bytes into the open step (one snapshot per step);
 // kinds above 4 are ignored.
 void SaveUndoSnapshot(uint8_t kind, const void* data);

@@ -7,6 +7,7 @@
 #include "app/commands/command_table.h"
 #include "app/document.h"
 #include "app/options_file.h"
+#include "app/tools/tool_state.h"
 #include "app/ui/main_frame.h"
 #include "display/view_flags.h"
 #include "engine/apertures/aperture_table.h"
@@ -109,6 +110,8 @@ bool RunState(const StepArgs&, StepContext&) {
     std::printf("state centre %d,%d\n", engine::gViewCentre.x, engine::gViewCentre.y);
     std::printf("state cursor %d,%d\n", engine::gCursorPos.x, engine::gCursorPos.y);
     std::printf("state view-flags 0x%02X\n", display::gViewFlags);
+    std::printf("state tool %d previous %d step %d\n", app::gCurrentTool, app::gPreviousTool,
+                app::gToolStep);
     if (app::gDocument != nullptr) {
         std::printf("state document %s modified %d\n",
                     QuoteText(app::DocumentPathOrTitle()).c_str(),

@@ -223,4 +223,23 @@ TEST_F(ChainSearchTest, AUserAbortChangesNothing) {
     EXPECT_TRUE(gChainEnds.empty());
 }
 
+// Guards against undo deleting what a selection moved: the chain's elements
+// change banks, and undo moves them back where they were, both ways.
+TEST_F(ChainSearchTest, UndoMovesTheChainBackInsteadOfDeletingIt) {
+    AddForkedPath();
+    gCursorPos = {0, 0};
+    for (int bank : {0, 1}) {
+        RunChainTool(bank, true);
+        ASSERT_EQ(Elements(1 - bank, 1), 4) << bank;
+        ASSERT_TRUE(CanUndo());
+        UndoLastStep();
+        EXPECT_EQ(Elements(bank, 1), 4) << bank;
+        EXPECT_EQ(Elements(1 - bank, 1), 0) << bank;
+        EXPECT_EQ(gElementCounts[1][kTraceKind], 4u) << bank;
+        EXPECT_TRUE(StagingEmpty());
+        EXPECT_EQ(shell.LastStatus(), "4 elements moved back") << bank;
+        if (bank == 0) RunChainTool(0, true);  // selected again, then deselected by the chain
+    }
+}
+
 }  // namespace chaintest

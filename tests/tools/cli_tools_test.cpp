@@ -1,0 +1,179 @@
+// The view's mouse tools driven through the batch driver's command, mouse,
+// key and state steps on the headless program: the tool rows, the tools'
+// prompts and steps, the drawing modes and the selections, checked in the
+// job's dump.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "tests/tools/cli_fixture.h"
+
+namespace {
+
+using tooltest::RunResult;
+
+class CliToolsTest : public tooltest::CliFixture {
+  protected:
+    CliToolsTest()
+        : CliFixture({"ASAN_OPTIONS=detect_leaks=0:exitcode=86", "XDG_CONFIG_HOME=config"}) {}
+
+    // The steps on a new job in a 400 x 300 view.
+    RunResult Shell(std::vector<std::string> steps) {
+        steps.insert(steps.begin(), {"--view", "400x300"});
+        return Run(steps);
+    }
+    // mouse down and up at a world point.
+    static std::vector<std::string> Click(const std::string& at) {
+        return {"mouse", "down", at, "mouse", "up", at};
+    }
+    static std::vector<std::string> Steps(std::initializer_list<std::vector<std::string>> parts) {
+        std::vector<std::string> all;
+        for (const auto& part : parts) all.insert(all.end(), part.begin(), part.end());
+        return all;
+    }
+    static std::vector<std::string> Traces(const RunResult& r) {
+        return LinesStarting(r, "trace ");
+    }
+};
+
+TEST_F(CliToolsTest, AnOrthogonalTraceSnapsToTheNearestDirection) {
+    struct Case {
+        const char* cursor;
+        const char* trace;
+    };
+    const Case cases[] = {
+        {"10000,4000", "trace 1 D10 0 0 10000 0"},    // under 22.5 degrees: horizontal
+        {"10000,25000", "trace 1 D10 0 0 0 25000"},   // over 67.5 degrees: vertical
+        {"10000,5000", "trace 1 D10 0 0 5000 5000"},  // between: 45 degrees, the shorter leg
+        {"-8000,-9000", "trace 1 D10 0 0 -8000 -8000"}, {"0,7000", "trace 1 D10 0 0 0 7000"},
+    };
+    for (const Case& c : cases) {
+        const RunResult r = Shell(Steps({{"command", "32820"},
+                                         Click("0,0"),
+                                         {"mouse", "move", c.cursor},
+                                         Click(c.cursor),
+                                         {"dump"}}));
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_EQ(Traces(r), std::vector<std::string>{c.trace}) << c.cursor;
+    }
+}
+
+TEST_F(CliToolsTest, APolylineEndsWhereItIsClickedTwice) {
+    const RunResult r = Shell(Steps({{"command", "32819"},
+                                     Click("0,0"),
+                                     Click("10000,0"),
+                                     Click("10000,20000"),
+                                     {"state"},
+                                     Click("10000,20000"),
+                                     {"state", "dump"}}));
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    // Newest first in the database.
+    EXPECT_EQ(Traces(r), (std::vector<std::string>{"trace 1 D10 10000 0 10000 20000",
+                                                   "trace 1 D10 0 0 10000 0"}));
+    EXPECT_EQ(LinesStarting(r, "state tool "),
+              (std::vector<std::string>{"state tool 32819 previous 0 step 1",
+                                        "state tool 32819 previous 0 step 0"}));
+}
+
+TEST_F(CliToolsTest, ADrawnRectangleIsFourTracesOfItsPathAndAFlatOneIsRefused) {
+    const RunResult r = Shell(Steps({{"command", "32877"},
+                                     Click("0,0"),
+                                     Click("20000,10000"),
+                                     Click("0,0"),
+                                     Click("30000,0"),
+                                     {"dump"}}));
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    // The path runs from the second corner round to it again; the last leg
+    // went in first, so it is listed last.
+    EXPECT_EQ(Traces(r), (std::vector<std::string>{
+                             "trace 1 D10 20000 10000 0 10000", "trace 1 D10 0 10000 0 0",
+                             "trace 1 D10 0 0 20000 0", "trace 1 D10 20000 0 20000 10000"}));
+}
+
+TEST_F(CliToolsTest, ChoosingTheCurrentToolAgainEndsItAndSomeToolsNeedData) {
+    const RunResult r = Shell(Steps({{"command", "32814", "command", "32837", "command", "32819",
+                                      "state", "command", "32819", "state"}}));
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(LinesStarting(r, "state tool "),
+              (std::vector<std::string>{"state tool 32819 previous 0 step 0",
+                                        "state tool 0 previous 0 step 0"}));
+    // Selection and Break Traces work on elements: an empty job has none.
+    const RunResult dump = Shell({"command", "32814", "command", "32837", "dump"});
+    EXPECT_EQ(LinesStarting(dump, "message \"command "),
+              (std::vector<std::string>{"message \"command 32814 is disabled\"",
+                                        "message \"command 32837 is disabled\""}));
+}
+
+TEST_F(CliToolsTest, EachStepShowsItsPrompt) {
+    struct Case {
+        const char* tool;
+        std::vector<std::string> clicks;
+        const char* prompt;
+    };
+    const Case cases[] = {
+        {"32823", {}, "Pick circle center"},
+        {"32823", {"0,0"}, "Pick a point on circumference"},
+        {"32824", {"0,0"}, "Pick second arc point"},
+        {"32824", {"0,0", "10000,0"}, "Pick third arc point"},
+        {"32827", {"0,0", "10000,0"}, "Pick chord end point"},
+        {"32877", {"0,0"}, "Select second corner"},
+        {"33030", {}, "Pick the starting point of measurement"},
+        {"32820", {}, "Insert horizontal and vertical traces"},  // its own prompt
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> steps{"command", c.tool};
+        for (const std::string& at : c.clicks) {
+            const auto click = Click(at);
+            steps.insert(steps.end(), click.begin(), click.end());
+        }
+        steps.push_back("status");
+        const RunResult r = Shell(steps);
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_EQ(LinesStarting(r, "status 0 "),
+                  std::vector<std::string>{"status 0 \"" + std::string(c.prompt) + "\""})
+            << c.tool << " after " << c.clicks.size() << " clicks";
+    }
+}
+
+TEST_F(CliToolsTest, ACircleAndAThreePointArcGoInAsArcs) {
+    const RunResult r = Shell(Steps({{"command", "32823"},
+                                     Click("0,0"),
+                                     Click("30000,0"),
+                                     {"command", "32824"},
+                                     Click("0,0"),
+                                     Click("10000,10000"),
+                                     Click("20000,0"),
+                                     {"dump"}}));
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const std::vector<std::string> arcs = LinesStarting(r, "arc ");
+    ASSERT_EQ(arcs.size(), 2u) << r.out;
+    // The circle about its centre through the second click; the arc about the
+    // centre of its three points.
+    EXPECT_NE(std::find(arcs.begin(), arcs.end(), "arc 1 D10 0 0 30000 0 30000 0"), arcs.end())
+        << r.out;
+    EXPECT_EQ(
+        std::count_if(arcs.begin(), arcs.end(),
+                      [](const std::string& a) { return a.rfind("arc 1 D10 10000 0 ", 0) == 0; }),
+        1)
+        << r.out;
+}
+
+TEST_F(CliToolsTest, AFrameDraggedWithTheSelectionToolSelectsWhatLiesInIt) {
+    const RunResult r =
+        Shell(Steps({{"command", "32819"},
+                     Click("0,0"),
+                     Click("100000,0"),
+                     Click("100000,0"),
+                     Click("0,500000"),
+                     Click("100000,500000"),
+                     Click("100000,500000"),
+                     {"command", "32814", "mouse", "down", "-20000,-20000", "mouse", "move",
+                      "150000,100000", "mouse", "up", "150000,100000", "dump"}}));
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(Traces(r), (std::vector<std::string>{"trace 1 D10 0 500000 100000 500000",
+                                                   "trace 1 D10 0 0 100000 0 sel"}));
+}
+
+}  // namespace
