@@ -115,9 +115,8 @@ CommandRows FrameBarCommandRows() {
 }  // namespace
 
 const CommandTarget& FrameCommands() {
-    static const CommandTarget target =
-        MakeCommandTarget("frame", {FrameBarCommandRows(), FrameOptionCommandRows(),
-                                     ToolCommandRows()});
+    static const CommandTarget target = MakeCommandTarget(
+        "frame", {FrameBarCommandRows(), FrameOptionCommandRows(), ToolCommandRows()});
     return target;
 }
 
