@@ -70,10 +70,11 @@ bool GuessTypeByTemplates(std::string* typeOut, const std::string& listPath) {
 
 void InstallWizardHooks() {
     // A hook that is set already (a test's own answer) is left alone.
-    if (convert::GuessTypeByTemplatesHook.IsSet()) return;
-    convert::GuessTypeByTemplatesHook.Set([](std::string& typeName, const std::string& path) {
-        return GuessTypeByTemplates(&typeName, path);
-    });
+    if (!convert::GuessTypeByTemplatesHook.IsSet())
+        convert::GuessTypeByTemplatesHook.Set([](std::string& typeName, const std::string& path) {
+            return GuessTypeByTemplates(&typeName, path);
+        });
+    if (!convert::RunApertureWizardHook.IsSet()) convert::RunApertureWizardHook.Set(RunWizardSheet);
 }
 
 namespace {

@@ -339,6 +339,7 @@ int HeadlessBackend::RunPropertySheet(ui::PropertySheet& sheet) {
     opened.caption = sheet.GetText();
     record_.Add(std::move(opened));
     if (sheet.PageCount() == 0) return ui::IDCANCEL;
+    if (sheet.IsWizard()) return RunWizard(sheet);
     std::optional<DialogAnswer> answer = script_.TakeDialog();
     if (!answer) return ui::IDCANCEL;
     ui::Dialog& page = sheet.Page(sheet.ActivePage());
@@ -365,6 +366,49 @@ int HeadlessBackend::RunPropertySheet(ui::PropertySheet& sheet) {
         if (taken) return ui::IDOK;
     }
     return ui::IDCANCEL;
+}
+
+// A wizard takes one answer for each page it shows: the values go to the page
+// in front, then the presses (Back, Next, Finish, the page's own buttons) run
+// in order. A press that moves to another page ends that answer; the next
+// answer is for the new page. Without an answer the wizard is cancelled.
+int HeadlessBackend::RunWizard(ui::PropertySheet& sheet) {
+    int shown = -1;
+    auto notePage = [&] {
+        if (sheet.ActivePage() == shown) return;
+        shown = sheet.ActivePage();
+        // Plain dialogs as pages are not announced (a sheet of option pages).
+        if (dynamic_cast<ui::PropertyPage*>(&sheet.Page(shown)) == nullptr) return;
+        Entry entry;
+        entry.kind = Shown::Page;
+        entry.id = sheet.Page(shown).TemplateId();
+        entry.caption = sheet.Page(shown).GetText();
+        record_.Add(std::move(entry));
+    };
+    notePage();
+    while (!sheet.HasEnded()) {
+        std::optional<DialogAnswer> answer = script_.TakeDialog();
+        if (!answer) return ui::IDCANCEL;
+        ui::Dialog& page = sheet.Page(sheet.ActivePage());
+        const int before = sheet.ActivePage();
+        for (const ControlValue& value : answer->values) SetValue(page, value);
+        for (const ControlRef& press : answer->presses) {
+            if (press.id == ui::IDCANCEL) return ui::IDCANCEL;
+            if (press.id == ui::ID_WIZNEXT) {
+                sheet.WizardNext();
+            } else if (press.id == ui::ID_WIZBACK) {
+                sheet.WizardBack();
+            } else if (press.id == ui::ID_WIZFINISH || press.id == ui::IDOK) {
+                sheet.WizardFinish();
+            } else if (!page.NotePressed(press.id)) {
+                ScriptError("sheet page " + std::to_string(page.TemplateId()) + " has no button " +
+                            Describe(press));
+            }
+            if (sheet.HasEnded() || sheet.ActivePage() != before) break;
+        }
+        notePage();
+    }
+    return sheet.Result();
 }
 
 int HeadlessBackend::ShowMessageBox(const ui::MessageBoxRequest& request) {

@@ -103,6 +103,7 @@ class HeadlessBackend : public ui::Backend {
 
   private:
     void ScriptError(const std::string& text);
+    int RunWizard(ui::PropertySheet& sheet);
     void RunFirstPosted();
     // extend: a further value for an extended list already given one in the
     // same answer, which adds its item to the selection.

@@ -47,6 +47,8 @@ std::string Entry::Line() const {
             return "menu -> " + (id != 0 ? std::to_string(id) : std::string("none"));
         case Shown::Sheet:
             return "sheet " + QuoteText(caption);
+        case Shown::Page:
+            return "page " + std::to_string(id) + " " + QuoteText(caption);
         case Shown::Script:
             return "script: " + text;
     }

@@ -18,6 +18,7 @@ enum class Shown {
     Chooser,    // a file, folder or colour chooser (text: its kind, caption: its title)
     Popup,      // a popup menu: the id chosen, 0 for none
     Sheet,      // a property sheet opened: caption
+    Page,       // a wizard's page came to the front: id (its template), caption
     Script,     // a script answer that could not be applied
 };
 

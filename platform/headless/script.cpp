@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "platform/core/numbers.h"
+#include "platform/ui/property_sheet.h"
 
 namespace headless {
 
@@ -17,6 +18,7 @@ ControlRef ParseControlRef(const std::string& text) {
         {"IDYES", ui::IDYES},     {"IDNO", ui::IDNO},         {"IDRETRY", ui::IDRETRY},
         {"IDABORT", ui::IDABORT}, {"IDIGNORE", ui::IDIGNORE}, {"IDCLOSE", ui::IDCLOSE},
         {"retry", ui::IDRETRY},   {"abort", ui::IDABORT},     {"ignore", ui::IDIGNORE},
+        {"back", ui::ID_WIZBACK}, {"next", ui::ID_WIZNEXT},   {"finish", ui::ID_WIZFINISH},
     };
     for (const Named& named : kNamed) {
         if (text == named.name) return ControlRef{named.id, ""};

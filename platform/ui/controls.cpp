@@ -372,6 +372,13 @@ int ListView::InsertColumn(int index, std::string_view heading, int width) {
     return index;
 }
 
+void ListView::DeleteAllColumns() {
+    columns_.clear();
+    rows_.clear();
+    selected_ = -1;
+    NotifyPeer(Change::Items);
+}
+
 const ListView::Column& ListView::ColumnAt(int index) const {
     static const Column kNone;
     return InRange(index, ColumnCount()) ? columns_[static_cast<std::size_t>(index)] : kNone;

@@ -267,6 +267,8 @@ class ListView : public Window {
         int width = 0;
     };
     int InsertColumn(int index, std::string_view heading, int width);
+    // Removes every column and row.
+    void DeleteAllColumns();
     int ColumnCount() const { return static_cast<int>(columns_.size()); }
     const Column& ColumnAt(int index) const;
 

@@ -9,6 +9,7 @@
 
 #include "tests/convert/zip_writer.h"
 #include "tests/tools/cli_fixture.h"
+#include "tests/wizard/punch_list_sample.h"
 
 namespace {
 
@@ -54,6 +55,25 @@ TEST_F(KestreliteCliTest, ACadenceReportConvertsWithTheUnitsGivenInTheOptions) {
         names.push_back(e.path().filename());
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"board.env", "board.rep"}));
+}
+
+TEST_F(KestreliteCliTest, TheWizardReplaysAStoredTemplateAndFinishWritesItsEnvironmentFile) {
+    folder.Write("mill7.rep", punchlist::kReport);
+    folder.Write("types/Mill Punch.wzd", punchlist::kTemplateFile);
+    const tooltest::RunResult r = RunLibrary(
+        {"wizard", "mill7.rep", "--template", "types/Mill Punch.wzd", "--out", "mill7.env"});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    const std::vector<std::string> out = r.OutLines();
+    ASSERT_FALSE(out.empty()) << r.out;
+    EXPECT_EQ(out[0], "result 1");
+    EXPECT_EQ(testsupport::TempFolder::Read(folder / "mill7.env"), punchlist::kEnvironment);
+    // The sheet stopped on its last step, where the scripted Finish took it.
+    EXPECT_NE(r.out.find("shown page 10167 \"Aperture File Wizard - Step 5 of 5\""),
+              std::string::npos)
+        << r.out;
+
+    // Without a template file the step fails before the library runs.
+    EXPECT_EQ(RunLibrary({"wizard", "mill7.rep", "--template", "types/none.wzd"}).exitCode, 2);
 }
 
 TEST_F(KestreliteCliTest, WithoutTheUnitsTheUnansweredQuestionEndsTheConversion) {

@@ -162,6 +162,7 @@ int main(int argc, char** argv) {
         for (const int id : line.boxAnswers) scripted->GetScript().AnswerBox(id);
         for (headless::DialogAnswer& answer : line.dialogAnswers)
             scripted->GetScript().AnswerDialog(std::move(answer));
+        kcli::SetScript(&scripted->GetScript());
     }
 
     platform::SharedLibrary library;

@@ -1,11 +1,19 @@
 #include "tools/kestrelite-cli/steps.h"
 
+#include <stdlib.h>
+
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
+#include <system_error>
 
 #include "platform/core/paths.h"
+#include "platform/core/settings.h"
+#include "platform/headless/script.h"
+#include "platform/ui/property_sheet.h"
 
 namespace kcli {
 
@@ -13,6 +21,7 @@ namespace {
 
 // The folder the last unzip step made; "delete-dir -" names it.
 std::string gLastUnzipped;
+headless::Script* gScript = nullptr;
 
 std::string ReadWholeFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -174,7 +183,70 @@ bool RunDrillList(const LibraryExports& exports, const StepArgs& args) {
     return result != 0;
 }
 
+// The library's wizard folder for one step: a settings store of the step's
+// own names the folder, so the user's settings stay as they are.
+class ScopedWizardFolder {
+  public:
+    explicit ScopedWizardFolder(const std::string& folder) {
+        if (const char* home = std::getenv("XDG_CONFIG_HOME")) saved_ = home;
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "kestrelite-cli-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr) return;
+        config_ = pattern;
+        ::setenv("XDG_CONFIG_HOME", config_.c_str(), 1);
+        ok_ = platform::SetSettingString(platform::SettingsRoot::LocalMachine, "Software\\Quorvin",
+                                         "Aperture Wizard Directory", folder);
+    }
+    ~ScopedWizardFolder() {
+        if (config_.empty()) return;
+        if (saved_) {
+            ::setenv("XDG_CONFIG_HOME", saved_->c_str(), 1);
+        } else {
+            ::unsetenv("XDG_CONFIG_HOME");
+        }
+        std::error_code ignored;
+        std::filesystem::remove_all(config_, ignored);
+    }
+    bool Ok() const { return ok_; }
+
+  private:
+    std::optional<std::string> saved_;
+    std::string config_;
+    bool ok_ = false;
+};
+
+// The wizard replays a stored template on the report and stops on its last
+// step; a scripted Finish there writes the environment file.
+bool RunWizard(const LibraryExports& exports, const StepArgs& args) {
+    const std::string report = platform::AbsolutePath(args.operands.front());
+    const std::string* stored = args.Option("--template");
+    if (stored == nullptr || !platform::HasExtension(stored->c_str(), "wzd") ||
+        !platform::FileExists(*stored)) {
+        std::fprintf(stderr,
+                     "kestrelite-cli: wizard needs --template NAME.wzd, a file that exists\n");
+        return false;
+    }
+    const std::string path = platform::AbsolutePath(*stored);
+    std::string title(platform::FileNameOf(path));
+    title.resize(title.size() - 4);
+    ScopedWizardFolder folder(platform::FolderOf(path));
+    if (!folder.Ok()) return false;
+    if (gScript != nullptr) {
+        headless::DialogAnswer finish;
+        finish.presses.push_back({ui::ID_WIZFINISH, ""});
+        gScript->AnswerDialog(std::move(finish));
+    }
+    const std::string options =
+        JoinOptions("FileN=" + report + ", FileT=" + title, args.Option("--options"));
+    ConvertRequest request = NewRequest();
+    request.optionsIn = options.c_str();
+    const unsigned char result = exports.kestrelite(&request);
+    return PrintConversion(result, request, "", args.Option("--out"));
+}
+
 }  // namespace
+
+void SetScript(headless::Script* script) { gScript = script; }
 
 const std::string* StepArgs::Option(const std::string& name) const {
     const std::string* value = nullptr;
@@ -232,6 +304,12 @@ const std::vector<StepEntry>& StepTable() {
          RunDeleteDir,
          "delete-dir DIR|- (-: the folder of the last unzip)"},
         {"drill-list", 1, 1, {}, RunDrillList, "drill-list FILE"},
+        {"wizard",
+         1,
+         1,
+         {"--template", "--options", "--out"},
+         RunWizard,
+         "wizard REPORT --template NAME.wzd [--options \"KEY=VALUE, ...\"] [--out FILE.env]"},
     };
     return table;
 }

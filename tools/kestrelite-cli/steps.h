@@ -8,6 +8,10 @@
 
 #include "tools/kestrelite-cli/library_exports.h"
 
+namespace headless {
+class Script;
+}
+
 namespace kcli {
 
 struct StepArgs {
@@ -26,6 +30,10 @@ struct StepEntry {
     StepFunction run;
     const char* usage;
 };
+
+// The headless backend's script, where a step queues answers of its own
+// (null on the wx backend).
+void SetScript(headless::Script* script);
 
 const std::vector<StepEntry>& StepTable();
 const StepEntry* FindStep(const std::string& word);
