@@ -22,6 +22,7 @@ CommandRows DocumentJobCommandRows();
 // Frame target.
 CommandRows FrameOptionCommandRows();
 CommandRows ToolCommandRows();
+CommandRows FrameViewCommandRows();
 
 // Application target.
 

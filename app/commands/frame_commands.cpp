@@ -115,8 +115,12 @@ CommandRows FrameBarCommandRows() {
 }  // namespace
 
 const CommandTarget& FrameCommands() {
-    static const CommandTarget target = MakeCommandTarget(
-        "frame", {FrameBarCommandRows(), FrameOptionCommandRows(), ToolCommandRows()});
+    static const CommandTarget target = MakeCommandTarget("frame", {
+                                                                       FrameBarCommandRows(),
+                                                                       FrameOptionCommandRows(),
+                                                                       ToolCommandRows(),
+                                                                       FrameViewCommandRows(),
+                                                                   });
     return target;
 }
 

@@ -1,0 +1,140 @@
+// The main frame's commands on the whole selection and the layers'
+// visibility, and the Selection Options dialog: what each changes and what it
+// leaves alone.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/commands/frame_view.h"
+#include "app/dialogs/selection_options.h"
+#include "app/ui/bar_readouts.h"
+#include "app/ui/layer_list.h"
+#include "app/ui/net_filter.h"
+#include "engine/apertures/aperture_table.h"
+#include "engine/core/program_options.h"
+#include "engine/job/apply_walker.h"
+#include "engine/job/element_database.h"
+#include "engine/job/layer_set.h"
+#include "engine/job/layer_table.h"
+#include "engine/job/undo.h"
+#include "tests/app/edit_fixture.h"
+
+namespace {
+
+using engine::kSelectedBank;
+using engine::kUnselectedBank;
+using engine::Point;
+
+class FrameViewCommandsTest : public testsupport::EditCommandTest {
+  protected:
+    void SetUp() override {
+        EditCommandTest::SetUp();
+        slot_ = DefineRound(10, 1000);
+    }
+    static void Hide(int layer) {
+        engine::LayerRecordOf(layer).flags &= static_cast<std::uint8_t>(~engine::kLayerVisible);
+    }
+    int slot_ = 0;
+};
+
+TEST_F(FrameViewCommandsTest, InvertSelectionSwapsTheVisibleElementsWithoutAnUndoStep) {
+    AddPad(kSelectedBank, 1, slot_, 0, 0);
+    AddPad(kUnselectedBank, 1, slot_, 1000, 0);
+    AddPad(kUnselectedBank, 2, slot_, 2000, 0);
+    AddPad(kSelectedBank, 3, slot_, 3000, 0);
+    Hide(3);
+    const size_t steps = engine::gUndoStack.size();
+
+    ASSERT_TRUE(Run(app::kInvertSelectionCommand));
+    EXPECT_EQ(Shell().LastStatus(), "3 elements inverted");
+    EXPECT_EQ(PadPoints(kSelectedBank, 1), (std::vector<Point>{{1000, 0}}));
+    EXPECT_EQ(PadPoints(kUnselectedBank, 1), (std::vector<Point>{{0, 0}}));
+    EXPECT_EQ(PadPoints(kSelectedBank, 2), (std::vector<Point>{{2000, 0}}));
+    EXPECT_EQ(PadPoints(kSelectedBank, 3), (std::vector<Point>{{3000, 0}}));  // hidden: kept
+    EXPECT_EQ(engine::gUndoStack.size(), steps);
+}
+
+TEST_F(FrameViewCommandsTest, SelectAllAndClearReportTheirCountAndNeedData) {
+    EXPECT_FALSE(Enabled(57642));
+    EXPECT_FALSE(Enabled(1232));
+    EXPECT_FALSE(Enabled(app::kInvertSelectionCommand));
+    AddPad(kUnselectedBank, 1, slot_, 0, 0);
+    AddPad(kUnselectedBank, 2, slot_, 0, 0);
+    ASSERT_TRUE(Run(57642));
+    EXPECT_EQ(Shell().LastStatus(), "2 elements selected");
+    EXPECT_EQ(CountNodes(kSelectedBank, 1) + CountNodes(kSelectedBank, 2), 2);
+    ASSERT_TRUE(Run(1232));
+    EXPECT_EQ(Shell().LastStatus(), "2 elements deselected");
+    EXPECT_EQ(CountNodes(kUnselectedBank, 1) + CountNodes(kUnselectedBank, 2), 2);
+}
+
+TEST_F(FrameViewCommandsTest, LayersWithSelectionAreTheOnlyOnesLeftVisible) {
+    EXPECT_FALSE(Enabled(33223));
+    AddPad(kSelectedBank, 2, slot_, 0, 0);
+    AddPad(kSelectedBank, 7, slot_, 0, 0);
+    AddPad(kUnselectedBank, 3, slot_, 0, 0);
+    ASSERT_TRUE(Run(33223));
+    for (int layer = 1; layer <= 9; ++layer) {
+        SCOPED_TRACE(layer);
+        EXPECT_EQ(engine::IsLayerVisible(layer), layer == 2 || layer == 7);
+    }
+}
+
+class SelectionOptionsTest : public FrameViewCommandsTest {
+  protected:
+    void Answer(std::vector<std::pair<int, std::string>> values, std::vector<int> presses) {
+        headless::DialogAnswer answer;
+        for (auto& [id, value] : values) answer.values.push_back({{id, ""}, value});
+        for (int id : presses) answer.presses.push_back({id, ""});
+        Script().AnswerDialog(std::move(answer));
+    }
+};
+
+TEST_F(SelectionOptionsTest, OkWithoutChangesLeavesEverySetting) {
+    engine::SetCurrentDCode(10);
+    const std::uint8_t tools = engine::gOptions.gToolOptions();
+    const std::uint8_t allLayers = engine::gAllLayersMode;
+    const std::uint8_t inside = engine::gApplyInside;
+    const std::uint8_t netOff = app::gNetFilterOff;
+    Answer({}, {ui::IDOK});
+    ASSERT_TRUE(Run(32996));
+    EXPECT_EQ(engine::gOptions.gToolOptions(), tools);
+    EXPECT_EQ(engine::gAllLayersMode, allLayers);
+    EXPECT_EQ(engine::gApplyInside, inside);
+    EXPECT_EQ(app::gNetFilterOff, netOff);
+    EXPECT_EQ(engine::CurrentDCode(), 10);
+    EXPECT_EQ(engine::gCurrentLayer, 1);
+}
+
+TEST_F(SelectionOptionsTest, OkStoresEachSetting) {
+    using D = app::CSelectionOptions;
+    Answer({{D::kCurrentLayerOnly, "1"},
+            {D::kCurrentDCodeOnly, "0"},
+            {D::kInsideRadio + 0, "0"},
+            {1111, "1"},
+            {D::kEndPointsOnly, "1"},
+            {D::kDCodeEdit, "12"},
+            {D::kLayerCombo, app::LayerComboItemText(4)},
+            {D::kSpecialCombo, app::SpecialSelectionItems()[2]}},
+           {ui::IDOK});
+    ASSERT_TRUE(Run(32996));
+    EXPECT_EQ(engine::gAllLayersMode, 0);
+    EXPECT_EQ(engine::gApplyInside, 0);
+    EXPECT_NE(engine::gOptions.gToolOptions() & 0x02, 0);
+    EXPECT_EQ(engine::CurrentDCode(), 12);  // defined as it was made current
+    EXPECT_EQ(engine::gCurrentLayer, 4);
+    EXPECT_EQ(app::gSpecialSelection, 2);
+}
+
+TEST_F(SelectionOptionsTest, ARefusedDCodeKeepsTheDialogOpenWithTheLayerAlreadyCurrent) {
+    using D = app::CSelectionOptions;
+    Answer({{D::kDCodeEdit, "3"}, {D::kLayerCombo, app::LayerComboItemText(6)}},
+           {ui::IDOK, ui::IDCANCEL});
+    ASSERT_TRUE(Run(32996));
+    EXPECT_EQ(engine::gCurrentLayer, 6);
+    EXPECT_NE(engine::CurrentDCode(), 3);
+    EXPECT_FALSE(BoxTexts().empty() && Shell().LastErrorBox().empty());
+}
+
+}  // namespace
