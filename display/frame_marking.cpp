@@ -29,6 +29,16 @@ void NormalizeFrame() {
     if (f.y2 < f.y1) f.y1 = f.y2;
 }
 
+bool SetFrameRect(const Segment& box) {
+    if (box.x1 > box.x2 || box.y1 > box.y2) return false;
+    EndFrameMarking();
+    DrawFrameOutlineHook();
+    engine::gFrame = box;
+    NormalizeFrame();
+    DrawFrameOutlineHook();
+    return true;
+}
+
 void SetFrameMarkMode(std::uint8_t mode) {
     ShowCursorCross(false);
     gFrameMarkMode = gFrameMarkMode == mode ? std::uint8_t{kFrameMarkOff} : mode;

@@ -23,6 +23,10 @@ extern engine::Point gFrameAnchor;  // the anchor of the rectangle mode
 void ClampToRange(engine::Segment& s);
 // ClampToRange (gFrame); then where x2 < x1, x1 = x2; where y2 < y1, y1 = y2.
 void NormalizeFrame();
+// A normalized box becomes the frame: marking ends, the outline is erased,
+// gFrame = box clamped (NormalizeFrame), the outline drawn again. False,
+// nothing changed, for a box whose corners are the wrong way round.
+bool SetFrameRect(const engine::Segment& box);
 // Hides the cross; the mode becomes 0 when it already is mode, else mode.
 void SetFrameMarkMode(std::uint8_t mode);
 // SetFrameMarkMode (0), then the cross shown.

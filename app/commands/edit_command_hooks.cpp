@@ -53,6 +53,7 @@ bool MakeRectanglePad(engine::ElementRegister* out, const engine::Segment& box) 
     request.shape.type = engine::kRectangleShape;
     request.shape.sizeX = static_cast<std::int32_t>(width);
     request.shape.sizeY = static_cast<std::int32_t>(height);
+    request.firstDCode = engine::gOptions.gNewElementDCode();
     int slot = 0;
     if (!engine::FindOrMakeAperture(&slot, request)) return false;
     out->Reset();

@@ -5,11 +5,17 @@
 #include <cstdint>
 
 #include "app/commands/command_groups.h"
+#include "app/commands/document_job.h"
+#include "app/commands/edit_command_hooks.h"
 #include "app/commands/frame_view.h"
 #include "app/commands/selection_rule.h"
+#include "app/dialogs/frame_corners.h"
 #include "app/dialogs/selection_options.h"
 #include "app/dialogs/value_entry.h"
 #include "app/dialogs/xy_entry.h"
+#include "app/tools/drawing_tool.h"
+#include "app/tools/measuring.h"
+#include "app/tools/tool_state.h"
 #include "app/ui/view_window.h"
 #include "display/frame_marking.h"
 #include "display/grid.h"
@@ -17,7 +23,9 @@
 #include "display/view_overlays.h"
 #include "display/viewport.h"
 #include "display/zoom.h"
+#include "engine/apertures/aperture_table.h"
 #include "engine/core/messages.h"
+#include "engine/core/program_options.h"
 #include "engine/core/units.h"
 #include "engine/core/view_state.h"
 #include "engine/job/apply_walker.h"
@@ -48,6 +56,13 @@ constexpr CommandId kLayersWithSelectionCommand = 33223;
 constexpr CommandId kGrabLowerLeftCommand = 33059;
 constexpr CommandId kGrabUpperRightCommand = 33095;
 constexpr CommandId kSelectionOptionsCommand = 32996;
+constexpr CommandId kFrameCornersCommand = 33106;
+constexpr CommandId kRelativeOriginCommand = 32907;
+constexpr CommandId kAbsoluteOriginDisplayCommand = 32906;
+constexpr CommandId kRelativeButton = 1271;
+constexpr CommandId kPolarButton = 1738;
+constexpr CommandId kFrameSizedPadCommand = 32876;
+constexpr CommandId kWorkspaceCommand = 33177;
 
 // Frame-corner marking: which corner follows the cursor.
 constexpr std::uint8_t kMarkingLowerLeft = 255;
@@ -155,6 +170,40 @@ void GrabCornerState(CommandId id, CommandState& state) {
 
 void RunSelectionOptions(CommandId) { OnSelectionOptions(); }
 
+void RunRelativeDisplay(CommandId id) {
+    if (id == kRelativeButton) {
+        SetRelativeCoordinates(gRelativeOn == 0);
+        FocusView();
+        return;
+    }
+    SetRelativeCoordinates(id == kRelativeOriginCommand);
+}
+
+void RelativeDisplayState(CommandId id, CommandState& state) {
+    state.radio = (gRelativeOn != 0) == (id == kRelativeOriginCommand);
+}
+
+void RunPolarButton(CommandId) { TogglePolarDisplay(); }
+
+// A pad of the frame's size at its centre, inserted with the chosen D code.
+void InsertFrameSizedPad() {
+    // The D code chosen is where the search for the pad's aperture starts.
+    if (engine::IsApertureSlot(engine::gLastDefinedSlot))
+        engine::gOptions.gNewElementDCode() =
+            engine::gApertureSlots[static_cast<std::size_t>(engine::gLastDefinedSlot)].dcode;
+    engine::ElementRegister pad;
+    if (MakeRectanglePad(&pad, engine::gFrame)) InsertWithCurrentAperture(pad);
+}
+
+void RunFrameSizedPad(CommandId) {
+    ChooseDCodeAndRun(engine::gOptions.gNewElementDCode(), InsertFrameSizedPad, nullptr);
+}
+
+void RunFrameCorners(CommandId id) {
+    CFrameCorners dialog(id == kWorkspaceCommand);
+    dialog.DoModal();
+}
+
 }  // namespace
 
 uint32_t InvertSelection() {
@@ -188,6 +237,13 @@ CommandRows FrameViewCommandRows() {
         {kToggleAllLayersCommand, kToggleAllLayersCommand, RunLayersVisible, nullptr},
         {kLayersWithSelectionCommand, kLayersWithSelectionCommand, RunLayersWithSelection,
          UpdateNeedsSelection},
+        {kFrameCornersCommand, kFrameCornersCommand, RunFrameCorners, nullptr},
+        {kAbsoluteOriginDisplayCommand, kRelativeOriginCommand, RunRelativeDisplay,
+         RelativeDisplayState},
+        {kRelativeButton, kRelativeButton, RunRelativeDisplay, nullptr},
+        {kPolarButton, kPolarButton, RunPolarButton, nullptr},
+        {kFrameSizedPadCommand, kFrameSizedPadCommand, RunFrameSizedPad, nullptr},
+        {kWorkspaceCommand, kWorkspaceCommand, RunFrameCorners, nullptr},
         {kGrabLowerLeftCommand, kGrabLowerLeftCommand, RunGrabCorner, GrabCornerState},
         {kGrabUpperRightCommand, kGrabUpperRightCommand, RunGrabCorner, GrabCornerState},
     };

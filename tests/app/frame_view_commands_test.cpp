@@ -7,12 +7,15 @@
 #include <vector>
 
 #include "app/commands/frame_view.h"
+#include "app/dialogs/frame_corners.h"
 #include "app/dialogs/selection_options.h"
 #include "app/ui/bar_readouts.h"
 #include "app/ui/layer_list.h"
 #include "app/ui/net_filter.h"
 #include "engine/apertures/aperture_table.h"
+#include "engine/apertures/shape_types.h"
 #include "engine/core/program_options.h"
+#include "engine/core/view_state.h"
 #include "engine/job/apply_walker.h"
 #include "engine/job/element_database.h"
 #include "engine/job/layer_set.h"
@@ -135,6 +138,44 @@ TEST_F(SelectionOptionsTest, ARefusedDCodeKeepsTheDialogOpenWithTheLayerAlreadyC
     EXPECT_EQ(engine::gCurrentLayer, 6);
     EXPECT_NE(engine::CurrentDCode(), 3);
     EXPECT_FALSE(BoxTexts().empty() && Shell().LastErrorBox().empty());
+}
+
+TEST_F(SelectionOptionsTest, TheFrameKeepsItsWidthWhenBothXCornersAreEqual) {
+    engine::gFrame = {0, 0, 20000000, 16000000};
+    Answer({{1283, "5000"}, {1284, "0"}, {1285, "5000"}, {1286, "8000"}}, {ui::IDOK});
+    ASSERT_TRUE(Run(33106));
+    EXPECT_EQ(engine::gFrame, (engine::Segment{5000000, 0, 25000000, 8000000}));
+}
+
+TEST_F(SelectionOptionsTest, TheWorkspaceTakesTheDefaultRectangle) {
+    Answer({}, {app::CFrameCorners::kDefaultButton, ui::IDOK});
+    ASSERT_TRUE(Run(33177));
+    EXPECT_EQ(Record().Of(headless::Shown::Dialog).back().caption, "Workspace");
+    const auto ws = engine::gOptions.gWorkspace();
+    EXPECT_EQ((engine::Segment{ws.X1(), ws.Y1(), ws.X2(), ws.Y2()}),
+              (engine::Segment{0, 0, 26000000, 20000000}));
+}
+
+TEST_F(SelectionOptionsTest, AroundAllDataFramesTheShownElements) {
+    AddPad(kUnselectedBank, 1, slot_, 10000, 20000);
+    AddPad(kSelectedBank, 2, slot_, 30000, 50000);
+    Answer({}, {app::CFrameCorners::kAroundDataButton, ui::IDOK});
+    ASSERT_TRUE(Run(33106));
+    // Grown by half of the 1 mil pads.
+    EXPECT_EQ(engine::gFrame, (engine::Segment{9500, 19500, 30500, 50500}));
+}
+
+TEST_F(SelectionOptionsTest, AFrameSizedPadTakesTheChosenDCodeAtTheFramesCentre) {
+    engine::gFrame = {0, 0, 20000, 10000};
+    AnswerTexts({{1320, "20"}});
+    ASSERT_TRUE(Run(32876));
+    std::vector<Point> pads = PadPoints(kUnselectedBank, 1);
+    for (const Point& p : PadPoints(kSelectedBank, 1)) pads.push_back(p);
+    ASSERT_EQ(pads, (std::vector<Point>{{10000, 5000}})) << Shell().Transcript();
+    const engine::ApertureSlot& slot = engine::gApertureSlots[engine::DCodeSlotIndex(20)];
+    EXPECT_EQ(slot.shape.type, engine::kRectangleShape);
+    EXPECT_EQ(slot.shape.sizeX, 20000);
+    EXPECT_EQ(slot.shape.sizeY, 10000);
 }
 
 }  // namespace
