@@ -138,7 +138,7 @@ std::string ElementStatusText(const engine::ElementRegister& element) {
 
 void ShowElementStatus(const engine::ElementRegister* element) {
     if (element == nullptr || element->kind == engine::kNoKind) return;
-    if (element->kind != engine::kPolygonKind) engine::SetCurrentDCode(element->DCodeNumber());
+    engine::SetCurrentDCodeOfElement(element);
     if (element->layer >= 1) engine::MakeLayerCurrent(static_cast<int>(element->layer));
     gAttributeFilter = element->attribute;
     gAttributeFilterChanged = 1;

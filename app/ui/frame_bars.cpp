@@ -195,6 +195,9 @@ void CFrameBar::OnCommand(int id, ui::Notify code) {
                 FocusView();
             }
             return;
+        case kLayerCombo:
+            if (code == ui::Notify::SelChange) OnCurrentLayerComboChange();
+            return;
         case kSpecialSelectionCombo:
             if (code == ui::Notify::SelChange) {
                 SetSpecialSelection(ComboItem(kSpecialSelectionCombo).GetCurSel());

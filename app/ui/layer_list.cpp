@@ -11,6 +11,7 @@
 #include "app/import/aperture_conversion.h"
 #include "app/import/file_kinds.h"
 #include "app/import/import_files.h"
+#include "app/ui/frame_bars.h"
 #include "app/ui/main_frame.h"
 #include "app/ui/view_window.h"
 #include "display/layer_painter.h"
@@ -452,11 +453,43 @@ int MultiSelectVKeyToItem(ui::ListBox& list, ui::Key key, bool ctrl) {
     return -1;
 }
 
-void RefreshLayerBarsRow(int) {
+namespace {
+
+ui::ComboBox* FindLayerCombo(ui::FrameWindow& frame) {
+    for (const ui::FrameBar& bar : frame.Bars()) {
+        ui::Window* found = bar.window != nullptr ? bar.window->FindChild(kLayerCombo) : nullptr;
+        if (found != nullptr && found->Kind() == ui::WindowKind::ComboBox)
+            return static_cast<ui::ComboBox*>(found);
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+ui::ComboBox* CurrentLayerCombo() {
+    return gMainFrame != nullptr ? FindLayerCombo(*gMainFrame) : nullptr;
+}
+
+void OnCurrentLayerComboChange() {
+    ui::ComboBox* combo = CurrentLayerCombo();
+    if (combo == nullptr) return;
+    const int item = combo->GetCurSel();
+    if (item >= 0) engine::MakeLayerCurrent(item + 1);
+    FocusView();
+}
+
+void RefreshLayerBarsRow(int layer) {
     if (gLayerList != nullptr) gLayerList->Refresh();
+    ui::ComboBox* combo = CurrentLayerCombo();
+    if (combo != nullptr && layer >= 1 && layer <= combo->Count()) {
+        combo->SetTextAt(layer - 1, LayerComboItemText(layer));
+        combo->Invalidate();
+    }
 }
 
 void AttachLayerList(ui::FrameWindow& frame) {
+    if (ui::ComboBox* combo = FindLayerCombo(frame))
+        CLayerComboBox(*combo).Fill(true, engine::gCurrentLayer, 1);
     for (const ui::FrameBar& bar : frame.Bars()) {
         ui::Window* found = bar.window != nullptr ? bar.window->FindChild(kLayerListId) : nullptr;
         if (found == nullptr || found->Kind() != ui::WindowKind::ListBox) continue;

@@ -118,10 +118,16 @@ int MultiSelectVKeyToItem(ui::ListBox& list, ui::Key key, bool ctrl);
 void SelectAllItems(ui::ListBox& list);
 void InvertItemSelection(ui::ListBox& list);
 
-// The layer list's repaint and the Layers Table's row when a layer changed.
+// The layer list's repaint, the current-layer combo's item and the Layers
+// Table's row when a layer changed.
 void RefreshLayerBarsRow(int layer);
-// The Layers bar's list box of the frame, when it has one, made the layer list.
+// The Layers bar's list box of the frame, when it has one, made the layer
+// list; the Current Element bar's layer combo filled, the current layer chosen.
 void AttachLayerList(ui::FrameWindow& frame);
+// The frame's current-layer combo, when the frame has one.
+ui::ComboBox* CurrentLayerCombo();
+// A layer chosen in the frame's current-layer combo becomes current.
+void OnCurrentLayerComboChange();
 // The engine's row refresh pointed at RefreshLayerBarsRow.
 void InstallLayerListHooks();
 

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "convert/parser_machinery.h"
 #include "convert/parsers/macro_files.h"
@@ -68,8 +69,14 @@ void ParseProtel() {
     if (ConvertProtelRelief()) return;
     std::uint32_t code = 0;
     gSizeY = gThirdSize = 0.0;
-    int values = ScanText(gLineBuffer, "D%u %80s %lf %lf %lf",
-                          {&code, &gShapeWord, &gSizeX, &gSizeY, &gThirdSize});
+    std::string usage;
+    double rotation = 0.0;
+    int values = ScanText(gLineBuffer, "D%u %80s %lf %lf %lf %80s %lf",
+                          {&code, &gShapeWord, &gSizeX, &gSizeY, &gThirdSize, &usage, &rotation});
+    // The aperture files of Protel for Windows end with the use and the
+    // rotation: a quarter turn gives the aperture its sizes the other way
+    // round.
+    if (values == 7 && std::fmod(std::fabs(rotation), 180.0) == 90.0) std::swap(gSizeX, gSizeY);
     if (values < 3) {
         const std::size_t colon = gLineBuffer.find(':');
         if (colon == std::string::npos) return;

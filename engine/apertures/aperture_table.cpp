@@ -8,6 +8,7 @@
 #include "engine/core/messages.h"
 #include "engine/core/units.h"
 #include "engine/geometry/segment.h"
+#include "engine/job/element_register.h"
 
 namespace engine {
 
@@ -428,6 +429,10 @@ int NextFreeOrReusableDCode(int from) {
 void SetCurrentDCode(int dcode) {
     if (dcode == 0) return;
     gCurrentDCodeEntry = DCodeDirectoryLowerBoundPosition(dcode);
+}
+
+void SetCurrentDCodeOfElement(const ElementRegister* element) {
+    if (element != nullptr) SetCurrentDCode(element->DCodeNumber());
 }
 
 bool SelectDCode(int dcode) {

@@ -31,6 +31,8 @@ enum ApertureSlotFlag : uint16_t {
     kSlotPolarity = 0x0100,         // polygon-outline aperture of a polarity change
 };
 
+struct ElementRegister;
+
 struct DCodeEntry {
     int32_t dcode = kDirectoryTerminator;
     int32_t slot = kPolygonSlot;
@@ -195,6 +197,8 @@ int32_t ApertureSmallerExtent(int index);
 
 // gCurrentDCodeEntry = the lower bound of dcode; 0 leaves it unchanged.
 void SetCurrentDCode(int dcode);
+// The same with the D code of the element's aperture (none for a polygon).
+void SetCurrentDCodeOfElement(const ElementRegister* element);
 // DefineDCodeChecked, then SetCurrentDCode.
 bool SelectDCode(int dcode);
 // Copies the shape to gCurrentAperture; false for an undefined shape; else the

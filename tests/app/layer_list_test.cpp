@@ -13,6 +13,7 @@
 #include "app/ui/window_shell.h"
 #include "display/layer_painter.h"
 #include "engine/core/view_state.h"
+#include "engine/job/layer_operations.h"
 #include "engine/job/layer_set.h"
 #include "engine/job/layer_table.h"
 #include "platform/headless/headless_backend.h"
@@ -245,6 +246,20 @@ TEST_F(LayerListTest, ComboFillsWithOrWithoutSame) {
     combo.OnSelChange();
     EXPECT_EQ(combo.SelectedLayer(), 9);
     EXPECT_EQ(engine::gCurrentLayer, 9);
+}
+
+TEST_F(LayerListTest, TheFramesCurrentLayerComboFollowsLayersAndChoosesTheCurrentLayer) {
+    ui::ComboBox& box = bar->AddChild<ui::ComboBox>(1248);
+    engine::SetCurrentLayer(3);
+    app::AttachLayerList(*frame);
+    ASSERT_EQ(box.Count(), 99);
+    EXPECT_EQ(box.GetCurSel(), 2);
+    // A renamed layer shows its new name in its item.
+    engine::SetLayerNameAndRefresh(4, "/boards/inner2.gbr");
+    EXPECT_EQ(box.TextAt(3), " 4) inner2.gbr");
+    box.NoteUserSelect(3);
+    app::OnCurrentLayerComboChange();
+    EXPECT_EQ(engine::gCurrentLayer, 4);
 }
 
 TEST_F(LayerListTest, CtrlAAndCtrlISelectAllAndInvert) {

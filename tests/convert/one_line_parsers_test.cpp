@@ -452,7 +452,11 @@ TEST_F(ParserGoldenTest, Protel) {
                     "D18 rounded 0.080 0.040 0\n"
                     "D19 RELIEF 0.060 0 0 X 0.020 0.012 4\n"
                     "D20 hexagon 0.050 0.050 30\n"
-                    "Item : D21 round (0.050 x 0.050) 0\n",
+                    "Item : D21 round (0.050 x 0.050) 0\n"
+                    // Protel for Windows lines: use and rotation at the end.
+                    "D22   RECTANGULAR 0.098 0.047 0.000 FLASH 270.000\n"
+                    "D23   ROUNDED 0.098 0.047 0.000 FLASH 90.000\n"
+                    "D24   RECTANGULAR 0.098 0.047 0.000 FLASH 180.000\n",
                     "10 0 0.05 0\n"
                     "11 2 0.08 0.04\n"
                     "12 1 0.06 0\n"
@@ -464,8 +468,11 @@ TEST_F(ParserGoldenTest, Protel) {
                     "18 3 0.08 0.04\n"
                     "19 5 0.08 0.012 0.06 4 45\n"
                     "20 14 0.1 2 <hexagon-0.05X0.05R30> 0.1 0.1 \n"
-                    "21 0 0.05 0\n",
-                    10, 2, 2,
+                    "21 0 0.05 0\n"
+                    "22 2 0.047 0.098\n"
+                    "23 3 0.047 0.098\n"
+                    "24 2 0.098 0.047\n",
+                    13, 2, 2,
                     UnrecognizedShapeError(8, "D17 octagon 0.060 0.040 0") +
                         UnrecognizedShapeError(11, "D20 hexagon 0.050 0.050 30")));
 }
