@@ -470,6 +470,19 @@ ui::ComboBox* CurrentLayerCombo() {
     return gMainFrame != nullptr ? FindLayerCombo(*gMainFrame) : nullptr;
 }
 
+void RefreshLayerComboTexts() {
+    ui::ComboBox* combo = CurrentLayerCombo();
+    if (combo == nullptr) return;
+    bool changed = false;
+    for (int i = 0; i < combo->Count(); ++i) {
+        const std::string text = LayerComboItemText(i + 1);
+        if (combo->TextAt(i) == text) continue;
+        combo->SetTextAt(i, text);
+        changed = true;
+    }
+    if (changed) combo->Invalidate();
+}
+
 void OnCurrentLayerComboChange() {
     ui::ComboBox* combo = CurrentLayerCombo();
     if (combo == nullptr) return;

@@ -126,6 +126,8 @@ void RefreshLayerBarsRow(int layer);
 void AttachLayerList(ui::FrameWindow& frame);
 // The frame's current-layer combo, when the frame has one.
 ui::ComboBox* CurrentLayerCombo();
+// The current-layer combo's items renamed after the layers' names.
+void RefreshLayerComboTexts();
 // A layer chosen in the frame's current-layer combo becomes current.
 void OnCurrentLayerComboChange();
 // The engine's row refresh pointed at RefreshLayerBarsRow.

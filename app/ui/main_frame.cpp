@@ -10,6 +10,7 @@
 #include "app/recent_files.h"
 #include "app/ui/bar_readouts.h"
 #include "app/ui/frame_bars.h"
+#include "app/ui/layer_list.h"
 #include "app/ui/menu_search.h"
 #include "app/ui/net_filter.h"
 #include "app/ui/splash.h"
@@ -370,6 +371,7 @@ void SelectCurrentLayerInBars(bool onlyIfChanged) {
 }
 
 void RefreshFrameLayerBars() {
+    RefreshLayerComboTexts();
     SelectCurrentLayerInBars(false);
     CMainFrame* frame = MainFrame();
     CFrameBar* layers = frame != nullptr ? frame->DialogBar(kLayersBarId) : nullptr;

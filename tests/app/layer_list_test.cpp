@@ -257,6 +257,10 @@ TEST_F(LayerListTest, TheFramesCurrentLayerComboFollowsLayersAndChoosesTheCurren
     // A renamed layer shows its new name in its item.
     engine::SetLayerNameAndRefresh(4, "/boards/inner2.gbr");
     EXPECT_EQ(box.TextAt(3), " 4) inner2.gbr");
+    // Names a load gives are taken when the frame's layer bars refresh.
+    engine::SetLayerName(engine::LayerRecordOf(6), "drill.drl");
+    app::RefreshLayerComboTexts();
+    EXPECT_EQ(box.TextAt(5), " 6) drill.drl");
     box.NoteUserSelect(3);
     app::OnCurrentLayerComboChange();
     EXPECT_EQ(engine::gCurrentLayer, 4);
