@@ -111,6 +111,14 @@ class ViewPeer : public WxPeer {
         ShowScrollBars();
     }
 
+    // The model's rectangle is the widget's client area, which classic
+    // scroll bars make smaller than the widget: the size the toolkit gave is
+    // never sent back as a new size, which would shrink the view bar by bar.
+    void Changed(ui::Window& window, ui::Change what) override {
+        if (what == ui::Change::Rect && Writing()) return;
+        WxPeer::Changed(window, what);
+    }
+
   protected:
     void Apply(ui::Change what) override {
         if (what == ui::Change::Content) {

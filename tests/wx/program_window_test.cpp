@@ -35,8 +35,10 @@ namespace fs = std::filesystem;
 // The program runs with its settings in a folder of the test's own.
 class ProgramRun {
   public:
-    ProgramRun(const std::vector<std::string>& args, const fs::path& config) {
+    ProgramRun(const std::vector<std::string>& args, const fs::path& config,
+               const std::vector<std::string>& extraEnv = {}) {
         std::vector<std::string> env{"XDG_CONFIG_HOME=" + config.string(), "GDK_SCALE=1"};
+        env.insert(env.end(), extraEnv.begin(), extraEnv.end());
         for (char** e = environ; *e != nullptr; ++e) {
             const std::string entry = *e;
             if (entry.rfind("XDG_CONFIG_HOME=", 0) != 0 && entry.rfind("GDK_SCALE=", 0) != 0)
@@ -181,13 +183,11 @@ TEST(ProgramWindow, TheViewShowsThePixelsOfTheBatchDriversRender) {
                          std::string(ORBISECT_SOURCE_DIR) + "/samples/sample.gbr", "--layer", "1",
                          "mouse", "move", "700000,1900000", "job-save", job}),
               0);
-    // Scroll bars off (view flags 0): GTK draws their indicators over the view.
-    fs::create_directories(work / "config" / "Quorvin");
-    std::ofstream(work / "config" / "Quorvin" / "current-user.settings")
-        << "[Software\\Quorvin\\Orbisect\\Persistance]\nViewFlags=i:0\n";
     const std::string shot = (work / "frame.png").string();
     {
-        ProgramRun program({job}, work / "config");
+        // Classic scroll bars beside the view (GTK's overlaid ones would
+        // draw over its pixels).
+        ProgramRun program({job}, work / "config", {"GTK_OVERLAY_SCROLLING=0"});
         ASSERT_TRUE(program.Started());
         // The view is painted when two pictures in a row are the same.
         std::vector<std::uint8_t> previous;
