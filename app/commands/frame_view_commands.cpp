@@ -16,6 +16,8 @@
 #include "app/tools/drawing_tool.h"
 #include "app/tools/measuring.h"
 #include "app/tools/tool_state.h"
+#include "app/ui/frame_bars.h"
+#include "app/ui/main_frame.h"
 #include "app/ui/view_window.h"
 #include "display/frame_marking.h"
 #include "display/grid.h"
@@ -33,6 +35,7 @@
 #include "engine/job/layer_operations.h"
 #include "engine/job/layer_set.h"
 #include "engine/job/staging_banks.h"
+#include "platform/core/numbers.h"
 
 namespace app {
 
@@ -109,23 +112,40 @@ void RunGoAbsoluteOrigin(CommandId) {
     FocusView();
 }
 
-// "Move Cursor To": absolute from the origin, or incremental from the cursor.
+// The number a Screen bar read-out shows; 0 without the bar or a number.
+double ReadoutValue(int id) {
+    const CMainFrame* frame = MainFrame();
+    const CFrameBar* bar = frame != nullptr ? frame->DialogBar(kScreenBarId) : nullptr;
+    const ui::Window* field = bar != nullptr ? bar->FindItem(id) : nullptr;
+    double value = 0.0;
+    if (field == nullptr || !platform::ParseDouble(field->GetText(), value)) return 0.0;
+    return value;
+}
+
+// "Move Cursor To": absolute starts from what the read-outs show, incremental
+// from zero. The typed pair is a radius and an angle in degrees in polar
+// display; it is taken from the cursor (incremental) or from the relative
+// origin.
 void RunGoCoordinates(CommandId id) {
     double x = 0.0;
     double y = 0.0;
     if (gMoveCursorMethod == 0) {
-        x = engine::InternalToUser(engine::gCursorPos.x);
-        y = engine::InternalToUser(engine::gCursorPos.y);
+        x = ReadoutValue(kCursorXReadout);
+        y = ReadoutValue(kCursorYReadout);
     }
     CXYEntry ask(nullptr, x, y, nullptr, id == kGoCoordinatesXCommand);
     if (ask.DoModal() != ui::IDOK) return;
-    const engine::Point typed = engine::UserToInternalPoint(ask.x, ask.y);
-    std::int64_t px = typed.x;
-    std::int64_t py = typed.y;
-    if (gMoveCursorMethod != 0) {
-        px += engine::gCursorPos.x;
-        py += engine::gCursorPos.y;
+    engine::Point typed = engine::UserToInternalPoint(ask.x, ask.y);
+    if (IsPolarDisplay()) {
+        if (typed.x < 0) return;  // a radius cannot be negative
+        typed =
+            engine::PolarToPoint(static_cast<std::uint32_t>(typed.x), ask.y * 0.017453292519943295);
     }
+    const engine::Point base = gMoveCursorMethod != 0 ? engine::gCursorPos
+                               : gRelativeOn != 0     ? gRelativeOrigin
+                                                      : engine::Point{0, 0};
+    const std::int64_t px = std::int64_t{typed.x} + base.x;
+    const std::int64_t py = std::int64_t{typed.y} + base.y;
     engine::ClearStatus();
     if (px < -engine::kCoordinateLimit || px > engine::kCoordinateLimit ||
         py < -engine::kCoordinateLimit || py > engine::kCoordinateLimit)

@@ -3,12 +3,15 @@
 // leaves alone.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "app/commands/frame_view.h"
 #include "app/dialogs/frame_corners.h"
 #include "app/dialogs/selection_options.h"
+#include "app/tools/measuring.h"
+#include "app/tools/tool_state.h"
 #include "app/ui/bar_readouts.h"
 #include "app/ui/layer_list.h"
 #include "app/ui/net_filter.h"
@@ -176,6 +179,31 @@ TEST_F(SelectionOptionsTest, AFrameSizedPadTakesTheChosenDCodeAtTheFramesCentre)
     EXPECT_EQ(slot.shape.type, engine::kRectangleShape);
     EXPECT_EQ(slot.shape.sizeX, 20000);
     EXPECT_EQ(slot.shape.sizeY, 10000);
+}
+
+TEST_F(SelectionOptionsTest, GoCoordinatesTakesThePairFromTheOriginTheCursorOrTheRelativeOrigin) {
+    struct Case {
+        const char* name;
+        const char* method;  // the radio of the position method
+        bool relative;
+        bool polar;
+        Point expected;
+    } cases[] = {
+        {"absolute", "1020", false, false, {5000, 7000}},
+        {"incremental", "1021", false, false, {6000, 8000}},
+        {"absolute from the relative origin", "1020", true, false, {105000, 7000}},
+        {"polar: 5 mils at 90 degrees", "1020", false, true, {0, 5000}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::gCursorPos = {1000, 1000};
+        app::gRelativeOn = c.relative ? 1 : 0;
+        app::gRelativeOrigin = c.relative ? Point{100000, 0} : Point{0, 0};
+        if (app::IsPolarDisplay() != c.polar) app::TogglePolarDisplay();
+        Answer({{1011, "5"}, {1013, c.polar ? "90" : "7"}, {std::atoi(c.method), "1"}}, {ui::IDOK});
+        ASSERT_TRUE(Run(1278));
+        EXPECT_EQ(engine::gCursorPos, c.expected);
+    }
 }
 
 }  // namespace
