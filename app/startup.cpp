@@ -4,6 +4,7 @@
 #include "app/commands/arc_conversion.h"
 #include "app/commands/command_router.h"
 #include "app/commands/edit_command_hooks.h"
+#include "app/commands/geometry_commands.h"
 #include "app/dialogs/shared_dialog_hooks.h"
 #include "app/dialogs/undo_memory.h"
 #include "app/document.h"
@@ -29,6 +30,7 @@ bool StartApp() {
     InstallSharedDialogHooks();
     InstallEditCommandHooks();
     InstallToolHooks();
+    InstallGeometryCommandHooks();
     engine::AskUndoMemoryLimitHook.Set(AskUndoMemoryLimit);
     InstallConversionHooks();
     engine::AskEnvFileVersionHook.Set(AskEnvFileVersionIndex);
@@ -45,6 +47,7 @@ void ResetAppModules() {
     ResetMainFrameState();
     ResetToolCommandHooks();
     ResetToolModules();
+    ResetGeometryCommandState();
     display::ResetDisplayModules();
 }
 

@@ -19,6 +19,10 @@ CommandRows DocumentSelectionCommandRows();
 CommandRows DocumentStepRepeatCommandRows();
 CommandRows DocumentJobCommandRows();
 
+// Transfer, Replicate, Center To Frame and Step And Repeat of the selection;
+// Center To Layers, Center To Frame and Move By Displacement of layers.
+CommandRows GeometryDocumentRows();
+
 // Frame target.
 CommandRows FrameOptionCommandRows();
 CommandRows ToolCommandRows();

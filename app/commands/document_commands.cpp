@@ -94,6 +94,7 @@ const CommandTarget& DocumentCommands() {
                                           DocumentSelectionCommandRows(),
                                           DocumentStepRepeatCommandRows(),
                                           DocumentJobCommandRows(),
+                                          GeometryDocumentRows(),
                                       });
     return target;
 }

@@ -1,6 +1,7 @@
 #include "app/tools/tool_command_hooks.h"
 
 #include "engine/core/messages.h"
+#include "engine/geometry/segment.h"
 
 namespace app {
 
@@ -12,6 +13,8 @@ void NotAvailable(const char* command) {
 
 }  // namespace
 
+engine::Hook<engine::Segment()> ToolRectangleHook("ToolRectangle",
+                                                  [] { return engine::EmptyBox(); });
 engine::Hook<void(bool)> MoveOrCopySelectionToCursorHook("MoveOrCopySelectionToCursor",
                                                          [](bool move) {
                                                              NotAvailable(move ? "Move" : "Copy");

@@ -19,4 +19,17 @@ bool ApplyToVisibleSelection(const ElementCallbacks* callbacks);
 // write into the layer being walked (the phase is not looked at).
 bool SetTargetLayer(int32_t layer, int phase = 0);
 
+// The common ending of a selection edit run through the walker. Whatever was
+// staged goes back to its bank (2 to 0, 3 to 1) and is recorded as added in
+// the open undo step, also when the run failed: the walk has already taken the
+// changed or replaced originals out of their banks, and with undo off nothing
+// else would bring them back. ok: a redraw is asked for and the result says
+// whether anything merged; not ok: false.
+bool CommitApplyRun(bool ok);
+// CommitApplyRun; when it merged anything, the count phrase of gApplyCount
+// with the verb ("%d elements moved"). Returns ok.
+bool FinishApplyRun(bool ok, const char* verb);
+// FinishApplyRun with "moved".
+bool FinishMoveRun(bool ok);
+
 }  // namespace engine

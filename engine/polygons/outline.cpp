@@ -133,6 +133,27 @@ Point Outline::NextPoint(uint32_t& index) const {
 
 namespace {
 
+// The distance from an arc vertex's centre to its point.
+double ArcVertexReach(const std::vector<uint32_t>& words, std::size_t at) {
+    const double dx =
+        static_cast<double>(AsCoord(words[at + kArcPointX])) - AsCoord(words[at + kArcCentreX]);
+    const double dy =
+        static_cast<double>(AsCoord(words[at + kArcPointX + 1])) - AsCoord(words[at + kArcCentreY]);
+    return std::hypot(dx, dy);
+}
+
+// A transform that changed the distance from an arc vertex's centre to its
+// point (a scaling) changes its radius word in the same ratio; moves, turns
+// and mirrors leave it as it was.
+void RescaleArcRadius(std::vector<uint32_t>& words, std::size_t at, double before) {
+    const double after = ArcVertexReach(words, at);
+    if (before <= 0 || after == before) return;
+    const double radius =
+        static_cast<double>(std::llround(AsCoord(words[at + kArcRadius]) * (after / before)));
+    const double clamped = radius < 1 ? 1 : radius > 1e9 ? 1e9 : radius;
+    words[at + kArcRadius] = AsWord(static_cast<int32_t>(clamped));
+}
+
 // fn(Point&) on every vertex point and every arc centre of a word array.
 template <typename Fn>
 void ForEachWordPoint(std::vector<uint32_t>& words, Fn&& fn, bool toggleSense) {
@@ -145,9 +166,11 @@ void ForEachWordPoint(std::vector<uint32_t>& words, Fn&& fn, bool toggleSense) {
     };
     while (i + 1 < words.size()) {
         if (words[i] == kArcVertexMarker && i + kArcVertexWords <= words.size()) {
+            const double before = ArcVertexReach(words, i);
             visit(i + kArcCentreX);
             if (toggleSense) words[i + kArcFlags] ^= kArcFlagCounterClockwise;
             visit(i + kArcPointX);
+            RescaleArcRadius(words, i, before);
             i += kArcVertexWords;
         } else {
             visit(i);

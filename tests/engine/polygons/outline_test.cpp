@@ -461,3 +461,42 @@ TEST_F(OutlineTest, NextEdgeElementFillsRegisterGeometryOnly) {
     EXPECT_EQ(reg.arc.quadrantMask, kArcMaskFullCircle);
     EXPECT_EQ(reg.arc.radius, 10);
 }
+
+namespace {
+
+void DoubleX(Point& p) { p.x *= 2; }
+void DoubleBoth(Point& p) {
+    p.x *= 2;
+    p.y *= 2;
+}
+
+// (0, 0) to (0, 10) along the half circle of radius 5 about (0, 5), then back.
+Outline HalfDisc() {
+    const uint32_t w[] = {0, 0, kArcVertexMarker, 0, 5, 5, 1, 0, 10};
+    Outline o;
+    o.SetWords(w, 9, 2);
+    return o;
+}
+
+TEST_F(OutlineTest, ThePointTransformMovesArcRadiiWithTheirPoints) {
+    struct Case {
+        PointTransform transform;
+        uint32_t radius;
+    };
+    const Case cases[] = {
+        {Rotate90, 5},     // turns keep the radius
+        {NegateX, 5},      // so do mirrors
+        {DoubleBoth, 10},  // a scaling scales it
+        {DoubleX, 5},      // the arc's point lies on the centre's vertical: its reach is kept
+    };
+    for (const Case& c : cases) {
+        Outline o = HalfDisc();
+        SetPointTransform(c.transform);
+        o.ApplyPointTransform();
+        SetPointTransform(nullptr);
+        EXPECT_EQ(o.Word(5), c.radius);
+        EXPECT_TRUE(o.IsWellFormed());
+    }
+}
+
+}  // namespace
