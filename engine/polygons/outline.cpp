@@ -156,7 +156,8 @@ void RescaleArcRadius(std::vector<uint32_t>& words, std::size_t at, double befor
 
 // fn(Point&) on every vertex point and every arc centre of a word array.
 template <typename Fn>
-void ForEachWordPoint(std::vector<uint32_t>& words, Fn&& fn, bool toggleSense) {
+void ForEachWordPoint(std::vector<uint32_t>& words, Fn&& fn, bool toggleSense,
+                      bool rescaleRadii = false) {
     std::size_t i = 0;
     auto visit = [&](std::size_t at) {
         Point p{AsCoord(words[at]), AsCoord(words[at + 1])};
@@ -166,11 +167,11 @@ void ForEachWordPoint(std::vector<uint32_t>& words, Fn&& fn, bool toggleSense) {
     };
     while (i + 1 < words.size()) {
         if (words[i] == kArcVertexMarker && i + kArcVertexWords <= words.size()) {
-            const double before = ArcVertexReach(words, i);
+            const double before = rescaleRadii ? ArcVertexReach(words, i) : 0;
             visit(i + kArcCentreX);
             if (toggleSense) words[i + kArcFlags] ^= kArcFlagCounterClockwise;
             visit(i + kArcPointX);
-            RescaleArcRadius(words, i, before);
+            if (rescaleRadii) RescaleArcRadius(words, i, before);
             i += kArcVertexWords;
         } else {
             visit(i);
@@ -192,6 +193,12 @@ void Outline::ApplyTranslation() { Translate(gTranslation); }
 void Outline::ApplyPointTransform() {
     ForEachWordPoint(
         words_, [](Point& p) { gPointTransform(p); }, false);
+}
+
+void Outline::ApplyScalingTransform() {
+    ForEachWordPoint(
+        words_, [](Point& p) { gPointTransform(p); }, false, true);
+    UpdateBounds();
 }
 
 void Outline::ApplyMirrorTransform() {

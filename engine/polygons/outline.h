@@ -124,8 +124,14 @@ class Outline {
     // Adds the offset to the box, every vertex point and every arc centre.
     void Translate(const Point& offset);
     void ApplyTranslation();  // Translate(gTranslation)
-    // gPointTransform on every point and centre; box, flags and senses unchanged.
+    // gPointTransform on every point and centre; box, flags, senses and radius
+    // words unchanged (the painter maps points to pixels and keeps the radius
+    // in world units).
     void ApplyPointTransform();
+    // gPointTransform (a scaling) on every point and centre, each arc radius
+    // word scaled as far as its vertex's distance from its centre changed,
+    // then the box recomputed.
+    void ApplyScalingTransform();
     // gPointTransform on every point and centre, flag bit 1 toggled on every arc
     // vertex, box transformed and normalised.
     void ApplyMirrorTransform();

@@ -114,29 +114,8 @@ uint32_t ConvertBlockNodes(ElementBlock* block) {
 }  // namespace
 
 void ScaleOutlineByUnitScale(engine::Outline& outline) {
-    std::vector<uint32_t> words(outline.Words(), outline.Words() + outline.WordCount());
-    auto transform = [&](std::size_t at) {
-        Point p{static_cast<int32_t>(words[at]), static_cast<int32_t>(words[at + 1])};
-        engine::gPointTransform(p);
-        words[at] = static_cast<uint32_t>(p.x);
-        words[at + 1] = static_cast<uint32_t>(p.y);
-    };
-    std::size_t i = 0;
-    while (i + 1 < words.size()) {
-        if (words[i] == engine::kArcVertexMarker && i + engine::kArcVertexWords <= words.size()) {
-            transform(i + 1);
-            int32_t radius = static_cast<int32_t>(words[i + 3]);
-            engine::ScaleByUnitScale(&radius);
-            words[i + 3] = static_cast<uint32_t>(std::max(radius, 1));
-            transform(i + 5);
-            i += engine::kArcVertexWords;
-        } else {
-            transform(i);
-            i += engine::kStraightVertexWords;
-        }
-    }
     const Segment box = outline.box;
-    outline.SetWords(words.data(), static_cast<uint32_t>(words.size()), outline.VertexCount());
+    outline.ApplyScalingTransform();
     outline.box = box;
 }
 

@@ -478,7 +478,7 @@ Outline HalfDisc() {
     return o;
 }
 
-TEST_F(OutlineTest, ThePointTransformMovesArcRadiiWithTheirPoints) {
+TEST_F(OutlineTest, AScalingMovesArcRadiiWithTheirPoints) {
     struct Case {
         PointTransform transform;
         uint32_t radius;
@@ -492,7 +492,7 @@ TEST_F(OutlineTest, ThePointTransformMovesArcRadiiWithTheirPoints) {
     for (const Case& c : cases) {
         Outline o = HalfDisc();
         SetPointTransform(c.transform);
-        o.ApplyPointTransform();
+        o.ApplyScalingTransform();
         SetPointTransform(nullptr);
         EXPECT_EQ(o.Word(5), c.radius);
         EXPECT_TRUE(o.IsWellFormed());
