@@ -56,6 +56,7 @@ engine::Hook<bool(int, int)> SetDCodeBlankedHook("SetDCodeBlanked", [](int, int)
 });
 
 void ResetToolCommandHooks() {
+    ToolRectangleHook.Reset();
     MoveOrCopySelectionToCursorHook.Reset();
     StretchSelectedTracesHook.Reset();
     MoveVisibleLayersHook.Reset();

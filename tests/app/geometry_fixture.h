@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/commands/command_table.h"
+#include "app/commands/geometry_commands.h"
 #include "engine/core/view_state.h"
 #include "engine/job/element_database.h"
 #include "engine/job/staging_banks.h"
@@ -23,6 +24,7 @@ class GeometryTest : public DialogTest, protected JobBuilder {
   protected:
     void SetUp() override {
         DialogTest::SetUp();
+        app::InstallGeometryCommandHooks();
         shell = std::make_unique<RecordingShell>();
         UseUnits(0);
     }
