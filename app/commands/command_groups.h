@@ -19,7 +19,7 @@ CommandRows DocumentSelectionCommandRows();
 CommandRows DocumentStepRepeatCommandRows();
 CommandRows DocumentJobCommandRows();
 
-// Transfer, Replicate, Center To Frame and Step And Repeat of the selection;
+// Transfer, Replicate, Center To Frame, Scale and Step And Repeat of the selection;
 // Center To Layers, Center To Frame and Move By Displacement of layers.
 CommandRows GeometryDocumentRows();
 

@@ -48,20 +48,10 @@ inline constexpr CommandId kHomePageCommand = 33039;
 
 // ---- Edit: the geometry of the selection and of layers -----------------------------------
 
-inline constexpr CommandId kMoveSelectionCommand = 32831;
-inline constexpr CommandId kCopySelectionCommand = 57634;
-inline constexpr CommandId kMirrorXCommand = 32892;
-inline constexpr CommandId kMirrorYCommand = 32893;
-inline constexpr CommandId kRotateSelectionCommand = 32863;
 inline constexpr CommandId kScaleSelectionCommand = 32865;
 inline constexpr CommandId kCenterSelectionToFrameCommand = 33165;
 inline constexpr CommandId kStepRepeatNewCommand = 32864;
 inline constexpr CommandId kStepRepeatChangeCommand = 33170;
-inline constexpr CommandId kBreakTracesCommand = 32837;
-inline constexpr CommandId kBreakTracesAndReplaceCommand = 33191;
-inline constexpr CommandId kStretchTracesCommand = 33031;
-inline constexpr CommandId kMoveLayersCommand = 32840;
-inline constexpr CommandId kMoveChosenLayersCommand = 33182;
 inline constexpr CommandId kCenterLayerToLayersCommand = 32842;
 inline constexpr CommandId kCenterLayersToFrameCommand = 32928;
 inline constexpr CommandId kMoveLayersByDisplacementCommand = 33101;

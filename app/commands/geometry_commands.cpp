@@ -1,10 +1,12 @@
 // The document's rows of the geometry edits and the tool hooks they serve.
 #include "app/commands/geometry_commands.h"
 
+#include "app/commands/clip_break.h"
 #include "app/commands/command_groups.h"
 #include "app/commands/move_copy_selection.h"
 #include "app/commands/move_layers.h"
 #include "app/commands/step_repeat_commands.h"
+#include "app/commands/transform_selection.h"
 #include "app/dialogs/layer_choice_dialog.h"
 #include "app/tools/tool_command_hooks.h"
 #include "engine/core/shell_services.h"
@@ -46,6 +48,7 @@ void CenterLayerToLayers(CommandId) {
     CenterCurrentLayerToLayers();
 }
 void MoveByDisplacement(CommandId) { MoveLayersByDisplacement(); }
+void Scale(CommandId) { ScaleSelectionCommand(); }
 
 }  // namespace
 
@@ -59,6 +62,7 @@ CommandRows GeometryDocumentRows() {
          UpdateHasSelection},
         {kStepRepeatNewCommand, kStepRepeatNewCommand, StepAndRepeat, UpdateHasSelection},
         {kStepRepeatChangeCommand, kStepRepeatChangeCommand, StepAndRepeat, UpdateHasSelectedGroup},
+        {kScaleSelectionCommand, kScaleSelectionCommand, Scale, UpdateHasSelection},
         {kCenterLayerToLayersCommand, kCenterLayerToLayersCommand, CenterLayerToLayers, nullptr},
         {kCenterLayersToFrameCommand, kCenterLayersToFrameCommand, CenterLayersToFrame, nullptr},
         {kMoveLayersByDisplacementCommand, kMoveLayersByDisplacementCommand, MoveByDisplacement,
@@ -71,12 +75,17 @@ void InstallGeometryCommandHooks() {
     StretchSelectedTracesHook.Set(StretchSelectedTraces);
     MoveVisibleLayersHook.Set(MoveVisibleLayers);
     MoveChosenLayersHook.Set(MoveChosenLayers);
+    AskTransformCenterHook.Set(AskTransformCenter);
+    RotateSelectionHook.Set(RotateSelection);
+    MirrorSelectionHook.Set(MirrorSelection);
+    ClipSelectionToToolRectangleHook.Set(ClipSelectionToToolRectangle);
     engine::ReportLayersMovedHook.Set(ReportLayersMoved);
 }
 
 void ResetGeometryCommandState() {
     ResetMoveCopyState();
     ResetStepRepeatCommandState();
+    ResetTransformSelectionState();
 }
 
 }  // namespace app

@@ -3,7 +3,7 @@
 #include <new>
 #include <vector>
 
-#include "app/tools/tool_command_hooks.h"
+#include "app/tools/rubber_band.h"
 #include "display/grid.h"
 #include "display/layer_painter.h"
 #include "display/pan.h"
@@ -359,7 +359,7 @@ bool StretchSelectionInBox(const Segment& box) {
 
 void StretchSelectedTraces() {
     SetTranslationFromMark();
-    FollowMarkAfterMove(StretchSelectionInBox(ToolRectangleHook()));
+    FollowMarkAfterMove(StretchSelectionInBox(FrameBandRectangle()));
 }
 
 void ResetMoveCopyState() {

@@ -1,7 +1,6 @@
 #include "app/tools/tool_command_hooks.h"
 
 #include "engine/core/messages.h"
-#include "engine/geometry/segment.h"
 
 namespace app {
 
@@ -13,8 +12,6 @@ void NotAvailable(const char* command) {
 
 }  // namespace
 
-engine::Hook<engine::Segment()> ToolRectangleHook("ToolRectangle",
-                                                  [] { return engine::EmptyBox(); });
 engine::Hook<void(bool)> MoveOrCopySelectionToCursorHook("MoveOrCopySelectionToCursor",
                                                          [](bool move) {
                                                              NotAvailable(move ? "Move" : "Copy");
@@ -56,7 +53,6 @@ engine::Hook<bool(int, int)> SetDCodeBlankedHook("SetDCodeBlanked", [](int, int)
 });
 
 void ResetToolCommandHooks() {
-    ToolRectangleHook.Reset();
     MoveOrCopySelectionToCursorHook.Reset();
     StretchSelectedTracesHook.Reset();
     MoveVisibleLayersHook.Reset();

@@ -15,9 +15,6 @@ struct Segment;
 
 namespace app {
 
-// The rectangle the frame tools (Break Traces, Stretch Traces) dragged in the
-// rubber band, as the tools set it. Default: the empty box.
-extern engine::Hook<engine::Segment()> ToolRectangleHook;
 // Moves (true) or copies (false) the selection from the mark to the cursor.
 extern engine::Hook<void(bool move)> MoveOrCopySelectionToCursorHook;
 // Moves the selected trace ends inside the rubber band from the mark to the cursor.

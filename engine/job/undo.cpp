@@ -5,6 +5,7 @@
 #include <new>
 #include <string>
 
+#include "engine/apertures/aperture_table.h"
 #include "engine/core/abort.h"
 #include "engine/core/dialog_hooks.h"
 #include "engine/core/messages.h"
@@ -340,6 +341,15 @@ void RestoreLayerRecords(const UndoStep& step) {
     }
 }
 
+// The saved aperture shapes back in their slots, the last saved first.
+void RestoreApertureRecords(const UndoStep& step) {
+    for (auto it = step.apertureRecords.rbegin(); it != step.apertureRecords.rend(); ++it) {
+        ApertureSlot* slot = ApertureSlotOf(it->slot);
+        if (slot != nullptr && !slot->IsFree()) slot->AssignShape(it->shape);
+        gRedrawPending = 1;
+    }
+}
+
 }  // namespace
 
 int32_t UndoSnapshotBytes(uint8_t kind) {
@@ -361,6 +371,7 @@ int32_t UndoSnapshotBytes(uint8_t kind) {
 
 UndoStep::~UndoStep() {
     gUndoBytes -= bytes;
+    for (UndoApertureRecord& record : apertureRecords) ReleaseShapeData(&record.shape);
     for (UndoLayerEntry& entry : entries) FreeEntryLists(entry);
 }
 
@@ -482,6 +493,25 @@ void SaveLayerRecordForUndo(int32_t layer) {
     AccountUndoBytes(step, kUndoLayerRecordBytes + static_cast<int64_t>(record.name.size()));
 }
 
+void SaveApertureShapeForUndo(int32_t slot) {
+    UndoStep* step = OpenStep();
+    if (step == nullptr || !IsApertureSlot(slot)) return;
+    try {
+        step->apertureRecords.emplace_back();
+        UndoApertureRecord& record = step->apertureRecords.back();
+        record.slot = slot;
+        if (!record.shape.Assign(ApertureSlotOf(slot)->shape, true)) {
+            step->apertureRecords.pop_back();
+            DropUndoForMemory();
+            return;
+        }
+    } catch (const std::bad_alloc&) {
+        DropUndoForMemory();
+        return;
+    }
+    AccountUndoBytes(step, kUndoApertureBytes);
+}
+
 void UndoLastStep() {
     if (gUndoStack.empty()) return;
     WaitCursorScope wait;
@@ -520,6 +550,7 @@ void UndoLastStep() {
         }
         ReplaySnapshot(*step);
         RestoreLayerRecords(*step);
+        RestoreApertureRecords(*step);
     } catch (const std::bad_alloc&) {
         ReportError(kOutOfMemoryError);
         DiscardStagingBanks();

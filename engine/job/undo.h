@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/apertures/aperture_shape.h"
+
 namespace engine {
 
 struct ElementBlock;
@@ -41,6 +43,7 @@ inline constexpr int32_t kUndoTraceBytes = 24;
 inline constexpr int32_t kUndoArcBytes = 40;
 inline constexpr int32_t kUndoStepRepeatBytes = 56;  // a copied step-and-repeat block
 inline constexpr int32_t kUndoLayerRecordBytes = 8;  // a saved layer record, plus its name
+inline constexpr int32_t kUndoApertureBytes = 20;    // a saved aperture shape
 // Bytes charged for a snapshot of the kind (800, 8, 4, 20, 8); 0 for others.
 int32_t UndoSnapshotBytes(uint8_t kind);
 
@@ -65,6 +68,13 @@ struct UndoLayerRecord {
     uint8_t type = 0;
 };
 
+// An aperture slot's shape as it was before a step changed it in place; the
+// record owns its copy of the shape's data.
+struct UndoApertureRecord {
+    int32_t slot = 0;
+    ApertureShape shape;
+};
+
 class UndoStep {
   public:
     UndoStep() = default;
@@ -75,10 +85,11 @@ class UndoStep {
 
     bool HoldsSomething() const { return bytes != 0 || snapshotKind != kUndoSnapshotNone; }
 
-    std::vector<UndoLayerEntry> entries;        // sorted by ascending layer
-    std::vector<UndoLayerRecord> layerRecords;  // in the order they were saved
-    int64_t bytes = 0;                          // bytes charged to this step
-    std::vector<unsigned char> snapshot;        // the snapshot's bytes
+    std::vector<UndoLayerEntry> entries;              // sorted by ascending layer
+    std::vector<UndoLayerRecord> layerRecords;        // in the order they were saved
+    std::vector<UndoApertureRecord> apertureRecords;  // in the order they were saved
+    int64_t bytes = 0;                                // bytes charged to this step
+    std::vector<unsigned char> snapshot;              // the snapshot's bytes
     uint8_t snapshotKind = kUndoSnapshotNone;
 };
 
@@ -122,6 +133,10 @@ void SaveUndoSnapshot(uint8_t kind, const void* data);
 // step. Undo puts them back last (after the elements and the snapshot), the
 // last saved first, so a layer saved twice ends as it was before the step.
 void SaveLayerRecordForUndo(int32_t layer);
+// Saves a copy of the slot's shape in the open step, before a command changes
+// the shape in place; undo puts it back after the elements (the last saved
+// first).
+void SaveApertureShapeForUndo(int32_t slot);
 // Edit > Undo: takes the top step back and drops it.
 void UndoLastStep();
 

@@ -9,6 +9,7 @@
 #include "app/commands/move_copy_selection.h"
 #include "app/commands/move_layers.h"
 #include "app/dialogs/layer_choice_dialog.h"
+#include "app/tools/rubber_band.h"
 #include "app/tools/tool_command_hooks.h"
 #include "engine/core/program_options.h"
 #include "engine/geometry/arc.h"
@@ -143,9 +144,8 @@ TEST_F(MoveCopyTest, StretchMovesTheEndsInsideTheRectangleAndKeepsArcsThatCannot
     arc.Fit(false, true);
     // A half circle whose start is dragged onto its end: no arc fits.
     AddArc(engine::kSelectedBank, 2, d10, arc);
-    engine::ScopedHook rect(app::ToolRectangleHook, [] {
-        return Segment{8000, -1000, 12000, 1000};
-    });
+    app::gRubberBand.start = Point{12000, 1000};
+    app::gRubberBand.end = Point{8000, -1000};
     engine::gMarkedPos = Point{10000, 0};
     engine::gCursorPos = Point{-10000, 0};
     app::StretchSelectedTracesHook();
