@@ -117,6 +117,8 @@ bool CQ4815App::InitInstance(const std::vector<std::string>& args) {
     if (!ok) return false;
     TransferPersistence(true, !fileNamed);
     frame_->SetAcceptsFiles(true);
+    frame_->SetDropHandler(
+        [](const std::vector<std::string>& paths, ui::Point) { OpenDroppedDocuments(paths); });
     ui::AttachPeers(*frame_);
     return true;
 }

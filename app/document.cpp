@@ -251,6 +251,13 @@ bool RevertToSaved() {
     return gDocument->OnOpenDocument(path);
 }
 
+void OpenDroppedDocuments(const std::vector<std::string>& paths) {
+    if (gDocument == nullptr) return;
+    for (const std::string& path : paths) {
+        if (!gDocument->OpenDocumentFile(path)) return;
+    }
+}
+
 void ResetDocumentState() { DeleteMilestoneFile(); }
 
 }  // namespace app

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace app {
 
@@ -115,6 +116,10 @@ void DeleteMilestoneFile();
 // File > Revert To Saved: asks "Discard all changes?" for a modified job,
 // then reopens the document's own path.
 bool RevertToSaved();
+
+// Files dropped on the main frame: each opened as a document, in drop order,
+// as File > Open opens it; the first that fails or is cancelled ends the drop.
+void OpenDroppedDocuments(const std::vector<std::string>& paths);
 
 // The document module back to its initial state (no document object is
 // made or destroyed).

@@ -254,3 +254,31 @@ TEST_F(ImportCommandsTest, FromLayersRereadsTheFilesOfTheVisibleLayers) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace app;
+
+class FrameDropTest : public testsupport::ProgramTest {
+  protected:
+    void SetUp() override {
+        ProgramTest::SetUp();
+        ASSERT_TRUE(Start());
+    }
+};
+
+TEST_F(FrameDropTest, FilesDroppedOnTheFrameOpenAsDocuments) {
+    const std::string job = std::string(ORBISECT_SOURCE_DIR) + "/samples/sample.bin";
+    application->MainFrame()->NoteDropFiles({job});
+    ASSERT_NE(gDocument, nullptr);
+    EXPECT_EQ(gDocument->GetPathName(), job);
+    EXPECT_TRUE(engine::LayerHasElements(1));
+
+    // A file that does not open ends the drop: the next one is not opened.
+    const std::string broken = folder.Write("broken.bin", "not a job");
+    application->MainFrame()->NoteDropFiles({broken, job});
+    EXPECT_EQ(gDocument->GetPathName(), "");
+    EXPECT_FALSE(engine::LayerHasElements(1));
+}
+
+}  // namespace
