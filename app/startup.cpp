@@ -16,6 +16,7 @@
 #include "app/tools/tool_hooks.h"
 #include "app/ui/layer_list.h"
 #include "app/ui/main_frame.h"
+#include "app/ui/view_keys.h"
 #include "app/ui/view_window.h"
 #include "display/display_hooks.h"
 #include "engine/core/dialog_hooks.h"
@@ -26,6 +27,7 @@ bool StartApp() {
     ui::InstallCommandRouter(&MainCommandRouter());
     if (!display::StartDisplay()) return false;
     InstallViewWindowHooks();
+    InstallViewKeyHooks();
     InstallLayerListHooks();
     InstallSharedDialogHooks();
     InstallEditCommandHooks();

@@ -5,6 +5,7 @@
 #include "display/frame_marking.h"
 #include "display/layer_painter.h"
 #include "display/pan.h"
+#include "display/picking.h"
 #include "display/scan/polygon_fill.h"
 #include "display/scan/round_shapes.h"
 #include "display/scan/thick_arc.h"
@@ -39,6 +40,7 @@ bool StartDisplay() {
 }
 
 void ResetDisplayModules() {
+    ResetPickingState();
     ResetLayerPainterState();
     ResetMaskState();
     ResetViewportState();

@@ -100,8 +100,9 @@ void MoveCursorWithOverlays(std::int32_t x, std::int32_t y) {
     RefreshCursorCross();
 }
 
-void DrawFrameOutline() {
-    const Segment& f = engine::gFrame;
+void DrawFrameOutline() { DrawRectangleOutline(engine::gFrame); }
+
+void DrawRectangleOutline(const engine::Segment& f) {
     const Point a = WorldToScreen(f.x1, f.y1);
     const Point b = WorldToScreen(f.x2, f.y1);
     const Point c = WorldToScreen(f.x2, f.y2);

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "engine/geometry/segment.h"
+
 namespace display {
 
 // Bit 0 of gCursorCrossShown follows show; when it changed, the cross is
@@ -24,6 +26,8 @@ void DrawOverlays(bool show);
 void MoveCursorWithOverlays(std::int32_t x, std::int32_t y);
 // The four edges of gFrame XOR-drawn, each clipped to the client area.
 void DrawFrameOutline();
+// The four edges of a world rectangle XOR-drawn the same way.
+void DrawRectangleOutline(const engine::Segment& rect);
 // Nothing when the pen is already selected or the drawing lock is held;
 // otherwise the overlays are hidden, drawn again with the pen and the index kept.
 void SelectCrossPen(std::uint8_t index);

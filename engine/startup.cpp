@@ -30,6 +30,7 @@
 #include "engine/job/element_enumerator.h"
 #include "engine/job/layer_operations.h"
 #include "engine/job/layer_set.h"
+#include "engine/job/layer_stepping.h"
 #include "engine/job/layer_table.h"
 #include "engine/job/rectangle_fill.h"
 #include "engine/job/staging_banks.h"
@@ -48,6 +49,7 @@ bool StartEngine() {
     if (!InitFloatingPointRounding()) return false;
     platform::PinNumericLocale();
     InstallLayerSetHooks();
+    InstallLayerSteppingHooks();
     InstallApplyWalkerHooks();
     InstallStagingBankHooks();
     InstallApertureServiceHooks();

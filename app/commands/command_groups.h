@@ -9,6 +9,9 @@
 namespace app {
 
 // View target.
+CommandRows ViewVisibilityCommandRows();
+CommandRows ViewNavigationCommandRows();
+CommandRows ViewShapeCommandRows();
 
 // Document target.
 CommandRows SnapToGridCommandRows();

@@ -4,7 +4,8 @@
 namespace app {
 
 const CommandTarget& ViewCommands() {
-    static const CommandTarget target = MakeCommandTarget("view", {});
+    static const CommandTarget target = MakeCommandTarget(
+        "view", {ViewVisibilityCommandRows(), ViewNavigationCommandRows(), ViewShapeCommandRows()});
     return target;
 }
 

@@ -49,9 +49,10 @@ void CXYEntry::Store() {
 }
 
 CPointEntry::CPointEntry(const char* caption, engine::Point* target, InternalValueTest validator,
-                         void (*onInit)(CXYEntry*))
+                         void (*onInit)(CXYEntry*), LimitTextFunction limitText)
     : CXYEntry(caption, engine::InternalToUser(target->x), engine::InternalToUser(target->y),
                onInit, true),
+      text_(limitText),
       target_(target),
       validator_(validator != nullptr ? validator : IsCoordinateValue) {}
 

@@ -52,11 +52,12 @@ class CXYEntry : public ui::Dialog {
 };
 
 // A point in internal units, entered in user units; both values must pass
-// validator (none: the coordinate range) and *target is written on OK only.
+// validator (none: the coordinate range), a refusal names the limits of
+// limitText, and *target is written on OK only.
 class CPointEntry : public CXYEntry {
   public:
     CPointEntry(const char* caption, engine::Point* target, InternalValueTest validator,
-                void (*onInit)(CXYEntry*));
+                void (*onInit)(CXYEntry*), LimitTextFunction limitText = FormatCoordinateLimit);
 
   protected:
     void DoDataExchange(ui::DataExchange& dx) override;
@@ -66,7 +67,7 @@ class CPointEntry : public CXYEntry {
     }
 
   private:
-    LimitTextFunction text_ = FormatCoordinateLimit;
+    LimitTextFunction text_;
     engine::Point* target_;
     InternalValueTest validator_;
     engine::Point point_{};

@@ -1,28 +1,25 @@
-// Until the display's element picking is in the tree, the tools' picks find
-// nothing and say so.
+// The tools' picks on the display's element picking.
 #include "app/tools/tool_picks.h"
 
-#include "engine/core/messages.h"
+#include "display/picking.h"
+#include "engine/job/layer_set.h"
 
 namespace app {
 
-namespace {
-
-bool NotYet() {
-    engine::ShowStatus("Picking elements is not available yet");
-    return false;
+bool PickTraceForTool(engine::ElementRegister& out, engine::Point* at) {
+    return display::PickTraceOrArc(engine::gAllLayersMode != 0, out, at, false);
 }
-
-}  // namespace
-
-bool PickTraceForTool(engine::ElementRegister&, engine::Point*) { return NotYet(); }
 
 engine::Point PickedPointOf(const engine::ElementRegister& element) {
-    return element.segment.Start();
+    return display::ActiveElementPoint(&element);
 }
 
-bool FindNearestForTool(engine::ElementRegister&, int, bool, bool) { return NotYet(); }
+bool FindNearestForTool(engine::ElementRegister& out, int bankMode, bool activate, bool goTo) {
+    return display::FindNearestElement(out, bankMode, activate, goTo);
+}
 
-bool SelectAtPointForTool(bool, const engine::Point&, bool) { return NotYet(); }
+bool SelectAtPointForTool(bool deselect, const engine::Point& point, bool activate) {
+    return display::SelectAtPoint(deselect, &point, activate);
+}
 
 }  // namespace app

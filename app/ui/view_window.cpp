@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/ui/main_frame.h"
+#include "app/ui/view_context_menu.h"
 #include "display/drawing_area.h"
 #include "display/drawing_lock.h"
 #include "display/grid.h"
@@ -220,7 +221,14 @@ void CQ4815View::OnScroll(ui::ScrollBar bar, ui::ScrollAction action, int trackP
     DragCursor = drag;
 }
 
-void CQ4815View::OnMouse(const ui::MouseEvent& event) { ViewMouseHook(event); }
+void CQ4815View::OnMouse(const ui::MouseEvent& event) {
+    // The right button's release opens the context menu where the pointer is.
+    if (event.button == ui::MouseButton::Right && event.action == ui::MouseAction::Up) {
+        ShowViewContextMenu(GetMessageCursorPos());
+        return;
+    }
+    ViewMouseHook(event);
+}
 
 void CQ4815View::OnKey(const ui::KeyEvent& event) { ViewKeyHook(event); }
 

@@ -66,6 +66,7 @@ class HeadlessBackend : public ui::Backend {
     std::vector<ui::Rect> ScreenRects() override { return screens_; }
     ui::ScreenDensity GetScreenDensity() override { return density_; }
     void MovePointer(ui::Window&, ui::Point at) override { pointer_ = at; }
+    ui::Point PointerScreenPosition() override { return pointer_; }
     int RunEventLoop() override;
     void Quit(int exitCode) override;
 

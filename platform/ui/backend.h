@@ -135,6 +135,8 @@ class Backend {
     virtual ScreenDensity GetScreenDensity() { return ScreenDensity{}; }
     // Moves the mouse pointer onto a client pixel of the window. Default: nothing.
     virtual void MovePointer(Window&, Point) {}
+    // Where the mouse pointer is, in screen pixels. Default: the origin.
+    virtual Point PointerScreenPosition() { return Point{}; }
 
     // A peer for a window about to be shown (null: the window has none).
     virtual std::unique_ptr<WindowPeer> CreatePeer(Window& window) = 0;

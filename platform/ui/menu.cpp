@@ -48,12 +48,18 @@ void Menu::AppendSeparator() {
 }
 
 Menu& Menu::AppendPopup(std::string_view text, std::unique_ptr<Menu> submenu) {
+    return InsertPopup(Count(), text, std::move(submenu));
+}
+
+Menu& Menu::InsertPopup(int index, std::string_view text, std::unique_ptr<Menu> submenu) {
+    if (index < 0 || index > Count()) index = Count();
     MenuItem item;
     item.text = text;
     item.submenu = submenu ? std::move(submenu) : std::make_unique<Menu>();
-    items_.push_back(std::move(item));
+    Menu& added = *item.submenu;
+    items_.insert(items_.begin() + index, std::move(item));
     Changed();
-    return *items_.back().submenu;
+    return added;
 }
 
 void Menu::InsertItem(int index, int id, std::string_view text) {

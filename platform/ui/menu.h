@@ -50,6 +50,7 @@ class Menu {
     Menu& AppendPopup(std::string_view text, std::unique_ptr<Menu> submenu);
     // Inserts before index (Count() appends).
     void InsertItem(int index, int id, std::string_view text);
+    Menu& InsertPopup(int index, std::string_view text, std::unique_ptr<Menu> submenu);
     // Deletes the item at index, a popup with its submenu; false for a bad index.
     bool DeleteAt(int index);
     // Takes the submenu at index out of the menu (the item goes too).

@@ -226,6 +226,11 @@ void WxBackend::MovePointer(ui::Window& window, ui::Point at) {
     if (wxWindow* widget = WidgetOf(&window)) widget->WarpPointer(at.x, at.y);
 }
 
+ui::Point WxBackend::PointerScreenPosition() {
+    const wxPoint at = wxGetMousePosition();
+    return ui::Point{at.x, at.y};
+}
+
 int WxBackend::RunEventLoop() {
     wxGUIEventLoop loop;
     wxEventLoopActivator activate(&loop);

@@ -39,6 +39,7 @@ class WxBackend : public ui::Backend {
     std::vector<ui::Rect> ScreenRects() override;
     ui::ScreenDensity GetScreenDensity() override;
     void MovePointer(ui::Window& window, ui::Point at) override;
+    ui::Point PointerScreenPosition() override;
     int RunEventLoop() override;
     void Quit(int exitCode) override;
 
