@@ -65,9 +65,10 @@ bool IsInArcSweep(const engine::ArcRecord& arc, const Point& p) {
     if (arc.IsFullCircle()) return true;
     const std::int64_t vx = std::int64_t{p.x} - arc.centre.x;
     const std::int64_t vy = std::int64_t{p.y} - arc.centre.y;
-    // Clockwise of u means the turn from u to v is negative (world y grows upwards).
-    const bool a = CrossSign(arc.start.x, arc.start.y, vx, vy) < 0;
-    const bool b = CrossSign(vx, vy, arc.end.x, arc.end.y) < 0;
+    // Clockwise of u means the turn from u to v is negative (world y grows
+    // upwards); a direction along an end counts as inside.
+    const bool a = CrossSign(arc.start.x, arc.start.y, vx, vy) <= 0;
+    const bool b = CrossSign(vx, vy, arc.end.x, arc.end.y) <= 0;
     const bool endClockwiseOfStart = CrossSign(arc.start.x, arc.start.y, arc.end.x, arc.end.y) < 0;
     return endClockwiseOfStart ? (a && b) : (a || b);
 }

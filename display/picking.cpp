@@ -400,12 +400,14 @@ void AlignPoint(Point& p) {
 }
 
 engine::ApplyAction AlignPad() {
+    engine::LoadCurrentElementFromCursor();
     Point p{engine::gCurrentElement.segment.x1, engine::gCurrentElement.segment.y1};
     AlignPoint(p);
     return engine::ApplyAction::Keep;
 }
 
 engine::ApplyAction AlignTrace() {
+    engine::LoadCurrentElementFromCursor();
     const Segment& s = engine::gCurrentElement.segment;
     Point a{s.x1, s.y1};
     Point b{s.x2, s.y2};
@@ -415,6 +417,7 @@ engine::ApplyAction AlignTrace() {
 }
 
 engine::ApplyAction AlignArc() {
+    engine::LoadCurrentElementFromCursor();
     const Segment s = engine::ArcEndpoints(engine::gCurrentElement.arc);
     Point a{s.x1, s.y1};
     Point b{s.x2, s.y2};
@@ -673,6 +676,9 @@ void AlignLayers() {
         default:
             break;
     }
+    // Align moves the other layers: the walk covers every visible layer, also
+    // outside All mode (where the range would be the active element's layer).
+    engine::SetApplyRangeToVisibleLayers();
     engine::gApplyLayerHook = AlignLayerHook;
     const bool ok = engine::ApplyToVisibleElementsFiltered(false, callbacks, AlignBlockFilter);
     gAlignOffsets = nullptr;

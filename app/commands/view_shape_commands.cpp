@@ -74,15 +74,9 @@ void Dimensions(CommandId) {
     engine::NoteDocumentChange(engine::gRedrawPending != 0, false);
 }
 
-int CurrentDCode() {
-    const int entry = engine::gCurrentDCodeEntry;
-    if (entry < 0 || entry >= engine::gDCodeCount) return 0;
-    return engine::gDCodeDirectory[static_cast<std::size_t>(entry)].dcode;
-}
-
 void SetupCurrentDCode(CommandId) {
     engine::CDCodeRangeList& list = engine::gSetupDCodeRanges;
-    list.SetSingle(CurrentDCode());
+    list.SetSingle(engine::CurrentDCode());
     CDCodeListEntry entry("Make Current And Setup", &list);
     if (entry.DoModal() != ui::IDOK || list.IsEmpty()) return;
     engine::SelectDCode(static_cast<int>(list.ranges.front().first));

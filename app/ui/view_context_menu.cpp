@@ -40,12 +40,6 @@ void CopyItems(ui::Menu& into, const ui::Menu& from) {
     }
 }
 
-int CurrentDCodeNumber() {
-    const int entry = engine::gCurrentDCodeEntry;
-    if (entry < 0 || entry >= engine::gDCodeCount) return 0;
-    return engine::gDCodeDirectory[static_cast<std::size_t>(entry)].dcode;
-}
-
 }  // namespace
 
 ui::Point GetMessageCursorPos() {
@@ -135,7 +129,7 @@ std::unique_ptr<ui::Menu> BuildViewContextMenu() {
     menu->AppendSeparator();
     if (CurrentTool() != 0) menu->AppendItem(kCancelCommand, "Cancel\tEsc");
     if (std::unique_ptr<ui::Menu> shapes = LoadShapePopupMenu())
-        menu->AppendPopup(engine::FormatText("D%d", CurrentDCodeNumber()), std::move(shapes));
+        menu->AppendPopup(engine::FormatText("D%d", engine::CurrentDCode()), std::move(shapes));
     if (engine::gHighestLayerShown != 0) {
         if (HasShownSelection()) {
             menu->AppendItem(kSelectionPropertiesCommand, "Selection Properties");

@@ -8,6 +8,7 @@
 #include "app/document.h"
 #include "app/options_file.h"
 #include "app/tools/tool_state.h"
+#include "app/ui/bar_readouts.h"
 #include "app/ui/main_frame.h"
 #include "display/view_flags.h"
 #include "engine/apertures/aperture_table.h"
@@ -112,6 +113,9 @@ bool RunState(const StepArgs&, StepContext&) {
     std::printf("state view-flags 0x%02X\n", display::gViewFlags);
     std::printf("state tool %d previous %d step %d\n", app::gCurrentTool, app::gPreviousTool,
                 app::gToolStep);
+    std::printf("state special %d\n", app::gSpecialSelection);
+    std::printf("state mark %d %d,%d\n", engine::gPositionMarked, engine::gMarkedPos.x,
+                engine::gMarkedPos.y);
     if (app::gDocument != nullptr) {
         std::printf("state document %s modified %d\n",
                     QuoteText(app::DocumentPathOrTitle()).c_str(),
