@@ -15,6 +15,7 @@
 #include "app/ui/frame_bars.h"
 #include "app/ui/net_filter.h"
 #include "app/ui/splash.h"
+#include "app/ui/view_context_menu.h"
 #include "display/viewport.h"
 #include "engine/core/view_state.h"
 #include "engine/job/apply_walker.h"
@@ -79,8 +80,12 @@ TEST_F(MainFrameTest, MenuHoldsEveryCommandOfTheTablesAndLeavesOutTheNetlistOnes
     ASSERT_NE(frame->MenuBar(), nullptr);
     std::set<int> menuIds;
     CollectIds(*frame->MenuBar(), menuIds);
-    // Every command a table answers is reachable from the menu, a toolbar or a bar.
+    // Every command a table answers is reachable from the menu, a toolbar, a
+    // bar, the frame's keys or the view's context menu (with its Shape popup).
     std::set<int> reachable = menuIds;
+    for (const ui::AcceleratorTemplate& key : frame->GetAccelerators().Keys())
+        reachable.insert(key.command);
+    CollectIds(*BuildViewContextMenu(), reachable);
     for (const ui::FrameBar& bar : frame->Bars()) {
         if (bar.window->Kind() == ui::WindowKind::ToolBar) {
             for (const ui::ToolButton& button : static_cast<ui::ToolBar*>(bar.window)->Buttons())
@@ -110,10 +115,20 @@ TEST_F(MainFrameTest, MenuHoldsEveryCommandOfTheTablesAndLeavesOutTheNetlistOnes
 TEST_F(MainFrameTest, CommandsWithoutAHandlerAreGrayAndBarsFollowTheirCommands) {
     auto frame = MakeFrame();
     ui::UpdateMenuCommands(*frame->MenuBar());
-    // View > Zoom > To Show All has no handler in the program yet.
-    EXPECT_FALSE(ui::UpdateCommandUI(32811).enabled);
+    // The Screen bar's buttons are enabled exactly when a table handles their command.
+    const auto handled = [](int id) {
+        for (const CommandTarget* target : MainCommandRoute()) {
+            if (target->Handler(id) != nullptr) return true;
+        }
+        return false;
+    };
     frame->OnIdle();
-    EXPECT_FALSE(BarButton(*frame, kScreenBarId, 32811).IsEnabled());
+    for (int id : {32811, 32901, 32903, 32894, 32896, 32899, 32898, 32816, 32930, 32931, 32810}) {
+        EXPECT_EQ(ui::UpdateCommandUI(id).enabled, handled(id)) << id;
+        EXPECT_EQ(BarButton(*frame, kScreenBarId, id).IsEnabled(), handled(id)) << id;
+    }
+    // The view's zoom to show all is one of those handled.
+    EXPECT_TRUE(BarButton(*frame, kScreenBarId, 32811).IsEnabled());
     // The bar's own commands run and show their state.
     EXPECT_TRUE(ui::UpdateCommandUI(kScreenBarId).checked);
     EXPECT_TRUE(ui::UpdateCommandUI(kScreenBarId).enabled);

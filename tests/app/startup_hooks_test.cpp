@@ -33,8 +33,6 @@ constexpr const char* kApertureEditor = "aperture editor: D Code Table and D-cod
 const std::vector<LaterHook> kSetLater = {
     {"AddTextDialog", kSharedDialogs},
     {"LayersTableSelectedRows", kLayersTable},
-    {"ViewKey", kInteraction},
-    {"ShowOnlyNextLayer", kInteraction},
     {"ChangeEditedApertureShape", kApertureEditor},
     {"EditApertureDimensions", kApertureEditor},
     {"SetDCodeBlanked", kApertureEditor},
