@@ -37,6 +37,7 @@ constexpr CommandId kNextLayerCommand = 32797;
 constexpr CommandId kPreviousLayerCommand = 32798;
 constexpr CommandId kMarkCommand = 32990;
 constexpr CommandId kLastMarkedCommand = 32997;
+constexpr CommandId kFrameCornerCommand = 33148;
 constexpr CommandId kOtherEndpointCommand = 32998;
 constexpr CommandId kArcCenterCommand = 32999;
 constexpr CommandId kClosestAlignCommand = 32938;
@@ -118,6 +119,8 @@ void LastMarked(CommandId) {
     display::GoToPoint(&engine::gMarkedPos);
 }
 
+void FrameCorner(CommandId) { display::GoFrameCorner(); }
+
 void OtherPoint(CommandId id) { display::GoOtherPoint(id == kOtherEndpointCommand); }
 
 // The aperture filter of Go > Closest > Align and Go > Active follows the
@@ -180,6 +183,7 @@ CommandRows ViewNavigationCommandRows() {
         {kMarkCommand, kMarkCommand, Mark, nullptr},
         {kLastMarkedCommand, kLastMarkedCommand, LastMarked, nullptr},
         {kOtherEndpointCommand, kArcCenterCommand, OtherPoint, nullptr},
+        {kFrameCornerCommand, kFrameCornerCommand, FrameCorner, nullptr},
         {kClosestAlignCommand, kClosestPropertiesCommand, Closest, nullptr},
         {kActiveFirstCommand, kActivePreviousCommand, Active, nullptr},
         {kGlobalNewCommand, kGlobalNewCommand, Global, nullptr},

@@ -164,6 +164,30 @@ TEST_F(CliViewKeysTest, MarkingTheMarkedPositionRemovesTheMark) {
     EXPECT_NE(documents.front().find("modified 1"), std::string::npos) << documents.front();
 }
 
+TEST_F(CliViewKeysTest, FrameCornerGoesToTheNearestCornerOrTheOneBeforeIt) {
+    // The frame of a new job runs from (0, 0) to (20,000,000, 16,000,000).
+    struct Case {
+        std::vector<std::string> steps;
+        std::string cursor;
+    };
+    const std::vector<Case> cases = {
+        {{"mouse", "move", "100,100", "key", "E", "--ctrl"}, "state cursor 0,0"},
+        {{"mouse", "move", "20000000,16000000", "key", "E", "--ctrl"}, "state cursor 0,0"},
+        {{"mouse", "move", "0,0", "key", "E", "--ctrl"}, "state cursor 20000000,16000000"},
+        // Four-corners mode: from (x2, y1) to (x1, y1).
+        {{"command", "33149", "mouse", "move", "20000000,0", "key", "E", "--ctrl"},
+         "state cursor 0,0"},
+        {{"command", "33149", "mouse", "move", "19000000,1000", "key", "E", "--ctrl"},
+         "state cursor 20000000,0"},
+    };
+    for (const Case& c : cases) {
+        std::string name;
+        for (const std::string& s : c.steps) name += s + " ";
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(HasLine(RunOnJob(c.steps), c.cursor));
+    }
+}
+
 TEST_F(CliViewKeysTest, ZoomKeysAndTheReferenceZoom) {
     const RunResult r =
         RunOnJob({"state", "key",   "PgUp",    "state", "key",  "PgDn",     "state",
