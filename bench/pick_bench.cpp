@@ -8,6 +8,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -33,8 +34,10 @@ constexpr int kGrid = 16;
 
 // The Gerber files of the board whose Gerber files are largest together.
 std::vector<fs::path> LargestBoardFiles() {
-    const fs::path boards = fs::path(__FILE__).parent_path() / ".." / ".." / "shared" / "corpus" /
-                            "public-boards" / "boards";
+    const char* named = std::getenv("ORBISECT_BENCH_BOARDS");
+    const fs::path boards = named != nullptr ? fs::path(named)
+                                             : fs::path(__FILE__).parent_path() / ".." / ".." /
+                                                   "shared" / "corpus" / "public-boards" / "boards";
     std::error_code error;
     std::vector<fs::path> best;
     std::uintmax_t most = 0;
