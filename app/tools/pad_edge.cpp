@@ -123,6 +123,14 @@ Point SnapAroundCentre(const Point& centre, const Point& c, std::uint8_t cls) {
                  static_cast<std::int32_t>(centre.y + dy)};
 }
 
+// gEdgeHit lies within the box of p and q, edges included.
+bool HitInBox(const Point& p, const Point& q) {
+    Segment box{p.x, p.y, q.x, q.y};
+    box.Normalize();
+    return gEdgeHit.x >= box.x1 && gEdgeHit.x <= box.x2 && gEdgeHit.y >= box.y1 &&
+           gEdgeHit.y <= box.y2;
+}
+
 Point SnapAroundPad(const Point& centre, const Point& c) {
     if (gActiveEdge.edgeClass == kEdgeNone || c == centre) return centre;
     if (gActiveEdge.edgeClass == kEdgeRound) {
@@ -330,7 +338,7 @@ bool IntersectLineWithEdge(const Point& p, const Point& q, const PadEdge& e) {
                 break;
         }
         absolute(static_cast<double>(u), SignOf(dy, h));
-        return true;
+        return std::llabs(u) <= e.outerHalfWidth && HitInBox(p, q);
     }
     if (dy == 0) {
         std::int32_t w = 0;
@@ -351,7 +359,7 @@ bool IntersectLineWithEdge(const Point& p, const Point& q, const PadEdge& e) {
                 break;
         }
         absolute(SignOf(dx, w), static_cast<double>(v));
-        return true;
+        return std::llabs(v) <= e.outerHalfHeight && HitInBox(p, q);
     }
     const double m = static_cast<double>(dy) / static_cast<double>(dx);
     const double b = static_cast<double>(v) - static_cast<double>(u) * m;
@@ -413,10 +421,7 @@ bool IntersectLineWithEdge(const Point& p, const Point& q, const PadEdge& e) {
     }
     if (!hit) return false;
     absolute(x, y);
-    Segment box{p.x, p.y, q.x, q.y};
-    box.Normalize();
-    return gEdgeHit.x >= box.x1 && gEdgeHit.x <= box.x2 && gEdgeHit.y >= box.y1 &&
-           gEdgeHit.y <= box.y2;
+    return HitInBox(p, q);
 }
 
 bool PointInPadEdge(const Point& p, const PadEdge& e) {

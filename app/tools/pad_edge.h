@@ -51,8 +51,8 @@ void UpdatePadEdgeModel();
 // active element's outline facing it.
 void SnapToActiveEdge(engine::Segment& io);
 // Where the line from p toward q meets e's outline, in gEdgeHit; false when
-// the line misses it or, for an oblique line, the point lies outside the box
-// of p and q.
+// the line misses the outline or the point lies outside the box of p and q
+// (gEdgeHit is set in either case unless the line misses a curve).
 bool IntersectLineWithEdge(const engine::Point& p, const engine::Point& q, const PadEdge& e);
 // p lies inside the outline (edges included).
 bool PointInPadEdge(const engine::Point& p, const PadEdge& e);

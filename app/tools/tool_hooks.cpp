@@ -1,5 +1,7 @@
 #include "app/tools/tool_hooks.h"
 
+#include "app/dialogs/add_text_dialog.h"
+#include "app/tools/clip_traces_at_pads.h"
 #include "app/tools/drawing_tool.h"
 #include "app/tools/measuring.h"
 #include "app/tools/pad_edge.h"
@@ -23,6 +25,7 @@ void InstallToolHooks() {
     ViewMouseHook.Set(HandleViewMouse);
     display::RubberBandHook.Set([](bool show) { gRubberBand.Draw(show); });
     formats::AddElementToActiveLayersHook.Set(AddElementToActiveLayers);
+    formats::AddTextDialogHook.Set(RunAddTextDialog);
     engine::ShiftAllDataHook.Set(ShiftAllData);
     SelectLayerElementsHook.Set([](int mode, int layer) { SelectLayerElements(mode, layer); });
     // Moved layers leave the active element behind.
@@ -50,6 +53,7 @@ void ResetToolModules() {
     ResetMeasuringState();
     ResetPadEdgeState();
     ResetViewMouseState();
+    ResetClipTracesState();
 }
 
 }  // namespace app

@@ -74,6 +74,7 @@ std::uint32_t MergeSelectionChange(bool selecting) {
 }
 
 engine::ApplyAction FilterElement() {
+    engine::LoadCurrentElementFromCursor();
     if (gSelectionFilter != nullptr && !gSelectionFilter()) return engine::ApplyAction::Keep;
     return engine::ApplyAction::Refile;
 }

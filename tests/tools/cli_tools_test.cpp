@@ -176,4 +176,32 @@ TEST_F(CliToolsTest, AFrameDraggedWithTheSelectionToolSelectsWhatLiesInIt) {
                                                    "trace 1 D10 0 0 100000 0 sel"}));
 }
 
+TEST_F(CliToolsTest, AddTextDrawsTheDialogsTextAndGoesBackToTheToolBefore) {
+    const RunResult r = Shell({"command", "32819",   "dialog",   "1201=-",  "1202=0.07", "1205=4X7",
+                               "1203=1",  "--press", "ok",       "command", "32836",     "state",
+                               "mouse",   "down",    "100000,0", "state",   "dialog",    "--press",
+                               "cancel",  "command", "32836",    "state",   "dump"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    // The dot font's dash, mirrored to the left of the cursor, selected.
+    EXPECT_EQ(Traces(r), (std::vector<std::string>{"trace 1 D10 70000 30000 70000 30000 sel",
+                                                   "trace 1 D10 80000 30000 80000 30000 sel",
+                                                   "trace 1 D10 90000 30000 90000 30000 sel",
+                                                   "trace 1 D10 100000 30000 100000 30000 sel"}));
+    EXPECT_EQ(LinesStarting(r, "state tool "),
+              (std::vector<std::string>{"state tool 32836 previous 32819 step 0",
+                                        "state tool 32819 previous 32819 step 0",
+                                        "state tool 32819 previous 32819 step 0"}));
+    EXPECT_EQ(LinesStarting(r, "dialog "),
+              (std::vector<std::string>{"dialog 200 \"Add Text\"", "dialog 200 \"Add Text\""}));
+}
+
+TEST_F(CliToolsTest, AddTextRefusesAHeightThatIsNoLength) {
+    const RunResult r = Shell({"dialog", "1201=A", "1202=abc", "--press", "ok", "--press", "cancel",
+                               "command", "32836", "state", "dump"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_TRUE(Traces(r).empty());
+    EXPECT_EQ(LinesStarting(r, "state tool "),
+              std::vector<std::string>{"state tool 0 previous 0 step 0"});
+}
+
 }  // namespace
