@@ -31,7 +31,6 @@ constexpr const char* kApertureEditor = "aperture editor: D Code Table and D-cod
 
 // The hooks that start-up leaves at their defaults, and who sets them.
 const std::vector<LaterHook> kSetLater = {
-    {"AddTextDialog", kSharedDialogs},
     {"LayersTableSelectedRows", kLayersTable},
     {"ChangeEditedApertureShape", kApertureEditor},
     {"EditApertureDimensions", kApertureEditor},
