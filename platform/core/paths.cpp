@@ -286,6 +286,11 @@ bool IsDirectory(const std::string& path) {
     return !path.empty() && ::stat(AbsolutePath(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+bool IsRegularFile(const std::string& path) {
+    struct stat st;
+    return !path.empty() && ::stat(AbsolutePath(path).c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
 bool RemoveFile(const std::string& path) {
     std::error_code ec;
     return !path.empty() && !IsDirectory(path) && fs::remove(AbsolutePath(path), ec) && !ec;

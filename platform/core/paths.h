@@ -120,6 +120,8 @@ std::string ResolveNameFromFile(std::string_view name, std::string_view namingFi
 // A file or folder of that name exists; false for an empty name.
 bool FileExists(const std::string& path);
 bool IsDirectory(const std::string& path);
+// An existing plain file (no directory, device, socket or pipe).
+bool IsRegularFile(const std::string& path);
 // Deletes the file; false when there was none or it could not be removed.
 bool RemoveFile(const std::string& path);
 // Makes the folder and its missing parents; true when it exists afterwards

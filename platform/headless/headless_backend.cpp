@@ -217,9 +217,10 @@ void HeadlessBackend::SetValue(ui::Dialog& dialog, const ControlValue& value, bo
                 }
             }
             std::vector<int> rows;
-            if (ParseRows(value.value, view.RowCount(), rows) && rows.size() == 1) {
+            if (ParseRows(value.value, view.RowCount(), rows) && !rows.empty()) {
                 view.SetFocus();
                 view.NoteUserSelect(rows.front());
+                for (std::size_t i = 1; i < rows.size(); ++i) view.NoteUserAddSelect(rows[i]);
                 return;
             }
             ScriptError(where + " has no row \"" + value.value + "\"");
@@ -244,6 +245,13 @@ void HeadlessBackend::ApplyAnswer(ui::Dialog& dialog, const DialogAnswer& answer
     for (const ControlClick& click : answer.doubleClicks) {
         if (!dialog.IsOpen() || dialog.HasEnded()) return;
         ui::Window* window = Find(dialog, click.control);
+        if (window != nullptr && window->Kind() == ui::WindowKind::ListView &&
+            click.row < static_cast<ui::ListView*>(window)->RowCount()) {
+            window->SetFocus();
+            static_cast<ui::ListView*>(window)->NoteUserDoubleClick(click.row);
+            RunPostedCommands();
+            continue;
+        }
         if (window == nullptr || window->Kind() != ui::WindowKind::ListBox ||
             click.row >= static_cast<ui::ListBox*>(window)->Count()) {
             ScriptError("dialog " + std::to_string(dialog.TemplateId()) + " has no list row " +
@@ -252,14 +260,26 @@ void HeadlessBackend::ApplyAnswer(ui::Dialog& dialog, const DialogAnswer& answer
             continue;
         }
         window->SetFocus();
-        static_cast<ui::ListBox*>(window)->NoteUserDoubleClick(click.row);
+        static_cast<ui::ListBox*>(window)->NoteUserDoubleClick(click.row, click.x);
+        RunPostedCommands();
     }
     for (const ControlRef& press : answer.presses) {
         if (!dialog.IsOpen() || dialog.HasEnded()) return;
+        if (press.key != ui::Key::None) {
+            ui::Window* focused = ui::Window::Focused();
+            if (focused == nullptr || !focused->NoteUserKey(press.key, press.ctrl, press.shift)) {
+                ScriptError("dialog " + std::to_string(dialog.TemplateId()) +
+                            ": no control with the focus took the key");
+            }
+            // What the key posted runs before the next press.
+            RunPostedCommands();
+            continue;
+        }
         ui::Window* window = Find(dialog, press);
         int id = press.id != 0 ? press.id : (window != nullptr ? window->Id() : 0);
         // A command of the dialog's menu bar, by id or by its text.
         bool gray = false;
+        if (dialog.MenuBar() != nullptr) dialog.NoteMenuOpen();
         const int menuCommand =
             dialog.MenuBar() != nullptr
                 ? FindPopupChoice(*dialog.MenuBar(), PopupAnswer{press.id, press.label}, gray)
@@ -270,6 +290,7 @@ void HeadlessBackend::ApplyAnswer(ui::Dialog& dialog, const DialogAnswer& answer
                             std::to_string(menuCommand) + " is grayed");
             } else {
                 dialog.HandleCommand(menuCommand);
+                RunPostedCommands();
             }
             continue;
         }
@@ -588,6 +609,8 @@ void HeadlessBackend::PumpOneEvent() {
         ui::Window* focused = ui::Window::Focused();
         if (focused != nullptr && focused->Kind() == ui::WindowKind::View) {
             static_cast<ui::ViewWindow*>(focused)->OnKey(event);
+        } else if (focused != nullptr && event.down) {
+            focused->NoteUserKey(event.key, event.ctrl, event.shift);
         }
         return;
     }

@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "platform/core/numbers.h"
+#include "platform/ui/key_names.h"
 #include "platform/ui/property_sheet.h"
 
 namespace headless {
@@ -97,7 +98,36 @@ bool QueueScriptStep(Script& script, const std::vector<std::string>& words, std:
                     error = "--dblclk takes CONTROL=ROW[,X]";
                     return false;
                 }
-                answer.doubleClicks.push_back({ParseControlRef(words[i + 1].substr(0, eq)), row});
+                ControlClick click{ParseControlRef(words[i + 1].substr(0, eq)), row};
+                const std::size_t comma = words[i + 1].find(',', eq);
+                std::int32_t x = 0;
+                if (comma != std::string::npos &&
+                    platform::ParseInt(words[i + 1].substr(comma + 1), x) && x >= 0) {
+                    click.x = x;
+                }
+                answer.doubleClicks.push_back(std::move(click));
+                ++i;
+                continue;
+            }
+            if (words[i] == "--key") {
+                ControlRef key;
+                std::string name = i + 1 < count ? words[i + 1] : std::string();
+                for (bool more = true; more;) {
+                    more = false;
+                    for (const char* prefix : {"Ctrl+", "Shift+"}) {
+                        const std::string p(prefix);
+                        if (name.size() > p.size() && name.compare(0, p.size(), p) == 0) {
+                            (p == "Ctrl+" ? key.ctrl : key.shift) = true;
+                            name.erase(0, p.size());
+                            more = true;
+                        }
+                    }
+                }
+                if (!ui::KeyFromName(name, key.key)) {
+                    error = "--key takes [Ctrl+][Shift+]NAME of a key";
+                    return false;
+                }
+                answer.presses.push_back(std::move(key));
                 ++i;
                 continue;
             }

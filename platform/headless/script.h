@@ -19,6 +19,11 @@ namespace headless {
 struct ControlRef {
     int id = 0;
     std::string label;
+    // Among a dialog's presses: a key pressed on the focused control in
+    // place of a button (Key::None for a button).
+    ui::Key key = ui::Key::None;
+    bool ctrl = false;
+    bool shift = false;
 };
 
 // "1001" or "IDOK" style words are ids, "ok", "cancel", "yes", "no", "retry",
@@ -45,6 +50,7 @@ struct ControlValue {
 struct ControlClick {
     ControlRef control;
     int row = 0;
+    int x = -1;
 };
 
 // The values are set as the user would set them, then the buttons are
@@ -123,8 +129,10 @@ class Script {
 
 // One step of a driver's script, as its words:
 //     dialog [CTRL=VALUE]... [--dblclk CTRL=ROW[,X]]... [--press ID|ok|cancel|TEXT]...
-//                                                             the next dialog; a press is
-//                                                             a button or a command of its menu
+//            [--key [Ctrl+][Shift+]NAME]...                   the next dialog; a press is
+//                                                             a button or a command of its
+//                                                             menu, a key goes to the control
+//                                                             with the focus, in press order
 //     answer yes|no|cancel|ok|retry|abort|ignore              the next message box
 //     menu ID|TEXT|none                                       the next popup menu
 //     file PATH...                                            the next file chooser (none: cancel)

@@ -353,8 +353,11 @@ void ListBox::NoteUserAddSelect(int index) {
     Raise(Notify::SelChange);
 }
 
-void ListBox::NoteUserDoubleClick(int index) {
+void ListBox::NoteUserDoubleClick(int index) { NoteUserDoubleClick(index, -1); }
+
+void ListBox::NoteUserDoubleClick(int index, int x) {
     if (!InRange(index, Count())) return;
+    lastClickX_ = x;
     NoteUserSelect(index);
     Raise(Notify::DoubleClicked);
 }
@@ -448,7 +451,8 @@ void ListView::SortItems(const std::function<bool(std::intptr_t, std::intptr_t)>
                      [&](const Row& a, const Row& b) { return less(a.data, b.data); });
     if (hadSelection) {
         for (int i = 0; i < RowCount(); ++i) {
-            if (rows_[static_cast<std::size_t>(i)].data == selectedData) selected_ = i;
+            const Row& r = rows_[static_cast<std::size_t>(i)];
+            if (r.selected && r.data == selectedData) selected_ = i;
         }
     }
     NotifyPeer(Change::Items);
@@ -456,7 +460,43 @@ void ListView::SortItems(const std::function<bool(std::intptr_t, std::intptr_t)>
 
 void ListView::SetSelectedRow(int row) {
     selected_ = InRange(row, RowCount()) ? row : -1;
+    for (int r = 0; r < RowCount(); ++r) rows_[static_cast<std::size_t>(r)].selected = r == row;
     NotifyPeer(Change::Selection);
+}
+
+bool ListView::IsRowSelected(int row) const {
+    return InRange(row, RowCount()) && rows_[static_cast<std::size_t>(row)].selected;
+}
+
+void ListView::SetRowSelected(int row, bool select) {
+    if (!InRange(row, RowCount())) return;
+    rows_[static_cast<std::size_t>(row)].selected = select;
+    if (select && selected_ < 0) selected_ = row;
+    if (!select && selected_ == row) {
+        selected_ = -1;
+        for (int r = 0; r < RowCount() && selected_ < 0; ++r)
+            if (rows_[static_cast<std::size_t>(r)].selected) selected_ = r;
+    }
+    NotifyPeer(Change::Selection);
+}
+
+std::vector<int> ListView::GetSelectedRows() const {
+    std::vector<int> rows;
+    for (int r = 0; r < RowCount(); ++r)
+        if (rows_[static_cast<std::size_t>(r)].selected) rows.push_back(r);
+    return rows;
+}
+
+void ListView::NoteUserAddSelect(int row) {
+    if (!InRange(row, RowCount())) return;
+    SetRowSelected(row, true);
+    Raise(Notify::ItemChanged);
+}
+
+void ListView::NoteUserDoubleClick(int row) {
+    if (!InRange(row, RowCount())) return;
+    NoteUserSelect(row);
+    Raise(Notify::DoubleClicked);
 }
 
 void ListView::NoteUserColumnClick(int column) {

@@ -246,6 +246,10 @@ class ListBox : public Window, public ItemList {
     // SelChange. A single-selection list takes it as a click.
     void NoteUserAddSelect(int index);
     void NoteUserDoubleClick(int index);
+    // A double click at x (client pixels of the list) on the item.
+    void NoteUserDoubleClick(int index, int x);
+    // Where the last double click was, across the list; -1 when not known.
+    int LastClickX() const { return lastClickX_; }
 
   private:
     ListKind listKind_;
@@ -254,6 +258,7 @@ class ListBox : public Window, public ItemList {
     std::vector<bool> selected_;
     int caret_ = -1;
     int top_ = 0;
+    int lastClickX_ = -1;
 };
 
 // A list of rows with columns (report mode); sorting is the program's, by
@@ -283,18 +288,29 @@ class ListView : public Window {
     // Rows in the order of less (which compares two rows' data).
     void SortItems(const std::function<bool(std::intptr_t, std::intptr_t)>& less);
 
+    // The row with the focus among the selected ones (-1 when none is selected).
     int GetSelectedRow() const { return selected_; }
+    // That row selected alone.
     void SetSelectedRow(int row);
+    // Several rows may be selected.
+    bool IsRowSelected(int row) const;
+    void SetRowSelected(int row, bool select);
+    std::vector<int> GetSelectedRows() const;
 
     // The heading clicked last (ColumnClick tells the dialog).
     int ClickedColumn() const { return clickedColumn_; }
     void NoteUserColumnClick(int column);
     void NoteUserSelect(int row);
+    // The row added to the selection (a click with Ctrl held).
+    void NoteUserAddSelect(int row);
+    // The row selected alone, then DoubleClicked.
+    void NoteUserDoubleClick(int row);
 
   private:
     struct Row {
         std::vector<std::string> cells;
         std::intptr_t data = 0;
+        bool selected = false;
     };
     std::vector<Column> columns_;
     std::vector<Row> rows_;

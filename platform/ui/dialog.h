@@ -91,6 +91,8 @@ class Dialog : public Window {
     // button). False when the dialog has no enabled button with the id.
     bool NotePressed(int buttonId);
     void NoteUserSize(int cx, int cy);
+    // The dialog's menu bar is about to show a menu (or a script chooses from it).
+    void NoteMenuOpen() { OnInitMenu(); }
 
     bool HandleCommand(int commandId) override;
     void ChildNotify(Window& child, Notify code) override;
@@ -108,6 +110,8 @@ class Dialog : public Window {
     // Notifications of the controls, buttons other than OK and Cancel, menu commands.
     virtual void OnCommand(int id, Notify code);
     virtual void OnSize(int cx, int cy);
+    // Before a menu of the dialog's menu bar shows: the items take their states.
+    virtual void OnInitMenu() {}
     // (Timers and dropped files reach a dialog through Window::OnTimer and OnDropFiles.)
     // Just before the controls go (the dialog closes).
     virtual void OnDestroy();

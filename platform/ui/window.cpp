@@ -189,4 +189,8 @@ void Window::Raise(Notify code) {
 
 void Window::Adopt(std::unique_ptr<Window> child) { children_.push_back(std::move(child)); }
 
+bool Window::NoteUserKey(Key key, bool ctrl, bool shift) {
+    return keyHandler_ ? keyHandler_(key, ctrl, shift) : false;
+}
+
 }  // namespace ui

@@ -151,6 +151,13 @@ class Window {
     using DropHandler = std::function<void(const std::vector<std::string>& paths, Point at)>;
     void SetDropHandler(DropHandler handler) { dropHandler_ = std::move(handler); }
 
+    // Code that sees the keys pressed while the control has the focus, before
+    // the control's own handling; it returns true for a key it handled.
+    using KeyHandler = std::function<bool(Key key, bool ctrl, bool shift)>;
+    void SetKeyHandler(KeyHandler handler) { keyHandler_ = std::move(handler); }
+    // A key pressed on the focused control; true when the key handler took it.
+    bool NoteUserKey(Key key, bool ctrl, bool shift);
+
   protected:
     virtual void OnDropFiles(const std::vector<std::string>& paths, Point at);
     void NotifyPeer(Change what);
@@ -172,6 +179,7 @@ class Window {
     std::vector<std::unique_ptr<Window>> children_;
     std::unique_ptr<WindowPeer> peer_;
     DropHandler dropHandler_;
+    KeyHandler keyHandler_;
 };
 
 // Walks a window and its descendants, parents first.

@@ -134,6 +134,10 @@ void DialogPeer::BindEvents() {
             });
         }
     });
+    BindEvent<wxMenuEvent>(top_, wxEVT_MENU_OPEN, [this](wxMenuEvent& event) {
+        event.Skip();
+        if (!closing_) WriteToModel([&] { dialog_.NoteMenuOpen(); });
+    });
     BindEvent<wxCommandEvent>(top_, wxEVT_MENU, [this](wxCommandEvent& event) {
         const int id = CommandOfWxId(event.GetId());
         WriteToModel([&] { dialog_.HandleCommand(id); });

@@ -10,6 +10,7 @@
 #include "platform/wx/control_peers.h"
 #include "platform/wx/owner_list.h"
 #include "platform/wx/simple_combo.h"
+#include "platform/wx/wx_services.h"
 #include "platform/wx/wx_text.h"
 
 namespace wxui {
@@ -135,10 +136,22 @@ class ListPeer : public WxPeer {
             // and must not change the selection.
             if (!wxGetMouseState().LeftIsDown()) return;
             const int index = event.GetSelection();
-            WriteToModel([&] { model_.NoteUserDoubleClick(index); });
+            const int x = Widget()->ScreenToClient(wxGetMousePosition()).x;
+            WriteToModel([&] { model_.NoteUserDoubleClick(index, x); });
         };
         BindEvent<wxCommandEvent>(widget, wxEVT_LISTBOX, selected);
         BindEvent<wxCommandEvent>(widget, wxEVT_LISTBOX_DCLICK, activated);
+        // The program's key handler sees the keys first; what it leaves goes on.
+        BindEvent<wxKeyEvent>(widget, wxEVT_KEY_DOWN, [this](wxKeyEvent& event) {
+            const ui::Key key = KeyOfWxCode(event.GetKeyCode());
+            bool used = false;
+            if (key != ui::Key::None) {
+                WriteToModel([&] {
+                    used = model_.NoteUserKey(key, event.ControlDown(), event.ShiftDown());
+                });
+            }
+            if (!used) event.Skip();
+        });
     }
 
     ~ListPeer() override {

@@ -3,6 +3,7 @@
 #include <wx/listctrl.h>
 
 #include "platform/wx/control_peers.h"
+#include "platform/wx/wx_services.h"
 #include "platform/wx/wx_text.h"
 
 namespace wxui {
@@ -19,10 +20,34 @@ class ListViewPeer : public WxPeer {
             const int column = event.GetColumn();
             WriteToModel([&] { model_.NoteUserColumnClick(column); });
         });
-        BindEvent<wxListEvent>(list, wxEVT_LIST_ITEM_SELECTED, [this](wxListEvent& event) {
+        // Several rows may be selected: the model takes the widget's selection.
+        const auto selection = [this](wxListEvent& event) {
+            if (applying_ || Writing()) return;
+            const int focus = static_cast<int>(event.GetIndex());
+            WriteToModel([&] {
+                for (int r = 0; r < model_.RowCount(); ++r) {
+                    const bool shown = list_->GetItemState(r, wxLIST_STATE_SELECTED) != 0;
+                    if (shown != model_.IsRowSelected(r)) model_.SetRowSelected(r, shown);
+                }
+                if (model_.IsRowSelected(focus)) model_.NoteUserAddSelect(focus);
+            });
+        };
+        BindEvent<wxListEvent>(list, wxEVT_LIST_ITEM_SELECTED, selection);
+        BindEvent<wxListEvent>(list, wxEVT_LIST_ITEM_DESELECTED, selection);
+        BindEvent<wxListEvent>(list, wxEVT_LIST_ITEM_ACTIVATED, [this](wxListEvent& event) {
             if (applying_ || Writing()) return;
             const int row = static_cast<int>(event.GetIndex());
-            if (row != model_.GetSelectedRow()) WriteToModel([&] { model_.NoteUserSelect(row); });
+            WriteToModel([&] { model_.NoteUserDoubleClick(row); });
+        });
+        BindEvent<wxKeyEvent>(list, wxEVT_KEY_DOWN, [this](wxKeyEvent& event) {
+            const ui::Key key = KeyOfWxCode(event.GetKeyCode());
+            bool used = false;
+            if (key != ui::Key::None) {
+                WriteToModel([&] {
+                    used = model_.NoteUserKey(key, event.ControlDown(), event.ShiftDown());
+                });
+            }
+            if (!used) event.Skip();
         });
     }
 
@@ -59,13 +84,14 @@ class ListViewPeer : public WxPeer {
     void ShowSelection() {
         applying_ = true;
         const int row = model_.GetSelectedRow();
-        for (long r = list_->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED); r != -1;
-             r = list_->GetNextItem(r, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED)) {
-            if (r != row) list_->SetItemState(r, 0, wxLIST_STATE_SELECTED);
+        for (int r = 0; r < list_->GetItemCount(); ++r) {
+            const bool shown = list_->GetItemState(r, wxLIST_STATE_SELECTED) != 0;
+            if (shown != model_.IsRowSelected(r))
+                list_->SetItemState(r, model_.IsRowSelected(r) ? wxLIST_STATE_SELECTED : 0,
+                                    wxLIST_STATE_SELECTED);
         }
         if (row >= 0 && row < list_->GetItemCount()) {
-            list_->SetItemState(row, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
-                                wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+            list_->SetItemState(row, wxLIST_STATE_FOCUSED, wxLIST_STATE_FOCUSED);
             list_->EnsureVisible(row);
         }
         applying_ = false;
@@ -130,7 +156,7 @@ class GridPeer : public WxPeer {
 
 wxWindow* CreateListViewWidget(ui::ListView&, wxWindow* parent) {
     return new wxListCtrl(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize,
-                          wxLC_REPORT | wxLC_SINGLE_SEL | wxBORDER_THEME);
+                          wxLC_REPORT | wxBORDER_THEME);
 }
 
 wxWindow* CreateGridWidget(ui::Grid& model, wxWindow* parent) {

@@ -204,10 +204,11 @@ const std::vector<StepEntry>& StepTable() {
         {"dialog",
          0,
          -1,
-         {"--press", "--dblclk"},
+         {"--press", "--dblclk", "--key"},
          RunScriptAnswer,
          "dialog [CTRLID=VALUE|CTRLID.caret=ROW|GRID=ROW,COL=VALUE]... "
-         "[--dblclk CTRLID=ROW[,X]]... [--press ID|ok|cancel|TEXT]...",
+         "[--dblclk CTRLID=ROW[,X]]... [--press ID|ok|cancel|TEXT]... "
+         "[--key [Ctrl+][Shift+]NAME]...",
          {},
          true},
         {"answer",
