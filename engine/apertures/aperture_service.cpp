@@ -106,6 +106,26 @@ bool FindOrMakeAperture(int* outSlot, ApertureRequest request) {
     int created = -1;
     bool searchable = true;
 
+    // The request's shape shares its data block with the caller's shape:
+    // rounding works on a copy that owns its block, so that the caller's
+    // thermal keeps its own inner diameter and outline.
+    struct OwnedCopy {
+        ApertureShape* shape = nullptr;
+        ~OwnedCopy() {
+            if (shape != nullptr) ReleaseShapeData(shape);
+        }
+    } owned;
+    if (mode != kFindTypeElseNextFree && request.roundStep >= 2 && wanted.thermal != nullptr) {
+        const ApertureShape shared = wanted;
+        wanted.thermal = nullptr;
+        wanted.custom = nullptr;
+        wanted.SetUndefined();
+        if (!wanted.Assign(shared, true)) {
+            if (!request.quiet) ReportMiss("generate", shared);
+            return false;
+        }
+        owned.shape = &wanted;
+    }
     if (mode != kFindTypeElseNextFree && RoundShapeToStep(&wanted) == 0) searchable = false;
 
     if (searchable) {

@@ -129,6 +129,27 @@ TEST_F(ApertureServiceTest, RoundStepRoundsTheWantedShape) {
     EXPECT_EQ(gApertureRoundStep, 1000);
 }
 
+TEST_F(ApertureServiceTest, RoundingAThermalLeavesTheCallersBlockAlone) {
+    // The request's copy shares the thermal block with the caller's shape.
+    ApertureShape thermal = ThermalShape(60400, 10000, 40400, 4, 45.0);
+    ASSERT_NE(thermal.thermal, nullptr);
+    const int32_t inner = thermal.thermal->inner;
+    ApertureRequest request;
+    request.shape = thermal;
+    request.mode = kFindFromElseNextFree;
+    request.firstDCode = 100;
+    request.roundStep = 1000;
+    int slot = -1;
+    ASSERT_TRUE(FindOrMakeAperture(&slot, request));
+    EXPECT_EQ(thermal.thermal->inner, inner);
+    EXPECT_EQ(thermal.sizeX, 60400);
+    // The aperture made holds the rounded thermal in a block of its own.
+    EXPECT_EQ(Slot(slot).shape.sizeX, 60000);
+    EXPECT_EQ(Slot(slot).shape.thermal->inner, 40000);
+    EXPECT_NE(Slot(slot).shape.thermal, thermal.thermal);
+    ReleaseShapeData(&thermal);
+}
+
 TEST_F(ApertureServiceTest, PolygonOutlineAperturesByPolarity) {
     ASSERT_TRUE(EnsurePolygonOutlineAperture(500, 2, 3));
     const int holes = gOutlineApertureSlots[1];
