@@ -31,6 +31,7 @@ using namespace engine;
 const char* const CustomApertureKindNames[4] = {"MEMPAK", "MDA", "GerberX", "Subfigure"};
 
 ApertureSlot* gEditedAperture = nullptr;
+std::string gApertureFileFolder;
 
 namespace {
 
@@ -225,16 +226,21 @@ void ReadRpgFile(const std::string& firstLine) {
 // The file named by a custom block: as written (against the current folder),
 // else in the program's data folder.
 std::string FindApertureFile(const std::string& name) {
-    const std::string resolved = platform::ResolveNameInFolder(name, "");
-    if (platform::FileExists(resolved) && !platform::IsDirectory(resolved)) return resolved;
+    const std::string resolved = platform::ResolveNameInFolder(name, gApertureFileFolder);
+    if (platform::IsRegularFile(resolved)) return resolved;
     std::string found;
-    if (platform::PathInProgramDir(std::string(platform::FileNameOf(name)).c_str(), found))
+    if (platform::PathInProgramDir(std::string(platform::FileNameOf(name)).c_str(), found) &&
+        platform::IsRegularFile(found))
         return found;
     return resolved;
 }
 
 // Reads the file; returns its source kind.
 uint8_t ReadApertureFile(const std::string& path) {
+    if (!platform::IsRegularFile(path)) {
+        ReportCantRead(path.c_str());
+        AbortDefinitionQuietly();
+    }
     if (!OpenCodedChannel(path.c_str(), "rb", gOptions.gGerberInputCharCode(), false)) {
         ReportCantRead(path.c_str());
         AbortDefinitionQuietly();
@@ -286,6 +292,9 @@ bool LoadApertureFile(bool report) {
     return ok;
 }
 
-void ResetApertureFilesState() { gEditedAperture = nullptr; }
+void ResetApertureFilesState() {
+    gEditedAperture = nullptr;
+    gApertureFileFolder.clear();
+}
 
 }  // namespace formats

@@ -2,6 +2,8 @@
 // format: '%' for an RS-274X macro, 'G' for a G04 "APR" list, '<' for RPG.
 #pragma once
 
+#include <string>
+
 #include "engine/apertures/aperture_table.h"
 
 namespace formats {
@@ -13,10 +15,15 @@ extern const char* const CustomApertureKindNames[4];
 // reader are working on (followed through its transcode link).
 extern engine::ApertureSlot* gEditedAperture;
 
+// The folder that relative names of aperture files are resolved against:
+// the folder of the job that names them; empty for the current folder.
+extern std::string gApertureFileFolder;
+
 // Loads gEditedAperture's shape from the file named in its custom block,
-// searched in the current folder and then the program's data folder. Error
-// 50 "D%d is unmapped" when it stays undefined; with report, a success is
-// announced as "D%d loaded from file '%s' (%s)".
+// searched in gApertureFileFolder and then the program's data folder. Only
+// a regular file is opened; anything else is refused as unreadable, with
+// its path. Error 50 "D%d is unmapped" when it stays undefined; with report,
+// a success is announced as "D%d loaded from file '%s' (%s)".
 bool LoadApertureFile(bool report);
 
 void ResetApertureFilesState();

@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "tests/formats/gerber/gerber_definition_fixture.h"
@@ -115,6 +116,30 @@ TEST_F(ApertureFileTest, BadFilesFailWithNumberedErrors) {
     EditApertureNaming("missing.mac");
     EXPECT_FALSE(LoadApertureFile(true));
     EXPECT_THAT(shell->LastErrorBox(), HasSubstr("missing.mac"));
+}
+
+TEST_F(ApertureFileTest, NamesAreResolvedInTheJobsFolderAndOnlyFilesAreRead) {
+    // The job's folder, not the current one, holds the files its apertures name.
+    const std::string job = folder / "job";
+    ASSERT_TRUE(std::filesystem::create_directories(job + "/pads.mac"));
+    Write("job/donut.mac", "%MOIN*%\n%AMDONUT*\n1,1,0.05,0,0*\n%\n");
+    gApertureFileFolder = job;
+    EditApertureNaming("donut.mac");
+    ASSERT_TRUE(LoadApertureFile(true)) << shell->Transcript();
+    EXPECT_EQ(Shape(40)->sizeX, 50000);
+    EXPECT_EQ(shell->LastStatus(), "D40 loaded from file '" + job + "/donut.mac' (GerberX)");
+    // A directory of the name is refused, with its path, and read from nowhere.
+    shell->ClearRecord();
+    EditApertureNaming("pads.mac");
+    EXPECT_FALSE(LoadApertureFile(true));
+    EXPECT_EQ(shell->LastErrorBox(), "Can't read file '" + job + "/pads.mac'")
+        << shell->Transcript();
+    // A name with a format's percent signs is shown as it stands.
+    shell->ClearRecord();
+    EditApertureNaming("%s%n%d.mac");
+    EXPECT_FALSE(LoadApertureFile(true));
+    EXPECT_EQ(shell->LastErrorBox(), "Can't read file '" + job + "/%s%n%d.mac'")
+        << shell->Transcript();
 }
 
 }  // namespace
