@@ -5,6 +5,7 @@
 #include "app/commands/command_router.h"
 #include "app/commands/edit_command_hooks.h"
 #include "app/commands/geometry_commands.h"
+#include "app/dcodes/dcode_modules.h"
 #include "app/dialogs/shared_dialog_hooks.h"
 #include "app/dialogs/undo_memory.h"
 #include "app/document.h"
@@ -33,6 +34,7 @@ bool StartApp() {
     InstallEditCommandHooks();
     InstallToolHooks();
     InstallGeometryCommandHooks();
+    InstallDCodeEditorHooks();
     engine::AskUndoMemoryLimitHook.Set(AskUndoMemoryLimit);
     InstallConversionHooks();
     engine::AskEnvFileVersionHook.Set(AskEnvFileVersionIndex);
@@ -50,6 +52,7 @@ void ResetAppModules() {
     ResetToolCommandHooks();
     ResetToolModules();
     ResetGeometryCommandState();
+    ResetDCodeEditorModules();
     display::ResetDisplayModules();
 }
 

@@ -12,6 +12,7 @@ namespace app {
 CommandRows ViewVisibilityCommandRows();
 CommandRows ViewNavigationCommandRows();
 CommandRows ViewShapeCommandRows();
+CommandRows DCodeCommandRows();  // dcode_commands.cpp: D Codes, Tool Codes
 
 // Document target.
 CommandRows SnapToGridCommandRows();

@@ -4,8 +4,9 @@
 namespace app {
 
 const CommandTarget& ViewCommands() {
-    static const CommandTarget target = MakeCommandTarget(
-        "view", {ViewVisibilityCommandRows(), ViewNavigationCommandRows(), ViewShapeCommandRows()});
+    static const CommandTarget target =
+        MakeCommandTarget("view", {ViewVisibilityCommandRows(), ViewNavigationCommandRows(),
+                                   ViewShapeCommandRows(), DCodeCommandRows()});
     return target;
 }
 

@@ -1,0 +1,225 @@
+// The D Code Table and its operations driven by the batch driver: rows
+// selected in the table's list, keys on the list, menu commands by label,
+// and the dialogs they open answered in order.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "tests/tools/cli_fixture.h"
+
+namespace {
+
+using tooltest::RunResult;
+
+class CliDCodeTableTest : public tooltest::CliFixture {
+  protected:
+    RunResult RunShell(std::vector<std::string> args) {
+        args.insert(args.begin(), tooltest::CliPath());
+        RunResult r = tooltest::RunProgram(
+            args, folder.Path(), 60,
+            {"ASAN_OPTIONS=detect_leaks=0:exitcode=86", "XDG_CONFIG_HOME=" + folder / "config"});
+        EXPECT_TRUE(r.started);
+        EXPECT_FALSE(r.timedOut);
+        return r;
+    }
+    void Write(const std::string& name, const std::string& text) {
+        std::ofstream(folder / name, std::ios::binary) << text;
+    }
+    std::string Read(const std::string& name) {
+        std::ifstream in(folder / name, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    // A Gerber layer defining the apertures, with one flash of each D code of flashed.
+    void WriteLayer(const std::string& name, const std::string& apertures,
+                    const std::vector<int>& flashed) {
+        std::string text = "%FSLAX24Y24*%\n%MOIN*%\n" + apertures;
+        int x = 10000;
+        for (int d : flashed) {
+            text += "D" + std::to_string(d) + "*\nX" + std::to_string(x) + "Y10000D03*\n";
+            x += 10000;
+        }
+        Write(name, text + "M02*\n");
+    }
+    static bool Has(const std::vector<std::string>& lines, const std::string& line) {
+        for (const std::string& l : lines)
+            if (l == line) return true;
+        return false;
+    }
+    static bool HasStart(const std::vector<std::string>& lines, const std::string& start) {
+        for (const std::string& l : lines)
+            if (l.rfind(start, 0) == 0) return true;
+        return false;
+    }
+};
+
+TEST_F(CliDCodeTableTest, InsertProposesTheNumberBesideTheCaretRow) {
+    WriteLayer("a.gbr", "%ADD10C,0.010*%\n%ADD11C,0.011*%\n%ADD20C,0.020*%\n", {10, 11, 20});
+    struct Case {
+        const char* caretRow;
+        const char* created;
+    };
+    // D10, D11, D20: the caret on D20 proposes D19, on D11 D12, on D10 the
+    // lowest free number from 10 (D12).
+    for (const Case& c :
+         {Case{"2", "aperture D19 "}, Case{"1", "aperture D12 "}, Case{"0", "aperture D12 "}}) {
+        SCOPED_TRACE(c.caretRow);
+        const RunResult r = RunShell({"load", "a.gbr", "dialog", std::string("1303=") + c.caretRow,
+                                      "--key", "Ins", "--press", "ok", "dialog", "--press", "ok",
+                                      "menu", "none", "command", "32782", "dump"});
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        const std::vector<std::string> apertures = LinesStarting(r, "aperture ");
+        EXPECT_EQ(apertures.size(), 4u) << r.out;
+        EXPECT_TRUE(HasStart(apertures, c.created)) << r.out;
+        EXPECT_TRUE(Has(LinesStarting(r, "dialog "), "dialog 464 \"D Code\"")) << r.out;
+    }
+}
+
+TEST_F(CliDCodeTableTest, DeleteStopsAtAUsedDCodeAndKeepsTheRowsBeforeIt) {
+    WriteLayer("a.gbr", "%ADD10C,0.010*%\n%ADD11C,0.011*%\n%ADD12C,0.012*%\n", {11});
+    const RunResult r = RunShell({"load", "a.gbr", "dialog", "1303=0,1,2", "--key", "Del",
+                                  "--press", "ok", "command", "32782", "dump"});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_TRUE(Has(LinesStarting(r, "message "), "message \"D11 is being used. Can't delete\""))
+        << r.out;
+    const std::vector<std::string> apertures = LinesStarting(r, "aperture ");
+    EXPECT_TRUE(HasStart(apertures, "aperture D10 ")) << r.out;
+    EXPECT_TRUE(HasStart(apertures, "aperture D11 ")) << r.out;
+    EXPECT_FALSE(HasStart(apertures, "aperture D12 ")) << r.out;
+}
+
+TEST_F(CliDCodeTableTest, DeleteUnusedKeepsTheUsedAndTheirFlags) {
+    WriteLayer("a.gbr", "%ADD10C,0.010*%\n%ADD11C,0.011*%\n%ADD12C,0.012*%\n", {11});
+    const RunResult r = RunShell({"load", "a.gbr", "dialog", "1303=1", "--key", "Ctrl+D", "--press",
+                                  "ok", "command", "32782", "dump"});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    const std::vector<std::string> apertures = LinesStarting(r, "aperture ");
+    EXPECT_EQ(apertures.size(), 1u) << r.out;
+    EXPECT_TRUE(HasStart(apertures, "aperture D11 ")) << r.out;
+    EXPECT_TRUE(Has(LinesStarting(r, "message "), "message status \"2 D Codes deleted\"")) << r.out;
+}
+
+TEST_F(CliDCodeTableTest, TranscodeMovesTheUsedDCodesIntoTheRange) {
+    WriteLayer("a.gbr", "%ADD10C,0.010*%\n%ADD11C,0.011*%\n%ADD12C,0.012*%\n", {10, 12});
+    const RunResult r = RunShell({"load", "a.gbr", "report", "rep.txt", "dialog", "1303=0,1,2",
+                                  "--press", "Transcode...", "--press", "ok", "dialog", "--press",
+                                  "ok", "command", "32782", "dump"});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_TRUE(Has(LinesStarting(r, "dialog "), "dialog 185 \"Transcode\"")) << r.out;
+    const std::vector<std::string> pads = LinesStarting(r, "pad ");
+    EXPECT_EQ(pads.size(), 2u) << r.out;
+    EXPECT_TRUE(Has(pads, "pad 1 D200 1000000 1000000")) << r.out;
+    EXPECT_TRUE(Has(pads, "pad 1 D201 2000000 1000000")) << r.out;
+    const std::vector<std::string> apertures = LinesStarting(r, "aperture ");
+    EXPECT_TRUE(Has(apertures, "aperture D200 C 10000 0")) << r.out;
+    EXPECT_TRUE(Has(apertures, "aperture D201 C 12000 0")) << r.out;
+    EXPECT_TRUE(HasStart(apertures, "aperture D11 C 11000")) << r.out;
+    const std::string report = Read("rep.txt");
+    EXPECT_NE(report.find("D10   --> D200"), std::string::npos) << report;
+    EXPECT_NE(report.find("D12   --> D201"), std::string::npos) << report;
+}
+
+TEST_F(CliDCodeTableTest, TranscodeIntoARangeInUseChangesNothing) {
+    WriteLayer("a.gbr", "%ADD10C,0.010*%\n%ADD11C,0.011*%\n%ADD12C,0.012*%\n", {10, 12});
+    const RunResult r =
+        RunShell({"load", "a.gbr", "dialog", "1303=0,1,2", "--press", "Transcode...", "--press",
+                  "ok", "dialog", "1461=12-20", "--press", "ok", "command", "32782", "dump"});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_TRUE(
+        Has(LinesStarting(r, "message "), "message \"Error 47: Range 12-20 already in use\""))
+        << r.out;
+    const std::vector<std::string> pads = LinesStarting(r, "pad ");
+    EXPECT_EQ(pads.size(), 2u) << r.out;
+    EXPECT_TRUE(Has(pads, "pad 1 D10 1000000 1000000")) << r.out;
+    EXPECT_TRUE(Has(pads, "pad 1 D12 2000000 1000000")) << r.out;
+    EXPECT_FALSE(HasStart(LinesStarting(r, "aperture "), "aperture D20")) << r.out;
+}
+
+TEST_F(CliDCodeTableTest, SizeOperationsOnRoundApertures) {
+    WriteLayer("a.gbr", "%ADD10C,0.0104*%\n%ADD11C,0.010*%\n", {10, 11});
+    struct Case {
+        const char* name;
+        std::vector<std::string> steps;
+        const char* d10;
+        const char* message;
+    };
+    const std::vector<Case> cases = {
+        {"round",
+         {"dialog", "1303=0", "--press", "Round To Closest Mil", "--press", "ok"},
+         "aperture D10 C 10000 0",
+         "message \"1 D Codes rounded\""},
+        {"scale area",
+         {"dialog", "1303=0", "--press", "Scale Area...", "--press", "ok", "dialog", "1001=4",
+          "--press", "ok"},
+         "aperture D10 C 20800 0",
+         "message \"1 D Codes scaled\""},
+        {"scale dim",
+         {"dialog", "1303=0", "--press", "Scale Dim...", "--press", "ok", "dialog", "1001=4",
+          "--press", "ok"},
+         "aperture D10 C 41600 0",
+         "message \"1 D Codes scaled\""},
+        {"swell 0",
+         {"dialog", "1303=0", "--press", "Swell...", "--press", "ok", "dialog", "1001=0", "--press",
+          "ok"},
+         "aperture D10 C 10400 0",
+         "message \"Error 19: Null operation\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> args = {"load", "a.gbr"};
+        args.insert(args.end(), c.steps.begin(), c.steps.end());
+        args.insert(args.end(), {"command", "32782", "dump"});
+        const RunResult r = RunShell(args);
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        const std::vector<std::string> apertures = LinesStarting(r, "aperture ");
+        EXPECT_TRUE(Has(apertures, c.d10)) << r.out;
+        // The other D code was not selected and keeps its size.
+        EXPECT_TRUE(Has(apertures, "aperture D11 C 10000 0")) << r.out;
+        EXPECT_TRUE(Has(LinesStarting(r, "message "), c.message)) << r.out;
+    }
+}
+
+TEST_F(CliDCodeTableTest, ShapeLetterKeysChangeEverySelectedRow) {
+    WriteLayer("a.gbr", "%ADD10C,0.010*%\n%ADD11C,0.020*%\n%ADD12R,0.030X0.010*%\n", {10});
+    // R makes all three rectangles (size Y from size X where it was 0) and
+    // opens the rectangle dimensions over them, cancelled here.
+    const RunResult r = RunShell({"load", "a.gbr", "dialog", "1303=0,1,2", "--key", "R", "--press",
+                                  "ok", "command", "32782", "dump"});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    const std::vector<std::string> apertures = LinesStarting(r, "aperture ");
+    EXPECT_TRUE(Has(apertures, "aperture D10 R 10000 10000")) << r.out;
+    EXPECT_TRUE(Has(apertures, "aperture D11 R 20000 20000")) << r.out;
+    EXPECT_TRUE(Has(apertures, "aperture D12 R 30000 10000")) << r.out;
+    EXPECT_TRUE(Has(LinesStarting(r, "dialog "), "dialog 449 \"Rectangle Dimensions\"")) << r.out;
+}
+
+TEST_F(CliDCodeTableTest, DimensionsRefuseMixedShapeTypes) {
+    WriteLayer("a.gbr", "%ADD10C,0.010*%\n%ADD11R,0.020X0.010*%\n", {10});
+    const RunResult r = RunShell({"load", "a.gbr", "dialog", "1303=0,1", "--press", "Dimensions...",
+                                  "--press", "ok", "command", "32782", "dump"});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_TRUE(
+        Has(LinesStarting(r, "message "), "message \"All selected D Codes must be of same type\""))
+        << r.out;
+}
+
+TEST_F(CliDCodeTableTest, TranscodeAscendingRenumbersToolsByDiameter) {
+    Write("d.drl",
+          "M48\nINCH\nT3C0.020\nT7C0.010\n%\nT3\nX010000Y010000\nT7\nX020000Y010000\n"
+          "X030000Y010000\nM30\n");
+    const RunResult r =
+        RunShell({"load", "d.drl", "--kind", "drill", "dialog", "--press", "Transcode Ascending",
+                  "--press", "ok", "dialog", "--press", "Transcode Ascending", "--press", "ok",
+                  "command", "32783", "command", "32783", "dump"});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    const std::vector<std::string> messages = LinesStarting(r, "message ");
+    EXPECT_TRUE(Has(messages, "message \"2 tools transcoded\"")) << r.out;
+    EXPECT_TRUE(Has(messages, "message \"Nothing transcoded\"")) << r.out;
+    const std::vector<std::string> tools = LinesStarting(r, "tool ");
+    EXPECT_TRUE(HasStart(tools, "tool T1 10000 ")) << r.out;
+    EXPECT_TRUE(HasStart(tools, "tool T2 20000 ")) << r.out;
+}
+
+}  // namespace
