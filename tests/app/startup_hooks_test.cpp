@@ -27,14 +27,10 @@ constexpr const char* kProgram = "the program: application, frame, document, vie
 constexpr const char* kInteraction = "interaction: view commands, picking, mouse tools";
 constexpr const char* kEditing = "editing commands";
 constexpr const char* kLayersTable = "Layers Table";
-constexpr const char* kApertureEditor = "aperture editor: D Code Table and D-code operations";
 
 // The hooks that start-up leaves at their defaults, and who sets them.
 const std::vector<LaterHook> kSetLater = {
     {"LayersTableSelectedRows", kLayersTable},
-    {"ChangeEditedApertureShape", kApertureEditor},
-    {"EditApertureDimensions", kApertureEditor},
-    {"SetDCodeBlanked", kApertureEditor},
 };
 
 // The names of the hooks defined in the libraries' sources: a static library
