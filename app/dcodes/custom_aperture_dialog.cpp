@@ -221,6 +221,7 @@ bool CustomBlockFilter(engine::ElementBlock* block) {
 }
 
 engine::ApplyAction ReplacePadWithPrimitives() {
+    engine::LoadCurrentElementFromCursor();
     const engine::ElementRegister pad = engine::gCurrentElement;
     gUnbuildLayer = static_cast<int32_t>(pad.layer);
     gUnbuildPolarity = engine::kPaintPolarity;

@@ -264,7 +264,8 @@ bool TranscodeCurrentDCode(int newDCode) {
     const bool wasUnused = engine::ApertureUseCount(newSlot) == 0;
     ApertureSlot* old = engine::CurrentApertureSlot();
     if (!MoveElementsToLastDefined()) {
-        engine::DiscardStagingBanks();
+        // What the walk re-filed before it failed stays in the job.
+        engine::MergeStagingBanksAndRedraw();
         return false;
     }
     if (engine::gApplyCount == 0) return true;

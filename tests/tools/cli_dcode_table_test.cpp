@@ -222,4 +222,59 @@ TEST_F(CliDCodeTableTest, TranscodeAscendingRenumbersToolsByDiameter) {
     EXPECT_TRUE(HasStart(tools, "tool T2 20000 ")) << r.out;
 }
 
+TEST_F(CliDCodeTableTest, ReplaceWithPrimitivesUnbuildsEveryFlashAndUndoBringsThemBack) {
+    // A 20 mil circle and a 100 x 20 mil square-ended line, flashed twice.
+    WriteLayer("a.gbr", "%AMCUST*\n1,1,0.020,0,0*\n20,1,0.020,-0.05,0,0.05,0,0*\n%\n%ADD10CUST*%\n",
+               {10, 10});
+    const RunResult r =
+        RunShell({"load", "a.gbr", "dialog", "1303=0", "--press", "Replace With Primitives",
+                  "--press", "ok", "command", "32782", "dump", "undo", "dump"});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_TRUE(Has(LinesStarting(r, "message "), "message \"2 new D Code(s) created\"")) << r.out;
+    // The first dump: a round pad and a square trace of 80 mils at each flash.
+    const std::vector<std::string> pads = LinesStarting(r, "pad ");
+    const std::vector<std::string> traces = LinesStarting(r, "trace ");
+    const std::vector<std::string> apertures = LinesStarting(r, "aperture ");
+    EXPECT_TRUE(Has(apertures, "aperture D500 C 20000 0")) << r.out;
+    EXPECT_TRUE(Has(apertures, "aperture D501 S 20000 0")) << r.out;
+    EXPECT_TRUE(Has(pads, "pad 1 D500 1000000 1000000")) << r.out;
+    EXPECT_TRUE(Has(pads, "pad 1 D500 2000000 1000000")) << r.out;
+    EXPECT_TRUE(Has(traces, "trace 1 D501 960000 1000000 1040000 1000000")) << r.out;
+    EXPECT_TRUE(Has(traces, "trace 1 D501 1960000 1000000 2040000 1000000")) << r.out;
+    // After the undo the two flashes of the custom aperture are back, alone.
+    EXPECT_TRUE(Has(pads, "pad 1 D10 1000000 1000000 sel")) << r.out;
+    EXPECT_TRUE(Has(pads, "pad 1 D10 2000000 1000000 sel")) << r.out;
+    EXPECT_EQ(pads.size(), 4u) << r.out;
+    EXPECT_EQ(traces.size(), 2u) << r.out;
+}
+
+TEST_F(CliDCodeTableTest, TranscodeIsOneUndoStep) {
+    WriteLayer("a.gbr", "%ADD10C,0.010*%\n%ADD11C,0.011*%\n%ADD12C,0.012*%\n", {10, 12});
+    const RunResult r =
+        RunShell({"load", "a.gbr", "dialog", "1303=0,1,2", "--press", "Transcode...", "--press",
+                  "ok", "dialog", "--press", "ok", "command", "32782", "undo", "dump"});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    // The elements come back on their D codes (selected, as undo leaves them).
+    const std::vector<std::string> pads = LinesStarting(r, "pad ");
+    EXPECT_EQ(pads.size(), 2u) << r.out;
+    EXPECT_TRUE(Has(pads, "pad 1 D10 1000000 1000000 sel")) << r.out;
+    EXPECT_TRUE(Has(pads, "pad 1 D12 2000000 1000000 sel")) << r.out;
+}
+
+TEST_F(CliDCodeTableTest, TranscodeAscendingMovesEachToolsTypeWithItsHoles) {
+    Write("d.drl",
+          "M48\nINCH\nT3C0.020\nT7C0.010\n%\nT3\nX010000Y010000\nT7\nX020000Y010000\nM30\n");
+    // T7 made non-plated first (its row is row 6), then the renumbering.
+    const RunResult r =
+        RunShell({"load", "d.drl", "--kind", "drill", "dialog", "--dblclk", "1471=6", "--press",
+                  "Transcode Ascending", "--press", "ok", "dialog", "1481=Non-plated", "--press",
+                  "ok", "command", "32783", "dump"});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_TRUE(Has(LinesStarting(r, "dialog "), "dialog 316 \"Tool Settings (T7)\"")) << r.out;
+    const std::vector<std::string> tools = LinesStarting(r, "tool ");
+    // The 10 mil holes of old T7 are T1 and still non-plated; old T3 is T2, plated.
+    EXPECT_TRUE(Has(tools, "tool T1 10000 1")) << r.out;
+    EXPECT_TRUE(Has(tools, "tool T2 20000 0")) << r.out;
+}
+
 }  // namespace

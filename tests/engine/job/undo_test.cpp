@@ -180,6 +180,18 @@ TEST_F(UndoTest, EmptyStepsAreNotKept) {
     EXPECT_EQ(gUndoBytes, 0);
 }
 
+TEST_F(UndoTest, SavingWithNoStepOpenChangesNoStep) {
+    AddPad(kUnselectedBank, 1, slot10, 0, 0);
+    SaveInsertedElement();
+    ASSERT_EQ(gUndoStack.size(), 1u);
+    const int64_t bytes = gUndoBytes;
+    // An edit outside a step: nothing goes into the step of the earlier command.
+    SaveElementForUndo();
+    EXPECT_EQ(gUndoBytes, bytes);
+    EXPECT_EQ(gUndoStack.back()->bytes, bytes);
+    EXPECT_EQ(gUndoStepOpen, 0);
+}
+
 TEST_F(UndoTest, LimitZeroTurnsUndoOff) {
     AddPad(kUnselectedBank, 1, slot10, 0, 0);
     SaveInsertedElement();
