@@ -75,6 +75,7 @@ void InstallWizardHooks() {
             return GuessTypeByTemplates(&typeName, path);
         });
     if (!convert::RunApertureWizardHook.IsSet()) convert::RunApertureWizardHook.Set(RunWizardSheet);
+    InstallDialogHooks();
 }
 
 namespace {

@@ -6,6 +6,7 @@
 
 #include "convert/library_messages.h"
 #include "convert/units_keywords.h"
+#include "platform/ui/backend.h"
 #include "platform/ui/data_exchange.h"
 #include "platform/ui/standard_ids.h"
 #include "wizard/library_resources.h"
@@ -264,11 +265,12 @@ unsigned CPage3b::ColumnAt(int x) const {
 }
 
 bool CPage3b::OnInitDialog() {
-    // The ruler takes the place the template keeps for it.
-    ui::Static& place = StaticItem(1095);
-    place.Show(false);
+    // The ruler lies over the place the template keeps for it.
+    const ui::Static& place = StaticItem(1095);
     ruler_ = &AddChild<CBreakRuler>(LibraryResource(1095), *this);
     ruler_->MoveWindow(place.GetRect());
+    // A control made after the template's has its window made here.
+    ui::AttachPeers(*ruler_);
     return ui::Dialog::OnInitDialog();
 }
 

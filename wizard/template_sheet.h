@@ -70,5 +70,7 @@ bool GuessTypeByTemplates(std::string* typeOut, const std::string& listPath);
 
 // Sets the engine's hooks that the wizard and the library's dialogs serve.
 void InstallWizardHooks();
+// The hooks of the library's dialogs (InstallWizardHooks sets them too).
+void InstallDialogHooks();
 
 }  // namespace wizard

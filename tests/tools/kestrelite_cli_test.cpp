@@ -76,6 +76,27 @@ TEST_F(KestreliteCliTest, TheWizardReplaysAStoredTemplateAndFinishWritesItsEnvir
     EXPECT_EQ(RunLibrary({"wizard", "mill7.rep", "--template", "types/none.wzd"}).exitCode, 2);
 }
 
+TEST_F(KestreliteCliTest, APublicBoardsFolderPairsTheApertureReportWithItsDataFile) {
+    const std::filesystem::path board = std::filesystem::path(ORBISECT_SHARED_DIR) / "corpus" /
+                                        "public-boards" / "boards" / "arduino-uno";
+    if (!std::filesystem::is_directory(board)) GTEST_SKIP() << "no public boards";
+    folder.Write("board/arduino-uno.apt", "INPUT-UNITS MILS\nCIR 50 D10\nSQU 60 D11\nCIR 70 D12\n");
+    for (const auto& e : std::filesystem::directory_iterator(board))
+        std::filesystem::copy_file(e.path(), folder / ("board/" + e.path().filename().string()));
+    const tooltest::RunResult r = RunLibrary(
+        {"explore", "board", "directory", "board", "--options", "ShowImportDialog=False"});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    const std::vector<std::string> out = r.OutLines();
+    // The exploration classifies every file; the import order puts the
+    // report first and the board's drill file, whose name it begins, after it.
+    EXPECT_NE(std::find(out.begin(), out.end(), "file \"arduino-uno.apt=APERTURE\""), out.end())
+        << r.out;
+    const auto second = std::find(out.begin() + 1, out.end(), "file \"arduino-uno.apt=APERTURE\"");
+    ASSERT_NE(second, out.end()) << r.out;
+    ASSERT_NE(second + 1, out.end());
+    EXPECT_EQ(*(second + 1), "file \"arduino-uno.drd=NC-Excellon\"") << r.out;
+}
+
 TEST_F(KestreliteCliTest, WithoutTheUnitsTheUnansweredQuestionEndsTheConversion) {
     folder.Write("board.rep", "INPUT-UNITS ENGLISH\nCIR 50 D10\n");
     const tooltest::RunResult r = RunLibrary({"convert", "board.rep", "--type", "Cadence"});

@@ -157,6 +157,21 @@ TEST_F(WizardSheetTest, AFinishWhoseFileCannotBeWrittenStaysOnTheLastStep) {
     EXPECT_EQ(Pages().back(), "10167");
 }
 
+TEST_F(WizardSheetTest, ARulerPointIsTheNearestColumnEdgeFromTheScrolledColumn) {
+    wizard::CTmplSheet sheet;
+    wizard::CPage3b& page = sheet.page3b;
+    page.charWidth = 12;
+    struct Case {
+        int horizontal, x;
+        unsigned column;
+    } cases[] = {{0, 5, 0},  {0, 6, 0}, {0, 7, 1},  {0, 30, 2},
+                 {0, 31, 3}, {4, 0, 4}, {4, 25, 6}, {0, -3, 0}};
+    for (const Case& c : cases) {
+        page.horizontal = c.horizontal;
+        EXPECT_EQ(page.ColumnAt(c.x), c.column) << c.horizontal << " " << c.x;
+    }
+}
+
 TEST_F(WizardSheetTest, BackAndNextJumpOverTheStepOfTheOtherLayout) {
     const std::string report = lists_.Write("mill7.rep", punchlist::kReport);
     using ui::ID_WIZBACK;

@@ -1,0 +1,69 @@
+// "Import Aperture Files": Use Wizard ends it as OK does, Guess Type selects
+// the guessed type by its exact name.
+#include "wizard/import_dialogs.h"
+
+#include <gtest/gtest.h>
+
+#include "convert/export_hooks.h"
+#include "platform/headless/headless_backend.h"
+#include "tests/wizard/wizard_fixture.h"
+#include "wizard/wizard_template.h"
+
+namespace {
+
+class ImportDialogsTest : public wizardtest::WizardFixture {
+  protected:
+    void SetUp() override {
+        WizardFixture::SetUp();
+        UseWizardFolder();
+    }
+    headless::Script& Script() { return headless::Installed().GetScript(); }
+    void Store(const std::string& name, int mode, std::vector<std::string> strings) {
+        wizard::WizardTemplate t;
+        t.space = 1;
+        t.dcodeField = 1;
+        t.shapeField = 2;
+        t.xField = 3;
+        t.guessMode = mode;
+        t.guessStrings = std::move(strings);
+        ASSERT_TRUE(wizard::WriteWizardTemplate(&t, name, true));
+    }
+    testsupport::TempFolder lists_;
+};
+
+TEST_F(ImportDialogsTest, UseWizardEndsTheDialogAsOkDoesWithThePath) {
+    const std::string report = lists_.Write("mill.rep", "POS 01 : ROUND 50\n");
+    convert::ImportApertureFilesChoice choice;
+    headless::DialogAnswer answer;
+    answer.values.push_back({{1152, ""}, report});
+    answer.presses.push_back({1182, ""});
+    Script().AnswerDialog(answer);
+    convert::ImportApertureFilesDialogHook(choice);
+    EXPECT_EQ(choice.result, convert::ImportApertureFilesChoice::Result::UseWizard);
+    EXPECT_EQ(choice.chosenPath, report);
+
+    // Without a file it says so and stays open (then the script cancels it).
+    Script().AnswerDialog({{}, {{1182, ""}}});
+    convert::ImportApertureFilesDialogHook(choice);
+    EXPECT_EQ(choice.result, convert::ImportApertureFilesChoice::Result::Cancel);
+}
+
+TEST_F(ImportDialogsTest, GuessTypeSelectsTheGuessedTemplateByItsExactName) {
+    // "PRO-X" lists before "Pro" and begins with its name, ignoring case.
+    Store("PRO-X", 0, {});
+    Store("Pro", 1, {"POS"});
+    const std::string report = lists_.Write("mill.rep", "POS 01 : ROUND 50\n");
+    headless::DialogAnswer answer;
+    answer.values.push_back({{1152, ""}, report});
+    answer.presses.push_back({1001, ""});
+    answer.presses.push_back({ui::IDOK, ""});
+    Script().AnswerDialog(answer);
+    convert::ImportApertureFilesChoice choice;
+    convert::ImportApertureFilesDialogHook(choice);
+    ASSERT_EQ(choice.result, convert::ImportApertureFilesChoice::Result::Ok);
+    EXPECT_EQ(choice.rowText, "Pro");
+    EXPECT_EQ(choice.selectedRow, 1);
+    EXPECT_EQ(choice.templateRows, 2);
+}
+
+}  // namespace
