@@ -116,6 +116,8 @@ TEST_F(KestreliteCliTest, ExploreDirectoryAndDrillListPrintWhatTheLibraryFound) 
     const std::vector<std::string> files = {"file \"top.drl=NC-Excellon\"",
                                             "file \"top.gbr=GERBER\""};
     std::vector<std::string> expected = files;
+    // The exploration shows its progress window (captioned once it is open).
+    expected.push_back("shown dialog 10185 \"\"");
     expected.push_back("result 1");
     expected.push_back("list \"" + folder / "board/top.tls" + "\"");
     expected.insert(expected.end(), files.begin(), files.end());
