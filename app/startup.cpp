@@ -12,6 +12,7 @@
 #include "app/import/aperture_conversion.h"
 #include "app/import/export_env_file.h"
 #include "app/import/import_files.h"
+#include "app/layers_table/layers_table.h"
 #include "app/options_file.h"
 #include "app/tools/tool_command_hooks.h"
 #include "app/tools/tool_hooks.h"
@@ -30,6 +31,7 @@ bool StartApp() {
     InstallViewWindowHooks();
     InstallViewKeyHooks();
     InstallLayerListHooks();
+    InstallLayersTableHooks();
     InstallSharedDialogHooks();
     InstallEditCommandHooks();
     InstallToolHooks();
@@ -53,6 +55,7 @@ void ResetAppModules() {
     ResetToolModules();
     ResetGeometryCommandState();
     ResetDCodeEditorModules();
+    ResetLayersTableState();
     display::ResetDisplayModules();
 }
 

@@ -22,6 +22,7 @@ CommandRows ImportExportCommandRows();
 CommandRows DocumentSelectionCommandRows();
 CommandRows DocumentStepRepeatCommandRows();
 CommandRows DocumentJobCommandRows();
+CommandRows LayersTableCommandRows();
 
 // Transfer, Replicate, Center To Frame, Scale and Step And Repeat of the selection;
 // Center To Layers, Center To Frame and Move By Displacement of layers.

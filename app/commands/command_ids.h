@@ -127,6 +127,10 @@ inline constexpr CommandId kLastShapeCommand = kShapePolygonOutlineCommand;
 // The dimensions editor of the current aperture, appended to the Shape popup.
 inline constexpr CommandId kShapeDimensionsCommand = 32970;
 
+// ---- Setup ---------------------------------------------------------------------------
+
+inline constexpr CommandId kLayersTableCommand = 32784;
+
 // ---- Edit > Delete Current Layer (the engine maps each to the kinds it deletes) ---------
 
 inline constexpr CommandId kDeleteLayerAllCommand = engine::kDeleteLayerAllCommand;

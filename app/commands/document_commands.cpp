@@ -95,6 +95,7 @@ const CommandTarget& DocumentCommands() {
                                           DocumentStepRepeatCommandRows(),
                                           DocumentJobCommandRows(),
                                           GeometryDocumentRows(),
+                                          LayersTableCommandRows(),
                                       });
     return target;
 }

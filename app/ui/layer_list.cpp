@@ -11,6 +11,7 @@
 #include "app/import/aperture_conversion.h"
 #include "app/import/file_kinds.h"
 #include "app/import/import_files.h"
+#include "app/layers_table/layers_table.h"
 #include "app/ui/frame_bars.h"
 #include "app/ui/main_frame.h"
 #include "app/ui/view_window.h"
@@ -498,6 +499,7 @@ void RefreshLayerBarsRow(int layer) {
         combo->SetTextAt(layer - 1, LayerComboItemText(layer));
         combo->Invalidate();
     }
+    RefreshLayerRow(layer);
 }
 
 void AttachLayerList(ui::FrameWindow& frame) {

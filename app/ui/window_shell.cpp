@@ -4,6 +4,7 @@
 
 #include "app/application.h"
 #include "app/document.h"
+#include "app/layers_table/layers_table.h"
 #include "app/ui/main_frame.h"
 #include "app/ui/status_pane.h"
 #include "app/ui/view_window.h"
@@ -116,7 +117,10 @@ void WindowShellServices::SelectCurrentLayerInBars(int refresh) {
     app::SelectCurrentLayerInBars(refresh == 0);
 }
 
-void WindowShellServices::RefreshLayerList() { RefreshFrameLayerBars(); }
+void WindowShellServices::RefreshLayerList() {
+    RefreshFrameLayerBars();
+    RefreshLayersTable();
+}
 
 void WindowShellServices::SendFrameCommand(int commandId) {
     if (gMainFrame != nullptr) {

@@ -299,9 +299,13 @@ void ReplaySnapshot(const UndoStep& step) {
             break;
         }
         case kUndoSnapshotLayerSwap: {
+            // The pairs exchanged back, the last one first.
             int32_t layers[2];
-            std::memcpy(layers, data, sizeof layers);
-            SwapLayers(layers[0], layers[1]);
+            for (std::size_t end = step.snapshot.size(); end >= sizeof layers;
+                 end -= sizeof layers) {
+                std::memcpy(layers, data + end - sizeof layers, sizeof layers);
+                SwapLayers(layers[0], layers[1]);
+            }
             break;
         }
         case kUndoSnapshotStepRepeatCreated: {
@@ -466,10 +470,26 @@ void RecordBlockListForUndo(ElementBlock* first, bool restore) {
 void SaveUndoSnapshot(uint8_t kind, const void* data) {
     UndoStep* step = OpenStep();
     if (step == nullptr || data == nullptr || kind > kUndoSnapshotDataShift) return;
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    // Layer swaps add up: a step that exchanges several pairs undoes them all.
+    if (kind == kUndoSnapshotLayerSwap && step->snapshotKind == kUndoSnapshotLayerSwap) {
+        try {
+            step->snapshot.insert(step->snapshot.end(), bytes, bytes + SnapshotStorageSize(kind));
+        } catch (const std::bad_alloc&) {
+            DropUndoForMemory();
+            return;
+        }
+        AccountUndoBytes(step, UndoSnapshotBytes(kind));
+        return;
+    }
     const int64_t before =
-        step->snapshotKind != kUndoSnapshotNone ? UndoSnapshotBytes(step->snapshotKind) : 0;
+        step->snapshotKind != kUndoSnapshotNone
+            ? UndoSnapshotBytes(step->snapshotKind) *
+                  static_cast<int64_t>(
+                      step->snapshot.size() /
+                      std::max<std::size_t>(SnapshotStorageSize(step->snapshotKind), 1))
+            : 0;
     try {
-        const auto* bytes = static_cast<const unsigned char*>(data);
         step->snapshot.assign(bytes, bytes + SnapshotStorageSize(kind));
     } catch (const std::bad_alloc&) {
         DropUndoForMemory();

@@ -126,8 +126,9 @@ void RecordBlockListForUndo(ElementBlock* first, bool restore);
 // into (intoSelection) or out of the selection, so that undo moves them back
 // instead of deleting them. Step-and-repeat blocks are copied as such.
 void RecordSelectionMoveForUndo(ElementBlock* block, bool intoSelection);
-// Copies the snapshot's bytes into the open step (one snapshot per step);
-// kinds above 4 are ignored.
+// Copies the snapshot's bytes into the open step (one snapshot per step,
+// except that layer swaps accumulate and are undone last first); kinds above
+// 4 are ignored.
 void SaveUndoSnapshot(uint8_t kind, const void* data);
 // Saves the layer's name, flags, board layer number and type in the open
 // step. Undo puts them back last (after the elements and the snapshot), the

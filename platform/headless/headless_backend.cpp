@@ -195,16 +195,27 @@ void HeadlessBackend::SetValue(ui::Dialog& dialog, const ControlValue& value, bo
             auto& grid = static_cast<ui::Grid&>(*window);
             const std::size_t equals = value.value.find('=');
             std::vector<int> cell;
-            if (equals == std::string::npos ||
-                !ParseRows(value.value.substr(0, equals), std::max(grid.Rows(), grid.Columns()),
+            if (equals == std::string::npos && !value.caret) {
+                if (!ParseRows(value.value, grid.Rows(), cell)) {
+                    ScriptError(where + " has no rows " + value.value + " to select");
+                    return;
+                }
+                grid.SetFocus();
+                grid.NoteUserSelectRows(cell, false);
+                return;
+            }
+            if (!ParseRows(value.value.substr(0, equals), std::max(grid.Rows(), grid.Columns()),
                            cell) ||
-                cell.size() != 2 || cell[0] >= grid.Rows() || cell[1] >= grid.Columns()) {
+                cell.size() != 2 || cell[0] >= grid.Rows() || cell[1] >= grid.Columns() ||
+                (value.caret && equals != std::string::npos)) {
                 ScriptError(where + " takes ROW,COLUMN=TEXT of one of its cells, not \"" +
                             value.value + "\"");
                 return;
             }
             grid.SetFocus();
-            grid.NoteUserCellText(cell[0], cell[1], value.value.substr(equals + 1));
+            grid.NoteUserCurrentCell(cell[0], cell[1]);
+            if (!value.caret)
+                grid.NoteUserCellText(cell[0], cell[1], value.value.substr(equals + 1));
             return;
         }
         case ui::WindowKind::ListView: {
@@ -252,6 +263,19 @@ void HeadlessBackend::ApplyAnswer(ui::Dialog& dialog, const DialogAnswer& answer
             RunPostedCommands();
             continue;
         }
+        if (window != nullptr && window->Kind() == ui::WindowKind::Grid) {
+            auto& grid = static_cast<ui::Grid&>(*window);
+            if (click.row >= grid.Rows() || click.column < 0 || click.column >= grid.Columns()) {
+                ScriptError("dialog " + std::to_string(dialog.TemplateId()) + " has no cell " +
+                            std::to_string(click.row) + "," + std::to_string(click.column) +
+                            " in " + Describe(click.control) + " to double-click");
+                continue;
+            }
+            grid.SetFocus();
+            grid.NoteUserCurrentCell(click.row, click.column);
+            grid.NoteUserDoubleClick(ui::GridArea::Cell, click.row, click.column);
+            continue;
+        }
         if (window == nullptr || window->Kind() != ui::WindowKind::ListBox ||
             click.row >= static_cast<ui::ListBox*>(window)->Count()) {
             ScriptError("dialog " + std::to_string(dialog.TemplateId()) + " has no list row " +
@@ -262,6 +286,50 @@ void HeadlessBackend::ApplyAnswer(ui::Dialog& dialog, const DialogAnswer& answer
         window->SetFocus();
         static_cast<ui::ListBox*>(window)->NoteUserDoubleClick(click.row, click.x);
         RunPostedCommands();
+    }
+    for (const ControlClick& click : answer.rightClicks) {
+        if (!dialog.IsOpen() || dialog.HasEnded()) return;
+        ui::Window* window = Find(dialog, click.control);
+        auto* grid = window != nullptr && window->Kind() == ui::WindowKind::Grid
+                         ? static_cast<ui::Grid*>(window)
+                         : nullptr;
+        if (grid == nullptr || click.row >= grid->Rows() || click.column >= grid->Columns()) {
+            ScriptError("dialog " + std::to_string(dialog.TemplateId()) + " has no grid cell " +
+                        std::to_string(click.row) + "," + std::to_string(click.column) + " in " +
+                        Describe(click.control) + " to right-click");
+            continue;
+        }
+        grid->SetFocus();
+        const ui::Rect rect = grid->GetRect();
+        const int y = click.row < 0 ? grid->HeadingHeight() / 2
+                                    : grid->HeadingHeight() +
+                                          (click.row - grid->TopRow()) * grid->RowHeight() +
+                                          grid->RowHeight() / 2;
+        grid->NoteUserContextMenu(click.row < 0 ? ui::GridArea::ColumnHeading : ui::GridArea::Cell,
+                                  click.row, click.column, ui::Point{rect.x + 4, rect.y + y});
+    }
+    for (const DialogDrop& drop : answer.drops) {
+        if (!dialog.IsOpen() || dialog.HasEnded()) return;
+        // The point over the row of the dialog's first grid, scrolled into view.
+        ui::Point at{2, 2};
+        ui::Grid* grid = nullptr;
+        ui::ForEachWindow(dialog, [&](ui::Window& w) {
+            if (grid == nullptr && w.Kind() == ui::WindowKind::Grid)
+                grid = static_cast<ui::Grid*>(&w);
+        });
+        if (grid != nullptr && drop.row < grid->Rows()) {
+            if (drop.row < grid->TopRow() || drop.row >= grid->TopRow() + grid->RowsInView())
+                grid->SetTopRow(drop.row);
+            const ui::Rect rect = grid->GetRect();
+            at = {rect.x + 4, rect.y + grid->HeadingHeight() +
+                                  (drop.row - grid->TopRow()) * grid->RowHeight() +
+                                  grid->RowHeight() / 2};
+        }
+        if (!dialog.AcceptsFiles()) {
+            ScriptError("dialog " + std::to_string(dialog.TemplateId()) + " takes no files");
+            continue;
+        }
+        dialog.NoteDropFiles(drop.paths, at);
     }
     for (const ControlRef& press : answer.presses) {
         if (!dialog.IsOpen() || dialog.HasEnded()) return;

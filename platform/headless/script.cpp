@@ -102,9 +102,14 @@ bool QueueScriptStep(Script& script, const std::vector<std::string>& words, std:
                 const std::size_t comma = words[i + 1].find(',', eq);
                 std::int32_t x = 0;
                 if (comma != std::string::npos &&
-                    platform::ParseInt(words[i + 1].substr(comma + 1), x) && x >= 0) {
-                    click.x = x;
+                    !platform::ParseInt(words[i + 1].substr(comma + 1), x)) {
+                    error = "--dblclk takes CONTROL=ROW[,X]";
+                    return false;
                 }
+                // A list takes the second number as the point's x in the row,
+                // a grid as the column.
+                if (comma != std::string::npos && x >= 0) click.x = x;
+                click.column = x;
                 answer.doubleClicks.push_back(std::move(click));
                 ++i;
                 continue;
@@ -129,6 +134,41 @@ bool QueueScriptStep(Script& script, const std::vector<std::string>& words, std:
                 }
                 answer.presses.push_back(std::move(key));
                 ++i;
+                continue;
+            }
+            if (words[i] == "--rclick") {
+                const std::size_t eq = i + 1 < count ? words[i + 1].find('=') : std::string::npos;
+                const std::size_t comma = eq == std::string::npos ? eq : words[i + 1].find(',', eq);
+                std::int32_t row = 0;
+                std::int32_t column = 0;
+                if (eq == std::string::npos || eq == 0 || comma == std::string::npos ||
+                    !platform::ParseInt(words[i + 1].substr(eq + 1, comma - eq - 1), row) ||
+                    !platform::ParseInt(words[i + 1].substr(comma + 1), column) || row < -1 ||
+                    column < 0) {
+                    error = "--rclick takes CONTROL=ROW,COL";
+                    return false;
+                }
+                ControlClick click{ParseControlRef(words[i + 1].substr(0, eq)), row};
+                click.column = column;
+                answer.rightClicks.push_back(std::move(click));
+                ++i;
+                continue;
+            }
+            if (words[i] == "--drop") {
+                DialogDrop drop;
+                if (i + 1 >= count || !platform::ParseInt(words[i + 1], drop.row) || drop.row < 0) {
+                    error = "--drop takes ROW PATH...";
+                    return false;
+                }
+                for (i += 2; i < count && words[i].rfind("--", 0) != 0; ++i) {
+                    drop.paths.push_back(words[i]);
+                }
+                if (drop.paths.empty()) {
+                    error = "--drop takes ROW PATH...";
+                    return false;
+                }
+                answer.drops.push_back(std::move(drop));
+                --i;
                 continue;
             }
             if (words[i] == "--press") {

@@ -38,19 +38,30 @@ struct ControlValue {
     // selected: the first as a click, the others as clicks with Ctrl held.
     // A list box or list view also takes rows by number from 0 ("2", or
     // "1,4,5" for an extended list) when no item has the text; a grid takes
-    // "ROW,COL=TEXT", that cell edited.
+    // "ROW,COL=TEXT", that cell made current and edited, or "ROW[,ROW...]",
+    // those rows selected (clicks on their headings, the first alone).
     std::string value;
-    // CTRL.caret=ROW: the caret of a list box moves to the row.
+    // CTRL.caret=ROW: the caret of a list box moves to the row; a grid's
+    // current cell moves to ROW,COL.
     bool caret = false;
 };
 
-// A double click on a row of a list box after the values are set
-// (--dblclk CTRL=ROW[,X]; X, the point's offset in the row, is not used by
-// a list box).
+// A click on a row of a list box or on a cell of a grid after the values
+// are set (--dblclk CTRL=ROW[,X]: X, the point's offset in the row, is not
+// used by a list box and is the column of a grid; --rclick CTRL=ROW,COL: a
+// right click on a grid's cell, or with ROW -1 on a column's heading).
 struct ControlClick {
     ControlRef control;
     int row = 0;
-    int x = -1;
+    int x = -1;      // a list's point in the row (-1: none given)
+    int column = 0;  // a grid's column
+};
+
+// Files dropped on the dialog over a row of its grid (--drop ROW PATH...;
+// ROW from 0, the paths up to the next option).
+struct DialogDrop {
+    int row = 0;
+    std::vector<std::string> paths;
 };
 
 // The values are set as the user would set them, then the buttons are
@@ -58,8 +69,10 @@ struct ControlClick {
 struct DialogAnswer {
     std::vector<ControlValue> values;
     std::vector<ControlRef> presses;
-    // Applied after the values, before the presses.
+    // Applied after the values, before the presses, in this order.
     std::vector<ControlClick> doubleClicks;
+    std::vector<ControlClick> rightClicks;
+    std::vector<DialogDrop> drops;
 };
 
 // A popup menu's choice: a command id, or the text of an item; neither chooses nothing.
@@ -128,7 +141,8 @@ class Script {
 };
 
 // One step of a driver's script, as its words:
-//     dialog [CTRL=VALUE]... [--dblclk CTRL=ROW[,X]]... [--press ID|ok|cancel|TEXT]...
+//     dialog [CTRL=VALUE]... [--dblclk CTRL=ROW[,X|COL]]... [--rclick CTRL=ROW,COL]...
+//            [--drop ROW PATH...]... [--press ID|ok|cancel|TEXT]...
 //            [--key [Ctrl+][Shift+]NAME]...                   the next dialog; a press is
 //                                                             a button or a command of its
 //                                                             menu, a key goes to the control

@@ -513,52 +513,307 @@ void ListView::NoteUserSelect(int row) {
 
 // ---- Grid ------------------------------------------------------------------------------
 
+bool Grid::InGrid(int row, int column) const {
+    return InRange(row, rows_) && InRange(column, Columns());
+}
+
+std::size_t Grid::Index(int row, int column) const {
+    return static_cast<std::size_t>(row) * columns_.size() + static_cast<std::size_t>(column);
+}
+
 void Grid::SetSize(int rows, int columns) {
     rows = std::max(0, rows);
     columns = std::max(0, columns);
+    const int oldColumns = Columns();
     std::vector<std::string> cells(static_cast<std::size_t>(rows) *
                                    static_cast<std::size_t>(columns));
+    std::vector<GridCellColours> colours(cells.size());
     for (int r = 0; r < std::min(rows, rows_); ++r) {
-        for (int c = 0; c < std::min(columns, columns_); ++c) {
-            cells[static_cast<std::size_t>(r) * columns + c] =
-                std::move(cells_[static_cast<std::size_t>(r) * columns_ + c]);
+        for (int c = 0; c < std::min(columns, oldColumns); ++c) {
+            const std::size_t from = Index(r, c);
+            const std::size_t to = static_cast<std::size_t>(r) * columns + c;
+            cells[to] = std::move(cells_[from]);
+            colours[to] = cellColours_[from];
         }
     }
     cells_ = std::move(cells);
+    cellColours_ = std::move(colours);
     rows_ = rows;
-    columns_ = columns;
-    headings_.resize(static_cast<std::size_t>(columns));
+    columns_.resize(static_cast<std::size_t>(columns));
+    rowBackgrounds_.resize(static_cast<std::size_t>(rows));
+    selected_.resize(static_cast<std::size_t>(rows), false);
+    if (!InGrid(currentRow_, currentColumn_)) {
+        currentRow_ = rows > 0 && columns > 0 ? 0 : -1;
+        currentColumn_ = currentRow_;
+    }
+    topRow_ = std::clamp(topRow_, 0, std::max(0, rows - 1));
     NotifyPeer(Change::Items);
 }
 
 const std::string& Grid::Cell(int row, int column) const {
-    if (!InRange(row, rows_) || !InRange(column, columns_)) return kEmpty;
-    return cells_[static_cast<std::size_t>(row) * columns_ + column];
+    return InGrid(row, column) ? cells_[Index(row, column)] : kEmpty;
 }
 
 bool Grid::SetCell(int row, int column, std::string_view text) {
-    if (!InRange(row, rows_) || !InRange(column, columns_)) return false;
-    cells_[static_cast<std::size_t>(row) * columns_ + column] = text;
+    if (!InGrid(row, column)) return false;
+    std::string& cell = cells_[Index(row, column)];
+    if (cell == text) return true;
+    cell = text;
     NotifyPeer(Change::Items);
     return true;
 }
 
+bool Grid::SetRowCells(int row, const std::vector<std::string>& values) {
+    if (!InRange(row, rows_)) return false;
+    bool changed = false;
+    for (int c = 0; c < std::min(Columns(), static_cast<int>(values.size())); ++c) {
+        std::string& cell = cells_[Index(row, c)];
+        if (cell == values[static_cast<std::size_t>(c)]) continue;
+        cell = values[static_cast<std::size_t>(c)];
+        changed = true;
+    }
+    if (changed) NotifyPeer(Change::Items);
+    return true;
+}
+
 bool Grid::SetColumnHeading(int column, std::string_view heading) {
-    if (!InRange(column, columns_)) return false;
-    headings_[static_cast<std::size_t>(column)] = heading;
+    if (!InRange(column, Columns())) return false;
+    columns_[static_cast<std::size_t>(column)].heading = heading;
     NotifyPeer(Change::Items);
     return true;
 }
 
 const std::string& Grid::ColumnHeading(int column) const {
-    return InRange(column, columns_) ? headings_[static_cast<std::size_t>(column)] : kEmpty;
+    return InRange(column, Columns()) ? columns_[static_cast<std::size_t>(column)].heading : kEmpty;
+}
+
+int Grid::ColumnWidth(int column) const {
+    return InRange(column, Columns()) ? columns_[static_cast<std::size_t>(column)].width : 0;
+}
+
+bool Grid::SetColumnWidth(int column, int pixels) {
+    if (!InRange(column, Columns())) return false;
+    columns_[static_cast<std::size_t>(column)].width = std::max(0, pixels);
+    NotifyPeer(Change::Content);
+    return true;
+}
+
+void Grid::SetRowHeadingWidth(int pixels) {
+    rowHeadingWidth_ = std::max(0, pixels);
+    NotifyPeer(Change::Content);
+}
+
+GridColumnKind Grid::ColumnKind(int column) const {
+    return InRange(column, Columns()) ? columns_[static_cast<std::size_t>(column)].kind
+                                      : GridColumnKind::ReadOnly;
+}
+
+bool Grid::SetColumnKind(int column, GridColumnKind kind) {
+    if (!InRange(column, Columns())) return false;
+    columns_[static_cast<std::size_t>(column)].kind = kind;
+    NotifyPeer(Change::Content);
+    return true;
+}
+
+int Grid::ColumnTextLimit(int column) const {
+    return InRange(column, Columns()) ? columns_[static_cast<std::size_t>(column)].textLimit : 0;
+}
+
+bool Grid::SetColumnTextLimit(int column, int characters) {
+    if (!InRange(column, Columns())) return false;
+    columns_[static_cast<std::size_t>(column)].textLimit = std::max(0, characters);
+    return true;
+}
+
+const std::vector<std::string>& Grid::ColumnChoices(int column) const {
+    static const std::vector<std::string> kNone;
+    return InRange(column, Columns()) ? columns_[static_cast<std::size_t>(column)].choices : kNone;
+}
+
+bool Grid::SetColumnChoices(int column, std::vector<std::string> choices) {
+    if (!InRange(column, Columns())) return false;
+    columns_[static_cast<std::size_t>(column)].choices = std::move(choices);
+    NotifyPeer(Change::Content);
+    return true;
+}
+
+std::optional<platform::Colour> Grid::RowBackground(int row) const {
+    return InRange(row, rows_) ? rowBackgrounds_[static_cast<std::size_t>(row)] : std::nullopt;
+}
+
+bool Grid::SetRowBackground(int row, std::optional<platform::Colour> colour) {
+    if (!InRange(row, rows_)) return false;
+    auto& background = rowBackgrounds_[static_cast<std::size_t>(row)];
+    if (background == colour) return true;
+    background = colour;
+    NotifyPeer(Change::Content);
+    return true;
+}
+
+GridCellColours Grid::CellColours(int row, int column) const {
+    return InGrid(row, column) ? cellColours_[Index(row, column)] : GridCellColours{};
+}
+
+bool Grid::SetCellColours(int row, int column, const GridCellColours& colours) {
+    if (!InGrid(row, column)) return false;
+    GridCellColours& cell = cellColours_[Index(row, column)];
+    if (cell == colours) return true;
+    cell = colours;
+    NotifyPeer(Change::Content);
+    return true;
+}
+
+void Grid::SetCurrentCellColour(std::optional<platform::Colour> colour) {
+    if (currentCellColour_ == colour) return;
+    currentCellColour_ = colour;
+    NotifyPeer(Change::CurrentCell);
+}
+
+bool Grid::IsRowSelected(int row) const {
+    return InRange(row, rows_) && selected_[static_cast<std::size_t>(row)];
+}
+
+void Grid::SelectRows(int first, int count, bool select) {
+    first = std::max(0, first);
+    const int end = count < 0 ? rows_ : std::min(rows_, first + count);
+    for (int r = first; r < end; ++r) selected_[static_cast<std::size_t>(r)] = select;
+    NotifyPeer(Change::Selection);
+}
+
+int Grid::SelectedRowCount() const {
+    return static_cast<int>(std::count(selected_.begin(), selected_.end(), true));
+}
+
+int Grid::NextSelectedRow(int after) const {
+    for (int r = std::max(0, after + 1); r < rows_; ++r) {
+        if (selected_[static_cast<std::size_t>(r)]) return r;
+    }
+    return -1;
+}
+
+std::vector<int> Grid::SelectedRows() const {
+    std::vector<int> rows;
+    for (int r = NextSelectedRow(-1); r >= 0; r = NextSelectedRow(r)) rows.push_back(r);
+    return rows;
+}
+
+void Grid::SetCurrentCell(int row, int column) {
+    if (rows_ == 0 || Columns() == 0) return;
+    row = std::clamp(row, 0, rows_ - 1);
+    column = std::clamp(column, 0, Columns() - 1);
+    if (row == currentRow_ && column == currentColumn_) return;
+    if (editing_) EndEdit();
+    currentRow_ = row;
+    currentColumn_ = column;
+    NotifyPeer(Change::CurrentCell);
+}
+
+void Grid::SetTopRow(int row) {
+    row = std::clamp(row, 0, std::max(0, rows_ - 1));
+    if (row == topRow_) return;
+    topRow_ = row;
+    NotifyPeer(Change::Scroll);
+}
+
+void Grid::SetRowHeight(int pixels) {
+    rowHeight_ = std::max(1, pixels);
+    NotifyPeer(Change::Content);
+}
+
+void Grid::SetHeadingHeight(int pixels) {
+    headingHeight_ = std::max(0, pixels);
+    NotifyPeer(Change::Content);
+}
+
+int Grid::RowsInView() const {
+    const int rows = (GetRect().height - headingHeight_) / std::max(1, rowHeight_);
+    return std::clamp(rows, 1, std::max(1, rows_));
+}
+
+void Grid::BeginEdit() {
+    if (editing_ || !InGrid(currentRow_, currentColumn_)) return;
+    const GridColumnKind kind = ColumnKind(currentColumn_);
+    if (kind == GridColumnKind::ReadOnly || kind == GridColumnKind::Check) return;
+    editing_ = true;
+    editorText_ = Cell(currentRow_, currentColumn_);
+    NotifyPeer(Change::Editing);
+}
+
+void Grid::NoteEditorShown() {
+    if (editing_) return;
+    editing_ = true;
+    editorText_ = Cell(currentRow_, currentColumn_);
+}
+
+void Grid::EndEdit() {
+    if (!editing_) return;
+    editing_ = false;
+    NotifyPeer(Change::Editing);
+    if (editorText_ != Cell(currentRow_, currentColumn_)) {
+        NoteUserCellText(currentRow_, currentColumn_, editorText_);
+    }
+}
+
+std::string Grid::Limited(int column, std::string_view text) const {
+    if (ColumnKind(column) == GridColumnKind::Check) {
+        return text == "1" || text == "true" || text == "checked" ? "1" : "0";
+    }
+    const int limit = ColumnTextLimit(column);
+    if (limit <= 0) return std::string(text);
+    // Count characters, not bytes: continuation bytes of UTF-8 start none.
+    int characters = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) continue;
+        if (++characters > limit) return std::string(text.substr(0, i));
+    }
+    return std::string(text);
 }
 
 void Grid::NoteUserCellText(int row, int column, std::string_view text) {
-    if (!SetCell(row, column, text)) return;
+    if (!InGrid(row, column) || ColumnKind(column) == GridColumnKind::ReadOnly) return;
+    if (!SetCell(row, column, Limited(column, text))) return;
     editedRow_ = row;
     editedColumn_ = column;
     Raise(Notify::CellChanged);
+}
+
+void Grid::NoteUserCurrentCell(int row, int column) {
+    if (!InGrid(row, column) || (row == currentRow_ && column == currentColumn_)) return;
+    SetCurrentCell(row, column);
+    Raise(Notify::SelChange);
+}
+
+void Grid::NoteUserSelectRows(const std::vector<int>& rows, bool extend) {
+    if (!extend) std::fill(selected_.begin(), selected_.end(), false);
+    for (int row : rows) {
+        if (InRange(row, rows_)) selected_[static_cast<std::size_t>(row)] = true;
+    }
+    NotifyPeer(Change::Selection);
+}
+
+void Grid::NoteUserDoubleClick(GridArea area, int row, int column) {
+    clickedArea_ = area;
+    clickedRow_ = row;
+    clickedColumn_ = column;
+    clickedPoint_ = {};
+    Raise(Notify::DoubleClicked);
+}
+
+void Grid::NoteUserContextMenu(GridArea area, int row, int column, Point screen) {
+    clickedArea_ = area;
+    clickedRow_ = row;
+    clickedColumn_ = column;
+    clickedPoint_ = screen;
+    Raise(Notify::ContextMenu);
+}
+
+void Grid::NoteUserTopRow(int row) {
+    row = std::clamp(row, 0, std::max(0, rows_ - 1));
+    topRow_ = row;
+}
+
+bool Grid::NoteUserKey(Key key, bool shift, bool ctrl) {
+    return keyHandler_ && keyHandler_(key, shift, ctrl);
 }
 
 }  // namespace ui

@@ -318,31 +318,171 @@ class ListView : public Window {
     int clickedColumn_ = -1;
 };
 
-// A table of text cells that the user may edit.
+// How a grid's column edits its cells.
+enum class GridColumnKind {
+    Text,      // typed text
+    Choice,    // one of the column's choices, or typed text
+    Check,     // "1" or "0", toggled by a click
+    ReadOnly,  // not edited
+};
+
+// Where a click on a grid fell.
+enum class GridArea {
+    None,
+    ColumnHeading,  // a column's heading (row -1)
+    RowHeading,     // a row's heading (column -1)
+    Cell,
+};
+
+// The colours of a cell; a colour not given is the grid's own.
+struct GridCellColours {
+    std::optional<platform::Colour> text;
+    std::optional<platform::Colour> background;
+    std::optional<platform::Colour> selectedText;
+    std::optional<platform::Colour> selectedBackground;
+    bool operator==(const GridCellColours&) const = default;
+};
+
+// A table of text cells that the user may edit, with selected rows, a
+// current cell, colours per row and per cell, and a scrolled view of the rows.
+// Rows and columns count from 0; a bad index reads as empty and changes nothing.
 class Grid : public Window {
   public:
     Grid(int id, Window* parent) : Window(WindowKind::Grid, id, parent) {}
 
     void SetSize(int rows, int columns);
     int Rows() const { return rows_; }
-    int Columns() const { return columns_; }
+    int Columns() const { return static_cast<int>(columns_.size()); }
     const std::string& Cell(int row, int column) const;
     bool SetCell(int row, int column, std::string_view text);
+    // Every cell of the row from the values, in column order (a value past the
+    // last column is dropped).
+    bool SetRowCells(int row, const std::vector<std::string>& values);
+
+    // Columns.
     bool SetColumnHeading(int column, std::string_view heading);
     const std::string& ColumnHeading(int column) const;
+    // Pixels; 0 leaves it to the toolkit.
+    int ColumnWidth(int column) const;
+    bool SetColumnWidth(int column, int pixels);
+    // The width of the row headings (the row numbers), pixels.
+    int RowHeadingWidth() const { return rowHeadingWidth_; }
+    void SetRowHeadingWidth(int pixels);
+    GridColumnKind ColumnKind(int column) const;
+    bool SetColumnKind(int column, GridColumnKind kind);
+    // The most characters a typed cell text of the column keeps (0: no limit).
+    int ColumnTextLimit(int column) const;
+    bool SetColumnTextLimit(int column, int characters);
+    const std::vector<std::string>& ColumnChoices(int column) const;
+    bool SetColumnChoices(int column, std::vector<std::string> choices);
+
+    // Colours: a row's background, and a cell's own colours over it.
+    std::optional<platform::Colour> RowBackground(int row) const;
+    bool SetRowBackground(int row, std::optional<platform::Colour> colour);
+    GridCellColours CellColours(int row, int column) const;
+    bool SetCellColours(int row, int column, const GridCellColours& colours);
+    // The frame drawn round the current cell; none: the toolkit's own.
+    std::optional<platform::Colour> CurrentCellColour() const { return currentCellColour_; }
+    void SetCurrentCellColour(std::optional<platform::Colour> colour);
+
+    // Selected rows.
+    bool IsRowSelected(int row) const;
+    // count -1 selects or deselects every row from first on.
+    void SelectRows(int first, int count, bool select);
+    int SelectedRowCount() const;
+    // The first selected row after the row (-1: from the start); -1 when none.
+    int NextSelectedRow(int after) const;
+    std::vector<int> SelectedRows() const;
+
+    // The current cell, -1 when none.
+    int CurrentRow() const { return currentRow_; }
+    int CurrentColumn() const { return currentColumn_; }
+    // Clamped into the grid.
+    void SetCurrentCell(int row, int column);
+
+    // The rows the view shows: the first one and how many fit; the row
+    // height in pixels (at least 1).
+    int TopRow() const { return topRow_; }
+    void SetTopRow(int row);
+    int RowHeight() const { return rowHeight_; }
+    void SetRowHeight(int pixels);
+    // The rows that fit in the grid's height below the heading row.
+    int RowsInView() const;
+    // The heading row's height, pixels.
+    int HeadingHeight() const { return headingHeight_; }
+    void SetHeadingHeight(int pixels);
+
+    // Editing of the current cell: Begin opens its editor (not for a
+    // read-only or check column), End closes it and takes what it holds as
+    // NoteUserCellText would. A peer closing its editor for End first tells
+    // the model what the editor held (NoteEditorText).
+    bool IsEditing() const { return editing_; }
+    void BeginEdit();
+    void EndEdit();
+    void NoteEditorText(std::string_view text) { editorText_ = text; }
+    // The user opened or closed the editor in the widget.
+    void NoteEditorShown();
+    void NoteEditorHidden() { editing_ = false; }
 
     // The cell edited last (CellChanged tells the dialog).
     int EditedRow() const { return editedRow_; }
     int EditedColumn() const { return editedColumn_; }
+    // The click last reported (DoubleClicked and ContextMenu tell the dialog):
+    // its area, row, column and screen point.
+    GridArea ClickedArea() const { return clickedArea_; }
+    int ClickedRow() const { return clickedRow_; }
+    int ClickedColumn() const { return clickedColumn_; }
+    Point ClickedPoint() const { return clickedPoint_; }
+
+    // What the user did. A cell text typed (cut at the column's limit; a check
+    // column keeps "1" or "0"): CellChanged. The current cell moved: SelChange.
     void NoteUserCellText(int row, int column, std::string_view text);
+    void NoteUserCurrentCell(int row, int column);
+    // Rows selected by a click on their headings, alone or added (extend).
+    void NoteUserSelectRows(const std::vector<int>& rows, bool extend);
+    void NoteUserDoubleClick(GridArea area, int row, int column);
+    void NoteUserContextMenu(GridArea area, int row, int column, Point screen);
+    void NoteUserTopRow(int row);
+    // A key pressed in the grid: true when the key handler used it (the grid
+    // then does nothing with it).
+    bool NoteUserKey(Key key, bool shift, bool ctrl);
+    using KeyHandler = std::function<bool(Key key, bool shift, bool ctrl)>;
+    void SetKeyHandler(KeyHandler handler) { keyHandler_ = std::move(handler); }
 
   private:
+    struct Column {
+        std::string heading;
+        int width = 0;
+        GridColumnKind kind = GridColumnKind::Text;
+        int textLimit = 0;
+        std::vector<std::string> choices;
+    };
+    bool InGrid(int row, int column) const;
+    std::size_t Index(int row, int column) const;
+    std::string Limited(int column, std::string_view text) const;
+
     int rows_ = 0;
-    int columns_ = 0;
+    std::vector<Column> columns_;
     std::vector<std::string> cells_;
-    std::vector<std::string> headings_;
+    std::vector<GridCellColours> cellColours_;
+    std::vector<std::optional<platform::Colour>> rowBackgrounds_;
+    std::vector<bool> selected_;
+    std::optional<platform::Colour> currentCellColour_;
+    int rowHeadingWidth_ = 0;
+    int currentRow_ = -1;
+    int currentColumn_ = -1;
+    int topRow_ = 0;
+    int rowHeight_ = 18;
+    int headingHeight_ = 20;
+    bool editing_ = false;
+    std::string editorText_;
     int editedRow_ = -1;
     int editedColumn_ = -1;
+    GridArea clickedArea_ = GridArea::None;
+    int clickedRow_ = -1;
+    int clickedColumn_ = -1;
+    Point clickedPoint_;
+    KeyHandler keyHandler_;
 };
 
 }  // namespace ui

@@ -33,6 +33,7 @@ enum class Notify {
     ColumnClick,    // a list view's column heading was clicked
     ItemChanged,    // a list view row's state changed
     CellChanged,    // a grid cell was edited
+    ContextMenu,    // a grid was right-clicked
 };
 
 const char* NotifyName(Notify code);

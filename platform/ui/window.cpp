@@ -74,6 +74,8 @@ const char* NotifyName(Notify code) {
             return "itemchanged";
         case Notify::CellChanged:
             return "cellchanged";
+        case Notify::ContextMenu:
+            return "contextmenu";
     }
     return "notify";
 }

@@ -68,6 +68,9 @@ enum class Change {
     Selection,      // the selected item or items
     Image,          // the icon or bitmap of a picture
     Content,        // anything else of the window's own content (repaint)
+    CurrentCell,    // a grid's current cell or its colour
+    Editing,        // a grid's cell editor opened or closed
+    Scroll,         // the first row a grid shows
 };
 
 class Window;

@@ -26,12 +26,9 @@ constexpr const char* kSharedDialogs = "shared dialogs and layer operations";
 constexpr const char* kProgram = "the program: application, frame, document, view, layer list";
 constexpr const char* kInteraction = "interaction: view commands, picking, mouse tools";
 constexpr const char* kEditing = "editing commands";
-constexpr const char* kLayersTable = "Layers Table";
 
 // The hooks that start-up leaves at their defaults, and who sets them.
-const std::vector<LaterHook> kSetLater = {
-    {"LayersTableSelectedRows", kLayersTable},
-};
+const std::vector<LaterHook> kSetLater = {};
 
 // The names of the hooks defined in the libraries' sources: a static library
 // links only the objects something uses, so the registry alone could miss a
