@@ -1,6 +1,6 @@
 // Widgets and peers for the controls of the model, one kind per file:
 // text_peers.cpp (labels, group boxes, edits, pictures), button_peers.cpp,
-// list_peers.cpp (combo and list boxes), table_peers.cpp (list views, grids).
+// list_peers.cpp (combo and list boxes), table_peers.cpp (list views), grid_peer.cpp.
 #pragma once
 
 #include <wx/bmpbndl.h>

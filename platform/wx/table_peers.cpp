@@ -1,5 +1,4 @@
-// Report-mode list views and grids.
-#include <wx/grid.h>
+// Report-mode list views (grids are in grid_peer.cpp).
 #include <wx/listctrl.h>
 
 #include "platform/wx/control_peers.h"
@@ -102,56 +101,6 @@ class ListViewPeer : public WxPeer {
     bool applying_ = false;
 };
 
-class GridPeer : public WxPeer {
-  public:
-    GridPeer(ui::Grid& model, wxGrid* grid) : WxPeer(model, grid), model_(model), grid_(grid) {
-        Load();
-        BindEvent<wxGridEvent>(grid, wxEVT_GRID_CELL_CHANGED, [this](wxGridEvent& event) {
-            if (applying_) return;
-            const int row = event.GetRow();
-            const int column = event.GetCol();
-            const std::string text = FromWx(grid_->GetCellValue(row, column));
-            WriteToModel([&] { model_.NoteUserCellText(row, column, text); });
-            // A check of the program may have put another text in the cell.
-            if (FromWx(grid_->GetCellValue(row, column)) != model_.Cell(row, column)) {
-                grid_->SetCellValue(row, column, ToWx(model_.Cell(row, column)));
-            }
-        });
-    }
-
-  protected:
-    void Apply(ui::Change what) override {
-        if (what == ui::Change::Items || what == ui::Change::Content) Load();
-    }
-
-  private:
-    void Load() {
-        if (Writing()) return;
-        applying_ = true;
-        grid_->BeginBatch();
-        const int rows = model_.Rows();
-        const int columns = model_.Columns();
-        if (grid_->GetNumberRows() < rows) grid_->AppendRows(rows - grid_->GetNumberRows());
-        if (grid_->GetNumberRows() > rows) grid_->DeleteRows(rows, grid_->GetNumberRows() - rows);
-        if (grid_->GetNumberCols() < columns) grid_->AppendCols(columns - grid_->GetNumberCols());
-        if (grid_->GetNumberCols() > columns)
-            grid_->DeleteCols(columns, grid_->GetNumberCols() - columns);
-        for (int c = 0; c < columns; ++c) grid_->SetColLabelValue(c, ToWx(model_.ColumnHeading(c)));
-        for (int r = 0; r < rows; ++r) {
-            for (int c = 0; c < columns; ++c) {
-                const wxString text = ToWx(model_.Cell(r, c));
-                if (grid_->GetCellValue(r, c) != text) grid_->SetCellValue(r, c, text);
-            }
-        }
-        grid_->EndBatch();
-        applying_ = false;
-    }
-
-    ui::Grid& model_;
-    wxGrid* grid_;
-    bool applying_ = false;
-};
-
 }  // namespace
 
 wxWindow* CreateListViewWidget(ui::ListView&, wxWindow* parent) {
@@ -159,21 +108,9 @@ wxWindow* CreateListViewWidget(ui::ListView&, wxWindow* parent) {
                           wxLC_REPORT | wxBORDER_THEME);
 }
 
-wxWindow* CreateGridWidget(ui::Grid& model, wxWindow* parent) {
-    auto* grid = new wxGrid(parent, wxID_ANY);
-    grid->CreateGrid(model.Rows(), model.Columns());
-    grid->SetRowLabelSize(wxGRID_AUTOSIZE);
-    return grid;
-}
-
 std::unique_ptr<WxPeer> CreateListViewPeer(ui::ListView& model, wxWindow* widget) {
     auto* list = dynamic_cast<wxListCtrl*>(widget);
     return list ? std::make_unique<ListViewPeer>(model, list) : nullptr;
-}
-
-std::unique_ptr<WxPeer> CreateGridPeer(ui::Grid& model, wxWindow* widget) {
-    auto* grid = dynamic_cast<wxGrid*>(widget);
-    return grid ? std::make_unique<GridPeer>(model, grid) : nullptr;
 }
 
 }  // namespace wxui
