@@ -44,8 +44,6 @@ constexpr int kSwapButton = 1355;
 constexpr int kReplicateButton = 1356;
 constexpr int kTransferButton = 1357;
 constexpr int kPathButton = 1358;
-constexpr int kImportLayersCommand = 33021;
-constexpr int kGerberOptionsCommand = 33022;
 constexpr int kVisibleCommand = 32919;
 constexpr int kNegativeCommand = 32921;
 constexpr int kScratchCommand = 32922;
@@ -169,7 +167,7 @@ bool CLayersTable::OnInitDialog() {
     grid.SetKeyHandler(
         [this](ui::Key key, bool shift, bool ctrl) { return OnKey(key, shift, ctrl); });
     // The import buttons work once the program has those commands.
-    for (int id : {kImportLayersCommand, kGerberOptionsCommand}) {
+    for (int id : {kImportFromLayersCommand, kGerberOptionsCommand}) {
         Item(id).Enable(UpdateCommand(id).enabled);
     }
     if (gLayersTablePlacement) MoveWindow(*gLayersTablePlacement);
@@ -502,7 +500,7 @@ void CLayersTable::OnCommand(int id, ui::Notify code) {
         case kPathButton:
             ToggleSelectedPaths();
             break;
-        case kImportLayersCommand:
+        case kImportFromLayersCommand:
         case kGerberOptionsCommand:
             if (UpdateCommand(id).enabled) DispatchCommand(id);
             break;
