@@ -304,7 +304,7 @@ void CLayersTable::OnNameCellChosen(int row) {
     if (browse.DoModal() != ui::IDOK) return;
     CFileNameList list;
     list.FromFileDialog(browse);
-    NameLayersFromList(&list, nullptr, layer);
+    NameLayersFromList(list, nullptr, layer);
 }
 
 void CLayersTable::OnColourCell() {

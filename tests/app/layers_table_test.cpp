@@ -431,7 +431,7 @@ TEST_F(LayersTableTest, NameLayersFromListStopsAtLayer99) {
     static std::vector<int>* sink = nullptr;
     sink = &named;
     EXPECT_EQ(NameLayersFromList(
-                  &list, [](int layer) { sink->push_back(layer); }, 98),
+                  list, [](int layer) { sink->push_back(layer); }, 98),
               100);
     EXPECT_EQ(named, (std::vector<int>{98, 99}));
     EXPECT_EQ(Name(98), "/d/a.gbr");
@@ -439,7 +439,7 @@ TEST_F(LayersTableTest, NameLayersFromListStopsAtLayer99) {
     // Inside the current folder a path is named relative to it.
     const std::string inside = platform::CurrentDirectoryPath() + "sub/top.gbr";
     one.FromDroppedFiles({inside});
-    EXPECT_EQ(NameLayersFromList(&one, nullptr, 4), 5);
+    EXPECT_EQ(NameLayersFromList(one, nullptr, 4), 5);
     EXPECT_EQ(Name(4), "sub/top.gbr");
 }
 
