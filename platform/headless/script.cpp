@@ -148,9 +148,8 @@ bool QueueScriptStep(Script& script, const std::vector<std::string>& words, std:
                     error = "--rclick takes CONTROL=ROW,COL";
                     return false;
                 }
-                ControlClick click{ParseControlRef(words[i + 1].substr(0, eq)), row};
-                click.column = column;
-                answer.rightClicks.push_back(std::move(click));
+                answer.rightClicks.push_back(
+                    {ParseControlRef(words[i + 1].substr(0, eq)), row, column});
                 ++i;
                 continue;
             }

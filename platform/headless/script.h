@@ -53,8 +53,8 @@ struct ControlValue {
 struct ControlClick {
     ControlRef control;
     int row = 0;
-    int x = -1;      // a list's point in the row (-1: none given)
     int column = 0;  // a grid's column
+    int x = -1;      // a list's point in the row (-1: none given)
 };
 
 // Files dropped on the dialog over a row of its grid (--drop ROW PATH...;
