@@ -125,8 +125,9 @@ class Builder {
             (node.kind == ui::NodeKind::Button || node.kind == ui::NodeKind::Check)) {
             // A button that shows an icon is as small as the icon lets it be.
             size = widget->GetBestSize();
-        } else if (node.kind == ui::NodeKind::Button && node.width == 0) {
-            // At least the usual button width, more when the text needs it.
+        } else if (node.kind == ui::NodeKind::Button) {
+            // At least the usual (or the given) width, more when the text
+            // needs it: a narrow button must still show its text.
             size.x = std::max(size.x, widget->GetBestSize().x);
         }
         widget->SetInitialSize(size);

@@ -1,13 +1,12 @@
-// Property sheets and wizards. The pages are dialogs that were built as usual;
-// their controls move into the pages of a wxPropertySheetDialog, or of a
-// wxWizard in wizard mode. OK (Finish) takes every page's data; a page whose
-// data is refused comes to the front and the sheet stays open.
+// Property sheets. The pages are dialogs that were built as usual; their
+// controls move into the pages of a wxPropertySheetDialog. OK takes every
+// page's data; a page whose data is refused comes to the front and the sheet
+// stays open. Wizards run in a dialog of their own (wizard_run.cpp).
 #include <wx/bookctrl.h>
 #include <wx/button.h>
 #include <wx/panel.h>
 #include <wx/propdlg.h>
 #include <wx/sizer.h>
-#include <wx/wizard.h>
 
 #include "platform/wx/dialog_peer.h"
 #include "platform/wx/peer.h"
@@ -58,39 +57,10 @@ int RunTabbed(ui::PropertySheet& sheet) {
     return dialog.ShowModal() == wxID_OK ? ui::IDOK : ui::IDCANCEL;
 }
 
-int RunWizard(ui::PropertySheet& sheet) {
-    wxWizard wizard(OwnerWindow(sheet.Parent()), wxID_ANY, ToWx(sheet.GetText()));
-    std::vector<wxWizardPageSimple*> pages;
-    for (int i = 0; i < sheet.PageCount(); ++i) {
-        auto* page = new wxWizardPageSimple(&wizard);
-        if (DialogPeer* peer = DialogPeerOf(&sheet.Page(i))) peer->MoveControlsInto(page);
-        if (!pages.empty()) wxWizardPageSimple::Chain(pages.back(), page);
-        pages.push_back(page);
-        wizard.GetPageAreaSizer()->Add(page);
-    }
-    if (pages.empty()) return ui::IDCANCEL;
-    // Going on takes the page's data first; a refusal keeps the page.
-    wizard.Bind(wxEVT_WIZARD_PAGE_CHANGING, [&](wxWizardEvent& event) {
-        const auto it = std::find(pages.begin(), pages.end(), event.GetPage());
-        const int index = it == pages.end() ? -1 : static_cast<int>(it - pages.begin());
-        if (index >= 0 && event.GetDirection() && !sheet.Page(index).UpdateData(true)) event.Veto();
-    });
-    wizard.Bind(wxEVT_WIZARD_PAGE_CHANGED, [&](wxWizardEvent& event) {
-        const auto it = std::find(pages.begin(), pages.end(), event.GetPage());
-        if (it != pages.end()) sheet.SetActivePage(static_cast<int>(it - pages.begin()));
-        const int buttons = sheet.GetWizardButtons();
-        if (wxWindow* back = wizard.FindWindow(wxID_BACKWARD)) {
-            back->Enable((buttons & ui::kWizardBack) != 0 && it != pages.begin());
-        }
-    });
-    const int first = std::clamp(sheet.ActivePage(), 0, static_cast<int>(pages.size()) - 1);
-    return wizard.RunWizard(pages[static_cast<std::size_t>(first)]) ? ui::IDOK : ui::IDCANCEL;
-}
-
 }  // namespace
 
 int RunSheet(ui::PropertySheet& sheet) {
-    return sheet.IsWizard() ? RunWizard(sheet) : RunTabbed(sheet);
+    return sheet.IsWizard() ? RunWizardSheet(sheet) : RunTabbed(sheet);
 }
 
 }  // namespace wxui

@@ -28,5 +28,7 @@ void InstallKeyFilter();
 void RemoveKeyFilter();
 
 int RunSheet(ui::PropertySheet& sheet);
+// A sheet in wizard mode: Back and Next go where the pages send them.
+int RunWizardSheet(ui::PropertySheet& sheet);
 
 }  // namespace wxui
