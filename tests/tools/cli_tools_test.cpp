@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,14 @@ class CliToolsTest : public tooltest::CliFixture {
     }
     static std::vector<std::string> Traces(const RunResult& r) {
         return LinesStarting(r, "trace ");
+    }
+    // A layer with the traces (0,0)-(1,0) inch and (0,5)-(1,5) inch, then the steps.
+    RunResult OnTwoTraces(std::vector<std::string> steps) {
+        std::ofstream(folder / "two.gbr", std::ios::binary)
+            << "%FSLAX24Y24*%\n%MOIN*%\n%ADD10C,0.010*%\nD10*\n"
+               "X0Y0D02*\nX10000Y0D01*\nX0Y50000D02*\nX10000Y50000D01*\nM02*\n";
+        steps.insert(steps.begin(), {"load", "two.gbr"});
+        return Shell(steps);
     }
 };
 
@@ -202,6 +211,81 @@ TEST_F(CliToolsTest, AddTextRefusesAHeightThatIsNoLength) {
     EXPECT_TRUE(Traces(r).empty());
     EXPECT_EQ(LinesStarting(r, "state tool "),
               std::vector<std::string>{"state tool 0 previous 0 step 0"});
+}
+
+TEST_F(CliToolsTest, BreakTracesCutsAtTheClickAndCtrlZPutsTheTraceBack) {
+    const RunResult r = OnTwoTraces(
+        Steps({{"command", "32837"}, Click("400000,0"), {"dump", "key", "Z", "--ctrl", "dump"}}));
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    // The first dump: the piece from the first end to the click is selected,
+    // the other piece is the newest unselected one. After the undo, one trace
+    // again, brought back selected as undo does.
+    EXPECT_EQ(Traces(r),
+              (std::vector<std::string>{
+                  "trace 1 D10 400000 0 1000000 0", "trace 1 D10 0 5000000 1000000 5000000",
+                  "trace 1 D10 0 0 400000 0 sel", "trace 1 D10 0 5000000 1000000 5000000",
+                  "trace 1 D10 0 0 1000000 0 sel"}))
+        << r.out;
+    EXPECT_EQ(LinesStarting(r, "message status \"One element"),
+              std::vector<std::string>{"message status \"One element restored (layer=1)\""});
+}
+
+TEST_F(CliToolsTest, EscapeCancelsTheStrokeOrWalksBackThroughThePreviousTools) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> steps;
+        std::vector<std::string> tools;  // the state lines after each "state"
+    };
+    const std::vector<Case> cases = {
+        // Trace to Circle keeps the previous tool (both draw); Move makes Circle
+        // the previous one. Esc in Move goes back to Circle, Esc in Circle to none.
+        {"drawing tools then a one-shot tool",
+         Steps({{"key", "A", "--ctrl", "command", "32819", "command", "32823", "command", "32831",
+                 "state", "key", "Esc", "state", "key", "Esc", "state"}}),
+         {"state tool 32831 previous 32823 step 0", "state tool 32823 previous 32823 step 0",
+          "state tool 0 previous 32823 step 0"}},
+        // A stroke in progress: Esc ends only the stroke; the tool stays.
+        {"a stroke in progress",
+         Steps({{"command", "32819"}, Click("0,0"), {"state", "key", "Esc", "state"}}),
+         {"state tool 32819 previous 0 step 1", "state tool 32819 previous 0 step 0"}},
+        // Command 33011 is Esc's command; from the Selection Tool it goes back
+        // to the Trace tool used before.
+        {"the cancel command",
+         Steps({{"command", "32819", "command", "32814", "state", "command", "33011", "state"}}),
+         {"state tool 32814 previous 32819 step 0", "state tool 32819 previous 32819 step 0"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> steps = c.steps;
+        steps.push_back("dump");
+        const RunResult r = OnTwoTraces(steps);
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_EQ(LinesStarting(r, "state tool "), c.tools) << r.out;
+        // No tool inserted anything.
+        EXPECT_EQ(Traces(r).size(), 2u) << r.out;
+    }
+}
+
+TEST_F(CliToolsTest, TabSpansTheFrameOfAFrameToolAndNeedsOne) {
+    const std::string refused = "message \"An operation that needs a frame must be active\"";
+    // No tool, and the Trace tool, which takes clicks, not a frame.
+    for (const std::vector<std::string>& steps :
+         {std::vector<std::string>{"key", "Tab", "dump"},
+          std::vector<std::string>{"command", "32819", "key", "Tab", "--shift", "dump"}}) {
+        const RunResult r = OnTwoTraces(steps);
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_EQ(LinesStarting(r, "message \"An operation"), std::vector<std::string>{refused})
+            << r.out;
+    }
+    // The Selection Tool: Tab starts the frame at the cursor, the frame's
+    // corner follows the cursor, and the second Tab selects what it holds.
+    const RunResult r =
+        OnTwoTraces({"command", "32814", "mouse", "move", "-20000,-20000", "key", "Tab", "mouse",
+                     "move", "1500000,1000000", "key", "Tab", "dump"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_TRUE(LinesStarting(r, "message \"An operation").empty()) << r.out;
+    EXPECT_EQ(Traces(r), (std::vector<std::string>{"trace 1 D10 0 5000000 1000000 5000000",
+                                                   "trace 1 D10 0 0 1000000 0 sel"}));
 }
 
 }  // namespace
