@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "app/commands/command_groups.h"
+#include "app/dcodes/dcode_shapes.h"
 #include "app/dialogs/dcode_entry.h"
 #include "app/tools/tool_command_hooks.h"
 #include "app/ui/view_context_menu.h"
@@ -22,23 +23,6 @@ namespace {
 
 constexpr CommandId kSetupCurrentDCodeCommand = 33012;
 
-// The shape type of each Shape command, in command order.
-constexpr int kShapeOfCommand[] = {
-    engine::kRoundShape,          engine::kSquareShape,       engine::kRectangleShape,
-    engine::kObroundShape,        engine::kDrawnObroundShape, engine::kThermalShape,
-    engine::kTargetShape,         engine::kDiamondShape,      engine::kRoundedRectangleShape,
-    engine::kOctagonShape,        engine::kNcToolShape,       engine::kCustomShape,
-    engine::kDrawnTargetShape,    engine::kUndefinedShape,    engine::kBlankedShape,
-    engine::kPolygonOutlineShape,
-};
-static_assert(sizeof(kShapeOfCommand) / sizeof(kShapeOfCommand[0]) ==
-              kLastShapeCommand - kFirstShapeCommand + 1);
-
-int ShapeOfCommand(CommandId id) {
-    if (id < kFirstShapeCommand || id > kLastShapeCommand) return -1;
-    return kShapeOfCommand[id - kFirstShapeCommand];
-}
-
 int CurrentShapeType() {
     const engine::ApertureSlot* current = engine::CurrentApertureSlot();
     return current != nullptr ? current->shape.type : -1;
@@ -48,7 +32,7 @@ int CurrentShapeType() {
 // dimensions (or its blanking). The list is used up either way.
 void ApplyShapeCommand(CommandId id) {
     formats::gEditedAperture = engine::CurrentApertureSlot();
-    const int type = ShapeOfCommand(id);
+    const int type = ShapeTypeOfCommand(id);
     if (formats::gEditedAperture != nullptr && ChangeEditedApertureShapeHook(type)) {
         if (type != engine::kBlankedShape) {
             EditApertureDimensionsHook(&engine::gSetupDCodeRanges);
@@ -66,7 +50,7 @@ void ApplyShapeCommand(CommandId id) {
 }
 
 void ShapeState(CommandId id, CommandState& state) {
-    state.checked = ShapeOfCommand(id) == CurrentShapeType();
+    state.checked = ShapeTypeOfCommand(id) == CurrentShapeType();
 }
 
 void Dimensions(CommandId) {

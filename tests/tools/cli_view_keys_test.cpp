@@ -228,4 +228,33 @@ TEST_F(CliViewKeysTest, TheRightButtonOpensTheContextMenuAndRunsItsChoice) {
     EXPECT_TRUE(HasLine(r, "state zoom 2.56774")) << r.out;
 }
 
+TEST_F(CliViewKeysTest, TheViewsShapeCommandsReshapeTheCurrentDCode) {
+    struct Case {
+        const char* command;
+        const char* aperture;  // the current D code afterwards
+        const char* dialog;    // the dimensions dialog that opens, or empty
+    };
+    const Case cases[] = {
+        {"32953", "aperture D10 C 50000 0", "dialog 449 \"Circle Dimensions\""},
+        {"32954", "aperture D10 S 50000 0", "dialog 449 \"Square Dimensions\""},
+        {"32955", "aperture D10 R 50000 50000", "dialog 449 \"Rectangle Dimensions\""},
+        {"32958", "aperture D10 H 50000 15000", "dialog 179 \"Thermal\""},
+        {"32961", "aperture D10 Q 50000 50000", "dialog 182 \"Rounded Rectangle\""},
+        {"32962", "aperture D10 E 50000 0", "dialog 449 \"Octagon Dimensions\""},
+        {"32963", "aperture D10 N 50000 1", "dialog 181 \"Drill\""},
+        {"32966", "aperture D10 ? 10000 0", ""},
+        {"32967", "aperture D10 B 50000 0", ""},
+        {"32968", "aperture D10 F 50000 0", "dialog 444 \"Polygon Outline (F)\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        const RunResult r = RunShell({"load", "pad.gbr", "command", c.command, "dump"});
+        EXPECT_EQ(LinesStarting(r, "aperture "), std::vector<std::string>{c.aperture}) << r.out;
+        const std::vector<std::string> dialogs = LinesStarting(r, "dialog ");
+        EXPECT_EQ(dialogs,
+                  *c.dialog != 0 ? std::vector<std::string>{c.dialog} : std::vector<std::string>{})
+            << r.out;
+    }
+}
+
 }  // namespace
