@@ -7,10 +7,10 @@
 #include "app/tools/tool_state.h"
 #include "app/ui/main_frame.h"
 #include "app/ui/menu_search.h"
-#include "app/ui/view_window.h"
 #include "engine/apertures/aperture_table.h"
 #include "engine/core/messages.h"
 #include "engine/job/element_database.h"
+#include "platform/ui/command_ui.h"
 #include "platform/ui/menu.h"
 
 namespace app {
@@ -46,11 +46,18 @@ ui::Point GetMessageCursorPos() {
     return ui::HasBackend() ? ui::GetBackend().PointerScreenPosition() : ui::Point{};
 }
 
+std::unique_ptr<ui::Menu> MenuWithCommandStates(const ui::Menu& menu, const ui::Window* owner) {
+    std::unique_ptr<ui::Menu> shown = menu.Clone();
+    if (owner == nullptr || owner == gMainFrame) ui::UpdateMenuCommands(*shown);
+    return shown;
+}
+
 int TrackPopupMenuAt(const ui::Menu& menu, const ui::Point* at, ui::Window* owner) {
     if (!ui::HasBackend()) return 0;
     const ui::Point where = at != nullptr ? *at : GetMessageCursorPos();
     ui::Window* target = owner != nullptr ? owner : gMainFrame;
-    const int chosen = ui::GetBackend().TrackPopupMenu(menu, where, target);
+    const std::unique_ptr<ui::Menu> shown = MenuWithCommandStates(menu, target);
+    const int chosen = ui::GetBackend().TrackPopupMenu(*shown, where, target);
     if (chosen == 0) return 0;
     if (target == gMainFrame && gMainFrame != nullptr) {
         gMainFrame->HandleCommand(chosen);
@@ -117,7 +124,6 @@ bool AppendMenuResource(ui::Menu& destination, int position, int menuId, bool fl
 std::unique_ptr<ui::Menu> BuildViewContextMenu() {
     auto menu = std::make_unique<ui::Menu>();
     menu->AppendItem(kDragCursorCommand, "Drag &Crosshair\tSpace");
-    menu->CheckItem(kDragCursorCommand, gView != nullptr && gView->DragCursor != 0);
     if (IsPolarDisplay()) {
         menu->AppendItem(kXYDisplayCommand, "(&X,Y)");
     } else {

@@ -16,9 +16,13 @@ namespace app {
 
 // The screen position of the mouse pointer.
 ui::Point GetMessageCursorPos();
-// Tracks the menu at the screen point (null: the pointer's position) for the
-// owner (null: the main frame); the chosen command goes to the owner (the
-// main route for the frame). Returns the id chosen, 0 for none.
+// A copy of the menu whose items show the states the command table gives
+// them, as the menu bar's items do when it opens, for a popup of the main
+// frame (owner null or the frame); other owners' popups keep their states.
+std::unique_ptr<ui::Menu> MenuWithCommandStates(const ui::Menu& menu, const ui::Window* owner);
+// Tracks the menu, with MenuWithCommandStates, at the screen point (null: the pointer's position)
+// for the owner (null: the main frame); the chosen command goes to the owner (the main route for
+// the frame). Returns the id chosen, 0 for none.
 int TrackPopupMenuAt(const ui::Menu& menu, const ui::Point* at, ui::Window* owner);
 // The Shape submenu of menu 282 with "D&imensions..." appended, owned by the
 // caller; null when the resource is missing.
@@ -36,7 +40,8 @@ void AppendSubMenuCopy(ui::Menu& destination, const ui::Menu& source, int index,
 // popup; false when the resource cannot be loaded.
 bool AppendMenuResource(ui::Menu& destination, int position, int menuId, bool flat);
 
-// The context menu of the view as the program's state makes it.
+// The context menu of the view as the program's state makes it (the items'
+// states are given as it is tracked).
 std::unique_ptr<ui::Menu> BuildViewContextMenu();
 // The context menu tracked at the screen point; the command chosen runs.
 void ShowViewContextMenu(const ui::Point& at);
