@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/tools/rubber_band.h"
+#include "display/frame_marking.h"
 #include "engine/apertures/aperture_table.h"
 #include "engine/core/view_state.h"
 #include "engine/geometry/arc.h"
@@ -12,6 +13,7 @@
 #include "engine/geometry/line.h"
 #include "engine/job/apply_selection.h"
 #include "engine/job/element_database.h"
+#include "engine/job/extents.h"
 #include "engine/job/layer_set.h"
 #include "engine/job/undo.h"
 
@@ -225,6 +227,19 @@ bool ClipSelectionToRectangle(const Segment& rect, bool deleteInside) {
 
 bool ClipSelectionToToolRectangle(bool deleteInside) {
     return ClipSelectionToRectangle(FrameBandRectangle(), deleteInside);
+}
+
+bool SurroundActiveLayersWithFrame(const Point* margin) {
+    const engine::LayerTest active = engine::LayerSelectionTest(engine::gAllLayersMode != 0);
+    bool holdsData = false;
+    for (int layer = 1; layer <= engine::kHighestLayerNumber && !holdsData; ++layer)
+        holdsData = active(layer) && engine::LayerHasElements(layer);
+    // An empty job has no extent: the frame would shrink to a point at the origin.
+    if (!holdsData) return false;
+    Segment box;
+    engine::LayersExtent(box, active, true, false, false);
+    if (margin != nullptr) box.GrowBy(*margin);
+    return display::SetFrameRect(box);
 }
 
 }  // namespace app

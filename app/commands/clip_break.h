@@ -4,6 +4,7 @@
 // window side is selected or deleted. Polygons are left alone.
 #pragma once
 
+#include "engine/geometry/point.h"
 #include "engine/geometry/segment.h"
 
 namespace app {
@@ -15,5 +16,11 @@ namespace app {
 bool ClipSelectionToToolRectangle(bool deleteInside);
 // The same with the rectangle given.
 bool ClipSelectionToRectangle(const engine::Segment& rect, bool deleteInside);
+
+// The frame put around every element of the active layers (the current
+// layer, or the visible ones in All mode), apertures included, grown by the
+// margin on each side when one is given. False, the frame unchanged, when
+// those layers hold nothing or the margin leaves no box.
+bool SurroundActiveLayersWithFrame(const engine::Point* margin);
 
 }  // namespace app

@@ -4,10 +4,12 @@
 // grid buttons, the layer visibility and the frame corners.
 #include <cstdint>
 
+#include "app/commands/clip_break.h"
 #include "app/commands/command_groups.h"
 #include "app/commands/document_job.h"
 #include "app/commands/edit_command_hooks.h"
 #include "app/commands/frame_view.h"
+#include "app/commands/move_copy_selection.h"
 #include "app/commands/selection_rule.h"
 #include "app/dialogs/frame_corners.h"
 #include "app/dialogs/selection_options.h"
@@ -66,6 +68,8 @@ constexpr CommandId kRelativeButton = 1271;
 constexpr CommandId kPolarButton = 1738;
 constexpr CommandId kFrameSizedPadCommand = 32876;
 constexpr CommandId kWorkspaceCommand = 33177;
+constexpr CommandId kGoCentreCommand = 32903;
+constexpr CommandId kSurroundAllDataCommand = 32816;
 
 // Frame-corner marking: which corner follows the cursor.
 constexpr std::uint8_t kMarkingLowerLeft = 255;
@@ -219,6 +223,23 @@ void RunFrameSizedPad(CommandId) {
     ChooseDCodeAndRun(engine::gOptions.gNewElementDCode(), InsertFrameSizedPad, nullptr);
 }
 
+void RunFrameSizedRectangle(CommandId) { InsertRectangleTraces(engine::gFrame); }
+
+void RunGoCentre(CommandId) {
+    GoToDataCentre();
+    FocusView();
+}
+
+// The margin is kept in the options record whether or not a frame results.
+void RunSurroundAllData(CommandId) {
+    engine::Point margin{engine::gOptions.gFrameMargin().X(), engine::gOptions.gFrameMargin().Y()};
+    CPointEntry ask("Margin", &margin, nullptr, nullptr);
+    if (ask.DoModal() != ui::IDOK) return;
+    engine::gOptions.gFrameMargin().X() = margin.x;
+    engine::gOptions.gFrameMargin().Y() = margin.y;
+    SurroundActiveLayersWithFrame(&margin);
+}
+
 void RunFrameCorners(CommandId id) {
     CFrameCorners dialog(id == kWorkspaceCommand);
     dialog.DoModal();
@@ -251,6 +272,7 @@ CommandRows FrameViewCommandRows() {
         {kPanDownCommand, kPanDownCommand, RunPan, nullptr},
         {kZoomLevelCommand, kZoomLevelCommand, RunZoomLevel, nullptr},
         {kGoAbsoluteOriginCommand, kGoAbsoluteOriginCommand, RunGoAbsoluteOrigin, nullptr},
+        {kGoCentreCommand, kGoCentreCommand, RunGoCentre, nullptr},
         {kGoCoordinatesXCommand, kGoCoordinatesYCommand, RunGoCoordinates, nullptr},
         {kGridVariableButton, kGridDraggedButton, RunGridButton, nullptr},
         {kAllLayersVisibleCommand, kAllLayersVisibleCommand, RunLayersVisible, nullptr},
@@ -263,6 +285,9 @@ CommandRows FrameViewCommandRows() {
         {kRelativeButton, kRelativeButton, RunRelativeDisplay, nullptr},
         {kPolarButton, kPolarButton, RunPolarButton, nullptr},
         {kFrameSizedPadCommand, kFrameSizedPadCommand, RunFrameSizedPad, nullptr},
+        {kInsertFrameSizedRectangleCommand, kInsertFrameSizedRectangleCommand,
+         RunFrameSizedRectangle, nullptr},
+        {kSurroundAllDataCommand, kSurroundAllDataCommand, RunSurroundAllData, nullptr},
         {kWorkspaceCommand, kWorkspaceCommand, RunFrameCorners, nullptr},
         {kGrabLowerLeftCommand, kGrabLowerLeftCommand, RunGrabCorner, GrabCornerState},
         {kGrabUpperRightCommand, kGrabUpperRightCommand, RunGrabCorner, GrabCornerState},

@@ -12,6 +12,7 @@
 #include "engine/core/messages.h"
 #include "engine/core/shell_services.h"
 #include "engine/core/view_state.h"
+#include "engine/geometry/clip.h"
 #include "engine/job/element_database.h"
 #include "engine/job/layer_set.h"
 #include "engine/job/layer_table.h"
@@ -341,6 +342,32 @@ bool InsertWithCurrentAperture(engine::ElementRegister& reg) {
         DropStaged();
         return false;
     }
+    CommitDrawnElements();
+    return true;
+}
+
+bool InsertRectangleTraces(const Segment& rect) {
+    engine::ElementRegister& trace = engine::gCurrentElement;
+    trace.Reset();
+    trace.kind = engine::kTraceKind;
+    trace.aperture = CurrentApertureSlot();
+    trace.layer = static_cast<std::uint32_t>(engine::gCurrentLayer);
+    trace.attribute = engine::kNewAttributeWord;
+    bool ok = true;
+    const int edges = engine::ForEachRectEdge(
+        [&](const Point* start) {
+            if (!ok) return 0;
+            trace.segment = Segment{start[0].x, start[0].y, start[1].x, start[1].y};
+            engine::NotifyEvent(kDrawnElementEvent);
+            ok = AddElementToActiveLayers(nullptr);
+            return 1;
+        },
+        rect);
+    if (!ok) {
+        DropStaged();
+        return false;
+    }
+    if (edges == 0) return false;
     CommitDrawnElements();
     return true;
 }

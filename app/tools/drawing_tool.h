@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "engine/geometry/line.h"
+#include "engine/geometry/segment.h"
 #include "engine/job/element_register.h"
 
 namespace app {
@@ -44,6 +45,11 @@ std::uint32_t CommitDrawnElements();
 // active layers and committed; false (nothing staged, no step) when the
 // insert failed.
 bool InsertWithCurrentAperture(engine::ElementRegister& reg);
+// The edges of the rectangle as traces of the current D code on the active
+// layers, in one undo step: four for a box, one for a flat box, none for a
+// point. gCurrentElement is left holding the last edge. False when nothing
+// went in (nothing staged, no step).
+bool InsertRectangleTraces(const engine::Segment& rect);
 // The Break Traces tool's click: the trace or arc at the cursor cut in two at
 // the pick point; the first piece selected.
 void BreakTraceAtPoint();

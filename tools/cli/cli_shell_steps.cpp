@@ -110,6 +110,8 @@ bool RunState(const StepArgs&, StepContext&) {
     std::printf("state zoom %.6g\n", engine::gZoom);
     std::printf("state centre %d,%d\n", engine::gViewCentre.x, engine::gViewCentre.y);
     std::printf("state cursor %d,%d\n", engine::gCursorPos.x, engine::gCursorPos.y);
+    std::printf("state frame %d,%d %d,%d\n", engine::gFrame.x1, engine::gFrame.y1,
+                engine::gFrame.x2, engine::gFrame.y2);
     std::printf("state view-flags 0x%02X\n", display::gViewFlags);
     std::printf("state tool %d previous %d step %d\n", app::gCurrentTool, app::gPreviousTool,
                 app::gToolStep);
