@@ -56,6 +56,10 @@ class Edit : public Window {
     void SetReadOnly(bool readOnly);
     bool IsMultiline() const { return multiline_; }
     void SetMultiline(bool multiline) { multiline_ = multiline; }
+    // The text is the path of a file to open: a backend may show a file
+    // control, whose choice becomes the text.
+    bool NamesFile() const { return namesFile_; }
+    void SetNamesFile(bool namesFile) { namesFile_ = namesFile; }
     // The most characters the user may type (0: no limit); the program's own
     // SetText is not cut.
     int TextLimit() const { return textLimit_; }
@@ -75,6 +79,7 @@ class Edit : public Window {
   private:
     bool readOnly_ = false;
     bool multiline_ = false;
+    bool namesFile_ = false;
     int textLimit_ = 0;
     int selStart_ = 0;
     int selEnd_ = 0;

@@ -51,6 +51,7 @@ Window& MakeControl(Dialog& dialog, const LayoutNode& node, bool& radioBefore) {
             Edit& edit = dialog.AddChild<Edit>(node.id);
             edit.SetReadOnly(node.readOnly);
             edit.SetMultiline(node.multiline);
+            edit.SetNamesFile(node.fileName);
             made = &edit;
             break;
         }

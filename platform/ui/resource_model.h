@@ -55,6 +55,8 @@ struct LayoutNode {
     bool hidden = false;
     bool readOnly = false;
     bool multiline = false;
+    bool fileName = false;  // an edit that names a file to open (a file control where there is one)
+    bool browse = false;  // a button that browses for that file (not needed beside a file control)
     bool groupStart = false;  // starts a group of radio buttons
     bool sorted = false;
     bool ownerDrawn = false;

@@ -302,6 +302,10 @@ bool Parser::ParseNode(const Line& line, LayoutNode& node) {
             node.readOnly = true;
         } else if (w == "multiline" && node.kind == NodeKind::Edit) {
             node.multiline = true;
+        } else if (w == "file" && node.kind == NodeKind::Edit) {
+            node.fileName = true;
+        } else if (w == "browse" && node.kind == NodeKind::Button) {
+            node.browse = true;
         } else if (w == "group" && node.kind == NodeKind::Radio) {
             node.groupStart = true;
         } else if (w == "sorted" && (node.kind == NodeKind::Combo || node.kind == NodeKind::List)) {

@@ -1,5 +1,5 @@
 // Widgets and peers for the controls of the model, one kind per file:
-// text_peers.cpp (labels, group boxes, edits, pictures), button_peers.cpp,
+// text_peers.cpp (labels, group boxes, edits, pictures), file_control_peer.cpp, button_peers.cpp,
 // list_peers.cpp (combo and list boxes), table_peers.cpp (list views), grid_peer.cpp.
 #pragma once
 
@@ -24,6 +24,8 @@ std::unique_ptr<WxPeer> CreateControlPeer(ui::Window& model, wxWindow* widget);
 wxWindow* CreateStaticWidget(ui::Static& model, wxWindow* parent);
 wxWindow* CreateGroupWidget(ui::GroupBox& model, wxWindow* parent);
 wxWindow* CreateEditWidget(ui::Edit& model, wxWindow* parent);
+// An edit that names a file (file_control_peer.cpp).
+wxWindow* CreateFileControlWidget(ui::Edit& model, wxWindow* parent);
 wxWindow* CreatePictureWidget(ui::Picture& model, wxWindow* parent);
 wxWindow* CreateButtonWidget(ui::Button& model, wxWindow* parent);
 wxWindow* CreateComboWidget(ui::ComboBox& model, wxWindow* parent);
@@ -34,6 +36,7 @@ wxWindow* CreateGridWidget(ui::Grid& model, wxWindow* parent);
 std::unique_ptr<WxPeer> CreateStaticPeer(ui::Static& model, wxWindow* widget);
 std::unique_ptr<WxPeer> CreateGroupPeer(ui::GroupBox& model, wxWindow* widget);
 std::unique_ptr<WxPeer> CreateEditPeer(ui::Edit& model, wxWindow* widget);
+std::unique_ptr<WxPeer> CreateFileControlPeer(ui::Edit& model, wxWindow* widget);
 std::unique_ptr<WxPeer> CreatePicturePeer(ui::Picture& model, wxWindow* widget);
 std::unique_ptr<WxPeer> CreateButtonPeer(ui::Button& model, wxWindow* widget);
 std::unique_ptr<WxPeer> CreateComboPeer(ui::ComboBox& model, wxWindow* widget);

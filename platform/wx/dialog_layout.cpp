@@ -54,6 +54,7 @@ ui::WindowKind ModelKindOf(ui::NodeKind kind) {
 wxSize DefaultUnits(const ui::LayoutNode& node) {
     switch (node.kind) {
         case ui::NodeKind::Edit:
+            if (node.fileName) return wxSize(280, 150);
             return node.multiline ? wxSize(100, 40) : wxSize(50, 0);
         case ui::NodeKind::Button:
             return wxSize(50, 0);
@@ -131,6 +132,9 @@ class Builder {
             size.x = std::max(size.x, widget->GetBestSize().x);
         }
         widget->SetInitialSize(size);
+        // Beside a file control (every edit that names a file is one here),
+        // a button that browses for the file has nothing to do.
+        if (node.browse) widget->Hide();
         widgets_[model] = widget;
         return widget;
     }

@@ -2,6 +2,7 @@
 
 #include <wx/button.h>
 #include <wx/dialog.h>
+#include <wx/filectrl.h>
 #include <wx/frame.h>
 #include <wx/grid.h>
 #include <wx/panel.h>
@@ -19,10 +20,7 @@
 
 namespace wxui {
 
-namespace {
-
-// The default push button of the dialog, else IDOK.
-int DefaultButtonId(const ui::Dialog& dialog) {
+int DefaultButtonOf(const ui::Dialog& dialog) {
     for (const auto& child : dialog.Children()) {
         if (child->Kind() != ui::WindowKind::Button) continue;
         const auto& button = static_cast<const ui::Button&>(*child);
@@ -31,8 +29,6 @@ int DefaultButtonId(const ui::Dialog& dialog) {
     }
     return ui::IDOK;
 }
-
-}  // namespace
 
 std::unique_ptr<DialogPeer> DialogPeer::Create(ui::Dialog& dialog) {
     const ui::DialogTemplate* dialogTemplate = ui::Resources().FindDialog(dialog.TemplateId());
@@ -158,11 +154,13 @@ bool DialogPeer::DialogKey(wxKeyEvent& event) {
         return false;
     }
     if (dynamic_cast<wxButton*>(focus) != nullptr) return false;
-    // A grid's Enter ends the edit of its cell.
+    // A grid's Enter ends the edit of its cell; a file control's opens its
+    // file (which presses the default button) or goes into a folder.
     for (wxWindow* w = focus; w != nullptr && w != top_; w = w->GetParent()) {
-        if (dynamic_cast<wxGrid*>(w) != nullptr) return false;
+        if (dynamic_cast<wxGrid*>(w) != nullptr || dynamic_cast<wxFileCtrl*>(w) != nullptr)
+            return false;
     }
-    const int id = DefaultButtonId(dialog_);
+    const int id = DefaultButtonOf(dialog_);
     WriteToModel([&] { dialog_.NotePressed(id); });
     return true;
 }

@@ -71,4 +71,7 @@ class DialogPeer : public WxPeer {
 
 DialogPeer* DialogPeerOf(const ui::Window* window);
 
+// The dialog's default push button (Enter presses it), else IDOK.
+int DefaultButtonOf(const ui::Dialog& dialog);
+
 }  // namespace wxui

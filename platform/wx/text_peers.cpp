@@ -134,6 +134,7 @@ wxWindow* CreateGroupWidget(ui::GroupBox& model, wxWindow* parent) {
 }
 
 wxWindow* CreateEditWidget(ui::Edit& model, wxWindow* parent) {
+    if (model.NamesFile()) return CreateFileControlWidget(model, parent);
     long style = 0;
     if (model.IsMultiline()) style |= wxTE_MULTILINE;
     if (model.IsReadOnly()) style |= wxTE_READONLY;
@@ -159,6 +160,7 @@ std::unique_ptr<WxPeer> CreateGroupPeer(ui::GroupBox& model, wxWindow* widget) {
 }
 
 std::unique_ptr<WxPeer> CreateEditPeer(ui::Edit& model, wxWindow* widget) {
+    if (model.NamesFile()) return CreateFileControlPeer(model, widget);
     auto* text = dynamic_cast<wxTextCtrl*>(widget);
     if (text == nullptr) return nullptr;
     if (FromWx(text->GetValue()) != model.GetText()) text->ChangeValue(ToWx(model.GetText()));

@@ -133,6 +133,8 @@ TEST(ResourceParserTest, BadFilesReportTheirLine) {
         {"dialog 1 \"\"\n  button 1\n", 2, "missing the text of button"},
         {"dialog 1 \"\"\n  edit 1 colour red\n", 2, "unknown option \"colour\" of edit"},
         {"dialog 1 \"\"\n  edit 1 columns\n", 2, "unknown option \"columns\" of edit"},
+        {"dialog 1 \"\"\n  edit 1 browse\n", 2, "unknown option \"browse\" of edit"},
+        {"dialog 1 \"\"\n  button 1 \"a\" file\n", 2, "unknown option \"file\" of button"},
         {"dialog 1 \"\"\n  edit 1 width\n", 2, "missing or bad number after width"},
         {"dialog 1 \"\"\n  row align top\n", 2, "align takes start, center or end"},
         {"dialog 1 \"\"\n  slider 3\n", 2, "unknown dialog line \"slider\""},

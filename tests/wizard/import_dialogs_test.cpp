@@ -48,6 +48,22 @@ TEST_F(ImportDialogsTest, UseWizardEndsTheDialogAsOkDoesWithThePath) {
     EXPECT_EQ(choice.result, convert::ImportApertureFilesChoice::Result::Cancel);
 }
 
+// Without windows the file is named in the edit or found with Browse (the
+// file control of the real windows takes both places).
+TEST_F(ImportDialogsTest, BrowseFillsTheFileNameThatOpenTakes) {
+    const std::string report = lists_.Write("mill.rep", "POS 01 : ROUND 50\n");
+    convert::ImportApertureFilesChoice choice;
+    choice.typeName = "NO SUCH TYPE";
+    Script().AnswerFiles({report});
+    Script().AnswerDialog({{}, {{1153, ""}, {ui::IDOK, ""}}});
+    convert::ImportApertureFilesDialogHook(choice);
+    EXPECT_EQ(choice.result, convert::ImportApertureFilesChoice::Result::Ok);
+    EXPECT_EQ(choice.chosenPath, report);
+    // A type that is in neither part of the list selects nothing.
+    EXPECT_EQ(choice.selectedRow, -1);
+    EXPECT_EQ(choice.rowText, "");
+}
+
 TEST_F(ImportDialogsTest, GuessTypeSelectsTheGuessedTemplateByItsExactName) {
     // "PRO-X" lists before "Pro" and begins with its name, ignoring case.
     Store("PRO-X", 0, {});
