@@ -2,10 +2,12 @@
 
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "app/dialogs/file_dialogs.h"
 #include "app/recent_files.h"
@@ -224,6 +226,53 @@ bool SaveMilestone() {
     }
     DeleteMilestoneFile();
     gMilestoneFile = file;
+    return true;
+}
+
+namespace {
+
+int gLayerToSave = 0;
+bool IsLayerToSave(int32_t layer) { return layer == gLayerToSave; }
+
+}  // namespace
+
+bool SaveJobByLayer() {
+    std::vector<int> layers;
+    for (int layer = 1; layer <= engine::kHighestLayerNumber; ++layer) {
+        if (engine::LayerHasElements(layer)) layers.push_back(layer);
+    }
+    if (layers.empty()) {
+        engine::ShowMessage(true, "No layer holds elements");
+        return false;
+    }
+    std::string folder;
+    if (!PickFolder(&folder, "Save By Layer", nullptr)) return false;
+    std::string stem = gDocument != nullptr ? gDocument->GetTitle() : std::string("job");
+    platform::ReplaceExtension(stem, nullptr);
+    if (stem.empty()) stem = "job";
+
+    std::vector<std::string> paths;
+    int existing = 0;
+    for (int layer : layers) {
+        char suffix[16];
+        std::snprintf(suffix, sizeof suffix, "_L%02d.bin", layer);
+        paths.push_back(platform::JoinPath(folder, stem + suffix));
+        if (platform::FileExists(paths.back())) ++existing;
+    }
+    if (existing != 0) {
+        const std::string question =
+            "Replace " + std::to_string(existing) + " existing file(s) in " + folder;
+        if (!engine::AskYesNoQuestion(question.c_str())) return false;
+    }
+    engine::WaitCursorScope wait;
+    for (std::size_t i = 0; i < layers.size(); ++i) {
+        gLayerToSave = layers[i];
+        const bool ok = formats::LoadOrSaveJob(paths[i].c_str(), false,
+                                               engine::gOptions.gSaveOptions(), IsLayerToSave);
+        gLayerToSave = 0;
+        if (!ok) return false;
+    }
+    engine::ShowStatus("%zu layer file(s) saved in '%s'", layers.size(), folder.c_str());
     return true;
 }
 

@@ -113,6 +113,12 @@ bool RevertToMilestone();
 // Deletes the milestone file, if any, and empties its path.
 void DeleteMilestoneFile();
 
+// File > Save By Layer: each layer that holds elements written, with its
+// number, name and the job's apertures, as a job file of its own in a chosen
+// folder, named after the job and the layer ("board_L03.bin"). False when
+// cancelled, when no layer holds elements or when a file could not be written.
+bool SaveJobByLayer();
+
 // File > Revert To Saved: asks "Discard all changes?" for a modified job,
 // then reopens the document's own path.
 bool RevertToSaved();

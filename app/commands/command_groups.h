@@ -12,7 +12,8 @@ namespace app {
 CommandRows ViewVisibilityCommandRows();
 CommandRows ViewNavigationCommandRows();
 CommandRows ViewShapeCommandRows();
-CommandRows DCodeCommandRows();  // dcode_commands.cpp: D Codes, Tool Codes
+CommandRows
+DCodeCommandRows();  // dcode_commands.cpp: D Codes, Tool Codes, Blank D Codes, Transcode
 
 // Document target.
 CommandRows SnapToGridCommandRows();
@@ -27,11 +28,15 @@ CommandRows LayersTableCommandRows();
 // Transfer, Replicate, Center To Frame, Scale and Step And Repeat of the selection;
 // Center To Layers, Center To Frame and Move By Displacement of layers.
 CommandRows GeometryDocumentRows();
+// Edit > Delete Current Layer.
+CommandRows CurrentLayerCommandRows();
 
 // Frame target.
 CommandRows FrameOptionCommandRows();
 CommandRows ToolCommandRows();
 CommandRows FrameViewCommandRows();
+// Toggle Current: the Layers bar's current row shown or hidden.
+CommandRows LayerListCommandRows();
 
 // Application target.
 

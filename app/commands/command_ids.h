@@ -20,6 +20,7 @@ inline constexpr CommandId kAppExitCommand = 57665;
 inline constexpr CommandId kRevertToSavedCommand = 33023;
 inline constexpr CommandId kSaveMilestoneCommand = 33027;
 inline constexpr CommandId kRevertToMilestoneCommand = 33028;
+inline constexpr CommandId kSaveByLayerCommand = 33040;
 // The five entries of the File menu's recent-file list.
 inline constexpr CommandId kFirstRecentFileCommand = 57616;
 inline constexpr CommandId kLastRecentFileCommand = 57620;
@@ -55,6 +56,14 @@ inline constexpr CommandId kStepRepeatChangeCommand = 33170;
 inline constexpr CommandId kCenterLayerToLayersCommand = 32842;
 inline constexpr CommandId kCenterLayersToFrameCommand = 32928;
 inline constexpr CommandId kMoveLayersByDisplacementCommand = 33101;
+inline constexpr CommandId kAlignLayersCommand = 32841;
+// Edit > Delete Current Layer > All .. Polygons are engine::kDeleteLayer*Command.
+
+// ---- Edit Selection and View > Visibility -----------------------------------------------
+
+inline constexpr CommandId kTranscodeSelectionCommand = 32835;
+inline constexpr CommandId kBlankDCodesCommand = 32807;
+inline constexpr CommandId kToggleCurrentLayerCommand = 33009;
 
 // ---- Tools ------------------------------------------------------------------------------
 

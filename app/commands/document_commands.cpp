@@ -32,6 +32,9 @@ void FileCommand(CommandId id) {
         case kRevertToMilestoneCommand:
             RevertToMilestone();
             break;
+        case kSaveByLayerCommand:
+            SaveJobByLayer();
+            break;
         default:
             break;
     }
@@ -78,6 +81,7 @@ CommandRows DocumentFileCommandRows() {
         {kSaveMilestoneCommand, kSaveMilestoneCommand, FileCommand, nullptr},
         {kRevertToMilestoneCommand, kRevertToMilestoneCommand, FileCommand,
          UpdateRevertToMilestone},
+        {kSaveByLayerCommand, kSaveByLayerCommand, FileCommand, nullptr},
         {kFirstRecentFileCommand, kLastRecentFileCommand, OpenRecentFile, UpdateRecentFile},
     };
 }
@@ -95,6 +99,7 @@ const CommandTarget& DocumentCommands() {
                                           DocumentStepRepeatCommandRows(),
                                           DocumentJobCommandRows(),
                                           GeometryDocumentRows(),
+                                          CurrentLayerCommandRows(),
                                           LayersTableCommandRows(),
                                       });
     return target;

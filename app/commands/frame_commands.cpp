@@ -120,6 +120,7 @@ const CommandTarget& FrameCommands() {
                                                                        FrameOptionCommandRows(),
                                                                        ToolCommandRows(),
                                                                        FrameViewCommandRows(),
+                                                                       LayerListCommandRows(),
                                                                    });
     return target;
 }

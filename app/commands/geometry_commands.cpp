@@ -9,6 +9,7 @@
 #include "app/commands/transform_selection.h"
 #include "app/dialogs/layer_choice_dialog.h"
 #include "app/tools/tool_command_hooks.h"
+#include "display/picking.h"
 #include "engine/core/shell_services.h"
 #include "engine/job/element_database.h"
 #include "engine/job/layer_set.h"
@@ -47,6 +48,10 @@ void CenterLayerToLayers(CommandId) {
     engine::WaitCursorScope wait;
     CenterCurrentLayerToLayers();
 }
+void AlignVisibleLayers(CommandId) {
+    engine::WaitCursorScope wait;
+    display::AlignLayers();
+}
 void MoveByDisplacement(CommandId) { MoveLayersByDisplacement(); }
 void Scale(CommandId) { ScaleSelectionCommand(); }
 
@@ -65,6 +70,7 @@ CommandRows GeometryDocumentRows() {
         {kScaleSelectionCommand, kScaleSelectionCommand, Scale, UpdateHasSelection},
         {kCenterLayerToLayersCommand, kCenterLayerToLayersCommand, CenterLayerToLayers, nullptr},
         {kCenterLayersToFrameCommand, kCenterLayersToFrameCommand, CenterLayersToFrame, nullptr},
+        {kAlignLayersCommand, kAlignLayersCommand, AlignVisibleLayers, nullptr},
         {kMoveLayersByDisplacementCommand, kMoveLayersByDisplacementCommand, MoveByDisplacement,
          UpdateHasData},
     };
