@@ -7,7 +7,6 @@
 #include "app/dialogs/data_checks.h"
 #include "engine/core/program_options.h"
 #include "engine/core/units.h"
-#include "formats/gerber/number_format.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/data_exchange.h"
 
@@ -70,28 +69,17 @@ enum : int {
 
 // Bits of the number-format flags.
 constexpr std::uint8_t kLeadingZerosBit = 0x01;
-constexpr std::uint8_t kAbsoluteBit = 0x02;
-constexpr std::uint8_t kMetricBit = 0x04;
-constexpr std::uint8_t kFullCircleBit = 0x08;
 // Zero handling that the drill export bits hold instead of the format flags.
 constexpr std::uint8_t kAllDigitsBit = 0x04;
 constexpr std::uint8_t kDecimalPointBit = 0x08;
 
+namespace offset = engine::option_offset;
+
 int Bit(std::uint8_t value, std::uint8_t mask) { return (value & mask) != 0 ? 1 : 0; }
-// Index 0 of a pair of buttons means the bit is set.
-int BitAsFirst(std::uint8_t value, std::uint8_t mask) { return 1 - Bit(value, mask); }
 
 std::uint8_t WithBit(std::uint8_t value, std::uint8_t mask, bool on) {
     return static_cast<std::uint8_t>(on ? value | mask : value & ~mask);
 }
-
-template <typename Ref>
-void PutBit(Ref&& field, std::uint8_t mask, bool on) {
-    field = WithBit(field, mask, on);
-}
-
-// A digit count the combo boxes can show.
-int DigitIndex(int digits) { return digits >= 0 && digits <= 6 ? digits : 0; }
 
 void FillDigitCombo(ui::Dialog& page, int id) {
     ui::ComboBox& combo = page.ComboItem(id);
@@ -99,21 +87,134 @@ void FillDigitCombo(ui::Dialog& page, int id) {
     for (int d = 0; d <= 6; ++d) combo.AddString(std::to_string(d));
 }
 
-std::uint8_t ByteOf(int value) { return static_cast<std::uint8_t>(value); }
+// How a page's control shows its member.
+enum class Shows : std::uint8_t {
+    kRadio,       // the index of the checked button of a group
+    kCheck,       // a check box
+    kComboIndex,  // the selected row of a combo box
+    kNumber,      // an integer typed in an edit, refused outside low .. high
+};
+
+// Where the member is kept in the options record.
+enum class Holds : std::uint8_t {
+    kBit,         // the mask's bits, set by the value 1
+    kBitAsFirst,  // the mask's bits, set by the value 0 (the first of two buttons)
+    kBool,        // a byte that is 1 for a value other than 0, else 0
+    kByte,        // the value as a byte; a stored value above high (when not 0) shows as 0
+    kInt32,       // the value as a little-endian 32-bit integer
+};
+
+// One control of a page: its id, the page's member it exchanges, and the
+// member's place in the options record.
+template <class Page>
+struct OptionControl {
+    int control;
+    Shows shows;
+    int Page::*member;
+    Holds holds;
+    std::size_t offset;
+    std::uint8_t mask = 0;
+    int low = 0;
+    int high = 0;
+};
+
+// The three uses of a page's table: the members from the record when the
+// page is made, the members with the controls, and the record from the
+// members when the sheet ends with OK.
+template <class Page, std::size_t N>
+void LoadControls(Page& page, const OptionControl<Page> (&table)[N]) {
+    for (const OptionControl<Page>& row : table) {
+        int& value = page.*row.member;
+        switch (row.holds) {
+            case Holds::kBit:
+                value = Bit(gOptions.At<std::uint8_t>(row.offset), row.mask);
+                break;
+            case Holds::kBitAsFirst:
+                value = 1 - Bit(gOptions.At<std::uint8_t>(row.offset), row.mask);
+                break;
+            case Holds::kBool:
+                value = gOptions.At<std::uint8_t>(row.offset) != 0 ? 1 : 0;
+                break;
+            case Holds::kByte:
+                value = gOptions.At<std::uint8_t>(row.offset);
+                if (row.high != 0 && value > row.high) value = 0;
+                break;
+            case Holds::kInt32:
+                value = gOptions.At<std::int32_t>(row.offset);
+                break;
+        }
+    }
+}
+
+template <class Page, std::size_t N>
+void ExchangeControls(ui::DataExchange& dx, Page& page, const OptionControl<Page> (&table)[N]) {
+    for (const OptionControl<Page>& row : table) {
+        int& value = page.*row.member;
+        switch (row.shows) {
+            case Shows::kRadio:
+                ui::DdxRadio(dx, row.control, value);
+                break;
+            case Shows::kCheck:
+                ui::DdxCheck(dx, row.control, value);
+                break;
+            case Shows::kComboIndex:
+                ui::DdxCBIndex(dx, row.control, value);
+                break;
+            case Shows::kNumber:
+                ui::DdxText(dx, row.control, value);
+                ui::DdvMinMaxInt(dx, value, row.low, row.high);
+                break;
+        }
+    }
+}
+
+template <class Page, std::size_t N>
+void StoreControls(const Page& page, const OptionControl<Page> (&table)[N]) {
+    for (const OptionControl<Page>& row : table) {
+        const int value = page.*row.member;
+        switch (row.holds) {
+            case Holds::kBit:
+            case Holds::kBitAsFirst: {
+                const auto field = gOptions.At<std::uint8_t>(row.offset);
+                field = WithBit(field, row.mask, value == (row.holds == Holds::kBit ? 1 : 0));
+                break;
+            }
+            case Holds::kBool:
+                gOptions.At<std::uint8_t>(row.offset) = value != 0 ? 1 : 0;
+                break;
+            case Holds::kByte:
+                gOptions.At<std::uint8_t>(row.offset) = static_cast<std::uint8_t>(value);
+                break;
+            case Holds::kInt32:
+                gOptions.At<std::int32_t>(row.offset) = value;
+                break;
+        }
+    }
+}
 
 }  // namespace
 
 // ---- Gerber Data Format ---------------------------------------------------------------------
 
+namespace {
+using GerberFormat = CImportGerberFormat;
+constexpr std::size_t kGerberFlags = offset::gGerberInputFormat;
+constexpr OptionControl<GerberFormat> kGerberFormatControls[] = {
+    {kGerberIntegerDigits, Shows::kComboIndex, &GerberFormat::integerDigits, Holds::kByte,
+     kGerberFlags + 1, 0, 0, 6},
+    {kGerberDecimalDigits, Shows::kComboIndex, &GerberFormat::decimalDigits, Holds::kByte,
+     kGerberFlags + 2, 0, 0, 6},
+    {kGerberZeros, Shows::kRadio, &GerberFormat::leadingZeros, Holds::kBit, kGerberFlags, 0x01},
+    {kGerberPosition, Shows::kRadio, &GerberFormat::absolute, Holds::kBit, kGerberFlags, 0x02},
+    {kGerberUnits, Shows::kRadio, &GerberFormat::metric, Holds::kBit, kGerberFlags, 0x04},
+    {kGerberCharCode, Shows::kRadio, &GerberFormat::charCode, Holds::kByte,
+     offset::gGerberInputCharCode},
+    {kGerberArcs, Shows::kRadio, &GerberFormat::fullCircle, Holds::kBit, kGerberFlags, 0x08},
+};
+}  // namespace
+
 CImportGerberFormat::CImportGerberFormat() : ui::Dialog(kGerberFormatPage, nullptr) {
-    const auto format = gOptions.gGerberInputFormat();
-    integerDigits = DigitIndex(format.IntegerDigits());
-    decimalDigits = DigitIndex(format.DecimalDigits());
-    leadingZeros = Bit(format.Flags(), kLeadingZerosBit);
-    absolute = Bit(format.Flags(), kAbsoluteBit);
-    metric = Bit(format.Flags(), kMetricBit);
-    charCode = gOptions.gGerberInputCharCode();
-    fullCircle = Bit(format.Flags(), kFullCircleBit);
+    LoadControls(*this, kGerberFormatControls);
 }
 
 bool CImportGerberFormat::OnInitDialog() {
@@ -123,83 +224,62 @@ bool CImportGerberFormat::OnInitDialog() {
 }
 
 void CImportGerberFormat::DoDataExchange(ui::DataExchange& dx) {
-    ui::DdxCBIndex(dx, kGerberIntegerDigits, integerDigits);
-    ui::DdxCBIndex(dx, kGerberDecimalDigits, decimalDigits);
-    ui::DdxRadio(dx, kGerberZeros, leadingZeros);
-    ui::DdxRadio(dx, kGerberPosition, absolute);
-    ui::DdxRadio(dx, kGerberUnits, metric);
-    ui::DdxRadio(dx, kGerberCharCode, charCode);
-    ui::DdxRadio(dx, kGerberArcs, fullCircle);
+    ExchangeControls(dx, *this, kGerberFormatControls);
 }
 
-void CImportGerberFormat::StoreOptions() const {
-    auto format = gOptions.gGerberInputFormat();
-    format.IntegerDigits() = ByteOf(integerDigits);
-    format.DecimalDigits() = ByteOf(decimalDigits);
-    formats::SetGerberFormatFlags(leadingZeros == 1, kLeadingZerosBit);
-    formats::SetGerberFormatFlags(absolute == 1, kAbsoluteBit);
-    formats::SetGerberFormatFlags(metric == 1, kMetricBit);
-    formats::SetGerberFormatFlags(fullCircle == 1, kFullCircleBit);
-    gOptions.gGerberInputCharCode() = ByteOf(charCode);
-}
+void CImportGerberFormat::StoreOptions() const { StoreControls(*this, kGerberFormatControls); }
 
 // ---- File Interpretation --------------------------------------------------------------------
 
 namespace {
-constexpr std::uint8_t kModalD03Bit = 0x01;
-constexpr std::uint8_t kAllowD4to9Bit = 0x02;
-constexpr std::uint8_t kIsolatedD01ZeroBit = 0x04;
-constexpr std::uint8_t kZeroLengthPadsBit = 0x08;
-constexpr std::uint8_t kLineEndBlockBit = 0x10;
-constexpr std::uint8_t kClockwiseMacroBit = 0x01;
+using Interpret = ImportGerberInterpret;
+constexpr std::size_t kInterpretFlags = offset::gGerberInterpretation;
+constexpr OptionControl<Interpret> kInterpretControls[] = {
+    // D03 modal, D04-D09 allowed, isolated D01 at zero, zero-length draws as pads, CR/LF ends
+    // blocks.
+    {kInterpretD03, Shows::kRadio, &Interpret::d03, Holds::kBitAsFirst, kInterpretFlags, 0x01},
+    {kInterpretD4to9, Shows::kRadio, &Interpret::d4to9, Holds::kBit, kInterpretFlags, 0x02},
+    {kInterpretIsolatedD01, Shows::kRadio, &Interpret::isolatedD01, Holds::kBitAsFirst,
+     kInterpretFlags, 0x04},
+    {kInterpretZeroLength, Shows::kRadio, &Interpret::zeroLength, Holds::kBitAsFirst,
+     kInterpretFlags, 0x08},
+    {kInterpretBlockEnd, Shows::kRadio, &Interpret::blockEnd, Holds::kBit, kInterpretFlags, 0x10},
+    // Macro rotations clockwise.
+    {kInterpretRotation, Shows::kRadio, &Interpret::rotation, Holds::kBit,
+     offset::gGerberInterpretation2, 0x01},
+};
 }  // namespace
 
 ImportGerberInterpret::ImportGerberInterpret() : ui::Dialog(kGerberInterpretPage, nullptr) {
-    const std::uint8_t flags = gOptions.gGerberInterpretation();
-    d03 = BitAsFirst(flags, kModalD03Bit);
-    d4to9 = Bit(flags, kAllowD4to9Bit);
-    isolatedD01 = BitAsFirst(flags, kIsolatedD01ZeroBit);
-    zeroLength = BitAsFirst(flags, kZeroLengthPadsBit);
-    blockEnd = Bit(flags, kLineEndBlockBit);
-    rotation = Bit(gOptions.gGerberInterpretation2(), kClockwiseMacroBit);
+    LoadControls(*this, kInterpretControls);
 }
 
 void ImportGerberInterpret::DoDataExchange(ui::DataExchange& dx) {
-    ui::DdxRadio(dx, kInterpretD03, d03);
-    ui::DdxRadio(dx, kInterpretD4to9, d4to9);
-    ui::DdxRadio(dx, kInterpretIsolatedD01, isolatedD01);
-    ui::DdxRadio(dx, kInterpretZeroLength, zeroLength);
-    ui::DdxRadio(dx, kInterpretBlockEnd, blockEnd);
-    ui::DdxRadio(dx, kInterpretRotation, rotation);
+    ExchangeControls(dx, *this, kInterpretControls);
 }
 
-void ImportGerberInterpret::StoreOptions() const {
-    std::uint8_t flags = gOptions.gGerberInterpretation();
-    flags = WithBit(flags, kModalD03Bit, d03 == 0);
-    flags = WithBit(flags, kAllowD4to9Bit, d4to9 == 1);
-    flags = WithBit(flags, kIsolatedD01ZeroBit, isolatedD01 == 0);
-    flags = WithBit(flags, kZeroLengthPadsBit, zeroLength == 0);
-    flags = WithBit(flags, kLineEndBlockBit, blockEnd == 1);
-    gOptions.gGerberInterpretation() = flags;
-    PutBit(gOptions.gGerberInterpretation2(), kClockwiseMacroBit, rotation == 1);
-}
+void ImportGerberInterpret::StoreOptions() const { StoreControls(*this, kInterpretControls); }
 
 // ---- Auto Features --------------------------------------------------------------------------
 
 namespace {
-constexpr std::uint8_t kSameUnitsBit = 0x01;
-constexpr std::uint8_t kGerberUnitsBit = 0x02;
-constexpr std::uint8_t kApsInGerberBit = 0x04;
-constexpr std::uint8_t kAutotranscodeBit = 0x08;  // of the tool options
+using AutoFeatures = CImportGerberOptions;
+constexpr OptionControl<AutoFeatures> kAutoFeatureControls[] = {
+    {kAutoload, Shows::kCheck, &AutoFeatures::autoload, Holds::kBool,
+     offset::gAutoloadApertureFiles},
+    {kSameUnits, Shows::kCheck, &AutoFeatures::sameUnits, Holds::kBit, offset::gImportAutoFeatures,
+     0x01},
+    {kGerberUnitsFromList, Shows::kCheck, &AutoFeatures::gerberUnits, Holds::kBit,
+     offset::gImportAutoFeatures, 0x02},
+    {kApsInGerber, Shows::kCheck, &AutoFeatures::apsInGerber, Holds::kBit,
+     offset::gImportAutoFeatures, 0x04},
+    {kAutotranscode, Shows::kCheck, &AutoFeatures::autotranscode, Holds::kBit, offset::gToolOptions,
+     0x08},
+};
 }  // namespace
 
 CImportGerberOptions::CImportGerberOptions() : ui::Dialog(kGerberOptionsPage, nullptr) {
-    autoload = gOptions.gAutoloadApertureFiles() != 0 ? 1 : 0;
-    const std::uint8_t features = gOptions.gImportAutoFeatures();
-    sameUnits = Bit(features, kSameUnitsBit);
-    gerberUnits = Bit(features, kGerberUnitsBit);
-    apsInGerber = Bit(features, kApsInGerberBit);
-    autotranscode = Bit(gOptions.gToolOptions(), kAutotranscodeBit);
+    LoadControls(*this, kAutoFeatureControls);
 }
 
 bool CImportGerberOptions::OnInitDialog() {
@@ -221,41 +301,40 @@ void CImportGerberOptions::OnCommand(int id, ui::Notify code) {
 }
 
 void CImportGerberOptions::DoDataExchange(ui::DataExchange& dx) {
-    ui::DdxCheck(dx, kAutoload, autoload);
-    ui::DdxCheck(dx, kSameUnits, sameUnits);
-    ui::DdxCheck(dx, kGerberUnitsFromList, gerberUnits);
-    ui::DdxCheck(dx, kApsInGerber, apsInGerber);
-    ui::DdxCheck(dx, kAutotranscode, autotranscode);
+    ExchangeControls(dx, *this, kAutoFeatureControls);
 }
 
-void CImportGerberOptions::StoreOptions() const {
-    gOptions.gAutoloadApertureFiles() = ByteOf(autoload != 0 ? 1 : 0);
-    std::uint8_t features = gOptions.gImportAutoFeatures();
-    features = WithBit(features, kSameUnitsBit, sameUnits != 0);
-    features = WithBit(features, kGerberUnitsBit, gerberUnits != 0);
-    features = WithBit(features, kApsInGerberBit, apsInGerber != 0);
-    gOptions.gImportAutoFeatures() = features;
-    PutBit(gOptions.gToolOptions(), kAutotranscodeBit, autotranscode != 0);
-}
+void CImportGerberOptions::StoreOptions() const { StoreControls(*this, kAutoFeatureControls); }
 
 // ---- Drill Data Format ----------------------------------------------------------------------
 
+namespace {
+constexpr std::size_t kDrillFlags = offset::DrillFormat;
+// The zeros choice is not one field: it is kept apart (see the page's functions).
+constexpr OptionControl<CDrillFormat> kDrillFormatControls[] = {
+    {kDrillDialect, Shows::kRadio, &CDrillFormat::dialect, Holds::kByte, offset::gDrillDialect, 0,
+     0, 2},
+    {kDrillIntegerDigits, Shows::kComboIndex, &CDrillFormat::integerDigits, Holds::kByte,
+     kDrillFlags + 1, 0, 0, 6},
+    {kDrillDecimalDigits, Shows::kComboIndex, &CDrillFormat::decimalDigits, Holds::kByte,
+     kDrillFlags + 2, 0, 0, 6},
+    {kDrillPosition, Shows::kRadio, &CDrillFormat::absolute, Holds::kBit, kDrillFlags, 0x02},
+    {kDrillUnits, Shows::kRadio, &CDrillFormat::metric, Holds::kBit, kDrillFlags, 0x04},
+    {kDrillCharCode, Shows::kRadio, &CDrillFormat::charCode, Holds::kByte,
+     offset::gGerberInputCharCode},
+};
+}  // namespace
+
 CDrillFormat::CDrillFormat() : ui::Dialog(kDrillFormatPage, nullptr) {
-    dialect = gOptions.gDrillDialect() <= 2 ? gOptions.gDrillDialect() : 0;
+    LoadControls(*this, kDrillFormatControls);
     const std::uint8_t exportBits = gOptions.gDrillExportOptions();
-    const auto format = gOptions.DrillFormat();
     if ((exportBits & kAllDigitsBit) != 0) {
         zeros = 2;
     } else if ((exportBits & kDecimalPointBit) != 0) {
         zeros = 3;
     } else {
-        zeros = Bit(format.Flags(), kLeadingZerosBit);
+        zeros = Bit(gOptions.DrillFormat().Flags(), kLeadingZerosBit);
     }
-    integerDigits = DigitIndex(format.IntegerDigits());
-    decimalDigits = DigitIndex(format.DecimalDigits());
-    absolute = Bit(format.Flags(), kAbsoluteBit);
-    metric = Bit(format.Flags(), kMetricBit);
-    charCode = gOptions.gGerberInputCharCode();
 }
 
 bool CDrillFormat::OnInitDialog() {
@@ -265,20 +344,13 @@ bool CDrillFormat::OnInitDialog() {
 }
 
 void CDrillFormat::DoDataExchange(ui::DataExchange& dx) {
-    ui::DdxRadio(dx, kDrillDialect, dialect);
+    ExchangeControls(dx, *this, kDrillFormatControls);
     ui::DdxRadio(dx, kDrillZeros, zeros);
-    ui::DdxCBIndex(dx, kDrillIntegerDigits, integerDigits);
-    ui::DdxCBIndex(dx, kDrillDecimalDigits, decimalDigits);
-    ui::DdxRadio(dx, kDrillPosition, absolute);
-    ui::DdxRadio(dx, kDrillUnits, metric);
-    ui::DdxRadio(dx, kDrillCharCode, charCode);
 }
 
+// Zeros choices 2 and 3 are export bits; 0 and 1 are the format's zero flag.
 void CDrillFormat::StoreOptions() const {
-    gOptions.gDrillDialect() = ByteOf(dialect);
-    auto format = gOptions.DrillFormat();
-    format.IntegerDigits() = ByteOf(integerDigits);
-    format.DecimalDigits() = ByteOf(decimalDigits);
+    StoreControls(*this, kDrillFormatControls);
     std::uint8_t exportBits = gOptions.gDrillExportOptions();
     exportBits = WithBit(exportBits, kAllDigitsBit | kDecimalPointBit, false);
     if (zeros == 2) {
@@ -286,112 +358,101 @@ void CDrillFormat::StoreOptions() const {
     } else if (zeros == 3) {
         exportBits |= kDecimalPointBit;
     } else {
-        PutBit(format.Flags(), kLeadingZerosBit, zeros == 1);
+        const auto flags = gOptions.DrillFormat().Flags();
+        flags = WithBit(flags, kLeadingZerosBit, zeros == 1);
     }
     gOptions.gDrillExportOptions() = exportBits;
-    PutBit(format.Flags(), kAbsoluteBit, absolute == 1);
-    PutBit(format.Flags(), kMetricBit, metric == 1);
-    gOptions.gGerberInputCharCode() = ByteOf(charCode);
 }
 
 // ---- Drill Options --------------------------------------------------------------------------
 
+namespace {
+constexpr OptionControl<CImportDrillOptions> kDrillImportControls[] = {
+    {kDrillFirstDCode, Shows::kNumber, &CImportDrillOptions::firstDCode, Holds::kInt32,
+     offset::gFirstNewDCode, 0, 10, 9999},
+};
+}  // namespace
+
 CImportDrillOptions::CImportDrillOptions() : ui::Dialog(kDrillImportPage, nullptr) {
-    firstDCode = gOptions.gFirstNewDCode();
+    LoadControls(*this, kDrillImportControls);
 }
 
 void CImportDrillOptions::DoDataExchange(ui::DataExchange& dx) {
-    ui::DdxText(dx, kDrillFirstDCode, firstDCode);
-    ui::DdvMinMaxInt(dx, firstDCode, 10, 9999);
+    ExchangeControls(dx, *this, kDrillImportControls);
 }
 
-void CImportDrillOptions::StoreOptions() const { gOptions.gFirstNewDCode() = firstDCode; }
+void CImportDrillOptions::StoreOptions() const { StoreControls(*this, kDrillImportControls); }
 
 // ---- HPGL Options ---------------------------------------------------------------------------
 
 namespace {
-constexpr std::uint8_t kHpglIgnoreIpBit = 0x01;
-constexpr std::uint8_t kHpglIsotropicBit = 0x02;
-constexpr std::uint8_t kHpglPadsBit = 0x04;
-constexpr std::uint8_t kHpglAutoTextBit = 0x08;
-constexpr std::uint8_t kHpglIgnoreFillsBit = 0x20;
+using Hpgl = CImportHpglOptions;
+constexpr OptionControl<Hpgl> kHpglControls[] = {
+    {kHpglFirstDCode, Shows::kNumber, &Hpgl::firstDCode, Holds::kInt32, offset::gHpglFirstDCode, 0,
+     10, 9899},
+    // Zero-length draws as pads, IP ignored, isotropic, a D code per text, fills ignored.
+    {kHpglZeroLength, Shows::kRadio, &Hpgl::zeroLength, Holds::kBitAsFirst, offset::gHpglOptions,
+     0x04},
+    {kHpglIgnoreIp, Shows::kCheck, &Hpgl::ignoreIp, Holds::kBit, offset::gHpglOptions, 0x01},
+    {kHpglIsotropic, Shows::kCheck, &Hpgl::isotropic, Holds::kBit, offset::gHpglOptions, 0x02},
+    {kHpglAutoTextDCode, Shows::kCheck, &Hpgl::autoTextDCode, Holds::kBit, offset::gHpglOptions,
+     0x08},
+    {kHpglIgnoreFills, Shows::kCheck, &Hpgl::ignoreFills, Holds::kBit, offset::gHpglOptions, 0x20},
+};
 }  // namespace
 
 CImportHpglOptions::CImportHpglOptions() : ui::Dialog(kHpglImportPage, nullptr) {
-    firstDCode = gOptions.gHpglFirstDCode();
-    const std::uint8_t bits = gOptions.gHpglOptions();
-    zeroLength = BitAsFirst(bits, kHpglPadsBit);
-    ignoreIp = Bit(bits, kHpglIgnoreIpBit);
-    isotropic = Bit(bits, kHpglIsotropicBit);
-    autoTextDCode = Bit(bits, kHpglAutoTextBit);
-    ignoreFills = Bit(bits, kHpglIgnoreFillsBit);
+    LoadControls(*this, kHpglControls);
 }
 
 void CImportHpglOptions::DoDataExchange(ui::DataExchange& dx) {
-    ui::DdxText(dx, kHpglFirstDCode, firstDCode);
-    ui::DdvMinMaxInt(dx, firstDCode, 10, 9899);
-    ui::DdxRadio(dx, kHpglZeroLength, zeroLength);
-    ui::DdxCheck(dx, kHpglIgnoreIp, ignoreIp);
-    ui::DdxCheck(dx, kHpglIsotropic, isotropic);
-    ui::DdxCheck(dx, kHpglAutoTextDCode, autoTextDCode);
-    ui::DdxCheck(dx, kHpglIgnoreFills, ignoreFills);
+    ExchangeControls(dx, *this, kHpglControls);
 }
 
-void CImportHpglOptions::StoreOptions() const {
-    gOptions.gHpglFirstDCode() = firstDCode;
-    std::uint8_t bits = gOptions.gHpglOptions();
-    bits = WithBit(bits, kHpglPadsBit, zeroLength == 0);
-    bits = WithBit(bits, kHpglIgnoreIpBit, ignoreIp != 0);
-    bits = WithBit(bits, kHpglIsotropicBit, isotropic != 0);
-    bits = WithBit(bits, kHpglAutoTextBit, autoTextDCode != 0);
-    bits = WithBit(bits, kHpglIgnoreFillsBit, ignoreFills != 0);
-    gOptions.gHpglOptions() = bits;
-}
+void CImportHpglOptions::StoreOptions() const { StoreControls(*this, kHpglControls); }
 
 // ---- Drill export ---------------------------------------------------------------------------
 
 namespace {
-constexpr std::uint8_t kToolHeaderBit = 0x01;
-constexpr std::uint8_t kBothXYBit = 0x02;
-constexpr std::uint8_t kDrillStepRepeatBit = 0x10;
+using DrillExport = CExportDrillOptions;
+constexpr OptionControl<DrillExport> kDrillExportControls[] = {
+    {kDrillToolHeader, Shows::kCheck, &DrillExport::toolHeader, Holds::kBit,
+     offset::gDrillExportOptions, 0x01},
+    {kDrillBothXY, Shows::kCheck, &DrillExport::bothXY, Holds::kBit, offset::gDrillExportOptions,
+     0x02},
+    {kDrillStepRepeat, Shows::kCheck, &DrillExport::stepRepeat, Holds::kBit,
+     offset::gDrillExportOptions, 0x10},
+};
 }  // namespace
 
 CExportDrillOptions::CExportDrillOptions() : ui::Dialog(kDrillExportPage, nullptr) {
-    const std::uint8_t bits = gOptions.gDrillExportOptions();
-    toolHeader = Bit(bits, kToolHeaderBit);
-    bothXY = Bit(bits, kBothXYBit);
-    stepRepeat = Bit(bits, kDrillStepRepeatBit);
+    LoadControls(*this, kDrillExportControls);
 }
 
 void CExportDrillOptions::DoDataExchange(ui::DataExchange& dx) {
-    ui::DdxCheck(dx, kDrillToolHeader, toolHeader);
-    ui::DdxCheck(dx, kDrillBothXY, bothXY);
-    ui::DdxCheck(dx, kDrillStepRepeat, stepRepeat);
+    ExchangeControls(dx, *this, kDrillExportControls);
 }
 
-void CExportDrillOptions::StoreOptions() const {
-    std::uint8_t bits = gOptions.gDrillExportOptions();
-    bits = WithBit(bits, kToolHeaderBit, toolHeader != 0);
-    bits = WithBit(bits, kBothXYBit, bothXY != 0);
-    bits = WithBit(bits, kDrillStepRepeatBit, stepRepeat != 0);
-    gOptions.gDrillExportOptions() = bits;
-}
+void CExportDrillOptions::StoreOptions() const { StoreControls(*this, kDrillExportControls); }
 
 // ---- Gerber Extended export -----------------------------------------------------------------
 
 namespace {
-constexpr std::uint8_t kKnockoutBit = 0x04;
-constexpr std::uint8_t kThermalBit = 0x08;
-constexpr std::uint8_t kCommentsBit = 0x10;
-constexpr std::uint8_t kExtendedStepRepeatBit = 0x20;
+using Extended = CExtendedOptions;
+constexpr OptionControl<Extended> kExtendedControls[] = {
+    {kExtendedThermal, Shows::kCheck, &Extended::thermal, Holds::kBit, offset::gGerberExportOptions,
+     0x08},
+    {kExtendedKnockout, Shows::kCheck, &Extended::knockout, Holds::kBit,
+     offset::gGerberExportOptions, 0x04},
+    {kExtendedComments, Shows::kCheck, &Extended::comments, Holds::kBit,
+     offset::gGerberExportOptions, 0x10},
+    {kExtendedStepRepeat, Shows::kCheck, &Extended::stepRepeat, Holds::kBit,
+     offset::gGerberExportOptions, 0x20},
+};
 }  // namespace
 
 CExtendedOptions::CExtendedOptions() : ui::Dialog(kExtendedExportPage, nullptr) {
-    const std::uint8_t bits = gOptions.gGerberExportOptions();
-    thermal = Bit(bits, kThermalBit);
-    knockout = Bit(bits, kKnockoutBit);
-    comments = Bit(bits, kCommentsBit);
-    stepRepeat = Bit(bits, kExtendedStepRepeatBit);
+    LoadControls(*this, kExtendedControls);
     // The dimension is a length that is never negative.
     const auto stored = static_cast<std::uint32_t>(gOptions.gExtendedOptionValue());
     knockoutDimension = static_cast<double>(stored) / engine::gUnitsPerUserUnit;
@@ -414,21 +475,13 @@ void CExtendedOptions::OnCommand(int id, ui::Notify code) {
 }
 
 void CExtendedOptions::DoDataExchange(ui::DataExchange& dx) {
-    ui::DdxCheck(dx, kExtendedThermal, thermal);
-    ui::DdxCheck(dx, kExtendedKnockout, knockout);
+    ExchangeControls(dx, *this, kExtendedControls);
     ui::DdxText(dx, kKnockoutDimension, knockoutDimension);
     DdvDimension(dx, kKnockoutDimension, knockoutDimension);
-    ui::DdxCheck(dx, kExtendedComments, comments);
-    ui::DdxCheck(dx, kExtendedStepRepeat, stepRepeat);
 }
 
 void CExtendedOptions::StoreOptions() const {
-    std::uint8_t bits = gOptions.gGerberExportOptions();
-    bits = WithBit(bits, kThermalBit, thermal != 0);
-    bits = WithBit(bits, kKnockoutBit, knockout != 0);
-    bits = WithBit(bits, kCommentsBit, comments != 0);
-    bits = WithBit(bits, kExtendedStepRepeatBit, stepRepeat != 0);
-    gOptions.gGerberExportOptions() = bits;
+    StoreControls(*this, kExtendedControls);
     // DdvDimension kept the value within 0 .. 1e9 internal units.
     gOptions.gExtendedOptionValue() =
         static_cast<std::int32_t>(std::nearbyint(knockoutDimension * engine::gUnitsPerUserUnit));
@@ -437,42 +490,29 @@ void CExtendedOptions::StoreOptions() const {
 // ---- MDA export -----------------------------------------------------------------------------
 
 namespace {
-constexpr std::uint8_t kMilsBit = 0x01;
-constexpr std::uint8_t kCrlfBit = 0x02;
-constexpr std::uint8_t kMergePaintBit = 0x04;
-constexpr std::uint8_t kFrameAsFilmBit = 0x08;
-constexpr std::uint8_t kCursorOffsetBit = 0x20;
-constexpr std::uint8_t kMdaCommentsBit = 0x40;
+constexpr OptionControl<CMdaOptions> kMdaControls[] = {
+    // Apertures in mils, CR/LF, merged paint, frame as film size, cursor offset, comments.
+    {kMdaUnits, Shows::kRadio, &CMdaOptions::apertureUnits, Holds::kBitAsFirst, offset::gMdaOptions,
+     0x01},
+    {kMdaCrlf, Shows::kCheck, &CMdaOptions::crlf, Holds::kBit, offset::gMdaOptions, 0x02},
+    {kMdaMergePaint, Shows::kCheck, &CMdaOptions::mergePaint, Holds::kBit, offset::gMdaOptions,
+     0x04},
+    {kMdaFrameAsFilm, Shows::kCheck, &CMdaOptions::frameAsFilm, Holds::kBit, offset::gMdaOptions,
+     0x08},
+    {kMdaCursorOffset, Shows::kCheck, &CMdaOptions::cursorOffset, Holds::kBit, offset::gMdaOptions,
+     0x20},
+    {kMdaComments, Shows::kCheck, &CMdaOptions::comments, Holds::kBit, offset::gMdaOptions, 0x40},
+};
 }  // namespace
 
 CMdaOptions::CMdaOptions() : ui::Dialog(kMdaExportPage, nullptr) {
-    const std::uint8_t bits = gOptions.gMdaOptions();
-    apertureUnits = BitAsFirst(bits, kMilsBit);
-    crlf = Bit(bits, kCrlfBit);
-    mergePaint = Bit(bits, kMergePaintBit);
-    frameAsFilm = Bit(bits, kFrameAsFilmBit);
-    cursorOffset = Bit(bits, kCursorOffsetBit);
-    comments = Bit(bits, kMdaCommentsBit);
+    LoadControls(*this, kMdaControls);
 }
 
 void CMdaOptions::DoDataExchange(ui::DataExchange& dx) {
-    ui::DdxRadio(dx, kMdaUnits, apertureUnits);
-    ui::DdxCheck(dx, kMdaCrlf, crlf);
-    ui::DdxCheck(dx, kMdaMergePaint, mergePaint);
-    ui::DdxCheck(dx, kMdaFrameAsFilm, frameAsFilm);
-    ui::DdxCheck(dx, kMdaCursorOffset, cursorOffset);
-    ui::DdxCheck(dx, kMdaComments, comments);
+    ExchangeControls(dx, *this, kMdaControls);
 }
 
-void CMdaOptions::StoreOptions() const {
-    std::uint8_t bits = gOptions.gMdaOptions();
-    bits = WithBit(bits, kMilsBit, apertureUnits == 0);
-    bits = WithBit(bits, kCrlfBit, crlf != 0);
-    bits = WithBit(bits, kMergePaintBit, mergePaint != 0);
-    bits = WithBit(bits, kFrameAsFilmBit, frameAsFilm != 0);
-    bits = WithBit(bits, kCursorOffsetBit, cursorOffset != 0);
-    bits = WithBit(bits, kMdaCommentsBit, comments != 0);
-    gOptions.gMdaOptions() = bits;
-}
+void CMdaOptions::StoreOptions() const { StoreControls(*this, kMdaControls); }
 
 }  // namespace app
