@@ -2,6 +2,7 @@
 
 #include "app/commands/command_groups.h"
 #include "app/commands/document_job.h"
+#include "app/commands/option_bit_commands.h"
 #include "app/commands/selection_rule.h"
 #include "app/dialogs/dcode_entry.h"
 #include "app/dialogs/file_dialogs.h"
@@ -41,28 +42,11 @@ constexpr CommandId kIncludeNetInfoCommand = 33166;
 constexpr CommandId kSaveStepRepeatCommand = 33168;
 constexpr CommandId kHighResolutionCommand = 33192;
 
-struct SaveOption {
-    CommandId id;
-    std::uint8_t bit;
+constexpr OptionBitCommand kSaveOptions[] = {
+    {kIncludeNetInfoCommand, engine::option_offset::gSaveOptions, 0x01},
+    {kSaveStepRepeatCommand, engine::option_offset::gSaveOptions, 0x02},
+    {kHighResolutionCommand, engine::option_offset::gSaveOptions, 0x08},
 };
-constexpr SaveOption kSaveOptions[] = {
-    {kIncludeNetInfoCommand, 0x01}, {kSaveStepRepeatCommand, 0x02}, {kHighResolutionCommand, 0x08}};
-
-std::uint8_t SaveOptionBit(CommandId id) {
-    for (const SaveOption& option : kSaveOptions) {
-        if (option.id == id) return option.bit;
-    }
-    return 0;
-}
-
-void FlipSaveOption(CommandId id) {
-    engine::gOptions.gSaveOptions() =
-        static_cast<std::uint8_t>(engine::gOptions.gSaveOptions() ^ SaveOptionBit(id));
-}
-
-void SaveOptionState(CommandId id, CommandState& state) {
-    state.checked = (engine::gOptions.gSaveOptions() & SaveOptionBit(id)) != 0;
-}
 
 std::uint64_t ListBytes(const engine::ElementBlock* list) {
     std::uint64_t bytes = 0;
@@ -260,23 +244,25 @@ void CLayerMoveDialog::OnOK() {
 }
 
 CommandRows DocumentJobCommandRows() {
-    return {
-        {kJobPropertiesCommand, kJobPropertiesCommand, RunJobProperties, nullptr},
-        {kGenerateReportCommand, kGenerateReportCommand, RunReport, nullptr},
-        {kViewReportCommand, kViewReportCommand, RunReport, nullptr},
-        {kOnlyVisibleLayersCommand, kOnlyVisibleLayersCommand, RunOnlyVisibleLayers, nullptr},
-        {kMakeLayerActiveCommand, kOnlyActiveVisibleCommand, RunLayerChoice, nullptr},
-        {kSwapLayersCommand, kSwapLayersCommand, RunLayerMove, nullptr},
-        {kTransferLayerCommand, kReplicateLayerCommand, RunLayerMove, nullptr},
-        {kIncludeNetInfoCommand, kIncludeNetInfoCommand, FlipSaveOption, SaveOptionState},
-        {kSaveStepRepeatCommand, kSaveStepRepeatCommand, FlipSaveOption, SaveOptionState},
-        {kHighResolutionCommand, kHighResolutionCommand, FlipSaveOption, SaveOptionState},
-        {kTracesToPolygonsCommand, kTracesToPolygonsCommand, RunTracesToPolygons,
-         UpdateNeedsShownSelection},
-        {kPolygonsToTracesCommand, kPolygonsToTracesCommand, RunPolygonsToTraces,
-         UpdateNeedsShownSelection},
-        {kSwellPolygonsCommand, kSwellPolygonsCommand, RunSwellPolygons, UpdateNeedsShownSelection},
-    };
+    CommandRows rows = OptionBitCommandRows<kSaveOptions>();
+    rows.insert(
+        rows.end(),
+        {
+            {kJobPropertiesCommand, kJobPropertiesCommand, RunJobProperties, nullptr},
+            {kGenerateReportCommand, kGenerateReportCommand, RunReport, nullptr},
+            {kViewReportCommand, kViewReportCommand, RunReport, nullptr},
+            {kOnlyVisibleLayersCommand, kOnlyVisibleLayersCommand, RunOnlyVisibleLayers, nullptr},
+            {kMakeLayerActiveCommand, kOnlyActiveVisibleCommand, RunLayerChoice, nullptr},
+            {kSwapLayersCommand, kSwapLayersCommand, RunLayerMove, nullptr},
+            {kTransferLayerCommand, kReplicateLayerCommand, RunLayerMove, nullptr},
+            {kTracesToPolygonsCommand, kTracesToPolygonsCommand, RunTracesToPolygons,
+             UpdateNeedsShownSelection},
+            {kPolygonsToTracesCommand, kPolygonsToTracesCommand, RunPolygonsToTraces,
+             UpdateNeedsShownSelection},
+            {kSwellPolygonsCommand, kSwellPolygonsCommand, RunSwellPolygons,
+             UpdateNeedsShownSelection},
+        });
+    return rows;
 }
 
 }  // namespace app

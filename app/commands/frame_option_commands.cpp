@@ -3,6 +3,7 @@
 #include "app/application.h"
 #include "app/commands/command_groups.h"
 #include "app/commands/frame_options.h"
+#include "app/commands/option_bit_commands.h"
 #include "app/dialogs/file_dialogs.h"
 #include "app/dialogs/value_entry.h"
 #include "app/document.h"
@@ -25,48 +26,14 @@ constexpr CommandId kOutlineViewCommand = 32878;
 constexpr CommandId kToolOptionViewCommand = 32879;
 constexpr CommandId kDisplayOptionViewCommand = 1335;
 
-struct OptionBit {
-    CommandId id;
-    bool toolOptions;  // else the display options
-    std::uint8_t bit;
-    bool redraw;
+namespace offset = engine::option_offset;
+constexpr OptionBitCommand kOptionBits[] = {
+    {kFourCornersModeCommand, offset::gToolOptions, 0x20},
+    {kAutosetRelativeOriginCommand, offset::gToolOptions, 0x40},
+    {kOutlineViewCommand, offset::gDisplayOptions, 0x10, true},
+    {kToolOptionViewCommand, offset::gToolOptions, 0x10, true},
+    {kDisplayOptionViewCommand, offset::gDisplayOptions, 0x04, true},
 };
-constexpr OptionBit kOptionBits[] = {
-    {kFourCornersModeCommand, true, 0x20, false},
-    {kAutosetRelativeOriginCommand, true, 0x40, false},
-    {kOutlineViewCommand, false, 0x10, true},
-    {kToolOptionViewCommand, true, 0x10, true},
-    {kDisplayOptionViewCommand, false, 0x04, true},
-};
-
-const OptionBit* FindOptionBit(CommandId id) {
-    for (const OptionBit& option : kOptionBits) {
-        if (option.id == id) return &option;
-    }
-    return nullptr;
-}
-
-std::uint8_t OptionByte(const OptionBit& option) {
-    return option.toolOptions ? engine::gOptions.gToolOptions()
-                              : engine::gOptions.gDisplayOptions();
-}
-
-void FlipOption(CommandId id) {
-    const OptionBit* option = FindOptionBit(id);
-    if (option == nullptr) return;
-    const auto flipped = static_cast<std::uint8_t>(OptionByte(*option) ^ option->bit);
-    if (option->toolOptions) {
-        engine::gOptions.gToolOptions() = flipped;
-    } else {
-        engine::gOptions.gDisplayOptions() = flipped;
-    }
-    if (option->redraw) engine::InvalidateView();
-}
-
-void OptionState(CommandId id, CommandState& state) {
-    const OptionBit* option = FindOptionBit(id);
-    state.checked = option != nullptr && (OptionByte(*option) & option->bit) != 0;
-}
 
 void SetMessagesMode(CommandId id) {
     engine::gMessagesMode = static_cast<std::uint8_t>(id - kFirstMessagesModeCommand);
@@ -150,19 +117,20 @@ void OnFrameTimer(int timerId) {
 }
 
 CommandRows FrameOptionCommandRows() {
-    return {
-        {kFourCornersModeCommand, kFourCornersModeCommand, FlipOption, OptionState},
-        {kAutosetRelativeOriginCommand, kAutosetRelativeOriginCommand, FlipOption, OptionState},
-        {kOutlineViewCommand, kToolOptionViewCommand, FlipOption, OptionState},
-        {kDisplayOptionViewCommand, kDisplayOptionViewCommand, FlipOption, OptionState},
-        {kFirstMessagesModeCommand, kLastMessagesModeCommand, SetMessagesMode, MessagesModeState},
-        {kFirstStartupDirectoryCommand, kChooseStartupDirectoryCommand, OnStartupDirectory,
-         StartupDirectoryState},
-        {kFirstPlotterResolutionCommand, kLastPlotterResolutionCommand, OnPlotterResolution,
-         PlotterResolutionState},
-        {kToggleAutoSaveCommand, kToggleAutoSaveCommand, RunToggleAutoSave, AutoSaveState},
-        {kAutoSavePeriodCommand, kAutoSavePeriodCommand, OnAutoSavePeriod, nullptr},
-    };
+    CommandRows rows = OptionBitCommandRows<kOptionBits>();
+    rows.insert(
+        rows.end(),
+        {
+            {kFirstMessagesModeCommand, kLastMessagesModeCommand, SetMessagesMode,
+             MessagesModeState},
+            {kFirstStartupDirectoryCommand, kChooseStartupDirectoryCommand, OnStartupDirectory,
+             StartupDirectoryState},
+            {kFirstPlotterResolutionCommand, kLastPlotterResolutionCommand, OnPlotterResolution,
+             PlotterResolutionState},
+            {kToggleAutoSaveCommand, kToggleAutoSaveCommand, RunToggleAutoSave, AutoSaveState},
+            {kAutoSavePeriodCommand, kAutoSavePeriodCommand, OnAutoSavePeriod, nullptr},
+        });
+    return rows;
 }
 
 }  // namespace app
