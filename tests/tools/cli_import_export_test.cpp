@@ -4,6 +4,8 @@
 // program run with no conversion library.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -18,8 +20,24 @@ using tooltest::RunResult;
 const char* const kPad = "%FSLAX24Y24*%\n%MOIN*%\n%ADD10C,0.050*%\nD10*\nX1000Y1000D03*\nM02*\n";
 const char* const kDrill = "M48\nINCH\nT1C0.030\n%\nT1\nX01000Y01000\nM30\n";
 
+// A Cadence aperture report in mils, and an RS-274-D layer that flashes its D11.
+const char* const kCadenceReport = "INPUT-UNITS MILS\nCIR 50 D10\nSQU 60 D11\nREC 80 40 D12\n";
+const char* const kPadD11 = "D11*\nX01000Y01000D03*\nM02*\n";
+
 class CliImportExportTest : public tooltest::CliFixture {
   protected:
+    // The regular files below the folder, relative to it and sorted, but for
+    // the settings the runs keep in config/.
+    std::vector<std::string> Files() const {
+        std::vector<std::string> names;
+        const std::filesystem::path root = folder.Path();
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+            const std::string name = std::filesystem::relative(entry.path(), root).string();
+            if (entry.is_regular_file() && name.rfind("config/", 0) != 0) names.push_back(name);
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    }
     std::vector<unsigned char> Bytes(const std::string& name) {
         std::ifstream in(folder / name, std::ios::binary);
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -108,6 +126,74 @@ TEST_F(CliImportExportTest, WithTheLibraryAboutListsItsFileAndVersion) {
     ASSERT_EQ(listed.size(), 1u) << r.out;
     EXPECT_NE(listed[0].find("/libkestrelite.so."), std::string::npos) << listed[0];
     EXPECT_NE(listed[0].find(".......Version:1.0\\x0A"), std::string::npos) << listed[0];
+}
+
+TEST_F(CliImportExportTest, ImportAperturesFromTheMenuConvertsAReportThroughTheLibrarysDialog) {
+    folder.Write("reports/board.rep", kCadenceReport);
+    folder.Write("top.gbr", kPadD11);
+    struct Case {
+        const char* what;
+        std::vector<std::string> answer;  // the library's Import Aperture Files dialog
+    };
+    const std::string report = folder / "reports/board.rep";
+    const Case cases[] = {
+        {"type named", {"dialog", "1152=" + report, "1000=Cadence", "--press", "ok"}},
+        // Guess Type picks the type from the file before Open.
+        {"type guessed", {"dialog", "1152=" + report, "--press", "1001", "--press", "ok"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> steps = {"load", "top.gbr"};
+        steps.insert(steps.end(), c.answer.begin(), c.answer.end());
+        steps.insert(steps.end(), {"command", "32773", "dump"});
+        const RunResult r = RunShell(steps);
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_EQ(LinesStarting(r, "dialog "),
+                  std::vector<std::string>{"dialog 10129 \"Import Aperture Files\""});
+        EXPECT_EQ(LinesStarting(r, "aperture "),
+                  (std::vector<std::string>{"aperture D10 C 50000 0", "aperture D11 S 60000 0",
+                                            "aperture D12 R 80000 40000"}))
+            << r.out;
+        // The layer's flash takes the report's square.
+        EXPECT_EQ(LinesStarting(r, "pad "), std::vector<std::string>{"pad 1 D11 1000000 1000000"});
+        EXPECT_EQ(LinesStarting(r, "message status \"Apertures"),
+                  std::vector<std::string>{"message status \"Apertures imported\""});
+        // The environment file the library wrote was read and deleted.
+        EXPECT_EQ(Files(), (std::vector<std::string>{"reports/board.rep", "top.gbr"}));
+    }
+}
+
+TEST_F(CliImportExportTest, ACancelledOrFailedApertureImportLeavesTheJobAndNoFile) {
+    folder.Write("reports/bad.rep", "nothing of a report here\n");
+    folder.Write("top.gbr", kPadD11);
+    const std::string bad = folder / "reports/bad.rep";
+    struct Case {
+        const char* what;
+        std::vector<std::string> answers;
+    };
+    const Case cases[] = {
+        {"import cancelled", {"dialog", "1152=" + bad, "1000=Cadence", "--press", "cancel"}},
+        // The library asks for the report's units; no answer cancels that question.
+        {"units cancelled", {"dialog", "1152=" + bad, "1000=Cadence", "--press", "ok"}},
+        {"nothing recognised",
+         {"dialog", "1152=" + bad, "1000=Cadence", "--press", "ok", "dialog", "--press", "ok"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> steps = {"load", "top.gbr"};
+        steps.insert(steps.end(), c.answers.begin(), c.answers.end());
+        steps.insert(steps.end(), {"command", "32773", "dump"});
+        const RunResult r = RunShell(steps);
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        // The apertures the layer's reading made, unchanged.
+        EXPECT_EQ(LinesStarting(r, "aperture "),
+                  (std::vector<std::string>{"aperture D10 ? 10000 0", "aperture D11 ? 10000 0"}))
+            << r.out;
+        EXPECT_EQ(LinesStarting(r, "pad "), std::vector<std::string>{"pad 1 D11 1000000 1000000"});
+        EXPECT_EQ(LinesStarting(r, "message status \"Import failed"),
+                  std::vector<std::string>{"message status \"Import failed\""});
+        EXPECT_EQ(Files(), (std::vector<std::string>{"reports/bad.rep", "top.gbr"}));
+    }
 }
 
 }  // namespace
