@@ -14,6 +14,7 @@
 #include "engine/core/shell_services.h"
 #include "engine/core/view_state.h"
 #include "engine/geometry/transform.h"
+#include "engine/job/block_index.h"
 
 namespace display {
 
@@ -98,6 +99,8 @@ std::uint64_t PaintViewPicture(platform::DrawingContext& dc,
     const bool threaded = gPaintBand.rows == 0 && PaintsOnThreads(dc.Width(), dc.Height());
     BeginViewPaint(&dc, !threaded);
     engine::gRedrawPending = 0;
+    // Built here, before any band starts, and only read by the bands.
+    engine::RefreshBlockIndexes();
     UseLayerMaskSpans();
     std::uint64_t used = 0;
     if (!threaded) {

@@ -9,6 +9,7 @@
 #include "engine/core/shell_services.h"
 #include "engine/core/view_state.h"
 #include "engine/job/element_database.h"
+#include "engine/job/element_edits.h"
 #include "engine/job/layer_set.h"
 #include "engine/job/layer_table.h"
 #include "engine/job/staging_banks.h"
@@ -53,6 +54,8 @@ void UnlinkWalkedNode(ElementLink& link, void* node) {
 // The elements of one block. False ends the walk of the list: a stop, or the
 // block's bookkeeping closed by an error a callback reported.
 bool WalkBlockNodes(ElementBlock* block, ElementCallback callback, WindowTest test, int32_t layer) {
+    // Callbacks may change nodes in place.
+    NoteElementEdit();
     const uint8_t kind = block->kind;
     ElementLink link{block, nullptr};
     void* node = block->first;

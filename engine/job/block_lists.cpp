@@ -3,6 +3,7 @@
 #include "engine/core/numeric.h"
 #include "engine/geometry/transform.h"
 #include "engine/job/element_database.h"
+#include "engine/job/element_edits.h"
 #include "engine/job/step_repeat.h"
 
 namespace engine {
@@ -58,6 +59,7 @@ void TranslatePoint(int32_t& x, int32_t& y) {
 }  // namespace
 
 void TranslateNode(uint8_t kind, void* node) {
+    NoteElementEdit();
     switch (kind) {
         case kPadKind: {
             auto* pad = static_cast<PadNode*>(node);

@@ -1,5 +1,6 @@
 #include "engine/job/element_block.h"
 
+#include "engine/job/element_edits.h"
 #include "engine/job/node_pool.h"
 
 namespace engine {
@@ -44,6 +45,7 @@ void* NextNode(uint8_t kind, const void* node) {
 }
 
 void SetNextNode(uint8_t kind, void* node, void* next) {
+    NoteElementEdit();
     switch (kind) {
         case kPadKind:
             static_cast<PadNode*>(node)->next = static_cast<PadNode*>(next);
@@ -101,9 +103,18 @@ void IncludeNodeExtent(Segment& box, uint8_t kind, const void* node) {
     }
 }
 
-PadNode* NewPadNode() { return PadPool().New(); }
-TraceNode* NewTraceNode() { return TracePool().New(); }
-ArcNode* NewArcNode() { return ArcPool().New(); }
+PadNode* NewPadNode() {
+    NoteElementEdit();
+    return PadPool().New();
+}
+TraceNode* NewTraceNode() {
+    NoteElementEdit();
+    return TracePool().New();
+}
+ArcNode* NewArcNode() {
+    NoteElementEdit();
+    return ArcPool().New();
+}
 
 void* NewNodeCopy(uint8_t kind, const void* node) {
     switch (kind) {
@@ -134,6 +145,7 @@ void* NewNodeCopy(uint8_t kind, const void* node) {
 
 void* FreeElementNode(void* node, uint8_t kind) {
     if (node == nullptr) return nullptr;
+    NoteElementEdit();
     void* next = NextNode(kind, node);
     switch (kind) {
         case kPadKind:
@@ -163,6 +175,7 @@ void* ElementLink::Node() const {
 
 void ElementLink::Set(void* node) const {
     if (block == nullptr) return;
+    NoteElementEdit();
     if (previous) {
         SetNextNode(block->kind, previous, node);
     } else {

@@ -8,6 +8,7 @@
 #include "engine/core/shell_services.h"
 #include "engine/core/view_state.h"
 #include "engine/job/apply_walker.h"
+#include "engine/job/element_edits.h"
 #include "engine/job/layer_set.h"
 #include "engine/job/layer_table.h"
 #include "engine/job/staging_banks.h"
@@ -452,6 +453,7 @@ bool UnlinkBlockFromList(ElementBlock** head, const ElementBlock* block) {
 
 void RecomputeBlockBox(ElementBlock* block) {
     if (block->kind >= kElementKindCount) return;
+    NoteElementEdit();
     block->box.SetEmpty();
     for (void* node = block->first; node; node = NextNode(block->kind, node)) {
         IncludeNodeExtent(block->box, block->kind, node);

@@ -1,7 +1,10 @@
 #include "engine/job/element_enumerator.h"
 
+#include <vector>
+
 #include "engine/apertures/aperture_table.h"
 #include "engine/core/view_state.h"
+#include "engine/job/block_index.h"
 #include "engine/job/element_callbacks.h"
 #include "engine/job/element_database.h"
 #include "engine/job/extents.h"
@@ -88,6 +91,37 @@ bool Step() {
     }
 }
 
+// The nodes a block's grid offered for the window, and the next one to test.
+constinit thread_local std::vector<void*> gIndexedNodes;
+constinit thread_local std::size_t gIndexedAt = 0;
+
+template <typename Node, bool kShifted>
+bool StepIndexed() {
+    while (gIndexedAt < gIndexedNodes.size()) {
+        auto* node = static_cast<Node*>(gIndexedNodes[gIndexedAt++]);
+        if (!InWindow(*node)) continue;
+        gCursor.node = node;
+        Load<kShifted>(*node);
+        return true;
+    }
+    return false;
+}
+
+// The stepper over the nodes the block's grid offers, when it has a grid
+// that leaves out enough of the block; else null.
+ElementStepper ChooseIndexedStepper(const ElementBlock* block) {
+    static constexpr ElementStepper kSteppers[3][2] = {
+        {StepIndexed<PadNode, false>, StepIndexed<PadNode, true>},
+        {StepIndexed<TraceNode, false>, StepIndexed<TraceNode, true>},
+        {StepIndexed<ArcNode, false>, StepIndexed<ArcNode, true>},
+    };
+    if (gBlockInsideWindow != 0 || block->kind > kArcKind) return nullptr;
+    if (!CollectIndexedNodes(block, gCullWindow, gIndexedNodes)) return nullptr;
+    gIndexedAt = 0;
+    const bool shifted = gRepeatCopy.offsetX != 0 || gRepeatCopy.offsetY != 0;
+    return kSteppers[block->kind][shifted ? 1 : 0];
+}
+
 ApertureExtent EnumerationExtent(const ElementBlock& block, const ApertureShape& shape) {
     const bool secondSize =
         (block.kind == kPadKind && ShapeTypeHas(shape.type, kSecondOuterSize)) ||
@@ -99,7 +133,8 @@ uint32_t NonNegative(int32_t v) { return v < 0 ? 0u : static_cast<uint32_t>(v); 
 
 void RunBlock(ElementBlock* block, BlockStartFn blockStart) {
     if (!BeginBlockEnumeration(block)) return;
-    const ElementStepper stepper = ChooseElementStepper(block);
+    const ElementStepper indexed = ChooseIndexedStepper(block);
+    const ElementStepper stepper = indexed != nullptr ? indexed : ChooseElementStepper(block);
     const ElementHandler handler = blockStart();
     if (handler == nullptr) return;
     while (stepper()) handler();
@@ -416,6 +451,9 @@ void ResetEnumeratorState() {
     gRepeatCopy = RepeatCopy();
     gBlockInsideWindow = 0;
     gNextNode = nullptr;
+    gIndexedNodes = std::vector<void*>();
+    gIndexedAt = 0;
+    ResetBlockIndexState();
 }
 
 }  // namespace engine

@@ -2,8 +2,9 @@
 // visible window, and expands step-and-repeat copies on the way. Nothing is
 // allocated apart from polygon copies. Blocks are rejected as a whole against
 // the window widened by their aperture, and elements are tested one by one
-// only where a block crosses the window edge. gCurrentElement receives each
-// element with its repeat offset applied.
+// only where a block crosses the window edge; a large block with a current
+// grid (block_index.h) offers only the nodes of the cells the window covers.
+// gCurrentElement receives each element with its repeat offset applied.
 #pragma once
 
 #include <cstdint>

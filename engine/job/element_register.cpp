@@ -3,6 +3,7 @@
 #include "engine/apertures/aperture_table.h"
 #include "engine/geometry/transform.h"
 #include "engine/job/element_database.h"
+#include "engine/job/element_edits.h"
 
 namespace engine {
 
@@ -143,6 +144,7 @@ void LoadElementFromNode(ElementRegister& reg, const void* node) {
 void LoadCurrentElementFromCursor() { LoadElementFromNode(gCurrentElement, gCursor.node); }
 
 void* WriteElementToNode(void* node, const ElementRegister& reg) {
+    NoteElementEdit();
     switch (reg.kind) {
         case kPadKind: {
             auto* pad = static_cast<PadNode*>(node);

@@ -16,6 +16,7 @@
 #include "engine/job/apply_walker.h"
 #include "engine/job/block_lists.h"
 #include "engine/job/element_database.h"
+#include "engine/job/element_edits.h"
 #include "engine/job/layer_operations.h"
 #include "engine/job/layer_table.h"
 #include "engine/job/staging_banks.h"
@@ -409,6 +410,8 @@ void BracketUndoStep(bool begin) {
 }
 
 void SaveElementForUndo(const void* node) {
+    // The element is about to change in place or go.
+    NoteElementEdit();
     UndoStep* step = OpenStep();
     const void* source = node != nullptr ? node : gCursor.node;
     const uint8_t kind = gCurrentElement.kind;

@@ -7,6 +7,7 @@
 #include "engine/core/shell_services.h"
 #include "engine/core/units.h"
 #include "engine/job/element_database.h"
+#include "engine/job/element_edits.h"
 #include "engine/job/layer_set.h"
 #include "engine/job/staging_banks.h"
 #include "engine/job/step_repeat.h"
@@ -39,6 +40,7 @@ Segment BlockPointBox(const ElementBlock& block) {
 // The block's nodes linked in tour order; a trace reached at its second end is reversed.
 void RelinkInTourOrder(ElementBlock& block, const std::vector<ProximityItem*>& order, bool traces) {
     const std::size_t step = traces ? 2 : 1;
+    NoteElementEdit();
     void* previous = nullptr;
     for (std::size_t i = 0; i < order.size(); i += step) {
         ProximityItem* const item = order[i];

@@ -12,6 +12,7 @@
 #include "engine/core/view_state.h"
 #include "engine/geometry/transform.h"
 #include "engine/job/element_database.h"
+#include "engine/job/element_edits.h"
 #include "engine/job/step_repeat.h"
 #include "engine/polygons/outline.h"
 #include "formats/job/job_file.h"
@@ -61,6 +62,7 @@ void TransformWorkspace() {
 
 // Converts the nodes of one block; returns how many were removed.
 uint32_t ConvertBlockNodes(ElementBlock* block) {
+    engine::NoteElementEdit();
     uint32_t removed = 0;
     void* previous = nullptr;
     void* node = block->first;
