@@ -14,6 +14,8 @@ platform::Hook<bool(const std::string&, std::string&)> OpenFileDialogHook(
     "OpenFileDialog", [](const std::string&, std::string&) { return false; });
 platform::Hook<bool(const std::string&, std::string&)> SelectFolderDialogHook(
     "SelectFolderDialog", [](const std::string&, std::string&) { return false; });
+platform::Hook<bool(const std::string&, std::string&)> BrowseForFolderHook(
+    "BrowseForFolderDialog", [](const std::string&, std::string&) { return false; });
 platform::Hook<bool(CFileInfo&)> ScanResultsDialogHook("ScanResultsDialog",
                                                        [](CFileInfo&) { return false; });
 

@@ -38,6 +38,8 @@ extern platform::Hook<bool(const std::string& dataPath, const std::vector<std::s
 extern platform::Hook<bool(const std::string& title, std::string& path)> OpenFileDialogHook;
 // The folder choice with its options button; false on Cancel.
 extern platform::Hook<bool(const std::string& title, std::string& folder)> SelectFolderDialogHook;
+// The plain folder browser of BrowseForFolder; false on Cancel.
+extern platform::Hook<bool(const std::string& title, std::string& folder)> BrowseForFolderHook;
 // The scan results dialog over the classified files; false on Cancel.
 extern platform::Hook<bool(CFileInfo& info)> ScanResultsDialogHook;
 

@@ -35,7 +35,7 @@ bool GetLibraryFolder(std::string& folder) {
 
 bool BrowseForFolder(std::string& path, const std::string& title) {
     std::string chosen = path;
-    if (!SelectFolderDialogHook(title, chosen)) return false;
+    if (!BrowseForFolderHook(title, chosen)) return false;
     if (!platform::IsDirectory(chosen)) {
         MessageBoxF("%s", "Selected invalid path.");
         return false;

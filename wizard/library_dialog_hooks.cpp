@@ -16,6 +16,7 @@
 #include "wizard/library_dialog_helpers.h"
 #include "wizard/library_resources.h"
 #include "wizard/scan_results.h"
+#include "wizard/select_folder_dialog.h"
 #include "wizard/template_sheet.h"
 
 namespace wizard {
@@ -133,6 +134,15 @@ void InstallDialogHooks() {
         return ChooseOpenFile(path, title) && platform::FileExists(path);
     });
     SetUnlessSet(SelectFolderDialogHook, [](const std::string& title, std::string& folder) {
+        CSelectFolderDialog dialog(false, folder);
+        dialog.SetTitle(title);
+        if (dialog.DoModal() != ui::IDOK) return false;
+        // The folder without the separator the dialog ends it with (but the root).
+        folder = dialog.GetFolderPath();
+        if (folder.size() > 1) folder.pop_back();
+        return true;
+    });
+    SetUnlessSet(BrowseForFolderHook, [](const std::string& title, std::string& folder) {
         ui::FolderChooserRequest request;
         request.title = title;
         request.folder = folder;

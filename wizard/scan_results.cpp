@@ -118,23 +118,69 @@ void MoveRecordsTo(std::vector<convert::FileRecord>& from, const std::vector<int
 
 // ---- The dialog ------------------------------------------------------------------------
 
+namespace {
+
+// The columns of the Import list in parts of its width, and of the other two.
+constexpr int kImportParts[] = {5, 3, 6, 3, 1, 1, 3, 3, 3};
+constexpr int kImportWhole = 27;
+constexpr int kSkippedParts[] = {3, 2};
+constexpr int kSkippedWhole = 5;
+constexpr platform::Colour kNoteRed = platform::MakeColour(255, 0, 0);
+
+}  // namespace
+
 CDlgScanResults::CDlgScanResults(convert::CFileInfo& info)
-    : ui::Dialog(LibraryResource(136)), info_(info) {}
+    : CResizableDialog(LibraryResource(136)), info_(info) {}
 
 bool CDlgScanResults::OnInitDialog() {
+    CResizableDialog::OnInitDialog();
+    note_.Attach(&StaticItem(1257));
+    note_.SetTextColor(kNoteRed);
+    // The lists take the room the dialog gains: the Import list across, the
+    // two below it downwards; OK and Cancel stay in the corner.
+    AddAnchor(1252, kAnchorStretch, kAnchorFixed, false);
+    AddAnchor(1018, kAnchorStretch, kAnchorFixed, true);
+    for (const int id : {1234, 1237, 1238, 1236, 1261, 1262, 1222, 1221})
+        AddAnchor(id, kAnchorFixed, kAnchorFixed, true);
+    AddAnchor(1253, kAnchorFixed, kAnchorStretch, false);
+    AddAnchor(1250, kAnchorFixed, kAnchorStretch, true);
+    AddAnchor(1254, kAnchorFixed, kAnchorStretch, false);
+    AddAnchor(1249, kAnchorFixed, kAnchorStretch, true);
+    AddAnchor(1235, kAnchorFixed, kAnchorFixed, true);
+    AddAnchor(ui::IDOK, kAnchorMove, kAnchorMove, true);
+    AddAnchor(ui::IDCANCEL, kAnchorMove, kAnchorMove, true);
+
     BuildFileLists(info_, lists);
     ui::ListView& import = ListViewItem(1018);
     const char* const headings[] = {"File Name",  "File Type",       "~ Board Size",
                                     "Units",      "Left of Decimal", "Right of Decimal",
                                     "Omit Zeros", "Coordinates",     "Arcs"};
-    const int widths[] = {5, 3, 6, 3, 1, 1, 3, 3, 3};
-    const int a = std::max(4, (import.GetRect().width - 10) / 27);
-    for (int c = 0; c < 9; ++c) import.InsertColumn(c, headings[c], widths[c] * a);
-    ListViewItem(1250).InsertColumn(0, "File Name", 120);
-    ListViewItem(1250).InsertColumn(1, "File Type", 80);
-    ListViewItem(1249).InsertColumn(0, "File Name", 160);
+    for (int c = 0; c < 9; ++c) import.InsertColumn(c, headings[c], 0);
+    ListViewItem(1250).InsertColumn(0, "File Name", 0);
+    ListViewItem(1250).InsertColumn(1, "File Type", 0);
+    ListViewItem(1249).InsertColumn(0, "File Name", 0);
+    SizeColumns();
     Refill();
     return true;
+}
+
+void CDlgScanResults::SizeColumns() {
+    ui::ListView& import = ListViewItem(1018);
+    const int a = std::max(4, (import.GetRect().width - 10) / kImportWhole);
+    for (int c = 0; c < 9; ++c) import.SetColumnWidth(c, kImportParts[c] * a);
+    const int b = std::max(4, (ListViewItem(1250).GetRect().width - 10) / kSkippedWhole);
+    for (int c = 0; c < 2; ++c) ListViewItem(1250).SetColumnWidth(c, kSkippedParts[c] * b);
+    ListViewItem(1249).SetColumnWidth(0, kSkippedParts[0] * b);
+}
+
+void CDlgScanResults::OnSize(int cx, int cy) {
+    CResizableDialog::OnSize(cx, cy);
+    SizeColumns();
+}
+
+void CDlgScanResults::OnDestroy() {
+    note_.Detach();
+    CResizableDialog::OnDestroy();
 }
 
 void CDlgScanResults::Refill() {
@@ -143,6 +189,8 @@ void CDlgScanResults::Refill() {
     for (const convert::FileRecord& r : info_.records) {
         const int row = import.InsertItem(import.RowCount(), r.name);
         import.SetItemText(row, 1, KindName(r.kind));
+        // A board size outside the limits shows the row in the note's red.
+        if (!r.sizePlausible) import.SetRowTextColour(row, kNoteRed);
         if (!IsDataFileKind(r.kind) || r.noFormat) continue;
         import.SetItemText(row, 2, r.sizeText);
         import.SetItemText(row, 3, r.inch ? "English" : "Metric");

@@ -8,6 +8,8 @@
 
 #include "convert/file_info.h"
 #include "platform/ui/dialog.h"
+#include "wizard/color_label.h"
+#include "wizard/resizable_dialog.h"
 
 namespace wizard {
 
@@ -34,7 +36,7 @@ void MoveRecordsDown(std::vector<convert::FileRecord>& records, const std::vecto
 void MoveRecordsTo(std::vector<convert::FileRecord>& from, const std::vector<int>& rows,
                    std::vector<convert::FileRecord>& to);
 
-class CDlgScanResults : public ui::Dialog {
+class CDlgScanResults : public CResizableDialog {
   public:
     explicit CDlgScanResults(convert::CFileInfo& info);
     ScanLists lists;
@@ -42,14 +44,18 @@ class CDlgScanResults : public ui::Dialog {
   protected:
     bool OnInitDialog() override;
     void OnCommand(int id, ui::Notify code) override;
+    void OnSize(int cx, int cy) override;
+    void OnDestroy() override;
 
   private:
+    void SizeColumns();
     void Refill();
     std::vector<int> SelectedImportRows() const;
     void EnableButtons();
     void EditFormat();
 
     convert::CFileInfo& info_;
+    CColorLabel note_;
 };
 
 // The number format of data files.

@@ -31,6 +31,12 @@ void Static::SetFill(std::optional<platform::Colour> fill) {
     NotifyPeer(Change::Content);
 }
 
+void Static::SetTextColour(std::optional<platform::Colour> colour) {
+    if (textColour_ == colour) return;
+    textColour_ = colour;
+    NotifyPeer(Change::Content);
+}
+
 // ---- Picture ---------------------------------------------------------------------------
 
 void Picture::SetImage(std::string_view name) {
@@ -363,6 +369,27 @@ void ListBox::NoteUserDoubleClick(int index, int x) {
 }
 
 // ---- ListView --------------------------------------------------------------------------
+
+bool ListView::SetColumnWidth(int column, int width) {
+    if (column < 0 || column >= ColumnCount()) return false;
+    if (columns_[static_cast<std::size_t>(column)].width == width) return true;
+    columns_[static_cast<std::size_t>(column)].width = width;
+    NotifyPeer(Change::Content);
+    return true;
+}
+
+bool ListView::SetRowTextColour(int row, std::optional<platform::Colour> colour) {
+    if (row < 0 || row >= RowCount()) return false;
+    if (rows_[static_cast<std::size_t>(row)].textColour == colour) return true;
+    rows_[static_cast<std::size_t>(row)].textColour = colour;
+    NotifyPeer(Change::Content);
+    return true;
+}
+
+std::optional<platform::Colour> ListView::RowTextColour(int row) const {
+    if (row < 0 || row >= RowCount()) return std::nullopt;
+    return rows_[static_cast<std::size_t>(row)].textColour;
+}
 
 int ListView::InsertColumn(int index, std::string_view heading, int width) {
     if (index < 0 || index > ColumnCount()) index = ColumnCount();

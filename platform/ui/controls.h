@@ -18,16 +18,20 @@
 namespace ui {
 
 // A text label. A label may be painted in a colour of the program's (a
-// colour swatch); it has none unless one is set.
+// colour swatch) and its text drawn in another; without them it has the
+// system's colours.
 class Static : public Window {
   public:
     Static(int id, Window* parent) : Window(WindowKind::Static, id, parent) {}
 
     const std::optional<platform::Colour>& Fill() const { return fill_; }
     void SetFill(std::optional<platform::Colour> fill);
+    const std::optional<platform::Colour>& TextColour() const { return textColour_; }
+    void SetTextColour(std::optional<platform::Colour> colour);
 
   private:
     std::optional<platform::Colour> fill_;
+    std::optional<platform::Colour> textColour_;
 };
 
 // A group box around other controls.
@@ -60,6 +64,9 @@ class Edit : public Window {
     // control, whose choice becomes the text.
     bool NamesFile() const { return namesFile_; }
     void SetNamesFile(bool namesFile) { namesFile_ = namesFile; }
+    // The text is the path of a folder: a backend may show a tree of folders.
+    bool NamesFolder() const { return namesFolder_; }
+    void SetNamesFolder(bool namesFolder) { namesFolder_ = namesFolder; }
     // The most characters the user may type (0: no limit); the program's own
     // SetText is not cut.
     int TextLimit() const { return textLimit_; }
@@ -80,6 +87,7 @@ class Edit : public Window {
     bool readOnly_ = false;
     bool multiline_ = false;
     bool namesFile_ = false;
+    bool namesFolder_ = false;
     int textLimit_ = 0;
     int selStart_ = 0;
     int selEnd_ = 0;
@@ -281,8 +289,12 @@ class ListView : public Window {
     void DeleteAllColumns();
     int ColumnCount() const { return static_cast<int>(columns_.size()); }
     const Column& ColumnAt(int index) const;
+    bool SetColumnWidth(int column, int width);
 
     int RowCount() const { return static_cast<int>(rows_.size()); }
+    // A row's text in a colour of its own; none: the system's.
+    bool SetRowTextColour(int row, std::optional<platform::Colour> colour);
+    std::optional<platform::Colour> RowTextColour(int row) const;
     int InsertItem(int row, std::string_view text);
     bool SetItemText(int row, int column, std::string_view text);
     std::string GetItemText(int row, int column) const;
@@ -316,6 +328,7 @@ class ListView : public Window {
         std::vector<std::string> cells;
         std::intptr_t data = 0;
         bool selected = false;
+        std::optional<platform::Colour> textColour;
     };
     std::vector<Column> columns_;
     std::vector<Row> rows_;

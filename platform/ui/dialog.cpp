@@ -1,5 +1,6 @@
 #include "platform/ui/dialog.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "platform/ui/backend.h"
@@ -52,6 +53,7 @@ Window& MakeControl(Dialog& dialog, const LayoutNode& node, bool& radioBefore) {
             edit.SetReadOnly(node.readOnly);
             edit.SetMultiline(node.multiline);
             edit.SetNamesFile(node.fileName);
+            edit.SetNamesFolder(node.folderName);
             made = &edit;
             break;
         }
@@ -319,6 +321,11 @@ bool Dialog::NotePressed(int buttonId) {
 }
 
 void Dialog::NoteUserSize(int cx, int cy) {
+    const SizeLimits limits = GetSizeLimits();
+    cx = std::max(cx, limits.minWidth);
+    cy = std::max(cy, limits.minHeight);
+    if (limits.maxWidth > 0) cx = std::min(cx, std::max(limits.maxWidth, limits.minWidth));
+    if (limits.maxHeight > 0) cy = std::min(cy, std::max(limits.maxHeight, limits.minHeight));
     clientWidth_ = cx;
     clientHeight_ = cy;
     MoveWindow(Rect{GetRect().x, GetRect().y, cx, cy});

@@ -27,6 +27,15 @@ class Menu;
 struct DialogTemplate;
 struct LayoutNode;
 
+// The client sizes (pixels) a user may give a resizable dialog; 0: no limit.
+struct SizeLimits {
+    int minWidth = 0;
+    int minHeight = 0;
+    int maxWidth = 0;
+    int maxHeight = 0;
+    bool operator==(const SizeLimits&) const = default;
+};
+
 class Dialog : public Window {
   public:
     explicit Dialog(int templateId, Window* parent = nullptr);
@@ -90,7 +99,10 @@ class Dialog : public Window {
     // A press of a button of the dialog (Esc presses IDCANCEL, which needs no
     // button). False when the dialog has no enabled button with the id.
     bool NotePressed(int buttonId);
+    // The size is first kept within GetSizeLimits, as a window manager keeps it.
     void NoteUserSize(int cx, int cy);
+    // What the dialog allows a user's resize; a backend asks when it shows it.
+    virtual SizeLimits GetSizeLimits() const { return {}; }
     // The dialog's menu bar is about to show a menu (or a script chooses from it).
     void NoteMenuOpen() { OnInitMenu(); }
 

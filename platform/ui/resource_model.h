@@ -56,6 +56,7 @@ struct LayoutNode {
     bool readOnly = false;
     bool multiline = false;
     bool fileName = false;  // an edit that names a file to open (a file control where there is one)
+    bool folderName = false;  // an edit that names a folder (a folder tree where there is one)
     bool browse = false;  // a button that browses for that file (not needed beside a file control)
     bool groupStart = false;  // starts a group of radio buttons
     bool sorted = false;

@@ -304,6 +304,8 @@ bool Parser::ParseNode(const Line& line, LayoutNode& node) {
             node.multiline = true;
         } else if (w == "file" && node.kind == NodeKind::Edit) {
             node.fileName = true;
+        } else if (w == "folder" && node.kind == NodeKind::Edit) {
+            node.folderName = true;
         } else if (w == "browse" && node.kind == NodeKind::Button) {
             node.browse = true;
         } else if (w == "group" && node.kind == NodeKind::Radio) {

@@ -37,10 +37,11 @@
 // (a list whose items are fields separated by tabs, shown in aligned columns), icon NAME
 // (a push or check button showing an icon; such a check button is a toggle
 // button), file (an edit holding the path of a file to open, shown as a file
-// control where the backend has one) and browse (a button that browses for
-// that path, left out beside a file control). An icon line may end in size W H (a picture's
-// pixels). A dialog header takes resizable, child, popup (no caption or border) and menu ID; menu
-// items take gray, checked and radio.
+// control where the backend has one), folder (an edit holding a folder's
+// path, shown as a tree of folders where the backend has one) and browse (a
+// button that browses for the file, left out beside a file control). An icon line may end in size W
+// H (a picture's pixels). A dialog header takes resizable, child, popup (no caption or border) and
+// menu ID; menu items take gray, checked and radio.
 #pragma once
 
 #include <string>

@@ -24,8 +24,9 @@ std::unique_ptr<WxPeer> CreateControlPeer(ui::Window& model, wxWindow* widget);
 wxWindow* CreateStaticWidget(ui::Static& model, wxWindow* parent);
 wxWindow* CreateGroupWidget(ui::GroupBox& model, wxWindow* parent);
 wxWindow* CreateEditWidget(ui::Edit& model, wxWindow* parent);
-// An edit that names a file (file_control_peer.cpp).
+// An edit that names a file or a folder (file_control_peer.cpp).
 wxWindow* CreateFileControlWidget(ui::Edit& model, wxWindow* parent);
+wxWindow* CreateFolderControlWidget(ui::Edit& model, wxWindow* parent);
 wxWindow* CreatePictureWidget(ui::Picture& model, wxWindow* parent);
 wxWindow* CreateButtonWidget(ui::Button& model, wxWindow* parent);
 wxWindow* CreateComboWidget(ui::ComboBox& model, wxWindow* parent);
@@ -37,6 +38,7 @@ std::unique_ptr<WxPeer> CreateStaticPeer(ui::Static& model, wxWindow* widget);
 std::unique_ptr<WxPeer> CreateGroupPeer(ui::GroupBox& model, wxWindow* widget);
 std::unique_ptr<WxPeer> CreateEditPeer(ui::Edit& model, wxWindow* widget);
 std::unique_ptr<WxPeer> CreateFileControlPeer(ui::Edit& model, wxWindow* widget);
+std::unique_ptr<WxPeer> CreateFolderControlPeer(ui::Edit& model, wxWindow* widget);
 std::unique_ptr<WxPeer> CreatePicturePeer(ui::Picture& model, wxWindow* widget);
 std::unique_ptr<WxPeer> CreateButtonPeer(ui::Button& model, wxWindow* widget);
 std::unique_ptr<WxPeer> CreateComboPeer(ui::ComboBox& model, wxWindow* widget);

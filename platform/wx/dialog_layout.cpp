@@ -54,7 +54,7 @@ ui::WindowKind ModelKindOf(ui::NodeKind kind) {
 wxSize DefaultUnits(const ui::LayoutNode& node) {
     switch (node.kind) {
         case ui::NodeKind::Edit:
-            if (node.fileName) return wxSize(280, 150);
+            if (node.fileName || node.folderName) return wxSize(280, 150);
             return node.multiline ? wxSize(100, 40) : wxSize(50, 0);
         case ui::NodeKind::Button:
             return wxSize(50, 0);

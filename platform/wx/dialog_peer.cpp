@@ -126,6 +126,7 @@ void DialogPeer::BindEvents() {
             top_->CallAfter([this, alive = AliveToken()] {
                 if (!*alive || closing_) return;
                 FitShown();
+                ApplySizeLimits();
                 ShowFocus();
             });
         }
@@ -185,6 +186,22 @@ void DialogPeer::FitShown() {
     if (resizable_) top_->SetMinSize(top_->GetSize());
     top_->Layout();
     NoteRects();
+}
+
+void DialogPeer::ApplySizeLimits() {
+    if (!resizable_) return;
+    const ui::SizeLimits limits = dialog_.GetSizeLimits();
+    const wxSize least = top_->GetMinClientSize();
+    if (limits.minWidth > 0 || limits.minHeight > 0) {
+        top_->SetMinClientSize(
+            wxSize(std::max(limits.minWidth, least.x), std::max(limits.minHeight, least.y)));
+    }
+    if (limits.maxWidth > 0 || limits.maxHeight > 0) {
+        const wxSize min = top_->GetMinClientSize();
+        top_->SetMaxClientSize(
+            wxSize(limits.maxWidth > 0 ? std::max(limits.maxWidth, min.x) : -1,
+                   limits.maxHeight > 0 ? std::max(limits.maxHeight, min.y) : -1));
+    }
 }
 
 void DialogPeer::ShowFocus() {

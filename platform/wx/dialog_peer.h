@@ -52,6 +52,8 @@ class DialogPeer : public WxPeer {
     void NoteRects();
     // Makes the client as large as the layout needs once the frame is known.
     void FitShown();
+    // The resize limits the dialog asks for, on a resizable dialog once shown.
+    void ApplySizeLimits();
     // The focus and edit selection the model holds, put on the widgets once shown.
     void ShowFocus();
     // A key of the dialog's: Enter presses the default button, Esc cancels.

@@ -1,7 +1,10 @@
 // An edit that names a file to open, shown as the toolkit's file control: the
 // file chosen in it becomes the edit's text, a path the program sets is shown
 // in it, and a file opened in it (double click, Enter) presses the dialog's
-// default button, as Open in a file chooser would.
+// default button, as Open in a file chooser would. An edit that names a
+// folder is shown as a tree of folders in the same way.
+#include <wx/defs.h>  // the build settings, before the folder tree's header
+#include <wx/dirctrl.h>
 #include <wx/filectrl.h>
 #include <wx/filename.h>
 
@@ -63,7 +66,42 @@ class FileControlPeer : public WxPeer {
     wxFileCtrl* files_;
 };
 
+class FolderControlPeer : public WxPeer {
+  public:
+    FolderControlPeer(ui::Edit& model, wxGenericDirCtrl* folders)
+        : WxPeer(model, folders), model_(model), folders_(folders) {
+        BindEvent<wxTreeEvent>(folders, wxEVT_DIRCTRL_SELECTIONCHANGED, [this](wxTreeEvent& event) {
+            event.Skip();
+            if (Writing()) return;
+            const std::string chosen = FromWx(folders_->GetPath());
+            if (!chosen.empty() && chosen != model_.GetText())
+                WriteToModel([&] { model_.NoteUserText(chosen); });
+        });
+    }
+
+  protected:
+    void Apply(ui::Change what) override {
+        if (what != ui::Change::Text || Writing()) return;
+        const wxString shown = ToWx(model_.GetText());
+        if (!shown.empty() && shown != folders_->GetPath()) folders_->SetPath(shown);
+    }
+
+  private:
+    ui::Edit& model_;
+    wxGenericDirCtrl* folders_;
+};
+
 }  // namespace
+
+wxWindow* CreateFolderControlWidget(ui::Edit& model, wxWindow* parent) {
+    return new wxGenericDirCtrl(parent, wxID_ANY, ToWx(model.GetText()), wxDefaultPosition,
+                                wxDefaultSize, wxDIRCTRL_DIR_ONLY | wxDIRCTRL_3D_INTERNAL);
+}
+
+std::unique_ptr<WxPeer> CreateFolderControlPeer(ui::Edit& model, wxWindow* widget) {
+    auto* folders = dynamic_cast<wxGenericDirCtrl*>(widget);
+    return folders ? std::make_unique<FolderControlPeer>(model, folders) : nullptr;
+}
 
 wxWindow* CreateFileControlWidget(ui::Edit& model, wxWindow* parent) {
     auto* files = new wxFileCtrl(parent, wxID_ANY, wxEmptyString, wxEmptyString,

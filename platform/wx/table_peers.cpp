@@ -54,6 +54,7 @@ class ListViewPeer : public WxPeer {
     void Apply(ui::Change what) override {
         if (what == ui::Change::Items) Load();
         if (what == ui::Change::Selection) ShowSelection();
+        if (what == ui::Change::Content) ShowLook();
     }
 
   private:
@@ -77,7 +78,24 @@ class ListViewPeer : public WxPeer {
         }
         list_->Thaw();
         applying_ = false;
+        ShowLook();
         ShowSelection();
+    }
+
+    // The widths the program gave the columns and the rows' own text colours.
+    void ShowLook() {
+        if (list_->GetColumnCount() != model_.ColumnCount()) return;
+        for (int c = 0; c < model_.ColumnCount(); ++c) {
+            const int width = model_.ColumnAt(c).width;
+            if (width > 0 && list_->GetColumnWidth(c) != width) list_->SetColumnWidth(c, width);
+        }
+        for (int r = 0; r < model_.RowCount() && r < list_->GetItemCount(); ++r) {
+            const std::optional<platform::Colour> colour = model_.RowTextColour(r);
+            list_->SetItemTextColour(
+                r, colour ? wxColour(platform::RedOf(*colour), platform::GreenOf(*colour),
+                                     platform::BlueOf(*colour))
+                          : list_->GetTextColour());
+        }
     }
 
     void ShowSelection() {

@@ -31,12 +31,15 @@ class StaticPeer : public WxPeer {
     }
 
   private:
+    static wxColour ToColour(const std::optional<platform::Colour>& colour) {
+        return colour ? wxColour(platform::RedOf(*colour), platform::GreenOf(*colour),
+                                 platform::BlueOf(*colour))
+                      : wxNullColour;
+    }
     void ShowFill() {
-        const auto& fill = static_cast<ui::Static&>(Model()).Fill();
-        label_->SetBackgroundColour(fill
-                                        ? wxColour(platform::RedOf(*fill), platform::GreenOf(*fill),
-                                                   platform::BlueOf(*fill))
-                                        : wxNullColour);
+        const auto& model = static_cast<ui::Static&>(Model());
+        label_->SetBackgroundColour(ToColour(model.Fill()));
+        label_->SetForegroundColour(ToColour(model.TextColour()));
     }
 
     wxStaticText* label_;
@@ -135,6 +138,7 @@ wxWindow* CreateGroupWidget(ui::GroupBox& model, wxWindow* parent) {
 
 wxWindow* CreateEditWidget(ui::Edit& model, wxWindow* parent) {
     if (model.NamesFile()) return CreateFileControlWidget(model, parent);
+    if (model.NamesFolder()) return CreateFolderControlWidget(model, parent);
     long style = 0;
     if (model.IsMultiline()) style |= wxTE_MULTILINE;
     if (model.IsReadOnly()) style |= wxTE_READONLY;
@@ -150,7 +154,7 @@ std::unique_ptr<WxPeer> CreateStaticPeer(ui::Static& model, wxWindow* widget) {
     auto* label = dynamic_cast<wxStaticText*>(widget);
     if (label == nullptr) return nullptr;
     auto peer = std::make_unique<StaticPeer>(model, label);
-    if (model.Fill()) peer->Changed(model, ui::Change::Content);
+    if (model.Fill() || model.TextColour()) peer->Changed(model, ui::Change::Content);
     return peer;
 }
 
@@ -161,6 +165,7 @@ std::unique_ptr<WxPeer> CreateGroupPeer(ui::GroupBox& model, wxWindow* widget) {
 
 std::unique_ptr<WxPeer> CreateEditPeer(ui::Edit& model, wxWindow* widget) {
     if (model.NamesFile()) return CreateFileControlPeer(model, widget);
+    if (model.NamesFolder()) return CreateFolderControlPeer(model, widget);
     auto* text = dynamic_cast<wxTextCtrl*>(widget);
     if (text == nullptr) return nullptr;
     if (FromWx(text->GetValue()) != model.GetText()) text->ChangeValue(ToWx(model.GetText()));

@@ -38,7 +38,7 @@ TEST_F(LibraryHelpersTest, AFolderChoiceMustNameAnExistingFolder) {
     testsupport::TempFolder temp;
     const std::string file = temp.Write("plain.gbr", "");
     std::string answer;
-    platform::ScopedHook choose(convert::SelectFolderDialogHook,
+    platform::ScopedHook choose(convert::BrowseForFolderHook,
                                 [&](const std::string& title, std::string& folder) {
                                     EXPECT_EQ(title, "Pick");
                                     folder = answer;

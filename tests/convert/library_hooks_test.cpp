@@ -39,6 +39,7 @@ const std::vector<LaterHook> kSetLater = {
     {"SpecifyApertureListDialog", kWizard},
     {"OpenFileDialog", kWizard},
     {"SelectFolderDialog", kWizard},
+    {"BrowseForFolderDialog", kWizard},
     {"ScanResultsDialog", kWizard},
     {"OpenExploringWindow", kWizard},
     {"ShowExploringProgress", kWizard},

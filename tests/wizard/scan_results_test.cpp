@@ -117,9 +117,9 @@ TEST_F(ScanResultsTest, TheConversionQuestionsAreTheLibrarysDialogs) {
     // A folder chooser's answer that is a file is no folder.
     std::string picked = folder.Path();
     Script().AnswerFolder(folder / "list.rep");
-    EXPECT_FALSE(convert::SelectFolderDialogHook("Select", picked));
+    EXPECT_FALSE(convert::BrowseForFolderHook("Select", picked));
     Script().AnswerFolder(folder.Path());
-    EXPECT_TRUE(convert::SelectFolderDialogHook("Select", picked));
+    EXPECT_TRUE(convert::BrowseForFolderHook("Select", picked));
 }
 
 }  // namespace

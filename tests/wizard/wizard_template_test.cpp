@@ -322,7 +322,7 @@ TEST_F(WizardTemplateTest, TheWizardFolderIsTheUsersOwnOverAReadOnlySystemDefaul
     ::setenv("XDG_CONFIG_HOME", (user_ / "fresh").c_str(), 1);
     fs::remove(systemFile);
     testsupport::TempFolder chosen;
-    platform::ScopedHook folderDialog(convert::SelectFolderDialogHook,
+    platform::ScopedHook folderDialog(convert::BrowseForFolderHook,
                                       [&](const std::string&, std::string& folder) {
                                           folder = chosen.Path();
                                           return true;
