@@ -167,4 +167,28 @@ TEST_F(CliFrameCommandsTest, GoCenterAnsweredNoMovesNothing) {
               (std::vector<std::string>{"pad 1 D10 3000000 5000000", "pad 1 D10 1000000 2000000"}));
 }
 
+TEST_F(CliFrameCommandsTest, AutoSaveSavesATitledModifiedJobWhenTheTimerFiresAndNoOtherJob) {
+    // The shortest period, the timer started from File > Save Options >
+    // AutoSave, and the timer fired: untitled, titled and modified (Setup >
+    // Plotter Resolution marks the job), titled and unmodified, timer off.
+    const RunResult r =
+        Shell({"load",    "pads.gbr", "dialog", "1001=2", "--press", "ok",      "command", "33217",
+               "command", "33216",    "timers", "state",  "file",    "job.bin", "command", "57604",
+               "command", "33232",    "state",  "timers", "state",   "timers",  "command", "33233",
+               "command", "33216",    "timers", "state",  "dump"});
+    EXPECT_EQ(
+        LinesStarting(r, "state document "),
+        (std::vector<std::string>{"state document \"New_job\" modified 1",
+                                  "state document \"" + folder / "job.bin" + "\" modified 1",
+                                  "state document \"" + folder / "job.bin" + "\" modified 0",
+                                  "state document \"" + folder / "job.bin" + "\" modified 1"}));
+    // Saved once by Save As and once by the timer; the untitled job asked for no name.
+    EXPECT_EQ(LinesStarting(r, "message status \"AutoSave"),
+              std::vector<std::string>{"message status \"AutoSave...\""});
+    EXPECT_EQ(LinesStarting(r, "message status \"Job saved"),
+              std::vector<std::string>(
+                  2, "message status \"Job saved to '" + folder / "job.bin" + "'\""));
+    EXPECT_EQ(LinesStarting(r, "message file-save ").size(), 1u) << r.out;
+}
+
 }  // namespace

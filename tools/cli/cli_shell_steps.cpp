@@ -19,6 +19,7 @@
 #include "platform/headless/headless_backend.h"
 #include "platform/ui/tool_bar.h"
 #include "tools/cli/cli_program.h"
+#include "tools/cli/cli_view_steps.h"
 #include "tools/cli/job_dump.h"
 
 namespace cli {
@@ -93,6 +94,14 @@ bool RunStatus(const StepArgs&, StepContext&) {
 bool RunOptions(const StepArgs& args, StepContext&) {
     if (app::gOptionsFileLocked) return true;
     return app::WriteOptionsFile(args.operands.front(), engine::gOptions);
+}
+
+// timers: every running timer fires once, as though its period had passed
+// (the headless backend's clock); the commands they post then run.
+bool RunTimers(const StepArgs&, StepContext&) {
+    headless::Installed().FireTimers();
+    SettleProgram();
+    return true;
 }
 
 // state: one line per value of the shell's state.

@@ -14,5 +14,6 @@ bool RunScriptAnswer(const StepArgs& args, StepContext& context);
 bool RunStatus(const StepArgs& args, StepContext& context);
 bool RunOptions(const StepArgs& args, StepContext& context);
 bool RunState(const StepArgs& args, StepContext& context);
+bool RunTimers(const StepArgs& args, StepContext& context);
 
 }  // namespace cli

@@ -240,6 +240,7 @@ const std::vector<StepEntry>& StepTable() {
         {"status", 0, 0, {}, RunStatus, "status", {}, true},
         {"options", 1, 1, {}, RunOptions, "options FILE", {}, true},
         {"state", 0, 0, {}, RunState, "state", {}, true},
+        {"timers", 0, 0, {}, RunTimers, "timers", {}, true},
         {"key",
          1,
          1,
