@@ -1,7 +1,9 @@
 // Import and export driven through the batch driver: options chosen on a
 // sheet behind a chooser's Options button, the environment-file version,
-// an environment file opened as a document, drops past layer 99, and the
-// program run with no conversion library.
+// an environment file opened as a document, drops and imports past layer 99,
+// a job merged at an offset, aperture reports converted through the library
+// from File > Import > Apertures, and the program run with no conversion
+// library.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -193,6 +195,55 @@ TEST_F(CliImportExportTest, ACancelledOrFailedApertureImportLeavesTheJobAndNoFil
         EXPECT_EQ(LinesStarting(r, "message status \"Import failed"),
                   std::vector<std::string>{"message status \"Import failed\""});
         EXPECT_EQ(Files(), (std::vector<std::string>{"reports/bad.rep", "top.gbr"}));
+    }
+}
+
+TEST_F(CliImportExportTest, ThreeFilesImportedAtLayer98FillLayers98And99AndNotTheThird) {
+    for (const char* name : {"a.gbr", "b.gbr", "c.gbr"}) folder.Write(name, kPad);
+    const RunResult r = RunShell({"dialog", "1212=98", "--press", "ok", "command", "33035", "file",
+                                  "a.gbr", "b.gbr", "c.gbr", "command", "32869", "dump"});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    const std::vector<std::string> layers = LinesStarting(r, "layer ");
+    ASSERT_EQ(layers.size(), 2u) << r.out;
+    EXPECT_EQ(layers[0].rfind("layer 98 name \"a.gbr\" ", 0), 0u) << layers[0];
+    EXPECT_EQ(layers[1].rfind("layer 99 name \"b.gbr\" ", 0), 0u) << layers[1];
+    EXPECT_EQ(LinesStarting(r, "pad ").size(), 2u) << r.out;
+    EXPECT_EQ(LinesStarting(r, "message status \"Reading").size(), 2u) << r.out;
+    EXPECT_EQ(LinesStarting(r, "message \"Error"),
+              std::vector<std::string>{"message \"Error 10: Layer higher than 99\""});
+}
+
+TEST_F(CliImportExportTest, AJobImportedAtAnOffsetMovesItsElementsAndAnOffsetOutOfRangeIsRefused) {
+    folder.Write("pad.gbr",
+                 "%FSLAX24Y24*%\n%MOIN*%\n%ADD10C,0.050*%\nD10*\nX2500Y-400D03*\nM02*\n");
+    ASSERT_EQ(RunShell({"load", "pad.gbr", "job-save", "pad.bin"}).exitCode, 0);
+    struct Case {
+        std::vector<std::string> options;  // the Import Job Options dialog, behind Options...
+        const char* pad;
+        const char* refusal;
+    };
+    const Case cases[] = {
+        // "At:" 1, 2 inches.
+        {{"dialog", "1899=1", "1900=1", "1901=2", "--press", "ok"},
+         "pad 1 D10 1250000 1960000",
+         ""},
+        // An X of 2000 inches is refused and the dialog, left open, is cancelled.
+        {{"dialog", "1899=1", "1900=2000", "1901=0", "--press", "ok", "--press", "cancel"},
+         "pad 1 D10 250000 -40000",
+         "message \"2000 is not a valid coordinate.\\x0AEnter a value between -1000 and 1000\""},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> steps = c.options;
+        steps.insert(steps.end(),
+                     {"file", "pad.bin", "--press", "1123", "command", "33161", "dump"});
+        const RunResult r = RunShell(steps);
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_EQ(LinesStarting(r, "pad "), std::vector<std::string>{c.pad}) << r.out;
+        EXPECT_EQ(LinesStarting(r, "dialog 462 "),
+                  std::vector<std::string>{"dialog 462 \"Import Job Options\""});
+        const std::vector<std::string> refusals = LinesStarting(r, "message \"2000 ");
+        EXPECT_EQ(refusals,
+                  *c.refusal ? std::vector<std::string>{c.refusal} : std::vector<std::string>{});
     }
 }
 
