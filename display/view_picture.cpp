@@ -122,9 +122,14 @@ std::uint64_t PaintViewPicture(platform::DrawingContext& dc,
     return used;
 }
 
-bool PaintViewPictureInBands(
-    std::int32_t bandRows,
-    const std::function<bool(const platform::Surface& band, std::int32_t rows)>& sink) {
+bool PaintViewPictureInBands(std::int32_t bandRows, const BandSink& sink) {
+    return PaintAreaInBands(
+        bandRows, [](platform::DrawingContext& dc) { PaintViewPicture(dc); }, sink);
+}
+
+bool PaintAreaInBands(std::int32_t bandRows,
+                      const std::function<void(platform::DrawingContext& dc)>& paint,
+                      const BandSink& sink) {
     const engine::Point size = gDrawingAreaSize;
     if (size.x <= 0 || size.y <= 0) return true;
     bandRows = std::clamp(bandRows, 1, size.y);
@@ -152,7 +157,7 @@ bool PaintViewPictureInBands(
         gLayerMask.firstRow = top;
         engine::gVisibleWindow = BandWindow(visible, top, rows);
         platform::DrawingContext dc(band);
-        PaintViewPicture(dc);
+        paint(dc);
         completed = sink(band, rows);
     }
     return completed;

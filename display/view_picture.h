@@ -28,9 +28,16 @@ std::uint64_t PaintViewPicture(platform::DrawingContext& dc,
 // to sink with its row count, top band first; a false from sink ends the run.
 // Elements are placed and clipped as for the whole area, so every pixel is the
 // one the whole picture has. False when sink ended the run.
-bool PaintViewPictureInBands(
-    std::int32_t bandRows,
-    const std::function<bool(const platform::Surface& band, std::int32_t rows)>& sink);
+using BandSink = std::function<bool(const platform::Surface& band, std::int32_t rows)>;
+bool PaintViewPictureInBands(std::int32_t bandRows, const BandSink& sink);
+
+// The drawing area cut into bands as PaintViewPictureInBands cuts it, each
+// painted by paint into a context on the band surface (gPaintBand, the layer
+// mask and the visible window set for the band) and handed to sink. The
+// area, the mask's size and the visible window are as before afterwards.
+bool PaintAreaInBands(std::int32_t bandRows,
+                      const std::function<void(platform::DrawingContext& dc)>& paint,
+                      const BandSink& sink);
 
 // The zoom and centre that make the world window (x1 < x2, y1 < y2) fill the
 // drawing area: its W x H pixels span the window edge to edge, pixel (i, j)

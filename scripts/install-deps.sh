@@ -7,6 +7,8 @@ packages=(
   g++ cmake ninja-build pkg-config clang-format git
   libgtest-dev libgmock-dev libbenchmark-dev
   libwxgtk3.2-dev libgtk-3-dev zlib1g-dev libminizip-dev libpng-dev
+  # Printed pages as PDF files without a display, and pdftoppm to read them back.
+  libcairo2-dev poppler-utils
   hershey-fonts-data
   # The window tests: a virtual display, a window manager, xdotool to type
   # and click, and screenshots (import from imagemagick, xwd from x11-apps).
