@@ -3,6 +3,7 @@
 #include "app/commands/command_table.h"
 #include "app/dialogs/about_box.h"
 #include "app/dialogs/undo_memory.h"
+#include "platform/ui/backend.h"
 
 namespace app {
 
@@ -31,6 +32,9 @@ void Run(CommandId id) {
         case kAppAboutCommand:
             OnAppAbout();
             break;
+        case kPrintSetupCommand:
+            ui::GetBackend().RunPrintSetup(nullptr);
+            break;
         default:
             break;
     }
@@ -48,6 +52,7 @@ const CommandTarget& ApplicationCommands() {
             {kRestoreDefaultsCommand, kRestoreDefaultsCommand, Run, nullptr},
             {kMaxUndoMemoryCommand, kMaxUndoMemoryCommand, Run, nullptr},
             {kAppAboutCommand, kAppAboutCommand, Run, nullptr},
+            {kPrintSetupCommand, kPrintSetupCommand, Run, nullptr},
         }};
     return target;
 }

@@ -14,6 +14,8 @@ CommandRows ViewNavigationCommandRows();
 CommandRows ViewShapeCommandRows();
 CommandRows
 DCodeCommandRows();  // dcode_commands.cpp: D Codes, Tool Codes, Blank D Codes, Transcode
+// File > Print, File > Print Preview and the print job itself.
+CommandRows PrintCommandRows();
 
 // Document target.
 CommandRows SnapToGridCommandRows();

@@ -16,6 +16,12 @@ inline constexpr CommandId kFileOpenCommand = 57601;
 inline constexpr CommandId kFileSaveCommand = 57603;
 inline constexpr CommandId kFileSaveAsCommand = 57604;
 inline constexpr CommandId kPrintSetupCommand = 57606;
+// File > Print... and File > Print Preview...: the print options first.
+inline constexpr CommandId kPrintOptionsCommand = 33088;
+inline constexpr CommandId kPrintPreviewOptionsCommand = 33089;
+// The print job and the preview, once the options are set.
+inline constexpr CommandId kFilePrintCommand = 57607;
+inline constexpr CommandId kFilePrintPreviewCommand = 57609;
 inline constexpr CommandId kAppExitCommand = 57665;
 inline constexpr CommandId kRevertToSavedCommand = 33023;
 inline constexpr CommandId kSaveMilestoneCommand = 33027;

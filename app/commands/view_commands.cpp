@@ -6,7 +6,7 @@ namespace app {
 const CommandTarget& ViewCommands() {
     static const CommandTarget target =
         MakeCommandTarget("view", {ViewVisibilityCommandRows(), ViewNavigationCommandRows(),
-                                   ViewShapeCommandRows(), DCodeCommandRows()});
+                                   ViewShapeCommandRows(), DCodeCommandRows(), PrintCommandRows()});
     return target;
 }
 

@@ -8,16 +8,19 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
+#include "display/print_job.h"
 #include "engine/core/hook.h"
 #include "platform/core/drawing_context.h"
 #include "platform/core/surface.h"
+#include "platform/ui/printing.h"
 #include "platform/ui/view_window.h"
 
 namespace app {
 
-class CQ4815View : public ui::ViewWindow {
+class CQ4815View : public ui::ViewWindow, public ui::Printout {
   public:
     CQ4815View(int id, ui::Window* parent);
     ~CQ4815View() override;
@@ -55,6 +58,16 @@ class CQ4815View : public ui::ViewWindow {
     void OnFocus(bool gained) override;
     std::string CursorAt(ui::Point at) override;
 
+    // ---- Printing (view_printing.cpp): the print loop's four steps ----
+    // The job's state for the options as they are, and its page count.
+    bool OnPreparePrinting(ui::PrintInfo& info) override;
+    // Colours, header, area, scales and masks for the device; with Shift and
+    // Ctrl held on the options' OK, the device's facts in a box first.
+    void OnBeginPrinting(platform::PrintPage& device, ui::PrintInfo& info) override;
+    bool OnPrint(platform::PrintPage& page, ui::PrintInfo& info) override;
+    // Everything back as it was before the job, and the view repainted.
+    void OnEndPrinting(ui::PrintInfo& info) override;
+
     // The cursor resource shown over the client area (empty: the arrow).
     std::string ToolCursor;
     // 1: the cross cursor follows the mouse pointer.
@@ -65,6 +78,7 @@ class CQ4815View : public ui::ViewWindow {
     platform::DrawingContext context_{picture_};
     bool invalid_ = true;
     bool painting_ = false;
+    std::unique_ptr<display::PrintJobState> printJob_;
 };
 
 // The one view; null while there is none.

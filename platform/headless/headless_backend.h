@@ -22,6 +22,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/print_page.h"
 #include "platform/headless/record.h"
 #include "platform/headless/script.h"
 #include "platform/ui/backend.h"
@@ -69,6 +70,11 @@ class HeadlessBackend : public ui::Backend {
     ui::Point PointerScreenPosition() override { return pointer_; }
     int RunEventLoop() override;
     void Quit(int exitCode) override;
+    // The printer dialog is the next file answer: the pages go to PATH-N.png,
+    // or to one PDF document when the path ends in ".pdf" or the printer is
+    // set to PDF; no answer cancels the job. Print Preview writes them alike.
+    bool RunPrintJob(ui::Printout& printout, bool preview, ui::Window* owner) override;
+    void RunPrintSetup(ui::Window* owner) override;
 
     // ---- Test controls ----
     // Runs the posted commands (and those they post) in order.
@@ -93,6 +99,15 @@ class HeadlessBackend : public ui::Backend {
     // The client pixel the pointer was last moved to.
     ui::Point Pointer() const { return pointer_; }
     const std::vector<ui::BeepKind>& Beeps() const { return beeps_; }
+
+    // The printer of RunPrintJob: a page of 8.5 x 11 inches at 300 dots per
+    // inch at first, written as PNG pages.
+    struct Printer {
+        platform::PrinterFacts facts;
+        bool pdf = false;
+    };
+    Printer& GetPrinter() { return printer_; }
+    static Printer DefaultPrinter();
 
     // Paints the view as a backend does when it shows it: a surface of the
     // view's client size, filled by its OnPaint.
@@ -123,6 +138,7 @@ class HeadlessBackend : public ui::Backend {
     ui::Point pointer_;
     bool quit_ = false;
     int exitCode_ = 0;
+    Printer printer_ = DefaultPrinter();
 };
 
 // Installs a new headless backend and returns it.

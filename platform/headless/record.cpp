@@ -51,6 +51,10 @@ std::string Entry::Line() const {
             return "page " + std::to_string(id) + " " + QuoteText(caption);
         case Shown::Script:
             return "script: " + text;
+        case Shown::Printed:
+            return "printed page " + std::to_string(id) + " " + QuoteText(caption) +
+                   (text.empty() ? std::string() : " " + QuoteText(text)) +
+                   (answer != 0 ? "" : " failed");
     }
     return text;
 }

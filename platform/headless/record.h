@@ -20,6 +20,7 @@ enum class Shown {
     Sheet,      // a property sheet opened: caption
     Page,       // a wizard's page came to the front: id (its template), caption
     Script,     // a script answer that could not be applied
+    Printed,    // a printed page: id its number, caption its file, text its header
 };
 
 struct Entry {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/core/surface.h"
+#include "platform/ui/printing.h"
 #include "platform/ui/window.h"
 
 namespace ui {
@@ -184,6 +185,13 @@ class Backend {
 
     // The screens that exist, in pixels of the desktop; the first is the primary one.
     virtual std::vector<Rect> ScreenRects() = 0;
+
+    // A print job (preview: the pages shown in a preview window) through the
+    // backend's print loop; false when it was cancelled or failed. Default:
+    // no printing, false.
+    virtual bool RunPrintJob(Printout&, bool /*preview*/, Window* /*owner*/) { return false; }
+    // The printer and page set-up. Default: nothing.
+    virtual void RunPrintSetup(Window* /*owner*/) {}
 
     // Runs the event loop until Quit; returns its exit code.
     virtual int RunEventLoop() = 0;

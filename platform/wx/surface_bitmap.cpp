@@ -6,9 +6,9 @@
 
 namespace wxui {
 
-wxBitmap BitmapFromSurface(const platform::Surface& surface) {
+wxBitmap BitmapFromSurface(const platform::Surface& surface, int rows) {
     const int width = surface.Width();
-    const int height = surface.Height();
+    const int height = rows < 0 || rows > surface.Height() ? surface.Height() : rows;
     if (width <= 0 || height <= 0) return wxBitmap();
     // wxImage takes over a buffer from malloc.
     auto* rgb =

@@ -8,6 +8,7 @@
 
 namespace wxui {
 
-wxBitmap BitmapFromSurface(const platform::Surface& surface);
+// rows: the surface's first rows only (-1: all of them).
+wxBitmap BitmapFromSurface(const platform::Surface& surface, int rows = -1);
 
 }  // namespace wxui

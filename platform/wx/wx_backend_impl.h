@@ -42,6 +42,9 @@ class WxBackend : public ui::Backend {
     ui::Point PointerScreenPosition() override;
     int RunEventLoop() override;
     void Quit(int exitCode) override;
+    // printing.cpp: the toolkit's printer dialog or preview window, and its page set-up.
+    bool RunPrintJob(ui::Printout& printout, bool preview, ui::Window* owner) override;
+    void RunPrintSetup(ui::Window* owner) override;
 
   private:
     struct Timers;

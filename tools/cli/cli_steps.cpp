@@ -16,6 +16,7 @@
 #include "tools/cli/cli_file_kind.h"
 #include "tools/cli/cli_job.h"
 #include "tools/cli/cli_layers.h"
+#include "tools/cli/cli_print.h"
 #include "tools/cli/cli_program.h"
 #include "tools/cli/cli_render.h"
 #include "tools/cli/cli_shell_steps.h"
@@ -259,6 +260,15 @@ const std::vector<StepEntry>& StepTable() {
          true},
         {"drop", 2, -1, {}, RunDrop, "drop ROW PATH...", {}, true},
         {"screenshot", 1, 1, {}, RunScreenshot, "screenshot OUT.png", {}, true},
+        {"print",
+         1,
+         1,
+         {"--range", "--colours", "--factor", "--header", "--dpi"},
+         RunPrint,
+         "print OUT [--range screen|all|current] [--colours 0|1|2|3] [--fit | --factor F] "
+         "[--header on|off] [--dpi N] [--pdf]",
+         {"--fit", "--pdf"},
+         true},
     };
     return table;
 }
