@@ -206,7 +206,7 @@ void BeginPrintJob(PrintJobState& state, platform::PrintPage& device,
     std::int32_t h = facts.height;
     if ((options & kPrintPageHeader) != 0) {
         state.headerFont = true;
-        state.headerHeight = std::clamp(device.HeaderLineHeight(), 0, h);
+        state.headerHeight = std::clamp(device.TextLineHeight(), 0, h);
         h -= state.headerHeight;
     }
     engine::Segment area = PrintWorldArea(state.range);
@@ -288,7 +288,7 @@ bool PrintJobPage(PrintJobState& state, platform::PrintPage& page, int pageNumbe
     if (state.cancelled || pageNumber < 1 || pageNumber > state.pageCount) return true;
     try {
         const std::string header = PrintPageHeader(state, pageNumber);
-        if (state.headerFont) page.DrawHeaderText(0, 0, header);
+        if (state.headerFont) page.DrawTextLine(0, 0, header);
         const std::int32_t width = std::max(gDrawingAreaSize.x, 1);
         const std::int64_t rows = std::clamp<std::int64_t>(bandPixels / width, 1, kMaxMaskSide);
         return PaintAreaInBands(

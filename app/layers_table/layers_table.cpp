@@ -10,6 +10,7 @@
 #include "app/dialogs/file_dialogs.h"
 #include "app/dialogs/file_name_list.h"
 #include "app/dialogs/layer_color_dialog.h"
+#include "app/document.h"
 #include "engine/core/messages.h"
 #include "engine/core/shell_services.h"
 #include "engine/core/view_state.h"
@@ -22,6 +23,7 @@
 #include "platform/ui/backend.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/data_exchange.h"
+#include "platform/ui/grid_printout.h"
 #include "platform/ui/menu.h"
 #include "platform/ui/resources.h"
 
@@ -471,7 +473,8 @@ void CLayersTable::OnCommand(int id, ui::Notify code) {
             ShowAllLayers(-1);
             break;
         case kPrintButton:
-            engine::ShowMessage(true, "Printing the Layers Table is not available yet");
+            // The grid as a table, titled, with the job's title under it.
+            ui::PrintGrid(grid, "Layers", gDocument != nullptr ? gDocument->GetTitle() : "", this);
             break;
         case kSelectAllButton:
             grid.SelectRows(0, -1, true);

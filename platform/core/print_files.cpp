@@ -16,8 +16,8 @@ namespace {
 
 constexpr Colour kPaper = 0xFFFFFF;
 // A face most desktops have, or the fixed-pitch face fontconfig puts for it.
-constexpr const char* kHeaderFace = "Courier New";
-constexpr double kHeaderPoints = 10.0;
+constexpr const char* kTextFace = "Courier New";
+constexpr double kTextPoints = 10.0;
 
 // A colour in cairo's 24-bit pixel layout (0x00RRGGBB in a native word).
 std::uint32_t CairoPixel(Colour c) {
@@ -28,14 +28,15 @@ Colour FromCairoPixel(std::uint32_t p) {
                       static_cast<std::uint8_t>(p));
 }
 
-void SelectHeaderFont(cairo_t* cr, double dpiY) {
-    cairo_select_font_face(cr, kHeaderFace, CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
-    cairo_set_font_size(cr, dpiY * kHeaderPoints / 72.0);
+void SelectTextFont(cairo_t* cr, double dpiY) {
+    cairo_select_font_face(cr, kTextFace, CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+    cairo_set_font_size(cr, dpiY * kTextPoints / 72.0);
 }
 
-// The header text drawn black at (x, y), its top there, with cairo.
-void ShowHeader(cairo_t* cr, double dpiY, std::int32_t x, std::int32_t y, const std::string& text) {
-    SelectHeaderFont(cr, dpiY);
+// A line of text drawn black at (x, y), its top there, with cairo.
+void ShowTextLine(cairo_t* cr, double dpiY, std::int32_t x, std::int32_t y,
+                  const std::string& text) {
+    SelectTextFont(cr, dpiY);
     cairo_font_extents_t font;
     cairo_font_extents(cr, &font);
     cairo_set_source_rgb(cr, 0, 0, 0);
@@ -82,10 +83,11 @@ struct PageFiles::State : PrintPage {
     int number = 0;
     bool open = false;
 
-    // PNG pages: the file, the next row to write, and the header strip.
+    // PNG pages: the file, the next row to write, and the text lines not
+    // written yet (rows nextRow and on).
     PngRowWriter png;
     std::int32_t nextRow = 0;
-    Surface header;
+    Surface lines;
 
     // The PDF document.
     ReplaceFile file;
@@ -99,10 +101,10 @@ struct PageFiles::State : PrintPage {
 
     const PrinterFacts& Facts() const override { return facts; }
 
-    std::int32_t HeaderLineHeight() override {
+    std::int32_t TextLineHeight() override {
         cairo_surface_t* scratch = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 1, 1);
         cairo_t* c = cairo_create(scratch);
-        SelectHeaderFont(c, facts.dpiY);
+        SelectTextFont(c, facts.dpiY);
         cairo_font_extents_t font;
         cairo_font_extents(c, &font);
         cairo_destroy(c);
@@ -110,41 +112,49 @@ struct PageFiles::State : PrintPage {
         return static_cast<std::int32_t>(std::ceil(font.height)) + 2;
     }
 
-    void DrawHeaderText(std::int32_t x, std::int32_t y, const std::string& text) override {
+    void DrawTextLine(std::int32_t x, std::int32_t y, const std::string& text) override {
         if (!open) return;
         if (pdf) {
-            ShowHeader(cr, facts.dpiY, x, y, text);
+            ShowTextLine(cr, facts.dpiY, x, y, text);
             return;
         }
-        // Drawn into a white strip of the line's height, written before the bands.
-        const std::int32_t rows = std::min(HeaderLineHeight() + y, facts.height - nextRow);
-        if (rows <= 0) return;
-        cairo_surface_t* strip = cairo_image_surface_create(CAIRO_FORMAT_RGB24, facts.width, rows);
+        // Lines go into a white strip from the next row to be written down to
+        // the lowest line, written before the next band (or at the page's end).
+        const std::int32_t line = TextLineHeight();
+        const std::int32_t top = std::max(y, nextRow);
+        const std::int32_t bottom = std::min(y + line, facts.height);
+        if (top >= bottom) return;
+        if (bottom - nextRow > lines.Height()) {
+            Surface taller(facts.width, bottom - nextRow, kPaper);
+            for (std::int32_t r = 0; r < lines.Height(); ++r)
+                std::copy(lines.Row(r), lines.Row(r) + facts.width, taller.Row(r));
+            lines = std::move(taller);
+        }
+        cairo_surface_t* strip = cairo_image_surface_create(CAIRO_FORMAT_RGB24, facts.width, line);
         cairo_t* c = cairo_create(strip);
         cairo_set_source_rgb(c, 1, 1, 1);
         cairo_paint(c);
-        ShowHeader(c, facts.dpiY, x, y, text);
+        ShowTextLine(c, facts.dpiY, x, 0, text);
         cairo_destroy(c);
         cairo_surface_flush(strip);
-        header.Resize(facts.width, rows, kPaper);
         const unsigned char* data = cairo_image_surface_get_data(strip);
         const int stride = cairo_image_surface_get_stride(strip);
-        for (std::int32_t r = 0; r < rows; ++r) {
-            const auto* from = reinterpret_cast<const std::uint32_t*>(data + r * stride);
-            for (std::int32_t i = 0; i < facts.width; ++i)
-                header.Row(r)[i] = FromCairoPixel(from[i]);
+        for (std::int32_t r = top; r < bottom; ++r) {
+            const auto* from = reinterpret_cast<const std::uint32_t*>(data + (r - y) * stride);
+            Colour* to = lines.Row(r - nextRow);
+            for (std::int32_t i = 0; i < facts.width; ++i) to[i] = FromCairoPixel(from[i]);
         }
         cairo_surface_destroy(strip);
     }
 
-    // Writes the header strip (once) and white rows until row y.
+    // Writes the text strip and then white rows until row y.
     bool WriteUpTo(std::int32_t y) {
         y = std::min(y, facts.height);
-        if (header.Height() > 0 && nextRow == 0) {
-            const std::int32_t rows = std::min(header.Height(), facts.height);
-            if (!png.WriteRows(header, rows)) return false;
-            nextRow = rows;
-            header = Surface();
+        if (lines.Height() > 0) {
+            const std::int32_t rows = std::min(lines.Height(), facts.height - nextRow);
+            if (rows > 0 && !png.WriteRows(lines, rows)) return false;
+            nextRow += std::max(rows, 0);
+            lines = Surface();
         }
         if (nextRow >= y) return true;
         Surface white(facts.width, std::min<std::int32_t>(y - nextRow, 256), kPaper);
@@ -214,7 +224,7 @@ bool PageFiles::StartPage(int number) {
     if (s.failed) return false;
     s.number = number;
     s.nextRow = 0;
-    s.header = Surface();
+    s.lines = Surface();
     if (!s.pdf) {
         s.open = s.png.Open(PagePath(number), s.facts.width, s.facts.height);
         return s.open || s.Fail();

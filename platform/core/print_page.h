@@ -1,6 +1,6 @@
 // A printed page as the program draws on it: what the device reports of
-// itself, and the two things drawn on a page, one line of header text and
-// bands of the picture. A print backend (the toolkit's printer or preview,
+// itself, and the two things drawn on a page: lines of text (the header)
+// and bands of the picture. A print backend (the toolkit's printer or preview,
 // the PNG and PDF page files) implements it for every page in turn.
 #pragma once
 
@@ -27,14 +27,17 @@ class PrintPage {
     virtual ~PrintPage() = default;
 
     virtual const PrinterFacts& Facts() const = 0;
-    // The height in pixels of a line of the header font (a bold fixed-pitch
-    // face of 10 points at the page's density), its leading included.
-    virtual std::int32_t HeaderLineHeight() = 0;
-    // One line of header text, black on white, its top-left corner at (x, y).
-    virtual void DrawHeaderText(std::int32_t x, std::int32_t y, const std::string& text) = 0;
+    // The height in pixels of a line of the page's text face (a bold
+    // fixed-pitch face of 10 points at the page's density), its leading
+    // included.
+    virtual std::int32_t TextLineHeight() = 0;
+    // One line of text in that face, black on white, its top-left corner at
+    // (x, y): the page header, or the lines of a printed table.
+    virtual void DrawTextLine(std::int32_t x, std::int32_t y, const std::string& text) = 0;
     // Rows 0..rows - 1 of band onto the page with their top-left corner at
-    // (x, y). A page takes the header first and then the bands from the top
-    // down. False when the page could not take them (the job then stops).
+    // (x, y). A page takes its text lines and bands from the top down (the
+    // page files write it as it comes). False when the page could not take
+    // them (the job then stops).
     virtual bool DrawBand(std::int32_t x, std::int32_t y, const Surface& band,
                           std::int32_t rows) = 0;
 };

@@ -8,22 +8,24 @@ namespace headless {
 
 namespace {
 
-// The page a job draws on, with the header text kept for the record.
+// The page a job draws on, with its text lines kept for the record.
 class RecordedPage : public platform::PrintPage {
   public:
     explicit RecordedPage(platform::PrintPage& page) : page_(page) {}
     const platform::PrinterFacts& Facts() const override { return page_.Facts(); }
-    std::int32_t HeaderLineHeight() override { return page_.HeaderLineHeight(); }
-    void DrawHeaderText(std::int32_t x, std::int32_t y, const std::string& text) override {
-        header = text;
-        page_.DrawHeaderText(x, y, text);
+    std::int32_t TextLineHeight() override { return page_.TextLineHeight(); }
+    void DrawTextLine(std::int32_t x, std::int32_t y, const std::string& text) override {
+        if (!lines.empty()) lines += '\n';
+        lines += text;
+        page_.DrawTextLine(x, y, text);
     }
     bool DrawBand(std::int32_t x, std::int32_t y, const platform::Surface& band,
                   std::int32_t rows) override {
         return page_.DrawBand(x, y, band, rows);
     }
 
-    std::string header;
+    // The page's text lines, one a line.
+    std::string lines;
 
   private:
     platform::PrintPage& page_;
@@ -63,10 +65,13 @@ bool HeadlessBackend::RunPrintJob(ui::Printout& printout, bool preview, ui::Wind
     record_.Replace(at, entry);
     const std::string& path = answer->paths.front();
 
+    platform::PageFiles files(path, printer_.pdf || EndsWithPdf(path), printer_.facts);
     ui::PrintInfo info;
     info.preview = preview;
-    if (!printout.OnPreparePrinting(info)) return false;
-    platform::PageFiles files(path, printer_.pdf || EndsWithPdf(path), printer_.facts);
+    info.device = &files.Page();
+    const bool prepared = printout.OnPreparePrinting(info);
+    info.device = nullptr;
+    if (!prepared) return false;
     // The job ends as it began, whatever stops it.
     struct EndJob {
         ui::Printout& printout;
@@ -88,7 +93,7 @@ bool HeadlessBackend::RunPrintJob(ui::Printout& printout, bool preview, ui::Wind
             printed.kind = Shown::Printed;
             printed.id = page;
             printed.caption = files.PagePath(page);
-            printed.text = recorded.header;
+            printed.text = recorded.lines;
             printed.answer = ok ? 1 : 0;
             record_.Add(printed);
         }

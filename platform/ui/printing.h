@@ -20,6 +20,10 @@ struct PrintInfo {
     int maxPage = 1;
     int currentPage = 1;
     bool preview = false;
+    // While OnPreparePrinting runs: the device the pages will go to, so that
+    // a printout can count its pages by the device's size (null when the
+    // backend does not know it yet).
+    platform::PrintPage* device = nullptr;
 };
 
 class Printout {

@@ -58,7 +58,7 @@ class WxPrintPage : public platform::PrintPage {
 
     const platform::PrinterFacts& Facts() const override { return facts_; }
 
-    std::int32_t HeaderLineHeight() override {
+    std::int32_t TextLineHeight() override {
         if (dc_ == nullptr) return 0;
         SelectHeaderFont();
         wxCoord w = 0;
@@ -69,7 +69,7 @@ class WxPrintPage : public platform::PrintPage {
         return static_cast<std::int32_t>(h + leading + 2);
     }
 
-    void DrawHeaderText(std::int32_t x, std::int32_t y, const std::string& text) override {
+    void DrawTextLine(std::int32_t x, std::int32_t y, const std::string& text) override {
         if (dc_ == nullptr) return;
         SelectHeaderFont();
         dc_->SetBackgroundMode(wxBRUSHSTYLE_SOLID);
@@ -159,8 +159,13 @@ class PrintoutAdapter : public wxPrintout {
         if (!prepared_) {
             prepared_ = true;
             try {
+                std::unique_ptr<WxPrintPage> device;
+                if (GetDC() != nullptr) device = std::make_unique<WxPrintPage>(*this);
+                info_.device = device.get();
                 ok_ = printout_.OnPreparePrinting(info_);
+                info_.device = nullptr;
             } catch (const std::exception&) {
+                info_.device = nullptr;
                 ok_ = false;
             }
         }

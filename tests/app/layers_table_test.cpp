@@ -12,6 +12,7 @@
 #include "app/commands/name_layers_from_list.h"
 #include "app/dialogs/file_name_list.h"
 #include "app/dialogs/layer_range_dialog.h"
+#include "app/document.h"
 #include "display/layer_painter.h"
 #include "engine/core/view_state.h"
 #include "engine/job/element_database.h"
@@ -19,6 +20,8 @@
 #include "engine/job/layer_table.h"
 #include "engine/job/undo.h"
 #include "platform/core/paths.h"
+#include "platform/core/surface.h"
+#include "platform/core/text_scanner.h"
 #include "tests/app/program_fixture.h"
 #include "tests/support/job_builder.h"
 
@@ -456,6 +459,45 @@ TEST_F(LayersTableTest, RowRefreshesReachTheOpenTableOnly) {
     table.Grid().SelectRows(3, 2, true);
     EXPECT_EQ(LayersTableSelectionCount(), 2);
     table.Destroy();
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<std::string> TextLines(const std::string& text) {
+    std::vector<std::string> lines;
+    for (std::string_view line : platform::SplitAt(text, '\n')) lines.emplace_back(line);
+    return lines;
+}
+
+TEST_F(LayersTableTest, PrintPrintsTheGridTitledLayersUnderTheJobsTitle) {
+    ASSERT_TRUE(Start());
+    Fill(2, {1, 2, 3});
+    engine::SetLayerName(engine::LayerRecordOf(2), "/jobs/board/top.gbr");
+    const std::string out = folder / "layers";
+    Script().AnswerFiles({out});
+    RunTable(Table({}, {1345}));
+    const std::vector<headless::Entry> pages = Record().Of(headless::Shown::Printed);
+    // 99 rows do not fit one page of 10-point lines.
+    ASSERT_EQ(pages.size(), 2u) << Record().Transcript();
+    const std::vector<std::string> first = TextLines(pages[0].text);
+    ASSERT_GT(first.size(), 5u);
+    EXPECT_EQ(first[0], "Layers");
+    EXPECT_EQ(first[1], gDocument->GetTitle());
+    // The headings, then a line a layer from layer 1, layer 2 with its name.
+    EXPECT_NE(first[2].find("Name"), std::string::npos) << first[2];
+    EXPECT_EQ(first[3].rfind("1   ", 0), 0u) << first[3];
+    EXPECT_NE(first[4].find("top.gbr"), std::string::npos) << first[4];
+    // The next page starts with the headings again and ends with layer 99.
+    const std::vector<std::string> second = TextLines(pages[1].text);
+    ASSERT_FALSE(second.empty());
+    EXPECT_EQ(second[0], first[2]);
+    EXPECT_EQ(second.back().rfind("99  ", 0), 0u) << second.back();
+    EXPECT_EQ(first.size() - 3 + second.size() - 1, 99u);
+    platform::Surface page;
+    EXPECT_TRUE(platform::ReadPng(out + "-1.png", page));
+    EXPECT_TRUE(platform::ReadPng(out + "-2.png", page));
 }
 
 }  // namespace

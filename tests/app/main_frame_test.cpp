@@ -100,8 +100,11 @@ TEST_F(MainFrameTest, MenuHoldsEveryCommandOfTheTablesAndLeavesOutTheNetlistOnes
                 // Alt+F7 has no item; the frame's keys reach it. The recent
                 // files take as many items as there are files (none yet). The
                 // Gerber Options sheet (33022) is asked for by the Layers
-                // Table's button and the Gerber import's Options button.
+                // Table's button and the Gerber import's Options button. The
+                // print job, its preview and Print Setup (57607, 57609, 57606)
+                // are sent by the print options dialog.
                 if (id == 33139 || id == 33022 || (id > 57616 && id <= 57620)) continue;
+                if (id == 57606 || id == 57607 || id == 57609) continue;
                 EXPECT_TRUE(reachable.count(id) != 0) << target->name << " command " << id;
             }
         }

@@ -38,8 +38,8 @@ class CapturePage : public platform::PrintPage {
     }
 
     const platform::PrinterFacts& Facts() const override { return facts; }
-    std::int32_t HeaderLineHeight() override { return kHeaderHeight; }
-    void DrawHeaderText(std::int32_t, std::int32_t, const std::string& text) override {
+    std::int32_t TextLineHeight() override { return kHeaderHeight; }
+    void DrawTextLine(std::int32_t, std::int32_t, const std::string& text) override {
         headers.push_back(text);
     }
     bool DrawBand(std::int32_t x, std::int32_t y, const platform::Surface& band,
