@@ -99,14 +99,15 @@ std::uint64_t PaintViewPicture(platform::DrawingContext& dc,
     const bool threaded = gPaintBand.rows == 0 && PaintsOnThreads(dc.Width(), dc.Height());
     BeginViewPaint(&dc, !threaded);
     engine::gRedrawPending = 0;
-    // Built here, before any band starts, and only read by the bands.
-    engine::RefreshBlockIndexes();
+    // Built here, before any band starts, and only read by the bands; a
+    // picture painted in bands refreshes them once for all its bands.
+    if (gPaintBand.rows == 0) engine::RefreshBlockIndexes();
     UseLayerMaskSpans();
     std::uint64_t used = 0;
     if (!threaded) {
         used = PaintAllLayers();
     } else {
-        // One band per thread: every band walks the blocks of the whole job, so
+        // One band per thread: every band looks at every block of the job, so
         // more bands would cost more than the balance they bring.
         const std::int32_t threads = PaintThreadCount();
         const std::int32_t rows =
@@ -145,8 +146,9 @@ bool PaintAreaInBands(std::int32_t bandRows,
             engine::gVisibleWindow = visible;
         }
     } restore{size, visible};
-    // On one thread: cut into pieces for threads, every piece would walk the
-    // blocks of the whole job again, more work than bands this small save.
+    // On one thread: each band's own surface and mask on every thread would
+    // add to the memory that painting in bands keeps small.
+    engine::RefreshBlockIndexes();
     platform::Surface band(size.x, bandRows);
     bool completed = true;
     for (std::int32_t top = 0; top < size.y && completed; top += bandRows) {

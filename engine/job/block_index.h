@@ -5,7 +5,8 @@
 // The grids are built on the painting thread before a picture is painted
 // (RefreshBlockIndexes) and only read while it is painted, by every band.
 // Any change to the elements (element_edits.h) makes them stale: they are
-// then not used until the next refresh builds them again.
+// then not used until a refresh builds them again, which happens at the
+// second picture of the same elements.
 #pragma once
 
 #include <cstdint>
@@ -20,8 +21,9 @@ struct ElementBlock;
 // Blocks with fewer nodes are walked node by node.
 inline constexpr uint32_t kMinIndexedNodes = 256;
 
-// Builds the grids of every large block of every bank (nested repeat lists
-// included) unless they are current.
+// Called once per picture before it is painted. Builds the grids of every
+// large block of every bank (nested repeat lists included) unless they are
+// current or the elements changed since the last call (or it is the first).
 void RefreshBlockIndexes();
 // The nodes of the block that may meet the window (in stored coordinates),
 // in list order, into out; false (out untouched) when the block has no

@@ -1,7 +1,7 @@
 // A layer large enough for the block grids, painted zoomed in: after each kind
 // of change to its elements (and after undoing one) the next paint gives the
-// picture a paint with freshly built grids gives, and the change shows; and
-// the grids give the picture a walk that tests every node gives.
+// picture a walk that tests every node gives, and the change shows; and so
+// does the paint after it, which builds the grids again.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -63,10 +63,12 @@ class BlockIndexPaintTest : public PaintTest {
         return *surface;
     }
 
-    // The same after the grids are dropped, so that the paint builds them anew.
-    platform::Surface PaintWithFreshGrids() {
-        ResetBlockIndexState();
-        return PaintZoomed();
+    // The picture painted twice, so that the second paint has the grids.
+    platform::Surface PaintWithGrids() {
+        PaintZoomed();
+        const platform::Surface picture = PaintZoomed();
+        EXPECT_GT(CurrentBlockIndexCount(), 0u);
+        return picture;
     }
 
     // The picture painted on this thread with the grids stale, so that every
@@ -109,7 +111,7 @@ class BlockIndexPaintTest : public PaintTest {
     }
 };
 
-TEST_F(BlockIndexPaintTest, AfterEveryChangeThePictureIsTheOneFreshGridsGive) {
+TEST_F(BlockIndexPaintTest, AfterEveryChangeThePictureIsTheOneOfAWalkOfEveryNode) {
     const std::vector<std::pair<std::string, std::function<void()>>> edits = {
         {"move every element",
          [] {
@@ -156,22 +158,25 @@ TEST_F(BlockIndexPaintTest, AfterEveryChangeThePictureIsTheOneFreshGridsGive) {
         SetUpPicture(500, 400, 100.0);
         ZoomToShowAll();
         SetZoomAndCentre(gZoom * 6.0, gViewCentre.x, gViewCentre.y);
-        const platform::Surface before = PaintZoomed();
-        ASSERT_GT(CurrentBlockIndexCount(), 0u) << name;
+        const platform::Surface before = PaintWithGrids();
         ASSERT_GT(InkCount(), 1000) << name;
         edit();
+        // The paint right after the change, then one with grids built anew.
         const platform::Surface after = PaintZoomed();
+        const platform::Surface again = PaintWithGrids();
+        const platform::Surface plain = PaintWalkingEveryNode();
         EXPECT_FALSE(after.Pixels() == before.Pixels()) << name;
-        EXPECT_TRUE(after.Pixels() == PaintWithFreshGrids().Pixels()) << name;
+        EXPECT_TRUE(after.Pixels() == plain.Pixels()) << name;
+        EXPECT_TRUE(again.Pixels() == plain.Pixels()) << name;
     }
 }
 
-TEST_F(BlockIndexPaintTest, UndoingADeletionGivesThePictureFreshGridsGive) {
+TEST_F(BlockIndexPaintTest, UndoingADeletionGivesThePictureOfAWalkOfEveryNode) {
     ASSERT_TRUE(Load(LargeBoard()));
     SetUpPicture(500, 400, 100.0);
     ZoomToShowAll();
     SetZoomAndCentre(gZoom * 6.0, gViewCentre.x, gViewCentre.y);
-    const platform::Surface before = PaintZoomed();
+    const platform::Surface before = PaintWithGrids();
     const std::vector<PadNode*> pads = VisiblePads();
     ASSERT_GT(pads.size(), 5u);
     BracketUndoStep(true);
@@ -179,11 +184,14 @@ TEST_F(BlockIndexPaintTest, UndoingADeletionGivesThePictureFreshGridsGive) {
     BracketUndoStep(false);
     const platform::Surface deleted = PaintZoomed();
     EXPECT_FALSE(deleted.Pixels() == before.Pixels());
-    EXPECT_TRUE(deleted.Pixels() == PaintWithFreshGrids().Pixels());
+    EXPECT_TRUE(PaintWithGrids().Pixels() == deleted.Pixels());
     UndoLastStep();
     const platform::Surface undone = PaintZoomed();
+    const platform::Surface undoneWithGrids = PaintWithGrids();
+    const platform::Surface plain = PaintWalkingEveryNode();
     EXPECT_FALSE(undone.Pixels() == deleted.Pixels());
-    EXPECT_TRUE(undone.Pixels() == PaintWithFreshGrids().Pixels());
+    EXPECT_TRUE(undone.Pixels() == plain.Pixels());
+    EXPECT_TRUE(undoneWithGrids.Pixels() == plain.Pixels());
 }
 
 TEST_F(BlockIndexPaintTest, GridsGiveThePictureOfAWalkOfEveryNode) {
@@ -194,11 +202,11 @@ TEST_F(BlockIndexPaintTest, GridsGiveThePictureOfAWalkOfEveryNode) {
         if (zoom != 1.0) SetZoomAndCentre(gZoom * zoom, gViewCentre.x + 3000, gViewCentre.y - 2000);
         const platform::Surface plain = PaintWalkingEveryNode();
         ASSERT_GT(InkCount(), 1000) << zoom;
-        EXPECT_TRUE(PaintZoomed().Pixels() == plain.Pixels()) << zoom;
-        ASSERT_GT(CurrentBlockIndexCount(), 0u);
+        EXPECT_TRUE(PaintWithGrids().Pixels() == plain.Pixels()) << zoom;
         SetPaintThreadCount(1);
         for (const std::int32_t rows : {1, 37, 600}) {
             EXPECT_TRUE(PaintInBands(rows).Pixels() == plain.Pixels()) << zoom << ", " << rows;
+            EXPECT_GT(CurrentBlockIndexCount(), 0u);
         }
     }
 }

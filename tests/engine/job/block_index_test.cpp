@@ -1,7 +1,8 @@
 // The grids over large blocks: a walk that uses them visits exactly the
 // elements, in exactly the order, of a walk that tests every node; they offer
-// a small window far fewer nodes than the block holds; and every change to
-// the nodes leaves them unused until they are built again.
+// a small window far fewer nodes than the block holds; every change to the
+// nodes leaves them unused until they are built again, at the second refresh
+// of the same elements.
 #include "engine/job/block_index.h"
 
 #include <gtest/gtest.h>
@@ -78,6 +79,12 @@ class BlockIndexTest : public DatabaseTest {
         ClearStepRepeatStack();
     }
 
+    // A refresh notes the elements, the next one builds their grids.
+    static void BuildGrids() {
+        RefreshBlockIndexes();
+        RefreshBlockIndexes();
+    }
+
     static std::vector<Visit> Walk(int layer, uint8_t kind) {
         gVisits.clear();
         EnumerateElements(kUnselectedBank, layer, kind, StartBlock);
@@ -102,7 +109,7 @@ TEST_F(BlockIndexTest, AWalkWithGridsVisitsWhatAWalkOfEveryNodeVisits) {
                                           std::pair{1, kArcKind}, std::pair{2, kPadKind}}) {
             ResetBlockIndexState();
             const std::vector<Visit> plain = Walk(layer, kind);
-            RefreshBlockIndexes();
+            BuildGrids();
             ASSERT_EQ(CurrentBlockIndexCount(), 4u);
             const std::vector<Visit> gridded = Walk(layer, kind);
             EXPECT_EQ(gridded, plain) << "layer " << layer << " kind " << int{kind} << " window "
@@ -113,7 +120,7 @@ TEST_F(BlockIndexTest, AWalkWithGridsVisitsWhatAWalkOfEveryNodeVisits) {
 
 TEST_F(BlockIndexTest, ASmallWindowIsOfferedFewNodes) {
     AddBoard();
-    RefreshBlockIndexes();
+    BuildGrids();
     std::vector<void*> offered;
     for (ElementBlock* block = gBanks[kUnselectedBank][1]; block; block = block->next) {
         const uint32_t count = CountBlockElements(block);
@@ -168,11 +175,26 @@ TEST_F(BlockIndexTest, EveryChangeToTheNodesLeavesTheGridsUnused) {
     };
     AddBoard();
     for (const auto& [name, edit] : edits) {
-        RefreshBlockIndexes();
+        BuildGrids();
         ASSERT_GT(CurrentBlockIndexCount(), 0u) << name;
         edit();
         EXPECT_EQ(CurrentBlockIndexCount(), 0u) << name;
     }
+}
+
+TEST_F(BlockIndexTest, GridsAreBuiltAtTheSecondRefreshOfTheSameElements) {
+    AddBoard();
+    RefreshBlockIndexes();
+    EXPECT_EQ(CurrentBlockIndexCount(), 0u);
+    RefreshBlockIndexes();
+    EXPECT_EQ(CurrentBlockIndexCount(), 4u);
+    AddPad(kUnselectedBank, 1, slot10, 5, 5);
+    RefreshBlockIndexes();
+    EXPECT_EQ(CurrentBlockIndexCount(), 0u);
+    RefreshBlockIndexes();
+    EXPECT_EQ(CurrentBlockIndexCount(), 4u);
+    RefreshBlockIndexes();
+    EXPECT_EQ(CurrentBlockIndexCount(), 4u);
 }
 
 }  // namespace
