@@ -34,6 +34,20 @@ Segment TracePixels() {
     return p;
 }
 
+// The centres of the whole pen ellipses the block's last round-pen trace
+// drew. A trace of a path starts where the one before it in the list ended;
+// the same ellipse there would set the same pixels of the mask again.
+constinit thread_local Point gLastCaps[2];
+constinit thread_local std::uint8_t gLastCapCount = 0;
+
+// The whole pen ellipse at p, unless the last trace drew it there.
+void WholeCapAt(const Point& p) {
+    for (std::uint8_t i = 0; i < gLastCapCount; ++i) {
+        if (gLastCaps[i] == p) return;
+    }
+    RasteriseEllipse(p.x, p.y, kWholeEllipse);
+}
+
 // The pen rectangle w x h with its corner at (x - hw, y - hh).
 void PenRectangleAt(const Point& p) {
     const Point& hw = gPenHalfPixels;
@@ -56,6 +70,7 @@ engine::ElementHandler BeginTraceBlock() {
     }
     if (type == engine::kSquareShape || type == engine::kRectangleShape) return PaintTraceRectPen;
     SetEllipse(gPenHalfPixels.x, gPenHalfPixels.y);
+    gLastCapCount = 0;
     return PaintTraceRoundPen;
 }
 
@@ -104,9 +119,12 @@ void PaintTraceRoundPen() {
         } else {
             FillTraceBody(p, offX, offY);
         }
-        RasteriseEllipse(p.x2, p.y2, kWholeEllipse);
+        WholeCapAt(p.End());
     }
-    RasteriseEllipse(p.x1, p.y1, kWholeEllipse);
+    WholeCapAt(p.Start());
+    gLastCaps[0] = p.Start();
+    gLastCaps[1] = p.End();
+    gLastCapCount = 2;
 }
 
 void PaintTraceRectPen() {
