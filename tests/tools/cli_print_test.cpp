@@ -137,3 +137,28 @@ TEST_F(CliPrintTest, APublicBoardPrintedToPdfReadsBackWithPdftoppm) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CliPrintTest, PrintPreviewFromTheMenuWritesThePagesAsPrintDoes) {
+    folder.Write("a.gbr", kPadLayer);
+    const RunResult r = RunShell({"load", "a.gbr", "dialog", "1545=1", "--press", "ok", "file",
+                                  "preview", "command", "33089", "dump"});
+    ASSERT_EQ(r.exitCode, 0) << r.err << r.out;
+    EXPECT_EQ(LinesStarting(r, "dialog 396 "),
+              (std::vector<std::string>{"dialog 396 \"Print Preview\""}));
+    EXPECT_EQ(LinesStarting(r, "message print \"Print Preview\" -> "),
+              (std::vector<std::string>{"message print \"Print Preview\" -> chosen"}));
+    const platform::Surface page = Page("preview-1.png");
+    // Screen colours: the pad in its layer's colour on the black printing background.
+    long black = 0;
+    long coloured = 0;
+    for (const platform::Colour c : page.Pixels()) {
+        black += c == 0 ? 1 : 0;
+        coloured += c != 0 && c != 0xFFFFFF ? 1 : 0;
+    }
+    EXPECT_GT(black, 10000);
+    EXPECT_GT(coloured, 1000);
+}
+
+}  // namespace

@@ -138,3 +138,50 @@ TEST_F(PrintWindowTest, ThePrinterDialogIsTheToolkitsAndEscapeCancelsTheJob) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PrintWindowTest, PrintSetupIsTheToolkitsPageSetupAndEscapeClosesIt) {
+    wxtest::XDriver driver(
+        {"sleep:2", "screen:" + wxtest::ScreenshotPath("print_setup"), "key:Escape"});
+    ASSERT_TRUE(driver.Started());
+    ui::GetBackend().RunPrintSetup(nullptr);
+    EXPECT_EQ(driver.Wait(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The toolkit's own printer "Print to File" writes the pages as a PDF
+// document named output.pdf in the current folder, which the test makes a
+// folder of its own while the dialog runs.
+TEST_F(PrintWindowTest, PrintingToTheToolkitsFilePrinterWritesAPdf) {
+    const fs::path folder = fs::temp_directory_path() / "orbisect-print-to-file";
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    const fs::path output = folder / "output.pdf";
+    struct CurrentFolder {
+        fs::path before = fs::current_path();
+        explicit CurrentFolder(const fs::path& to) { fs::current_path(to); }
+        ~CurrentFolder() { fs::current_path(before); }
+    } inFolder(folder);
+    LoadBoard();
+    engine::gOptions.gPrintOptions() = display::kColoursOnWhite | display::kPrintFitToPage;
+    engine::gOptions.gPrintRange() = display::kPrintCurrentScreen;
+    JobPrintout printout;
+    // The printer's row chosen, then Return presses Print; a last Escape
+    // closes the dialog should it still be open.
+    wxtest::XDriver driver({"wait:Print", "click:82,105", "sleep:1",
+                            "shot:" + wxtest::ScreenshotPath("print_dialog_file"), "key:Return",
+                            "sleep:3", "key:Escape"});
+    ASSERT_TRUE(driver.Started());
+    const bool printed = ui::GetBackend().RunPrintJob(printout, false, nullptr);
+    EXPECT_EQ(driver.Wait(), 0);
+    EXPECT_TRUE(printed);
+    EXPECT_EQ(printout.printed, 1);
+    EXPECT_EQ(printout.ended, printout.prepared);
+    EXPECT_TRUE(fs::exists(output)) << output;
+}
+
+}  // namespace
