@@ -34,7 +34,8 @@ constexpr double kHeaderPoints = 10.0;
 // unit is one printer pixel, also when a preview draws it smaller.
 class WxPrintPage : public platform::PrintPage {
   public:
-    explicit WxPrintPage(wxPrintout& printout) : dc_(printout.GetDC()) {
+    // data: the printer chosen for the job, as the print dialog left it.
+    WxPrintPage(wxPrintout& printout, const wxPrintData& data) : dc_(printout.GetDC()) {
         int w = 0;
         int h = 0;
         printout.GetPageSizePixels(&w, &h);
@@ -45,10 +46,10 @@ class WxPrintPage : public platform::PrintPage {
         facts_.height = h;
         facts_.dpiX = dpiX > 0 ? dpiX : 72;
         facts_.dpiY = dpiY > 0 ? dpiY : 72;
-        const wxString printer = SharedPrintData().GetPrinterName();
+        const wxString printer = data.GetPrinterName();
         facts_.deviceName = printer.empty() ? std::string("default printer") : FromWx(printer);
         facts_.driverName = printout.IsPreview() ? "wxWidgets preview" : "wxWidgets printing";
-        facts_.colour = SharedPrintData().GetColour();
+        facts_.colour = data.GetColour();
         if (dc_ != nullptr && w > 0 && h > 0) {
             const wxSize size = dc_->GetSize();
             dc_->SetUserScale(static_cast<double>(size.x) / w, static_cast<double>(size.y) / h);
@@ -110,8 +111,9 @@ class WxPrintPage : public platform::PrintPage {
 // end is prepared first, and ended however the toolkit lets go of it.
 class PrintoutAdapter : public wxPrintout {
   public:
-    PrintoutAdapter(ui::Printout& printout, bool preview)
-        : wxPrintout("orbisect"), printout_(printout) {
+    // data: where the job's printer data is kept (the printer's or the preview's).
+    PrintoutAdapter(ui::Printout& printout, bool preview, wxPrintDialogData* data)
+        : wxPrintout("orbisect"), printout_(printout), data_(data) {
         info_.preview = preview;
     }
     ~PrintoutAdapter() override { End(); }
@@ -133,7 +135,7 @@ class PrintoutAdapter : public wxPrintout {
     void OnBeginPrinting() override {
         if (!Prepare()) return;
         try {
-            WxPrintPage device(*this);
+            WxPrintPage device(*this, Data());
             printout_.OnBeginPrinting(device, info_);
             begun_ = true;
         } catch (const std::exception&) {
@@ -145,7 +147,7 @@ class PrintoutAdapter : public wxPrintout {
         if (!begun_) return false;
         info_.currentPage = page;
         try {
-            WxPrintPage device(*this);
+            WxPrintPage device(*this, Data());
             return printout_.OnPrint(device, info_);
         } catch (const std::exception&) {
             return false;
@@ -160,7 +162,7 @@ class PrintoutAdapter : public wxPrintout {
             prepared_ = true;
             try {
                 std::unique_ptr<WxPrintPage> device;
-                if (GetDC() != nullptr) device = std::make_unique<WxPrintPage>(*this);
+                if (GetDC() != nullptr) device = std::make_unique<WxPrintPage>(*this, Data());
                 info_.device = device.get();
                 ok_ = printout_.OnPreparePrinting(info_);
                 info_.device = nullptr;
@@ -184,7 +186,12 @@ class PrintoutAdapter : public wxPrintout {
         ok_ = false;
     }
 
+    const wxPrintData& Data() const {
+        return data_ != nullptr ? data_->GetPrintData() : SharedPrintData();
+    }
+
     ui::Printout& printout_;
+    wxPrintDialogData* data_;
     ui::PrintInfo info_;
     bool prepared_ = false;
     bool ok_ = false;
@@ -198,13 +205,15 @@ bool WxBackend::RunPrintJob(ui::Printout& printout, bool preview, ui::Window* ow
     wxPrintDialogData dialogData(SharedPrintData());
     if (!preview) {
         wxPrinter printer(&dialogData);
-        PrintoutAdapter adapter(printout, false);
+        PrintoutAdapter adapter(printout, false, &printer.GetPrintDialogData());
         const bool ok = printer.Print(parent, &adapter, true);
         if (ok) SharedPrintData() = printer.GetPrintDialogData().GetPrintData();
         return ok;
     }
-    auto* pages = new wxPrintPreview(new PrintoutAdapter(printout, true),
-                                     new PrintoutAdapter(printout, false), &dialogData);
+    // The preview's own printer data is not known before it exists: the
+    // shared data stands for it.
+    auto* pages = new wxPrintPreview(new PrintoutAdapter(printout, true, nullptr),
+                                     new PrintoutAdapter(printout, false, nullptr), &dialogData);
     if (!pages->IsOk()) {
         delete pages;
         return false;

@@ -115,6 +115,7 @@ class PrintJobTest : public PaintTest {
             pages.push_back(page.picture);
         }
         origin = state->origin;
+        areaSize = gDrawingAreaSize;
         samplePixels.clear();
         for (const Point& w : samplePoints) samplePixels.push_back(origin + WorldToScreen(w));
         EndPrintJob(*state);
@@ -147,6 +148,7 @@ class PrintJobTest : public PaintTest {
     std::string capabilities;
     std::vector<platform::Surface> pages;
     Point origin;
+    Point areaSize;  // the page's picture in pixels
     // World points, and their page pixels while the job was set up.
     std::vector<Point> samplePoints;
     std::vector<Point> samplePixels;
@@ -282,6 +284,37 @@ TEST_F(PrintColourTest, EachColourModeGivesItsColours) {
         for (int i = 0; i < 16; ++i)
             EXPECT_EQ(gOptions.gColorPalette()[i], palette[static_cast<std::size_t>(i)]) << i;
     }
+}
+
+TEST_F(PrintColourTest, WhiteOnBlackIsTheInverseOfBlackOnWhite) {
+    LoadColourBoard();
+    SetPrintOptions(kPrintCurrentScreen, kBlackOnWhite, true, false);
+    ZoomToShowAll();
+    CapturePage black(850, 1100, 100);
+    PrintAll(black);
+    const Point blackOrigin = origin;
+    SetPrintOptions(kPrintCurrentScreen, kWhiteOnBlack, true, false);
+    CapturePage white(850, 1100, 100);
+    PrintAll(white);
+    ASSERT_EQ(origin, blackOrigin);
+    ASSERT_GT(areaSize.x, 100);
+    ASSERT_GT(areaSize.y, 100);
+    long inked = 0;
+    long differ = 0;
+    for (std::int32_t y = 0; y < black.picture.Height(); ++y) {
+        for (std::int32_t x = 0; x < black.picture.Width(); ++x) {
+            const bool inArea = x >= origin.x && x < origin.x + areaSize.x && y >= origin.y &&
+                                y < origin.y + areaSize.y;
+            const platform::Colour b = black.picture.Pixel(x, y);
+            const platform::Colour w = white.picture.Pixel(x, y);
+            inked += b == 0 ? 1 : 0;
+            // Outside the picture both pages are paper.
+            const platform::Colour expected = inArea ? (b ^ 0xFFFFFFu) : kWhite;
+            differ += (w != expected || (!inArea && b != kWhite)) ? 1 : 0;
+        }
+    }
+    EXPECT_GT(inked, 500);
+    EXPECT_EQ(differ, 0);
 }
 
 TEST_F(PrintColourTest, APageInBandsIsThePagePaintedWhole) {

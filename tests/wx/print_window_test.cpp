@@ -182,6 +182,11 @@ TEST_F(PrintWindowTest, PrintingToTheToolkitsFilePrinterWritesAPdf) {
     EXPECT_EQ(printout.printed, 1);
     EXPECT_EQ(printout.ended, printout.prepared);
     EXPECT_TRUE(fs::exists(output)) << output;
+    // What the toolkit told of its printer.
+    EXPECT_FALSE(printout.facts.deviceName.empty());
+    EXPECT_EQ(printout.facts.driverName, "wxWidgets printing");
+    EXPECT_GT(printout.facts.dpiY, 0);
+    EXPECT_GT(printout.facts.height, printout.facts.width);
 }
 
 }  // namespace
