@@ -261,4 +261,44 @@ TEST(ProgramWindow, TheViewShowsThePixelsOfTheBatchDriversRender) {
     if (!::testing::Test::HasFailure()) fs::remove_all(work);
 }
 
+// Ctrl+P on the program: its print options, then the toolkit's printer
+// dialog, whose "Print to File" writes output.pdf into the program's current
+// folder (a folder of the test's own); the view's job is on the page.
+TEST(ProgramWindow, CtrlPPrintsTheJobThroughTheOptionsAndTheToolkitsFilePrinter) {
+    const fs::path work =
+        fs::temp_directory_path() / ("orbisect-program-print-" + std::to_string(::getpid()));
+    fs::remove_all(work);
+    fs::create_directories(work);
+    const std::string job = std::string(ORBISECT_SOURCE_DIR) + "/samples/sample.bin";
+    {
+        const fs::path here = fs::current_path();
+        fs::current_path(work);
+        ProgramRun program({job}, work / "config");
+        fs::current_path(here);
+        ASSERT_TRUE(program.Started());
+        wxtest::XDriver driver({"wait:Orbisect", "sleep:1", "key:ctrl+p", "wait:Print",
+                                "shot:" + wxtest::ScreenshotPath("program_print_options"),
+                                "key:Return", "sleep:1.5", "wait:Print", "click:82,105", "sleep:1",
+                                "key:Return", "sleep:3", "key:alt+f", "sleep:0.5", "key:x"});
+        EXPECT_EQ(driver.Wait(), 0);
+        EXPECT_EQ(program.WaitForExit(20), 0);
+    }
+    const fs::path pdf = work / "output.pdf";
+    ASSERT_TRUE(fs::exists(pdf));
+    if (fs::exists("/usr/bin/pdftoppm")) {
+        const std::string command = "/usr/bin/pdftoppm -r 40 -f 1 -l 1 -png '" + pdf.string() +
+                                    "' '" + (work / "page").string() + "'";
+        ASSERT_EQ(std::system(command.c_str()), 0);
+        platform::Surface page(1, 1);
+        ASSERT_TRUE(platform::ReadPng((work / "page-1.png").string(), page));
+        fs::copy_file(work / "page-1.png", wxtest::ScreenshotPath("program_print_page"),
+                      fs::copy_options::overwrite_existing);
+        // The default options print black on white: some of the page is ink.
+        std::int64_t ink = 0;
+        for (const platform::Colour c : page.Pixels()) ink += c == 0 ? 1 : 0;
+        EXPECT_GT(ink, 100);
+    }
+    if (!::testing::Test::HasFailure()) fs::remove_all(work);
+}
+
 }  // namespace
