@@ -127,8 +127,8 @@ TEST_F(PrintWindowTest, ThePreviewShowsThePageAndEndsTheJobWhenClosed) {
 TEST_F(PrintWindowTest, ThePrinterDialogIsTheToolkitsAndEscapeCancelsTheJob) {
     LoadBoard();
     JobPrintout printout;
-    wxtest::XDriver driver(
-        {"sleep:2", "screen:" + wxtest::ScreenshotPath("print_dialog"), "key:Escape"});
+    wxtest::XDriver driver({"wait:Print", "sleep:1",
+                            "screen:" + wxtest::ScreenshotPath("print_dialog"), "key:Escape"});
     ASSERT_TRUE(driver.Started());
     EXPECT_FALSE(ui::GetBackend().RunPrintJob(printout, false, nullptr));
     EXPECT_EQ(driver.Wait(), 0);
@@ -142,8 +142,8 @@ TEST_F(PrintWindowTest, ThePrinterDialogIsTheToolkitsAndEscapeCancelsTheJob) {
 namespace {
 
 TEST_F(PrintWindowTest, PrintSetupIsTheToolkitsPageSetupAndEscapeClosesIt) {
-    wxtest::XDriver driver(
-        {"sleep:2", "screen:" + wxtest::ScreenshotPath("print_setup"), "key:Escape"});
+    wxtest::XDriver driver({"wait:Page Setup", "sleep:1",
+                            "screen:" + wxtest::ScreenshotPath("print_setup"), "key:Escape"});
     ASSERT_TRUE(driver.Started());
     ui::GetBackend().RunPrintSetup(nullptr);
     EXPECT_EQ(driver.Wait(), 0);
