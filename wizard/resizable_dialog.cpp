@@ -52,7 +52,9 @@ CResizableDialog::CResizableDialog(int templateId, ui::Window* parent)
 
 bool CResizableDialog::OnInitDialog() {
     const bool result = ui::Dialog::OnInitDialog();
-    lastRect_ = ui::Rect{0, 0, ClientWidth(), ClientHeight()};
+    // The client size the dialog is shown with (a backend's layout may
+    // differ from the template's).
+    lastRect_ = ui::Rect{0, 0, GetRect().width, GetRect().height};
     minWidth_ = lastRect_.width;
     minHeight_ = lastRect_.height;
     if (FindItem(kSizeGripId) == nullptr) {

@@ -119,6 +119,9 @@ void DialogPeer::BindEvents() {
         top_->Layout();
         NoteRects();
         WriteToModel([&] { dialog_.NoteUserSize(client.x, client.y); });
+        // The window's own handler would lay the controls out once more, over
+        // the places OnSize gave them.
+        if (content_ == top_) event.Skip(false);
     });
     BindEvent<wxShowEvent>(top_, wxEVT_SHOW, [this](wxShowEvent& event) {
         event.Skip();

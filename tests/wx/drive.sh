@@ -7,6 +7,8 @@
 #   shot:PATH     writes a PNG of the window waited for last (the whole display before any)
 #   screen:PATH   writes a PNG of the whole display (menus and lists that drop down are
 #                 windows of their own)
+#   size:W,H      moves the window waited for last to the screen's top-left corner (so that
+#                 it stays on the screen) and resizes it to W x H pixels
 #   sleep:SECS    waits
 # DRIVE_TRACE=1 shows each command. When a step fails, Escape is pressed a few times (so that the windows left
 # open end) and the status is 1.
@@ -58,6 +60,11 @@ for step in "$@"; do
     click)
       [ -n "$window" ] || fail "no window to click in"
       xdotool mousemove --window "$window" "${arg%%,*}" "${arg#*,}" click 1 || fail "could not click at $arg"
+      ;;
+    size)
+      [ -n "$window" ] || fail "no window to resize"
+      xdotool windowmove "$window" 0 0 && xdotool windowsize "$window" "${arg%%,*}" "${arg#*,}" ||
+        fail "could not resize to $arg"
       ;;
     screen)
       sleep 0.3

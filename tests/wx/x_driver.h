@@ -1,6 +1,6 @@
 // Playing a user's steps on the test display while the program runs its
 // windows: drive.sh (beside this file) is started in the background with the
-// steps, as "wait:TITLE", "type:TEXT", "key:KEYS", "shot:PATH", "sleep:SECS".
+// steps, as "wait:TITLE", "type:TEXT", "key:KEYS", "shot:PATH", "size:W,H", "sleep:SECS".
 #pragma once
 
 #include <sys/types.h>
