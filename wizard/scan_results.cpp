@@ -215,8 +215,7 @@ void CDlgScanResults::Refill() {
 }
 
 std::vector<int> CDlgScanResults::SelectedImportRows() const {
-    const int row = ListViewItem(1018).GetSelectedRow();
-    return row >= 0 ? std::vector<int>{row} : std::vector<int>{};
+    return ListViewItem(1018).GetSelectedRows();
 }
 
 void CDlgScanResults::EnableButtons() {
@@ -233,8 +232,8 @@ void CDlgScanResults::EnableButtons() {
         formatted = formatted || (IsDataFileKind(record.kind) && !record.noFormat);
     }
     ButtonItem(1234).Enable(formatted);
-    ButtonItem(1262).Enable(ListViewItem(1250).GetSelectedRow() >= 0);
-    ButtonItem(1235).Enable(ListViewItem(1249).GetSelectedRow() >= 0);
+    ButtonItem(1262).Enable(!ListViewItem(1250).GetSelectedRows().empty());
+    ButtonItem(1235).Enable(!ListViewItem(1249).GetSelectedRows().empty());
 }
 
 void CDlgScanResults::EditFormat() {
@@ -276,11 +275,9 @@ void CDlgScanResults::OnCommand(int id, ui::Notify code) {
         case 1261:
             MoveRecordsTo(info_.records, SelectedImportRows(), lists.doNotImport);
             break;
-        case 1262: {
-            const int row = ListViewItem(1250).GetSelectedRow();
-            if (row >= 0) MoveRecordsTo(lists.doNotImport, {row}, info_.records);
+        case 1262:
+            MoveRecordsTo(lists.doNotImport, ListViewItem(1250).GetSelectedRows(), info_.records);
             break;
-        }
         case 1222:
             for (int i = 0; i < static_cast<int>(info_.records.size()); ++i) all.push_back(i);
             MoveRecordsTo(info_.records, all, lists.doNotImport);
@@ -293,11 +290,10 @@ void CDlgScanResults::OnCommand(int id, ui::Notify code) {
             for (const int r : SelectedImportRows())
                 ViewImportFile(info_.records[static_cast<std::size_t>(r)].name);
             return;
-        case 1235: {
-            const int row = ListViewItem(1249).GetSelectedRow();
-            if (row >= 0) ViewImportFile(lists.otherFiles[static_cast<std::size_t>(row)].name);
+        case 1235:
+            for (const int r : ListViewItem(1249).GetSelectedRows())
+                ViewImportFile(lists.otherFiles[static_cast<std::size_t>(r)].name);
             return;
-        }
         case 1234:
             EditFormat();
             return;

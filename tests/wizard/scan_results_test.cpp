@@ -56,6 +56,31 @@ TEST_F(ScanResultsTest, ListsPairWithTheirDataFilesAndTheRestIsSetApart) {
               (std::vector<std::string>{"/b/zip.zip", "/b/job.job", "/b/readme.txt"}));
 }
 
+// The dialog moves every selected row, rows apart included, as records.
+TEST_F(ScanResultsTest, TheDialogsButtonsMoveEverySelectedRow) {
+    convert::CFileInfo info;
+    info.records = {Record("/b/a.gbr", 3), Record("/b/b.gbr", 3), Record("/b/c.gbr", 3)};
+    wizard::CDlgScanResults dialog(info);
+    ASSERT_TRUE(dialog.Create());
+    ui::ListView& import = dialog.ListViewItem(1018);
+    import.NoteUserSelect(1);
+    import.NoteUserAddSelect(2);
+    ASSERT_TRUE(dialog.NotePressed(1237));  // Move Up
+    EXPECT_EQ(Names(info.records), (std::vector<std::string>{"/b/b.gbr", "/b/c.gbr", "/b/a.gbr"}));
+    import.NoteUserSelect(0);
+    import.NoteUserAddSelect(2);
+    ASSERT_TRUE(dialog.NotePressed(1261));  // to Do Not Import
+    EXPECT_EQ(Names(info.records), std::vector<std::string>{"/b/c.gbr"});
+    EXPECT_EQ(Names(dialog.lists.doNotImport), (std::vector<std::string>{"/b/b.gbr", "/b/a.gbr"}));
+    ui::ListView& skipped = dialog.ListViewItem(1250);
+    skipped.NoteUserSelect(0);
+    skipped.NoteUserAddSelect(1);
+    ASSERT_TRUE(dialog.NotePressed(1262));  // back to Import, at the front
+    EXPECT_EQ(Names(info.records), (std::vector<std::string>{"/b/b.gbr", "/b/a.gbr", "/b/c.gbr"}));
+    EXPECT_TRUE(dialog.lists.doNotImport.empty());
+    dialog.Destroy();
+}
+
 TEST_F(ScanResultsTest, MovesWorkOnTheRecordsOfTheRowsAndNeverPassTheEnd) {
     std::vector<FileRecord> records;
     for (const char* n : {"r0", "r1", "r2", "r3", "r4", "r5"}) records.push_back(Record(n, 3));

@@ -4,6 +4,7 @@
 #   type:TEXT     types the text into the focused control
 #   key:KEYS      presses keys by their X names (Return, Escape, ctrl+a, Tab ...)
 #   click:X,Y     clicks the left button at X,Y of the window waited for last
+#   move:X,Y      moves the pointer to X,Y of the whole display (as a screen: picture shows it)
 #   shot:PATH     writes a PNG of the window waited for last (the whole display before any)
 #   screen:PATH   writes a PNG of the whole display (menus and lists that drop down are
 #                 windows of their own)
@@ -65,6 +66,9 @@ for step in "$@"; do
       [ -n "$window" ] || fail "no window to resize"
       xdotool windowmove "$window" 0 0 && xdotool windowsize "$window" "${arg%%,*}" "${arg#*,}" ||
         fail "could not resize to $arg"
+      ;;
+    move)
+      xdotool mousemove --sync "${arg%%,*}" "${arg#*,}" || fail "could not move to $arg"
       ;;
     screen)
       sleep 0.3

@@ -53,7 +53,9 @@ TEST_F(ImportFilesWindowTest, UseWizardEndsTheDialogAsOkDoesWithTheFileChosen) {
     DrivenImportDialog dialog;
     dialog.path = report;
     dialog.steps = {"wait:Import Aperture Files", "sleep:1",
-                    "shot:" + wxtest::ScreenshotPath("import_aperture_files"), "click:@BUTTON"};
+                    "shot:" + wxtest::ScreenshotPath("import_aperture_files"), "click:@BUTTON",
+                    // The pointer leaves no tip open over the next test's windows.
+                    "move:0,0"};
     EXPECT_EQ(dialog.DoModal(), ui::IDOK);
     ASSERT_NE(dialog.driver, nullptr);
     EXPECT_EQ(dialog.driver->Wait(), 0);

@@ -56,7 +56,7 @@ TEST(LibraryDialogsWindowTest, ScanResultsFollowTheWindowAsItGrows) {
     wxtest::XDriver driver({"wait:Import Directory Scan Results", "click:20,40", "sleep:0.5",
                             "shot:" + wxtest::ScreenshotPath("scan_results"), "size:1010,700",
                             "sleep:1", "shot:" + wxtest::ScreenshotPath("scan_results_grown"),
-                            "key:Escape"});
+                            "move:0,0", "key:Escape"});
     ASSERT_TRUE(driver.Started());
     EXPECT_EQ(dialog.DoModal(), ui::IDCANCEL);
     EXPECT_EQ(driver.Wait(), 0);
