@@ -85,12 +85,12 @@ void CColorLabel::StartBlink(int& mode, int& state, int newMode, int speed) {
     StopTimer();
     state = 0;
     mode = newMode;
-    if (mode == 1) {
-        const int period = BlinkPeriod(speed);
-        if (period > 0) {
-            ui::GetBackend().SetTimer(*ticker_, kBlinkTimer, period);
-            timing_ = true;
-        }
+    if (mode == 1) period_ = BlinkPeriod(speed);
+    // Text and background share the timer: stopping one keeps the other
+    // blinking at its period.
+    if ((textBlinkMode_ == 1 || backBlinkMode_ == 1) && period_ > 0) {
+        ui::GetBackend().SetTimer(*ticker_, kBlinkTimer, period_);
+        timing_ = true;
     }
     Show();
 }

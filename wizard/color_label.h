@@ -58,6 +58,7 @@ class CColorLabel {
     ui::Static* label_ = nullptr;
     std::unique_ptr<Ticker> ticker_;
     bool timing_ = false;
+    int period_ = 0;  // of the blinking started last
     Colour textColor_, textBlinkColors_[2];
     int textBlinkMode_ = 0;
     int textBlinkState_ = 0;

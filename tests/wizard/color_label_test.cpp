@@ -71,6 +71,24 @@ TEST_F(ColorLabelTest, TextBlinksBetweenItsTwoColoursAndStopsOnItsOwn) {
     EXPECT_EQ(text.TextColour(), kRed);
 }
 
+// One timer serves both: stopping the text's blinking leaves the background's.
+TEST_F(ColorLabelTest, StoppingOneBlinkKeepsTheOther) {
+    wizard::CColorLabel label;
+    label.Attach(&text);
+    label.SetBlinkTextColors(kRed, kBlue);
+    label.SetBlinkBkColors(kYellow, kBlue);
+    label.StartBkBlink(1, 1);
+    label.StartTextBlink(1, 1);
+    label.StartTextBlink(0, 0);
+    EXPECT_EQ(TimerPeriod(), 1000);
+    headless::Installed().FireTimers();
+    EXPECT_EQ(text.Fill(), kBlue);
+    EXPECT_EQ(text.TextColour(), std::nullopt);  // back to its own (the system's)
+    label.StartBkBlink(0, 0);
+    EXPECT_TRUE(headless::Installed().Timers().empty());
+    EXPECT_EQ(text.Fill(), std::nullopt);
+}
+
 TEST_F(ColorLabelTest, EachBlinkIntoTheSecondColourIsPostedToTheNotifiedWindow) {
     wizard::CColorLabel label;
     label.Attach(&text);
