@@ -195,13 +195,17 @@ void Dialog::Close() {
 }
 
 int Dialog::DoModal() {
+    const FocusReturn focus;
     if (!Open(true)) return -1;
-    // The dialog closes also when the run ends by an exception.
-    struct Closer {
-        Dialog& dialog;
-        ~Closer() { dialog.Close(); }
-    } closer{*this};
-    result_ = ended_ ? result_ : GetBackend().RunModal(*this);
+    {
+        // The dialog closes also when the run ends by an exception.
+        struct Closer {
+            Dialog& dialog;
+            ~Closer() { dialog.Close(); }
+        } closer{*this};
+        result_ = ended_ ? result_ : GetBackend().RunModal(*this);
+    }
+    focus.Restore();
     return result_;
 }
 

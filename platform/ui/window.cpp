@@ -1,12 +1,15 @@
 #include "platform/ui/window.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace ui {
 
 namespace {
 
 Window* gFocused = nullptr;
+// The focus returns kept while modal runs last, innermost last.
+std::vector<FocusReturn*> gFocusReturns;
 
 }  // namespace
 
@@ -85,6 +88,20 @@ Window::Window(WindowKind kind, int id, Window* parent) : kind_(kind), id_(id), 
 Window::~Window() {
     children_.clear();
     if (gFocused == this) gFocused = nullptr;
+    for (FocusReturn* keep : gFocusReturns) {
+        if (keep->window_ == this) keep->window_ = nullptr;
+    }
+}
+
+FocusReturn::FocusReturn() : window_(gFocused) { gFocusReturns.push_back(this); }
+
+FocusReturn::~FocusReturn() {
+    gFocusReturns.erase(std::remove(gFocusReturns.begin(), gFocusReturns.end(), this),
+                        gFocusReturns.end());
+}
+
+void FocusReturn::Restore() const {
+    if (window_ != nullptr && gFocused == nullptr) window_->SetFocus();
 }
 
 void Window::SetText(std::string_view text) {

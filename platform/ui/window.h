@@ -185,6 +185,25 @@ class Window {
     KeyHandler keyHandler_;
 };
 
+// Keeps the window that has the focus when a modal run starts, so that
+// Restore gives it the focus back once the run's own windows are gone (as a
+// desktop gives it back to the owner's focused control). A window destroyed
+// in the meantime is forgotten.
+class FocusReturn {
+  public:
+    FocusReturn();
+    ~FocusReturn();
+    FocusReturn(const FocusReturn&) = delete;
+    FocusReturn& operator=(const FocusReturn&) = delete;
+
+    // The kept window takes the focus when no window has it.
+    void Restore() const;
+
+  private:
+    friend class Window;
+    Window* window_;
+};
+
 // Walks a window and its descendants, parents first.
 template <typename F>
 void ForEachWindow(Window& window, F&& fn) {

@@ -191,4 +191,15 @@ TEST_F(CliFrameCommandsTest, AutoSaveSavesATitledModifiedJobWhenTheTimerFiresAnd
     EXPECT_EQ(LinesStarting(r, "message file-save ").size(), 1u) << r.out;
 }
 
+TEST_F(CliFrameCommandsTest, TheViewHasTheKeysAgainWhenADialogItsKeyOpenedEnds) {
+    // Ctrl+W opens the margin dialog; C afterwards is the view's Go > Center,
+    // and Shift+B inserts the new frame's edges.
+    const RunResult r = Shell({"load", "pads.gbr", "dialog", "--press", "ok", "key", "W", "--ctrl",
+                               "key", "C", "state", "key", "B", "--shift", "dump"});
+    EXPECT_EQ(Frame(r), "state frame 995000,1995000 3005000,5005000");
+    EXPECT_EQ(LinesStarting(r, "state cursor "),
+              std::vector<std::string>{"state cursor 2000000,3500000"});
+    EXPECT_EQ(LinesStarting(r, "trace ").size(), 4u) << r.out;
+}
+
 }  // namespace
