@@ -1,6 +1,8 @@
 // The resource format: what good files give, where bad files fail.
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <map>
 #include <string>
 
 #include "platform/ui/resources.h"
@@ -12,6 +14,36 @@ ui::ResourceModel Parse(const std::string& text) {
     ui::ResourceModel model;
     ui::ParseResources(text, "test.res", model);
     return model;
+}
+
+// The letter after the first single '&' of a menu text, lower case; 0 when none.
+char MnemonicOf(const std::string& text) {
+    for (std::size_t i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] != '&') continue;
+        if (text[i + 1] == '&') {
+            ++i;
+            continue;
+        }
+        return static_cast<char>(std::tolower(static_cast<unsigned char>(text[i + 1])));
+    }
+    return 0;
+}
+
+// Items of one popup that share a key letter: the toolkit then only moves
+// between them, so the keyboard cannot open any of them with that letter.
+void ExpectOwnKeys(const std::vector<ui::MenuItemTemplate>& items, const std::string& where) {
+    std::map<char, std::string> taken;
+    for (const ui::MenuItemTemplate& item : items) {
+        if (item.type == ui::MenuItemTemplate::Type::Separator) continue;
+        const char key = MnemonicOf(item.text);
+        if (key != 0) {
+            const auto [it, fresh] = taken.emplace(key, item.text);
+            EXPECT_TRUE(fresh) << where << ": \"" << item.text << "\" and \"" << it->second
+                               << "\" share the key '" << key << "'";
+        }
+        if (item.type == ui::MenuItemTemplate::Type::Popup)
+            ExpectOwnKeys(item.items, where + " > " + item.text);
+    }
 }
 
 TEST(ResourceParserTest, ADialogTemplateWithItsLayoutTree) {
@@ -205,6 +237,17 @@ TEST(ResourceParserTest, TheShippedResourcesReadWithoutErrors) {
     ui::ResetResources();
     EXPECT_EQ(ui::FormatResourceIds(ui::Resources()), ui::FormatResourceIds(model));
     for (int id : {249, 449, 342, 280}) EXPECT_NE(model.FindDialog(id), nullptr) << id;
+}
+
+TEST(ResourceParserTest, EveryPopupOfTheMainMenuGivesEachItemItsOwnKey) {
+    const ui::ResourceModel model =
+        ui::LoadResources(std::string(ORBISECT_SOURCE_DIR) + "/resources");
+    const ui::MenuTemplate* bar = model.FindMenu(128);
+    ASSERT_NE(bar, nullptr);
+    ExpectOwnKeys(bar->items, "menu bar");
+    // A doubled '&' is a plain '&', not a key.
+    EXPECT_EQ(MnemonicOf("Fish && &Chips"), 'c');
+    EXPECT_EQ(MnemonicOf("No key"), 0);
 }
 
 }  // namespace
