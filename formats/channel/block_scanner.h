@@ -33,6 +33,10 @@ class BlockText {
     std::string Text() const { return std::string(chars_, size_); }
 
     void Clear() { size_ = 0; }
+    // Where n more characters would go, or null when fewer than n fit.
+    char* Room(std::size_t n) { return n <= kBlockTextLimit - size_ ? chars_ + size_ : nullptr; }
+    // Takes in n characters written at Room.
+    void Extend(std::size_t n) { size_ += n; }
     // The n bytes through the table, one Store each.
     void Store(const uint8_t* bytes, std::size_t n, const uint8_t* table) {
         std::size_t k = size_;
@@ -111,16 +115,27 @@ inline int ScanBufferedDigits(int limit, int64_t& value) {
     const uint8_t* const table = gChannelInput.table;
     const std::ptrdiff_t room = gChannelInput.end - start;
     const std::ptrdiff_t most = limit < room ? limit : room;
-    // The value stays in a register: the block text's stores come after the loop.
     int64_t v = value;
     std::ptrdiff_t n = 0;
-    for (; n < most; ++n) {
-        const unsigned d = static_cast<unsigned>(table[start[n]]) - '0';
-        if (d > 9) break;
-        v = v * 10 + d;
+    if (char* const kept = gBlockText.Room(static_cast<std::size_t>(most))) {
+        // The common case: each digit goes into the block text as it is read.
+        for (; n < most; ++n) {
+            const unsigned d = static_cast<unsigned>(table[start[n]]) - '0';
+            if (d > 9) break;
+            v = v * 10 + d;
+            kept[n] = static_cast<char>('0' + d);
+        }
+        gBlockText.Extend(static_cast<std::size_t>(n));
+    } else {
+        // The value stays in a register: the block text's stores come after the loop.
+        for (; n < most; ++n) {
+            const unsigned d = static_cast<unsigned>(table[start[n]]) - '0';
+            if (d > 9) break;
+            v = v * 10 + d;
+        }
+        gBlockText.Store(start, static_cast<std::size_t>(n), table);
     }
     value = v;
-    gBlockText.Store(start, static_cast<std::size_t>(n), table);
     gChannelInput.pos = start + n;
     return static_cast<int>(n);
 }
