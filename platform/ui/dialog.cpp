@@ -163,8 +163,6 @@ bool Dialog::Open(bool modal) {
     open_ = true;
     SetText(dialogTemplate->caption);
     BuildDialogControls(*dialogTemplate, *this);
-    clientWidth_ = GetRect().width;
-    clientHeight_ = GetRect().height;
     if (dialogTemplate->menuId != 0) menuBar_ = LoadMenu(dialogTemplate->menuId);
     AttachPeers(*this);
     if (OnInitDialog()) {
@@ -330,8 +328,6 @@ void Dialog::NoteUserSize(int cx, int cy) {
     cy = std::max(cy, limits.minHeight);
     if (limits.maxWidth > 0) cx = std::min(cx, std::max(limits.maxWidth, limits.minWidth));
     if (limits.maxHeight > 0) cy = std::min(cy, std::max(limits.maxHeight, limits.minHeight));
-    clientWidth_ = cx;
-    clientHeight_ = cy;
     MoveWindow(Rect{GetRect().x, GetRect().y, cx, cy});
     OnSize(cx, cy);
 }

@@ -91,9 +91,10 @@ class Dialog : public Window {
     // Checks the radio button with id and clears the others of its group.
     void CheckRadioButton(int id);
 
-    // The client size (pixels) of the dialog, from its layout or the last resize.
-    int ClientWidth() const { return clientWidth_; }
-    int ClientHeight() const { return clientHeight_; }
+    // The client size (pixels) of the dialog: its rectangle's, which the
+    // layout, the backend's shown window or the last resize gave it.
+    int ClientWidth() const { return GetRect().width; }
+    int ClientHeight() const { return GetRect().height; }
 
     // What a peer (or the script) reports the user did.
     // A press of a button of the dialog (Esc presses IDCANCEL, which needs no
@@ -139,8 +140,6 @@ class Dialog : public Window {
     bool modal_ = false;
     bool ended_ = false;
     int result_ = 0;
-    int clientWidth_ = 0;
-    int clientHeight_ = 0;
 };
 
 // Builds the controls of a template as children of the dialog, with their
