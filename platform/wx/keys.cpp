@@ -1,11 +1,14 @@
-// The key state and the pump of waiting key presses. A long computation asks
+// The key state (the modifiers as the last input event saw them) and the
+// pump of waiting key presses. A long computation asks
 // whether a key press waits (Esc to abort) without taking it from the queue,
 // and dispatches the first waiting event; GDK's own queue is read for that,
 // since the toolkit offers no look at it.
 #include <gdk/gdk.h>
 #include <gtk/gtk.h>
 #include <wx/app.h>
+#include <wx/event.h>
 #include <wx/eventfilter.h>
+#include <wx/kbdstate.h>
 #include <wx/utils.h>
 
 #include <vector>
@@ -110,9 +113,48 @@ void PutBack(GdkDisplay* display, std::vector<GdkEvent*>& events) {
     events.clear();
 }
 
+// The modifier keys as the input event handled last saw them. A handler that
+// asks whether Shift or Ctrl is held means "held with this key or click";
+// the keyboard's state of the moment may already be past it (a quick typist,
+// or a script that presses and releases the keys at once).
+struct EventModifiers {
+    bool known = false;
+    bool shift = false;
+    bool ctrl = false;
+    bool alt = false;
+};
+
+EventModifiers gEventModifiers;
+
+void NoteEventModifiers(const wxEvent& event) {
+    const auto* state = dynamic_cast<const wxKeyboardState*>(&event);
+    if (state == nullptr) return;
+    EventModifiers now{true, state->ShiftDown(), state->ControlDown(), state->AltDown()};
+    // A modifier's own press or release is not in the state its event carries.
+    const wxEventType type = event.GetEventType();
+    if (type == wxEVT_KEY_DOWN || type == wxEVT_KEY_UP || type == wxEVT_CHAR_HOOK) {
+        const bool down = type != wxEVT_KEY_UP;
+        switch (static_cast<const wxKeyEvent&>(event).GetKeyCode()) {
+            case WXK_SHIFT:
+                now.shift = down;
+                break;
+            case WXK_CONTROL:
+                now.ctrl = down;
+                break;
+            case WXK_ALT:
+                now.alt = down;
+                break;
+            default:
+                break;
+        }
+    }
+    gEventModifiers = now;
+}
+
 class KeyFilter : public wxEventFilter {
   public:
     int FilterEvent(wxEvent& event) override {
+        NoteEventModifiers(event);
         // A press reaches the top window first as a char hook (a key-down
         // event follows only when nothing took it): the hook sees that one.
         const wxEventType type = event.GetEventType();
@@ -142,6 +184,11 @@ KeyFilter* gKeyFilter = nullptr;
 }  // namespace
 
 bool KeyIsDown(ui::Key key) {
+    if (gEventModifiers.known) {
+        if (key == ui::Key::Shift) return gEventModifiers.shift;
+        if (key == ui::Key::Control) return gEventModifiers.ctrl;
+        if (key == ui::Key::Alt) return gEventModifiers.alt;
+    }
     for (const KeyPair& pair : kKeys) {
         if (pair.key == key) return wxGetKeyState(pair.wx);
     }
@@ -196,6 +243,7 @@ void InstallKeyFilter() {
 }
 
 void RemoveKeyFilter() {
+    gEventModifiers = EventModifiers{};
     if (gKeyFilter == nullptr) return;
     wxEvtHandler::RemoveFilter(gKeyFilter);
     delete gKeyFilter;

@@ -15,6 +15,8 @@ ui::FolderChooserResult RunFolderChooser(const ui::FolderChooserRequest& request
 ui::ColourChooserResult RunColourChooser(const ui::ColourChooserRequest& request);
 int RunPopupMenu(const ui::Menu& menu, ui::Point at, ui::Window* owner);
 
+// Shift, Ctrl and Alt as the input event handled last carried them (the
+// keyboard's present state before any event); other keys as they are now.
 bool KeyIsDown(ui::Key key);
 // The model's key for a wx key code; None for a key the model has no code for.
 ui::Key KeyOfWxCode(int code);

@@ -3,8 +3,11 @@
 #   wait:TITLE    waits (20 s at most) for a shown window with that title and activates it
 #   type:TEXT     types the text into the focused control
 #   key:KEYS      presses keys by their X names (Return, Escape, ctrl+a, Tab ...)
-#   click:X,Y     clicks the left button at X,Y of the window waited for last
+#   click:X,Y     clicks the left button at X,Y of the window waited for last, counted
+#                 from its client area: a shot: picture holds the window manager's frame
+#                 too (its title bar above), so its points lie that much lower here
 #   move:X,Y      moves the pointer to X,Y of the whole display (as a screen: picture shows it)
+#   button:N      clicks mouse button N (1 left, 3 right) where the pointer is
 #   shot:PATH     writes a PNG of the window waited for last (the whole display before any)
 #   screen:PATH   writes a PNG of the whole display (menus and lists that drop down are
 #                 windows of their own)
@@ -69,6 +72,9 @@ for step in "$@"; do
       ;;
     move)
       xdotool mousemove --sync "${arg%%,*}" "${arg#*,}" || fail "could not move to $arg"
+      ;;
+    button)
+      xdotool click "$arg" || fail "could not click button $arg"
       ;;
     screen)
       sleep 0.3

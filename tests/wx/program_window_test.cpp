@@ -2,149 +2,31 @@
 // frame and paints the view as the batch driver renders the same job, and
 // Exit chosen from the File menu by its keys ends it with status 0, leaving
 // its options file and its settings behind.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "platform/core/surface.h"
 #include "platform/ui/backend.h"
+#include "tests/wx/program_run.h"
 #include "tests/wx/x_driver.h"
-
-extern char** environ;
 
 namespace {
 
 namespace fs = std::filesystem;
-
-// The program runs with its settings in a folder of the test's own.
-class ProgramRun {
-  public:
-    ProgramRun(const std::vector<std::string>& args, const fs::path& config,
-               const std::vector<std::string>& extraEnv = {}) {
-        std::vector<std::string> env{"XDG_CONFIG_HOME=" + config.string(), "GDK_SCALE=1"};
-        env.insert(env.end(), extraEnv.begin(), extraEnv.end());
-        for (char** e = environ; *e != nullptr; ++e) {
-            const std::string entry = *e;
-            if (entry.rfind("XDG_CONFIG_HOME=", 0) != 0 && entry.rfind("GDK_SCALE=", 0) != 0)
-                env.push_back(entry);
-        }
-        std::vector<std::string> words{ORBISECT_PROGRAM};
-        words.insert(words.end(), args.begin(), args.end());
-        std::vector<char*> argv, envp;
-        for (std::string& word : words) argv.push_back(word.data());
-        argv.push_back(nullptr);
-        for (std::string& entry : env) envp.push_back(entry.data());
-        envp.push_back(nullptr);
-        if (posix_spawn(&pid_, argv[0], nullptr, nullptr, argv.data(), envp.data()) != 0) pid_ = -1;
-    }
-    ~ProgramRun() {
-        if (pid_ > 0) {
-            ::kill(pid_, SIGKILL);
-            ::waitpid(pid_, nullptr, 0);
-        }
-    }
-    ProgramRun(const ProgramRun&) = delete;
-    ProgramRun& operator=(const ProgramRun&) = delete;
-
-    bool Started() const { return pid_ > 0; }
-    // The exit status once the program ended within the time; -1 when it
-    // did not end (it is then killed), 128 + the signal when one ended it.
-    int WaitForExit(int seconds) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-        while (std::chrono::steady_clock::now() < deadline) {
-            int status = 0;
-            if (::waitpid(pid_, &status, WNOHANG) == pid_) {
-                pid_ = -1;
-                return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        }
-        return -1;
-    }
-
-  private:
-    pid_t pid_ = -1;
-};
-
-std::vector<std::uint8_t> ReadBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in),
-                                     std::istreambuf_iterator<char>());
-}
-
-// Runs the batch driver with the words; its exit status.
-int RunDriver(const std::vector<std::string>& args) {
-    std::vector<std::string> words{ORBISECT_CLI};
-    words.insert(words.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& word : words) argv.push_back(word.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    pid_t pid = -1;
-    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) return -1;
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-// The view in a picture of the frame: the columns and rows that hold many
-// pixels of the view's background colour (no bar or control of the frame
-// has long stretches of pure black; the view's margins around a fitted job do).
-struct ViewRect {
-    int x = 0, y = 0, width = 0, height = 0;
-};
-
-ViewRect FindView(const platform::Surface& frame, platform::Colour background) {
-    constexpr int kLeast = 150;
-    std::vector<int> columns(static_cast<std::size_t>(frame.Width()));
-    std::vector<int> rows(static_cast<std::size_t>(frame.Height()));
-    for (int y = 0; y < frame.Height(); ++y) {
-        for (int x = 0; x < frame.Width(); ++x) {
-            if (frame.Pixel(x, y) != background) continue;
-            ++columns[static_cast<std::size_t>(x)];
-            ++rows[static_cast<std::size_t>(y)];
-        }
-    }
-    auto span = [](const std::vector<int>& counts, int& first, int& last) {
-        first = -1;
-        last = -1;
-        for (int i = 0; i < static_cast<int>(counts.size()); ++i) {
-            if (counts[static_cast<std::size_t>(i)] < kLeast) continue;
-            if (first < 0) first = i;
-            last = i;
-        }
-    };
-    int x0, x1, y0, y1;
-    span(columns, x0, x1);
-    span(rows, y0, y1);
-    if (x0 < 0 || y0 < 0) return ViewRect{};
-    return ViewRect{x0, y0, x1 - x0 + 1, y1 - y0 + 1};
-}
-
-std::string ReadText(const fs::path& path) {
-    std::ifstream in(path);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using wxtest::FindView;
+using wxtest::ProgramRun;
+using wxtest::ReadBytes;
+using wxtest::ReadText;
+using wxtest::RunDriver;
+using wxtest::ViewRect;
 
 TEST(ProgramWindow, ShowsAJobAndExitFromTheFileMenuWritesTheOptionsFileAndTheSettings) {
     const fs::path config =

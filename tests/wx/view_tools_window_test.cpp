@@ -1,0 +1,368 @@
+// The program's view on the test display, worked with the pointer and the
+// keys as a user does: the Trace tool chosen from the Edit menu by its keys
+// draws a trace between two clicks, which the saved job holds as the batch
+// driver's headless run draws it; the view's keys zoom and show, hide and
+// colour a layer with their modifiers; the context menu opens at a right
+// click and runs the item chosen. Every wait is for a picture to show what
+// is awaited, so that a loaded machine only makes the test slower.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/surface.h"
+#include "tests/wx/program_run.h"
+#include "tests/wx/x_driver.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using platform::Colour;
+using wxtest::Spot;
+using wxtest::ViewRect;
+
+// Four round pads 0.1 inch wide at (0,0), (1,1), (3,2) and (4,3) inch.
+constexpr const char* kMarks =
+    "%FSLAX24Y24*%\n%MOIN*%\n%ADD10C,0.100*%\nD10*\n"
+    "X0Y0D03*\nX10000Y10000D03*\nX30000Y20000D03*\nX40000Y30000D03*\nM02*\n";
+// The zoom factor of one Zoom Up or Zoom Down.
+constexpr double kZoomStep = 1.39;
+
+bool IsGreen(Colour c) {
+    return platform::GreenOf(c) > 200 && platform::RedOf(c) < 80 && platform::BlueOf(c) < 80;
+}
+bool IsInk(Colour c) { return c != 0; }
+// Ink of a colour, not grey: the layers' colours, never the grid, the frame's
+// edges or the cursor over the background.
+bool IsColoured(Colour c) {
+    const int r = platform::RedOf(c), g = platform::GreenOf(c), b = platform::BlueOf(c);
+    return std::max({r, g, b}) - std::min({r, g, b}) > 100;
+}
+
+class ViewToolsWindowTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        work_ = fs::temp_directory_path() /
+                ("orbisect-view-tools-" + std::to_string(::getpid()) + "-" +
+                 testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(work_);
+        fs::create_directories(work_);
+        std::ofstream(work_ / "marks.gbr", std::ios::binary) << kMarks;
+        job_ = (work_ / "job.bin").string();
+        ASSERT_EQ(wxtest::RunDriver({"load", (work_ / "marks.gbr").string(), "job-save", job_}), 0);
+        original_ = wxtest::ReadBytes(job_);
+        ASSERT_FALSE(original_.empty());
+    }
+    void TearDown() override {
+        // What the test made stays for a look when it failed.
+        if (!HasFailure()) fs::remove_all(work_);
+    }
+
+    // The program on the job, its view found and focused by a click, the job
+    // fitted into it (Home): the four pads' spots, ordered by x.
+    std::vector<Spot> StartFitted(std::unique_ptr<wxtest::ProgramRun>& program) {
+        // Classic scroll bars: GTK's overlaid ones would draw over the view.
+        program = std::make_unique<wxtest::ProgramRun>(
+            std::vector<std::string>{"--nosplash", job_}, work_ / "config",
+            std::vector<std::string>{"GTK_OVERLAY_SCROLLING=0"});
+        if (!program->Started()) {
+            ADD_FAILURE() << "the program did not start";
+            return {};
+        }
+        if (wxtest::Drive({"wait:Orbisect"}) != 0) {
+            ADD_FAILURE() << "no main frame";
+            return {};
+        }
+        // The view is found in a picture of the frame alone (the bare
+        // display around it is black too), then placed on the display.
+        platform::Surface screen, frame;
+        if (!wxtest::SteadyScreen(Shot("start"), screen) ||
+            wxtest::Drive({"wait:Orbisect", "shot:" + Shot("frame")}) != 0 ||
+            !platform::ReadPng(Shot("frame"), frame)) {
+            ADD_FAILURE() << "the frame kept changing";
+            return {};
+        }
+        int dx = 0, dy = 0;
+        view_ = wxtest::FindView(frame, 0x000000);
+        if (!wxtest::LocateIn(screen, frame, dx, dy) || view_.width < 300 || view_.height < 200) {
+            ADD_FAILURE() << "no view in " << Shot("frame");
+            return {};
+        }
+        view_.x += dx;
+        view_.y += dy;
+        EXPECT_EQ(wxtest::Drive({Move(CentreX(), CentreY()), "button:1", "key:Home"}), 0);
+        std::vector<Spot> pads = AwaitSpots(
+            IsGreen, [](const std::vector<Spot>& s) { return s.size() == 4; },
+            "the fitted job's four pads");
+        // The cursor follows the pointer to the middle of the data, about
+        // which the zoom keys then zoom.
+        EXPECT_EQ(wxtest::Drive({Move(CentreX() + 9, CentreY() + 9), Move(CentreX(), CentreY())}),
+                  0);
+        return pads;
+    }
+
+    // Pictures of the display until the spots of the colour satisfy the
+    // condition (the last spots found either way; a failure when time ran out).
+    std::vector<Spot> AwaitSpots(const std::function<bool(Colour)>& colour,
+                                 const std::function<bool(const std::vector<Spot>&)>& done,
+                                 const std::string& what) {
+        std::vector<Spot> spots;
+        const bool found = wxtest::WaitFor(
+            [&] {
+                platform::Surface picture;
+                if (!wxtest::SteadyScreen(Shot("wait"), picture)) return false;
+                spots = wxtest::FindSpots(picture, view_, colour, 20);
+                return done(spots);
+            },
+            30);
+        EXPECT_TRUE(found) << "waited in vain for " << what << "; last picture " << Shot("wait");
+        return spots;
+    }
+
+    // Pictures of the display until one differs from the picture before by a
+    // window's worth of pixels (a menu opened or closed); that one, also kept
+    // among the screenshots under the name when one is given.
+    platform::Surface AwaitChange(const platform::Surface& before, const std::string& what,
+                                  const std::string& name = "") {
+        const std::string path = name.empty() ? Shot("change") : wxtest::ScreenshotPath(name);
+        platform::Surface now;
+        const bool seen = wxtest::WaitFor(
+            [&] {
+                return wxtest::SteadyScreen(path, now) && wxtest::CountChanged(before, now) > 3000;
+            },
+            30);
+        EXPECT_TRUE(seen) << "waited in vain for " << what << "; last picture " << path;
+        return now;
+    }
+
+    std::string Shot(const std::string& name) const { return (work_ / (name + ".png")).string(); }
+    int CentreX() const { return view_.x + view_.width / 2; }
+    int CentreY() const { return view_.y + view_.height / 2; }
+    static std::string Move(int x, int y) {
+        return "move:" + std::to_string(x) + "," + std::to_string(y);
+    }
+    static std::string At(const Spot& s) { return Move(s.x, s.y); }
+    // The spread of the pads from the first to the last, in pixels.
+    static int Spread(const std::vector<Spot>& spots) {
+        return spots.size() < 2 ? 0 : spots.back().x - spots.front().x;
+    }
+    // Whether the spread is the fitted one scaled by the factor, to a pixel or two.
+    static bool SpreadIs(const std::vector<Spot>& spots, int fitted, double factor) {
+        return spots.size() == 4 && std::abs(Spread(spots) - fitted * factor) <= 3;
+    }
+
+    fs::path work_;
+    std::string job_;
+    std::vector<std::uint8_t> original_;
+    ViewRect view_;
+};
+
+// Isolated grid dots in the picture's view (the frame's edges are lines).
+int GridDots(const platform::Surface& picture, const ViewRect& view) {
+    int dots = 0;
+    for (int y = view.y + 1; y < view.y + view.height - 1; ++y) {
+        for (int x = view.x + 1; x < view.x + view.width - 1; ++x) {
+            if (picture.Pixel(x, y) == 0) continue;
+            if (picture.Pixel(x - 1, y) == 0 && picture.Pixel(x + 1, y) == 0 &&
+                picture.Pixel(x, y - 1) == 0 && picture.Pixel(x, y + 1) == 0)
+                ++dots;
+        }
+    }
+    return dots;
+}
+
+// The pixels of a small square about the point that pass the test.
+int InkAround(const platform::Surface& picture, int cx, int cy,
+              const std::function<bool(Colour)>& test) {
+    int count = 0;
+    for (int y = cy - 2; y <= cy + 2; ++y) {
+        for (int x = cx - 2; x <= cx + 2; ++x) count += test(picture.Pixel(x, y)) ? 1 : 0;
+    }
+    return count;
+}
+
+std::vector<std::string> TraceLines(const std::string& dumpFile) {
+    std::vector<std::string> lines;
+    std::ifstream in(dumpFile);
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("trace ", 0) == 0) lines.push_back(line);
+    }
+    return lines;
+}
+
+TEST_F(ViewToolsWindowTest, TheTraceToolDrawsBetweenTwoClicksAsTheHeadlessRunDoes) {
+    std::unique_ptr<wxtest::ProgramRun> program;
+    const std::vector<Spot> pads = StartFitted(program);
+    ASSERT_EQ(pads.size(), 4u);
+    // The grid (G) snaps the clicks to half inches: they land on the pads'
+    // centres whatever pixel of the pad they hit.
+    ASSERT_EQ(wxtest::Drive({"key:g"}), 0);
+    ASSERT_TRUE(wxtest::WaitFor(
+        [&] {
+            platform::Surface picture;
+            return wxtest::SteadyScreen(Shot("grid"), picture) && GridDots(picture, view_) > 20;
+        },
+        30))
+        << "the grid did not show";
+
+    // Ins in the view opens Edit > Insert as a popup at the pointer, and T
+    // chooses its Trace.
+    const Spot& from = pads[1];
+    const Spot& to = pads[2];
+    platform::Surface before;
+    ASSERT_TRUE(wxtest::SteadyScreen(Shot("before"), before));
+    ASSERT_EQ(wxtest::Drive({At(from), "key:Insert"}), 0);
+    const platform::Surface popup = AwaitChange(before, "the Insert popup", "insert_popup");
+    ASSERT_EQ(wxtest::Drive({"key:t"}), 0);
+    AwaitChange(popup, "the Insert popup to close");
+
+    // A click on the pad at (1,1) inch starts the trace (the grid snaps it
+    // to the pad's centre), and the rubber band follows the pointer to the
+    // pad at (3,2). The view may not have caught up with the last of quick
+    // moves, so the pointer is moved there again until the band is seen
+    // reaching it, as a user would. The band and the trace are looked for a
+    // quarter and three quarters of the way along, off the grid's dots and
+    // the cursor's cross.
+    const int quarterX = from.x + (to.x - from.x) / 4;
+    const int quarterY = from.y + (to.y - from.y) / 4;
+    const int farX = from.x + 3 * (to.x - from.x) / 4;
+    const int farY = from.y + 3 * (to.y - from.y) / 4;
+    ASSERT_EQ(wxtest::Drive(
+                  {Move(from.x + 3, from.y + 3), "sleep:0.2", At(from), "sleep:0.3", "button:1"}),
+              0);
+    platform::Surface picture;
+    const auto lineAt = [&](int x, int y, const std::function<bool(Colour)>& colour) {
+        return InkAround(picture, quarterX, quarterY, colour) > 0 &&
+               InkAround(picture, x, y, colour) > 0;
+    };
+    ASSERT_TRUE(wxtest::WaitFor(
+        [&] {
+            return wxtest::Drive({Move(to.x + 3, to.y + 3), "sleep:0.2", At(to)}) == 0 &&
+                   wxtest::SteadyScreen(wxtest::ScreenshotPath("trace_tool_band"), picture) &&
+                   lineAt(farX, farY, IsInk) && !lineAt(farX, farY, IsGreen);
+        },
+        30))
+        << "no rubber band from the first click to the pointer";
+    // The second click inserts the trace (drawn in the layer's colour, a
+    // tenth of an inch wide); Esc ends the polyline it would go on with.
+    ASSERT_EQ(wxtest::Drive({"button:1"}), 0);
+    ASSERT_TRUE(wxtest::WaitFor(
+        [&] {
+            return wxtest::SteadyScreen(wxtest::ScreenshotPath("trace_tool"), picture) &&
+                   InkAround(picture, quarterX, quarterY, IsGreen) == 25 &&
+                   InkAround(picture, farX, farY, IsGreen) == 25;
+        },
+        30))
+        << "no trace drawn";
+    // File > Save by its keys, then File > Exit.
+    ASSERT_EQ(wxtest::Drive({"key:Escape", "sleep:0.3", "key:alt+f", "sleep:0.5", "key:s"}), 0);
+    ASSERT_TRUE(wxtest::WaitFor([&] { return wxtest::ReadBytes(job_) != original_; }, 30))
+        << "the job was not saved";
+    ASSERT_EQ(wxtest::Drive({"key:alt+f", "sleep:0.5", "key:x"}), 0);
+    EXPECT_EQ(program->WaitForExit(20), 0);
+
+    const std::string saved = (work_ / "saved.txt").string();
+    ASSERT_EQ(wxtest::RunDriver({"open", job_, "dump"}, saved), 0);
+    // The same steps headless, at the pads' centres, in a view of the same size.
+    const std::string size = std::to_string(view_.width) + "x" + std::to_string(view_.height);
+    const std::string headless = (work_ / "headless.txt").string();
+    ASSERT_EQ(wxtest::RunDriver({"--view",
+                                 size,
+                                 "load",
+                                 (work_ / "marks.gbr").string(),
+                                 "key",
+                                 "Home",
+                                 "key",
+                                 "G",
+                                 "command",
+                                 "32819",
+                                 "mouse",
+                                 "move",
+                                 "1000000,1000000",
+                                 "mouse",
+                                 "down",
+                                 "1000000,1000000",
+                                 "mouse",
+                                 "up",
+                                 "1000000,1000000",
+                                 "mouse",
+                                 "move",
+                                 "3000000,2000000",
+                                 "mouse",
+                                 "down",
+                                 "3000000,2000000",
+                                 "mouse",
+                                 "up",
+                                 "3000000,2000000",
+                                 "key",
+                                 "Esc",
+                                 "dump"},
+                                headless),
+              0);
+    const std::vector<std::string> expected{"trace 1 D10 1000000 1000000 3000000 2000000"};
+    EXPECT_EQ(TraceLines(headless), expected);
+    EXPECT_EQ(TraceLines(saved), expected);
+}
+
+TEST_F(ViewToolsWindowTest, TheViewsKeysZoomAndShowHideAndColourALayerByTheirModifiers) {
+    std::unique_ptr<wxtest::ProgramRun> program;
+    const std::vector<Spot> pads = StartFitted(program);
+    ASSERT_EQ(pads.size(), 4u);
+    const int fitted = Spread(pads);
+    ASSERT_GT(fitted, 200);
+    // Page Down zooms out about the cursor (in the middle), Page Up back in.
+    ASSERT_EQ(wxtest::Drive({"key:Next"}), 0);
+    AwaitSpots(
+        IsGreen, [&](const auto& s) { return SpreadIs(s, fitted, 1 / kZoomStep); },
+        "the pads drawn smaller");
+    ASSERT_EQ(wxtest::Drive({"key:Prior"}), 0);
+    AwaitSpots(
+        IsGreen, [&](const auto& s) { return SpreadIs(s, fitted, 1); },
+        "the pads drawn at the fitted zoom");
+    // 1 makes layer 1 current (it is already); Shift+1 hides it, and shows
+    // it again; Ctrl+Shift+1 gives it the next colour. The keys are pressed
+    // and released at once: the modifiers count as the key's event had them.
+    ASSERT_EQ(wxtest::Drive({"key:1", "key:shift+1"}), 0);
+    AwaitSpots(
+        IsColoured, [](const auto& s) { return s.empty(); }, "layer 1 hidden");
+    ASSERT_EQ(wxtest::Drive({"key:shift+1"}), 0);
+    AwaitSpots(
+        IsGreen, [](const auto& s) { return s.size() == 4; }, "layer 1 shown again");
+    ASSERT_EQ(wxtest::Drive({"key:ctrl+shift+1"}), 0);
+    const std::vector<Spot> recoloured =
+        AwaitSpots([](Colour c) { return IsColoured(c) && !IsGreen(c); },
+                   [](const auto& s) { return s.size() == 4; }, "layer 1 in another colour");
+    EXPECT_EQ(Spread(recoloured), fitted);
+    wxtest::Drive({"shot:" + wxtest::ScreenshotPath("view_keys"), "screen:" + Shot("end")});
+}
+
+TEST_F(ViewToolsWindowTest, TheContextMenuOpensAtARightClickAndRunsItsChoice) {
+    std::unique_ptr<wxtest::ProgramRun> program;
+    const std::vector<Spot> pads = StartFitted(program);
+    ASSERT_EQ(pads.size(), 4u);
+    const int fitted = Spread(pads);
+    platform::Surface before;
+    ASSERT_TRUE(wxtest::SteadyScreen(Shot("before"), before));
+    // The menu is a window of its own over the view: the display changes.
+    ASSERT_EQ(wxtest::Drive({Move(CentreX(), CentreY()), "button:3"}), 0);
+    const platform::Surface menu = AwaitChange(before, "the context menu", "view_context_menu");
+    // Its fifth item is the current D code's Shape popup, opened to the right.
+    ASSERT_EQ(
+        wxtest::Drive({"key:Down", "key:Down", "key:Down", "key:Down", "key:Down", "key:Right"}),
+        0);
+    AwaitChange(menu, "the Shape popup", "view_context_menu_shapes");
+    // Back in the menu, the item above, Zoom Down, chosen with Enter.
+    ASSERT_EQ(wxtest::Drive({"key:Left", "key:Up", "key:Return"}), 0);
+    AwaitSpots(
+        IsGreen, [&](const auto& s) { return SpreadIs(s, fitted, 1 / kZoomStep); },
+        "the pads drawn smaller");
+}
+
+}  // namespace
