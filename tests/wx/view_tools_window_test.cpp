@@ -97,13 +97,27 @@ class ViewToolsWindowTest : public testing::Test {
         }
         view_.x += dx;
         view_.y += dy;
-        EXPECT_EQ(wxtest::Drive({Move(CentreX(), CentreY()), "button:1", "key:Home"}), 0);
-        std::vector<Spot> pads = AwaitSpots(
-            IsGreen, [](const std::vector<Spot>& s) { return s.size() == 4; },
-            "the fitted job's four pads");
+        // A click gives the view the focus, and Home fits the job into it.
+        // The focus may follow the click only after the key went elsewhere:
+        // both are given again (each is harmless twice) until the job fits.
+        std::vector<Spot> pads;
+        const bool fitted = wxtest::WaitFor(
+            [&] {
+                platform::Surface picture;
+                return wxtest::Drive({Move(CentreX(), CentreY()), "button:1", "sleep:0.3",
+                                      "key:Home"}) == 0 &&
+                       wxtest::SteadyScreen(Shot("fitted"), picture) &&
+                       (pads = wxtest::FindSpots(picture, view_, IsGreen, 20)).size() == 4;
+            },
+            30);
+        if (!fitted) {
+            ADD_FAILURE() << "the job did not fit into the view; last picture " << Shot("fitted");
+            return {};
+        }
         // The cursor follows the pointer to the middle of the data, about
         // which the zoom keys then zoom.
-        EXPECT_EQ(wxtest::Drive({Move(CentreX() + 9, CentreY() + 9), Move(CentreX(), CentreY())}),
+        EXPECT_EQ(wxtest::Drive({Move(CentreX() + 9, CentreY() + 9), "sleep:0.3",
+                                 Move(CentreX(), CentreY())}),
                   0);
         return pads;
     }
@@ -221,7 +235,54 @@ TEST_F(ViewToolsWindowTest, TheTraceToolDrawsBetweenTwoClicksAsTheHeadlessRunDoe
     ASSERT_EQ(wxtest::Drive({At(from), "key:Insert"}), 0);
     const platform::Surface popup = AwaitChange(before, "the Insert popup", "insert_popup");
     ASSERT_EQ(wxtest::Drive({"key:t"}), 0);
-    AwaitChange(popup, "the Insert popup to close");
+    const platform::Surface chosen = AwaitChange(popup, "the Insert popup to close");
+
+    // The Trace button of the Insert bar shows the tool is current: Esc
+    // leaves the tool, and the button is where the frame's bars changed
+    // (outside the view, above the bars and the status line below it). A
+    // click on it chooses the tool again.
+    ASSERT_EQ(wxtest::Drive({"key:Escape"}), 0);
+    const auto inBars = [&](int x, int y) {
+        return y < view_.y + view_.height &&
+               (x < view_.x || x >= view_.x + view_.width || y < view_.y);
+    };
+    const auto buttonChange = [&](const platform::Surface& a, const platform::Surface& b,
+                                  Spot& centre) {
+        std::int64_t sumX = 0, sumY = 0;
+        int count = 0;
+        for (int y = 0; y < a.Height() && y < b.Height(); ++y) {
+            for (int x = 0; x < a.Width() && x < b.Width(); ++x) {
+                if (!inBars(x, y) || a.Pixel(x, y) == b.Pixel(x, y)) continue;
+                sumX += x;
+                sumY += y;
+                ++count;
+            }
+        }
+        if (count < 20) return false;
+        centre = Spot{static_cast<int>(sumX / count), static_cast<int>(sumY / count), count};
+        return true;
+    };
+    Spot button;
+    platform::Surface left;
+    ASSERT_TRUE(wxtest::WaitFor(
+        [&] {
+            return wxtest::SteadyScreen(Shot("left"), left) && buttonChange(chosen, left, button);
+        },
+        30))
+        << "the Trace button did not change as the tool ended";
+    // Once the pointer is back over the view, the bars look as they did
+    // while the tool was current.
+    ASSERT_EQ(wxtest::Drive({At(button), "sleep:0.2", "button:1", "sleep:0.2", At(from)}), 0);
+    ASSERT_TRUE(wxtest::WaitFor(
+        [&] {
+            platform::Surface again;
+            Spot unused;
+            return wxtest::SteadyScreen(wxtest::ScreenshotPath("trace_tool_button"), again) &&
+                   !buttonChange(chosen, again, unused);
+        },
+        30))
+        << "a click on the Trace button at " << button.x << "," << button.y
+        << " did not choose the tool";
 
     // A click on the pad at (1,1) inch starts the trace (the grid snaps it
     // to the pad's centre), and the rubber band follows the pointer to the
