@@ -300,17 +300,18 @@ std::vector<Point> RubberBand::CornerPath() const {
     }
 }
 
+bool IsFrameBandSpanned() { return (gRubberBand.mode & kFrameBandBits) == kFrameBandBits; }
+
 void SetFrameBand(bool start, const Point& p) {
     RubberBand& band = gRubberBand;
-    const bool shown = (band.mode & kFrameBandBits) == kFrameBandBits;
-    if (shown) band.Draw(false);
+    if (IsFrameBandSpanned()) band.Draw(false);
     if (start) {
         band.mode = static_cast<std::uint8_t>((band.mode & kPolarBit) | kFrameBandBits);
         band.start = band.end = p;
         return;
     }
     band.end = p;
-    if ((band.mode & kFrameBandBits) == kFrameBandBits) band.Draw(true);
+    if (IsFrameBandSpanned()) band.Draw(true);
 }
 
 void FrameBandAtPixel(bool start, int x, int y) {

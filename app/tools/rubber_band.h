@@ -75,6 +75,8 @@ engine::Point OrthogonalEnd(const engine::Point& start, const engine::Point& cur
 // The frame band: start puts both corners at p and shows the band at the
 // next move; otherwise the second corner moves to p (redrawn when shown).
 void SetFrameBand(bool start, const engine::Point& p);
+// Whether a frame tool's band is being spanned (both frame bits set).
+bool IsFrameBandSpanned();
 // SetFrameBand at a client pixel whose world point lies within the coordinate limit.
 void FrameBandAtPixel(bool start, int x, int y);
 // The band's frame normalised.

@@ -71,7 +71,7 @@ void TabKey() {
         engine::ShowFormattedError("An operation that needs a frame must be active");
         return;
     }
-    if ((gRubberBand.Stroke() & kFrameBandBits) == kFrameBandBits) {
+    if (IsFrameBandSpanned()) {
         PerformCurrentToolClick();
     } else {
         SetFrameBand(true, engine::gCursorPos);
