@@ -156,6 +156,15 @@ class ViewToolsWindowTest : public testing::Test {
         return now;
     }
 
+    // The steps played once the display has stopped changing. A key pressed
+    // while the view paints is taken by the paint's abort poll and goes by
+    // (as the program means it to): the program is let finish first.
+    int Input(const std::vector<std::string>& steps) {
+        platform::Surface picture;
+        wxtest::SteadyScreen(Shot("settle"), picture);
+        return wxtest::Drive(steps);
+    }
+
     std::string Shot(const std::string& name) const { return (work_ / (name + ".png")).string(); }
     int CentreX() const { return view_.x + view_.width / 2; }
     int CentreY() const { return view_.y + view_.height / 2; }
@@ -217,7 +226,7 @@ TEST_F(ViewToolsWindowTest, TheTraceToolDrawsBetweenTwoClicksAsTheHeadlessRunDoe
     ASSERT_EQ(pads.size(), 4u);
     // The grid (G) snaps the clicks to half inches: they land on the pads'
     // centres whatever pixel of the pad they hit.
-    ASSERT_EQ(wxtest::Drive({"key:g"}), 0);
+    ASSERT_EQ(Input({"key:g"}), 0);
     ASSERT_TRUE(wxtest::WaitFor(
         [&] {
             platform::Surface picture;
@@ -232,16 +241,16 @@ TEST_F(ViewToolsWindowTest, TheTraceToolDrawsBetweenTwoClicksAsTheHeadlessRunDoe
     const Spot& to = pads[2];
     platform::Surface before;
     ASSERT_TRUE(wxtest::SteadyScreen(Shot("before"), before));
-    ASSERT_EQ(wxtest::Drive({At(from), "key:Insert"}), 0);
+    ASSERT_EQ(Input({At(from), "key:Insert"}), 0);
     const platform::Surface popup = AwaitChange(before, "the Insert popup", "insert_popup");
-    ASSERT_EQ(wxtest::Drive({"key:t"}), 0);
+    ASSERT_EQ(Input({"key:t"}), 0);
     const platform::Surface chosen = AwaitChange(popup, "the Insert popup to close");
 
     // The Trace button of the Insert bar shows the tool is current: Esc
     // leaves the tool, and the button is where the frame's bars changed
     // (outside the view, above the bars and the status line below it). A
     // click on it chooses the tool again.
-    ASSERT_EQ(wxtest::Drive({"key:Escape"}), 0);
+    ASSERT_EQ(Input({"key:Escape"}), 0);
     const auto inBars = [&](int x, int y) {
         return y < view_.y + view_.height &&
                (x < view_.x || x >= view_.x + view_.width || y < view_.y);
@@ -272,7 +281,7 @@ TEST_F(ViewToolsWindowTest, TheTraceToolDrawsBetweenTwoClicksAsTheHeadlessRunDoe
         << "the Trace button did not change as the tool ended";
     // Once the pointer is back over the view, the bars look as they did
     // while the tool was current.
-    ASSERT_EQ(wxtest::Drive({At(button), "sleep:0.2", "button:1", "sleep:0.2", At(from)}), 0);
+    ASSERT_EQ(Input({At(button), "sleep:0.2", "button:1", "sleep:0.2", At(from)}), 0);
     ASSERT_TRUE(wxtest::WaitFor(
         [&] {
             platform::Surface again;
@@ -313,7 +322,7 @@ TEST_F(ViewToolsWindowTest, TheTraceToolDrawsBetweenTwoClicksAsTheHeadlessRunDoe
         << "no rubber band from the first click to the pointer";
     // The second click inserts the trace (drawn in the layer's colour, a
     // tenth of an inch wide); Esc ends the polyline it would go on with.
-    ASSERT_EQ(wxtest::Drive({"button:1"}), 0);
+    ASSERT_EQ(Input({"button:1"}), 0);
     ASSERT_TRUE(wxtest::WaitFor(
         [&] {
             return wxtest::SteadyScreen(wxtest::ScreenshotPath("trace_tool"), picture) &&
@@ -323,10 +332,10 @@ TEST_F(ViewToolsWindowTest, TheTraceToolDrawsBetweenTwoClicksAsTheHeadlessRunDoe
         30))
         << "no trace drawn";
     // File > Save by its keys, then File > Exit.
-    ASSERT_EQ(wxtest::Drive({"key:Escape", "sleep:0.3", "key:alt+f", "sleep:0.5", "key:s"}), 0);
+    ASSERT_EQ(Input({"key:Escape", "sleep:0.3", "key:alt+f", "sleep:0.5", "key:s"}), 0);
     ASSERT_TRUE(wxtest::WaitFor([&] { return wxtest::ReadBytes(job_) != original_; }, 30))
         << "the job was not saved";
-    ASSERT_EQ(wxtest::Drive({"key:alt+f", "sleep:0.5", "key:x"}), 0);
+    ASSERT_EQ(Input({"key:alt+f", "sleep:0.5", "key:x"}), 0);
     EXPECT_EQ(program->WaitForExit(20), 0);
 
     const std::string saved = (work_ / "saved.txt").string();
@@ -379,24 +388,25 @@ TEST_F(ViewToolsWindowTest, TheViewsKeysZoomAndShowHideAndColourALayerByTheirMod
     const int fitted = Spread(pads);
     ASSERT_GT(fitted, 200);
     // Page Down zooms out about the cursor (in the middle), Page Up back in.
-    ASSERT_EQ(wxtest::Drive({"key:Next"}), 0);
+    ASSERT_EQ(Input({"key:Next"}), 0);
     AwaitSpots(
         IsGreen, [&](const auto& s) { return SpreadIs(s, fitted, 1 / kZoomStep); },
         "the pads drawn smaller");
-    ASSERT_EQ(wxtest::Drive({"key:Prior"}), 0);
+    ASSERT_EQ(Input({"key:Prior"}), 0);
     AwaitSpots(
         IsGreen, [&](const auto& s) { return SpreadIs(s, fitted, 1); },
         "the pads drawn at the fitted zoom");
     // 1 makes layer 1 current (it is already); Shift+1 hides it, and shows
     // it again; Ctrl+Shift+1 gives it the next colour. The keys are pressed
     // and released at once: the modifiers count as the key's event had them.
-    ASSERT_EQ(wxtest::Drive({"key:1", "key:shift+1"}), 0);
+    ASSERT_EQ(Input({"key:1"}), 0);
+    ASSERT_EQ(Input({"key:shift+1"}), 0);
     AwaitSpots(
         IsColoured, [](const auto& s) { return s.empty(); }, "layer 1 hidden");
-    ASSERT_EQ(wxtest::Drive({"key:shift+1"}), 0);
+    ASSERT_EQ(Input({"key:shift+1"}), 0);
     AwaitSpots(
         IsGreen, [](const auto& s) { return s.size() == 4; }, "layer 1 shown again");
-    ASSERT_EQ(wxtest::Drive({"key:ctrl+shift+1"}), 0);
+    ASSERT_EQ(Input({"key:ctrl+shift+1"}), 0);
     const std::vector<Spot> recoloured =
         AwaitSpots([](Colour c) { return IsColoured(c) && !IsGreen(c); },
                    [](const auto& s) { return s.size() == 4; }, "layer 1 in another colour");
@@ -412,15 +422,13 @@ TEST_F(ViewToolsWindowTest, TheContextMenuOpensAtARightClickAndRunsItsChoice) {
     platform::Surface before;
     ASSERT_TRUE(wxtest::SteadyScreen(Shot("before"), before));
     // The menu is a window of its own over the view: the display changes.
-    ASSERT_EQ(wxtest::Drive({Move(CentreX(), CentreY()), "button:3"}), 0);
+    ASSERT_EQ(Input({Move(CentreX(), CentreY()), "button:3"}), 0);
     const platform::Surface menu = AwaitChange(before, "the context menu", "view_context_menu");
     // Its fifth item is the current D code's Shape popup, opened to the right.
-    ASSERT_EQ(
-        wxtest::Drive({"key:Down", "key:Down", "key:Down", "key:Down", "key:Down", "key:Right"}),
-        0);
+    ASSERT_EQ(Input({"key:Down", "key:Down", "key:Down", "key:Down", "key:Down", "key:Right"}), 0);
     AwaitChange(menu, "the Shape popup", "view_context_menu_shapes");
     // Back in the menu, the item above, Zoom Down, chosen with Enter.
-    ASSERT_EQ(wxtest::Drive({"key:Left", "key:Up", "key:Return"}), 0);
+    ASSERT_EQ(Input({"key:Left", "key:Up", "key:Return"}), 0);
     AwaitSpots(
         IsGreen, [&](const auto& s) { return SpreadIs(s, fitted, 1 / kZoomStep); },
         "the pads drawn smaller");
