@@ -165,6 +165,41 @@ class ViewToolsWindowTest : public testing::Test {
         return wxtest::Drive(steps);
     }
 
+    // Gives a key (or other steps) until the display shows what it should.
+    // Now and then a key given right after the pointer moved does not reach
+    // the view; it is given again only when the display has not changed at
+    // all since, so that a key taken late is never taken twice.
+    bool PressUntil(const std::vector<std::string>& steps,
+                    const std::function<bool(const platform::Surface&)>& done,
+                    const std::string& what) {
+        platform::Surface before, now;
+        const std::string path = Shot("press");
+        bool pressed = false;
+        int waited = 0;
+        const bool seen = wxtest::WaitFor(
+            [&] {
+                if (!pressed) {
+                    if (!wxtest::SteadyScreen(path, before) || wxtest::Drive(steps) != 0)
+                        return false;
+                    pressed = true;
+                    waited = 0;
+                }
+                if (!wxtest::SteadyScreen(path, now)) return false;
+                if (done(now)) return true;
+                // A few pictures with nothing changed: the key went by.
+                if (wxtest::CountChanged(before, now) == 0 && ++waited >= 3) pressed = false;
+                return false;
+            },
+            40);
+        EXPECT_TRUE(seen) << "waited in vain for " << what << "; last picture " << path;
+        return seen;
+    }
+    // The spots of the colour in the view of the picture.
+    std::vector<Spot> SpotsIn(const platform::Surface& picture,
+                              const std::function<bool(Colour)>& colour) const {
+        return wxtest::FindSpots(picture, view_, colour, 20);
+    }
+
     std::string Shot(const std::string& name) const { return (work_ / (name + ".png")).string(); }
     int CentreX() const { return view_.x + view_.width / 2; }
     int CentreY() const { return view_.y + view_.height / 2; }
@@ -226,14 +261,9 @@ TEST_F(ViewToolsWindowTest, TheTraceToolDrawsBetweenTwoClicksAsTheHeadlessRunDoe
     ASSERT_EQ(pads.size(), 4u);
     // The grid (G) snaps the clicks to half inches: they land on the pads'
     // centres whatever pixel of the pad they hit.
-    ASSERT_EQ(Input({"key:g"}), 0);
-    ASSERT_TRUE(wxtest::WaitFor(
-        [&] {
-            platform::Surface picture;
-            return wxtest::SteadyScreen(Shot("grid"), picture) && GridDots(picture, view_) > 20;
-        },
-        30))
-        << "the grid did not show";
+    ASSERT_TRUE(PressUntil(
+        {"key:g"}, [&](const platform::Surface& p) { return GridDots(p, view_) > 20; },
+        "the grid"));
 
     // Ins in the view opens Edit > Insert as a popup at the pointer, and T
     // chooses its Trace.
@@ -241,8 +271,16 @@ TEST_F(ViewToolsWindowTest, TheTraceToolDrawsBetweenTwoClicksAsTheHeadlessRunDoe
     const Spot& to = pads[2];
     platform::Surface before;
     ASSERT_TRUE(wxtest::SteadyScreen(Shot("before"), before));
-    ASSERT_EQ(Input({At(from), "key:Insert"}), 0);
-    const platform::Surface popup = AwaitChange(before, "the Insert popup", "insert_popup");
+    ASSERT_EQ(Input({At(from)}), 0);
+    platform::Surface popup;
+    ASSERT_TRUE(PressUntil(
+        {"key:Insert"},
+        [&](const platform::Surface& p) {
+            popup = p;
+            return wxtest::CountChanged(before, p) > 3000;
+        },
+        "the Insert popup"));
+    wxtest::Drive({"screen:" + wxtest::ScreenshotPath("insert_popup")});
     ASSERT_EQ(Input({"key:t"}), 0);
     const platform::Surface chosen = AwaitChange(popup, "the Insert popup to close");
 
@@ -250,7 +288,6 @@ TEST_F(ViewToolsWindowTest, TheTraceToolDrawsBetweenTwoClicksAsTheHeadlessRunDoe
     // leaves the tool, and the button is where the frame's bars changed
     // (outside the view, above the bars and the status line below it). A
     // click on it chooses the tool again.
-    ASSERT_EQ(Input({"key:Escape"}), 0);
     const auto inBars = [&](int x, int y) {
         return y < view_.y + view_.height &&
                (x < view_.x || x >= view_.x + view_.width || y < view_.y);
@@ -273,12 +310,13 @@ TEST_F(ViewToolsWindowTest, TheTraceToolDrawsBetweenTwoClicksAsTheHeadlessRunDoe
     };
     Spot button;
     platform::Surface left;
-    ASSERT_TRUE(wxtest::WaitFor(
-        [&] {
-            return wxtest::SteadyScreen(Shot("left"), left) && buttonChange(chosen, left, button);
+    ASSERT_TRUE(PressUntil(
+        {"key:Escape"},
+        [&](const platform::Surface& p) {
+            left = p;
+            return buttonChange(chosen, p, button);
         },
-        30))
-        << "the Trace button did not change as the tool ended";
+        "the Trace button to change as the tool ended"));
     // Once the pointer is back over the view, the bars look as they did
     // while the tool was current.
     ASSERT_EQ(Input({At(button), "sleep:0.2", "button:1", "sleep:0.2", At(from)}), 0);
@@ -388,28 +426,32 @@ TEST_F(ViewToolsWindowTest, TheViewsKeysZoomAndShowHideAndColourALayerByTheirMod
     const int fitted = Spread(pads);
     ASSERT_GT(fitted, 200);
     // Page Down zooms out about the cursor (in the middle), Page Up back in.
-    ASSERT_EQ(Input({"key:Next"}), 0);
-    AwaitSpots(
-        IsGreen, [&](const auto& s) { return SpreadIs(s, fitted, 1 / kZoomStep); },
-        "the pads drawn smaller");
-    ASSERT_EQ(Input({"key:Prior"}), 0);
-    AwaitSpots(
-        IsGreen, [&](const auto& s) { return SpreadIs(s, fitted, 1); },
-        "the pads drawn at the fitted zoom");
-    // 1 makes layer 1 current (it is already); Shift+1 hides it, and shows
-    // it again; Ctrl+Shift+1 gives it the next colour. The keys are pressed
-    // and released at once: the modifiers count as the key's event had them.
-    ASSERT_EQ(Input({"key:1"}), 0);
-    ASSERT_EQ(Input({"key:shift+1"}), 0);
-    AwaitSpots(
-        IsColoured, [](const auto& s) { return s.empty(); }, "layer 1 hidden");
-    ASSERT_EQ(Input({"key:shift+1"}), 0);
-    AwaitSpots(
-        IsGreen, [](const auto& s) { return s.size() == 4; }, "layer 1 shown again");
-    ASSERT_EQ(Input({"key:ctrl+shift+1"}), 0);
-    const std::vector<Spot> recoloured =
-        AwaitSpots([](Colour c) { return IsColoured(c) && !IsGreen(c); },
-                   [](const auto& s) { return s.size() == 4; }, "layer 1 in another colour");
+    const auto spreadIs = [&](double factor) {
+        return [this, fitted, factor](const platform::Surface& p) {
+            return SpreadIs(SpotsIn(p, IsGreen), fitted, factor);
+        };
+    };
+    EXPECT_TRUE(PressUntil({"key:Next"}, spreadIs(1 / kZoomStep), "the pads drawn smaller"));
+    EXPECT_TRUE(PressUntil({"key:Prior"}, spreadIs(1), "the pads drawn at the fitted zoom"));
+    // Shift+1 hides layer 1, and shows it again; Ctrl+Shift+1 gives it the
+    // next colour. The keys are pressed and released at once: the modifiers
+    // count as the key's event had them, not as the keyboard is later.
+    EXPECT_TRUE(PressUntil(
+        {"key:shift+1"}, [&](const platform::Surface& p) { return SpotsIn(p, IsColoured).empty(); },
+        "layer 1 hidden"));
+    EXPECT_TRUE(PressUntil(
+        {"key:shift+1"},
+        [&](const platform::Surface& p) { return SpotsIn(p, IsGreen).size() == 4; },
+        "layer 1 shown again"));
+    const auto otherColour = [](Colour c) { return IsColoured(c) && !IsGreen(c); };
+    std::vector<Spot> recoloured;
+    EXPECT_TRUE(PressUntil(
+        {"key:ctrl+shift+1"},
+        [&](const platform::Surface& p) {
+            recoloured = SpotsIn(p, otherColour);
+            return recoloured.size() == 4;
+        },
+        "layer 1 in another colour"));
     EXPECT_EQ(Spread(recoloured), fitted);
     wxtest::Drive({"shot:" + wxtest::ScreenshotPath("view_keys"), "screen:" + Shot("end")});
 }
@@ -422,8 +464,15 @@ TEST_F(ViewToolsWindowTest, TheContextMenuOpensAtARightClickAndRunsItsChoice) {
     platform::Surface before;
     ASSERT_TRUE(wxtest::SteadyScreen(Shot("before"), before));
     // The menu is a window of its own over the view: the display changes.
-    ASSERT_EQ(Input({Move(CentreX(), CentreY()), "button:3"}), 0);
-    const platform::Surface menu = AwaitChange(before, "the context menu", "view_context_menu");
+    platform::Surface menu;
+    ASSERT_TRUE(PressUntil(
+        {Move(CentreX(), CentreY()), "button:3"},
+        [&](const platform::Surface& p) {
+            menu = p;
+            return wxtest::CountChanged(before, p) > 3000;
+        },
+        "the context menu"));
+    wxtest::Drive({"screen:" + wxtest::ScreenshotPath("view_context_menu")});
     // Its fifth item is the current D code's Shape popup, opened to the right.
     ASSERT_EQ(Input({"key:Down", "key:Down", "key:Down", "key:Down", "key:Down", "key:Right"}), 0);
     AwaitChange(menu, "the Shape popup", "view_context_menu_shapes");
