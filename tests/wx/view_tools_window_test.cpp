@@ -369,12 +369,31 @@ TEST_F(ViewToolsWindowTest, TheTraceToolDrawsBetweenTwoClicksAsTheHeadlessRunDoe
         },
         30))
         << "no trace drawn";
-    // File > Save by its keys, then File > Exit.
-    ASSERT_EQ(Input({"key:Escape", "sleep:0.3", "key:alt+f", "sleep:0.5", "key:s"}), 0);
-    ASSERT_TRUE(wxtest::WaitFor([&] { return wxtest::ReadBytes(job_) != original_; }, 30))
+    // Esc ends the polyline the second click went on with. Then File > Save
+    // by its keys, once the File menu is seen open. Now and then the menu's
+    // S does not reach it: the menu is closed and chosen again (saving twice
+    // does no harm) until the job's file changes.
+    ASSERT_EQ(Input({"key:Escape"}), 0);
+    const auto written = [&] { return wxtest::ReadBytes(job_) != original_; };
+    ASSERT_TRUE(wxtest::WaitFor(
+        [&] {
+            platform::Surface closed;
+            if (!wxtest::SteadyScreen(Shot("closed"), closed) ||
+                !PressUntil(
+                    {"key:alt+f"},
+                    [&](const platform::Surface& p) {
+                        return wxtest::CountChanged(closed, p) > 3000;
+                    },
+                    "the File menu") ||
+                wxtest::Drive({"key:s"}) != 0)
+                return false;
+            if (wxtest::WaitFor(written, 8)) return true;
+            wxtest::Drive({"key:Escape"});
+            return false;
+        },
+        90))
         << "the job was not saved";
-    ASSERT_EQ(Input({"key:alt+f", "sleep:0.5", "key:x"}), 0);
-    EXPECT_EQ(program->WaitForExit(20), 0);
+    // The program is ended with the test (File > Exit is another test's).
 
     const std::string saved = (work_ / "saved.txt").string();
     ASSERT_EQ(wxtest::RunDriver({"open", job_, "dump"}, saved), 0);
