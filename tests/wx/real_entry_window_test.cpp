@@ -88,4 +88,21 @@ TEST_F(RealEntryWindowTest, TypedValueMatchesTheHeadlessRun) {
     }
 }
 
+// The longest caption the program gives the one-value dialog: the window
+// manager cuts a title that does not fit between the icon and the buttons
+// of the title bar, so the dialog is made wide enough for it.
+TEST_F(RealEntryWindowTest, TheLongestCaptionFitsTheTitleBar) {
+    const std::string caption = "Minutes To Repeat AutoSave";
+    int minutes = 10;
+    wxtest::XDriver driver({"wait:" + caption,
+                            "shot:" + wxtest::ScreenshotPath("integer_entry_caption"),
+                            "key:Escape"});
+    app::CIntegerEntry dialog(caption.c_str(), &minutes, 2, 120);
+    EXPECT_EQ(dialog.DoModal(), ui::IDCANCEL);
+    EXPECT_EQ(driver.Wait(), 0);
+    // The title bar's bold letters of the test display average under 9
+    // pixels; its icon and three buttons take about 80.
+    EXPECT_GE(dialog.GetRect().width, static_cast<int>(9 * caption.size()) + 80);
+}
+
 }  // namespace
