@@ -1,10 +1,11 @@
 // The program's view on the test display, worked with the pointer and the
-// keys as a user does: the Trace tool chosen from the Edit menu by its keys
-// draws a trace between two clicks, which the saved job holds as the batch
-// driver's headless run draws it; the view's keys zoom and show, hide and
-// colour a layer with their modifiers; the context menu opens at a right
-// click and runs the item chosen. Every wait is for a picture to show what
-// is awaited, so that a loaded machine only makes the test slower.
+// keys as a user does: the Trace tool, chosen from the Insert popup by its
+// keys and then by its button on the Insert bar, draws a trace between two
+// clicks, which the saved job holds as the batch driver's headless run draws
+// it; the view's keys zoom and show, hide and colour a layer with their
+// modifiers; the context menu opens at a right click and runs the item
+// chosen. Every wait is for a picture to show what is awaited, so that a
+// loaded machine only makes the test slower.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
