@@ -325,6 +325,7 @@ void MergeDuplicateShapes() {
     engine::ClearAllApertureFlags();
     OperationLabel label("Unique shapes");
     bool moved = false;
+    int deleted = 0;
     {
         UndoStepScope step;
         for (int i = 0; i < engine::gDCodeCount; ++i) {
@@ -350,9 +351,16 @@ void MergeDuplicateShapes() {
                 }
             }
         }
+        // The step keeps the D codes it deletes, so that undo has them to put
+        // the moved elements back on.
+        for (int i = 0; i < engine::gDCodeCount; ++i) {
+            const int index = engine::gDCodeDirectory[static_cast<std::size_t>(i)].slot;
+            if (engine::IsApertureSlot(index) &&
+                (engine::ApertureSlotOf(index)->flags & engine::kSlotDeleteMark))
+                engine::SaveDeletedDCodeForUndo(index);
+        }
+        deleted = engine::DeleteDCodesByFlags(engine::kSlotDeleteMark, engine::kSlotDeleteMark);
     }
-    const int deleted =
-        engine::DeleteDCodesByFlags(engine::kSlotDeleteMark, engine::kSlotDeleteMark);
     engine::ClearApertureFlags(engine::kSlotDeleteMark);
     if (deleted > 0 || moved) {
         RefreshDCodeTableIfOpen();

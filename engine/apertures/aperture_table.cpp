@@ -348,6 +348,15 @@ ApertureSlot* DefineDCodeSlot(int dcode) {
     return DefineDCode(&slot, dcode) ? &gApertureSlots[slot] : nullptr;
 }
 
+bool DefineDCodeInSlot(int slot, int dcode) {
+    if (!IsApertureSlot(slot) || !gApertureSlots[slot].IsFree() || !IsValidDCodeNumber(dcode) ||
+        DCodeSlotIndex(dcode) < kMaxDCodes)
+        return false;
+    ReleaseShapeData(&gApertureSlots[slot].shape);
+    ClearSlot(gApertureSlots[slot]);
+    return InsertDirectoryEntry(dcode, slot);
+}
+
 int DefineDCodeOrAbort(int dcode, JumpPoint guard) {
     if (!DefineDCodeChecked(dcode)) AbortTo(guard, -1);
     return gLastDefinedSlot;

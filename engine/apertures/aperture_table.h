@@ -165,6 +165,9 @@ bool DefineDCode(int* slotIndex, int dcode);
 // CheckDCodeNumber, then DefineDCode into gLastDefinedSlot.
 bool DefineDCodeChecked(int dcode);
 ApertureSlot* DefineDCodeSlot(int dcode);
+// Gives the free slot the D code (not defined yet), with an undefined shape;
+// false when the slot is taken, the D code exists or the number is invalid.
+bool DefineDCodeInSlot(int slot, int dcode);
 // DefineDCodeChecked and its slot index; on failure leaves through the jump
 // point with -1.
 int DefineDCodeOrAbort(int dcode, JumpPoint guard);

@@ -355,6 +355,36 @@ void RestoreApertureRecords(const UndoStep& step) {
     }
 }
 
+// Elements of the step's restore lists on the slot from go onto the slot to
+// (step-and-repeat blocks keep their own data as it is).
+void MoveRestoredElementsToSlot(UndoStep& step, int32_t from, int32_t to) {
+    for (UndoLayerEntry& entry : step.entries) {
+        for (ElementBlock* block = entry.restoreList; block != nullptr; block = block->next) {
+            if (!block->IsStepRepeat() && block->aperture == from)
+                block->aperture = static_cast<uint16_t>(to);
+        }
+    }
+}
+
+// The D codes the step deleted come back before their elements do, the last
+// deleted first.
+void RestoreDeletedDCodes(UndoStep& step) {
+    for (auto it = step.deletedDCodes.rbegin(); it != step.deletedDCodes.rend(); ++it) {
+        int32_t slot = it->slot;
+        if (!DefineDCodeInSlot(slot, it->dcode)) {
+            ApertureSlot* other = DefineDCodeSlot(it->dcode);
+            if (other == nullptr) continue;
+            slot = ApertureSlotIndex(other);
+            MoveRestoredElementsToSlot(step, it->slot, slot);
+            if (other->shape.type != kUndefinedShape) continue;
+        }
+        ApertureSlot* restored = ApertureSlotOf(slot);
+        restored->AssignShape(it->shape);
+        restored->flags = it->flags;
+        gRedrawPending = 1;
+    }
+}
+
 }  // namespace
 
 int32_t UndoSnapshotBytes(uint8_t kind) {
@@ -377,6 +407,7 @@ int32_t UndoSnapshotBytes(uint8_t kind) {
 UndoStep::~UndoStep() {
     gUndoBytes -= bytes;
     for (UndoApertureRecord& record : apertureRecords) ReleaseShapeData(&record.shape);
+    for (UndoApertureRecord& record : deletedDCodes) ReleaseShapeData(&record.shape);
     for (UndoLayerEntry& entry : entries) FreeEntryLists(entry);
 }
 
@@ -535,6 +566,28 @@ void SaveApertureShapeForUndo(int32_t slot) {
     AccountUndoBytes(step, kUndoApertureBytes);
 }
 
+void SaveDeletedDCodeForUndo(int32_t slot) {
+    UndoStep* step = OpenStep();
+    if (step == nullptr || !IsApertureSlot(slot) || ApertureSlotOf(slot)->IsFree()) return;
+    const ApertureSlot* source = ApertureSlotOf(slot);
+    try {
+        step->deletedDCodes.emplace_back();
+        UndoApertureRecord& record = step->deletedDCodes.back();
+        record.slot = slot;
+        record.dcode = source->dcode;
+        record.flags = static_cast<uint16_t>(source->flags & ~kSlotDeleteMark);
+        if (!record.shape.Assign(source->shape, true)) {
+            step->deletedDCodes.pop_back();
+            DropUndoForMemory();
+            return;
+        }
+    } catch (const std::bad_alloc&) {
+        DropUndoForMemory();
+        return;
+    }
+    AccountUndoBytes(step, kUndoApertureBytes);
+}
+
 void UndoLastStep() {
     if (gUndoStack.empty()) return;
     WaitCursorScope wait;
@@ -544,6 +597,7 @@ void UndoLastStep() {
     gUndoStack.pop_back();
     const BankSelection saved = SaveBankSelection();
     try {
+        RestoreDeletedDCodes(*step);
         gInsertionBank = kSelectedStagingBank;
         uint32_t deleted = 0;
         uint32_t reselected = 0;

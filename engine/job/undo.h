@@ -73,6 +73,9 @@ struct UndoLayerRecord {
 struct UndoApertureRecord {
     int32_t slot = 0;
     ApertureShape shape;
+    // For a D code the step deleted: its number and flags.
+    int16_t dcode = 0;
+    uint16_t flags = 0;
 };
 
 class UndoStep {
@@ -88,6 +91,7 @@ class UndoStep {
     std::vector<UndoLayerEntry> entries;              // sorted by ascending layer
     std::vector<UndoLayerRecord> layerRecords;        // in the order they were saved
     std::vector<UndoApertureRecord> apertureRecords;  // in the order they were saved
+    std::vector<UndoApertureRecord> deletedDCodes;    // in the order they were deleted
     int64_t bytes = 0;                                // bytes charged to this step
     std::vector<unsigned char> snapshot;              // the snapshot's bytes
     uint8_t snapshotKind = kUndoSnapshotNone;
@@ -138,6 +142,11 @@ void SaveLayerRecordForUndo(int32_t layer);
 // the shape in place; undo puts it back after the elements (the last saved
 // first).
 void SaveApertureShapeForUndo(int32_t slot);
+// Saves the slot's D code, flags and shape in the open step before a command
+// deletes the D code. Undo defines it again before it restores elements, so
+// that they come back onto their own D code (in its old slot when that is
+// still free, else in another, the restored elements following it).
+void SaveDeletedDCodeForUndo(int32_t slot);
 // Edit > Undo: takes the top step back and drops it.
 void UndoLastStep();
 

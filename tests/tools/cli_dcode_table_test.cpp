@@ -261,6 +261,28 @@ TEST_F(CliDCodeTableTest, TranscodeIsOneUndoStep) {
     EXPECT_TRUE(Has(pads, "pad 1 D12 2000000 1000000 sel")) << r.out;
 }
 
+TEST_F(CliDCodeTableTest, UndoingUniqueShapesPutsTheFlashesBackOnTheirOwnDCode) {
+    WriteLayer("a.gbr", "%ADD10C,0.010*%\n%ADD11C,0.010*%\n%ADD12C,0.020*%\n", {10, 11, 12});
+    const RunResult r =
+        RunShell({"load", "a.gbr", "dialog", "1303=0", "--press", "Unique Shapes...", "--press",
+                  "ok", "dialog", "--press", "ok", "command", "32782", "dump", "undo", "dump"});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    const std::vector<std::string> apertures = LinesStarting(r, "aperture ");
+    const std::vector<std::string> pads = LinesStarting(r, "pad ");
+    // Merged: D11's flash is on D10 and D11 is gone.
+    ASSERT_EQ(apertures.size(), 5u) << r.out;
+    EXPECT_EQ(apertures[0], "aperture D10 C 10000 0");
+    EXPECT_EQ(apertures[1], "aperture D12 C 20000 0");
+    EXPECT_TRUE(Has(pads, "pad 1 D10 2000000 1000000")) << r.out;
+    // After the undo D11 is back with its shape and its flash, and no flash
+    // names a D code that does not exist.
+    EXPECT_EQ(apertures[2], "aperture D10 C 10000 0");
+    EXPECT_EQ(apertures[3], "aperture D11 C 10000 0");
+    EXPECT_EQ(apertures[4], "aperture D12 C 20000 0");
+    EXPECT_TRUE(Has(pads, "pad 1 D11 2000000 1000000 sel")) << r.out;
+    for (const std::string& pad : pads) EXPECT_EQ(pad.find(" D0 "), std::string::npos) << pad;
+}
+
 TEST_F(CliDCodeTableTest, TranscodeAscendingMovesEachToolsTypeWithItsHoles) {
     Write("d.drl",
           "M48\nINCH\nT3C0.020\nT7C0.010\n%\nT3\nX010000Y010000\nT7\nX020000Y010000\nM30\n");

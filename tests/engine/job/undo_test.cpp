@@ -180,6 +180,67 @@ TEST_F(UndoTest, EmptyStepsAreNotKept) {
     EXPECT_EQ(gUndoBytes, 0);
 }
 
+// Moves a pad onto D10, as merging apertures does.
+ApertureSlot* gMergeTarget = nullptr;
+ApplyAction SaveAndMovePadToTarget() {
+    SaveElementForUndo();
+    gCurrentElement.aperture = static_cast<uint32_t>(ApertureSlotIndex(gMergeTarget));
+    return ApplyAction::Refile;
+}
+
+TEST_F(UndoTest, UndoingAMergeBringsBackTheDeletedDCodeUnderItsElements) {
+    struct Case {
+        const char* name;
+        bool slotTakenAfterwards;  // another D code got the freed slot before the undo
+    } cases[] = {{"slot still free", false}, {"slot taken", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetModules();
+        slot10 = DefineRound(10, 1000);
+        slot11 = DefineRound(11, 2000);
+        gApertureSlots[slot11].flags = kSlotGenerated;
+        AddPad(kUnselectedBank, 1, slot11, 0, 0);
+        AddPad(kUnselectedBank, 1, slot11, 50, 0);
+        gMergeTarget = &gApertureSlots[slot10];
+
+        // The merge: D11's pads move to D10 and D11 goes, in one step.
+        BracketUndoStep(true);
+        SetApplyRangeToAllLayers();
+        ASSERT_TRUE(
+            ApplyToVisibleElements(false, ElementCallbacks::AllKinds(SaveAndMovePadToTarget)));
+        MergeStagingBanks(false);
+        SaveDeletedDCodeForUndo(slot11);
+        gApertureSlots[slot11].Release();
+        BracketUndoStep(false);
+        ASSERT_EQ(FindDCode(11), nullptr);
+        ASSERT_EQ(gApertureSlots[slot10].padUses, 2u);
+        int other = kPolygonSlot;
+        if (c.slotTakenAfterwards) {
+            ASSERT_TRUE(DefineDCode(&other, 12));
+            ASSERT_EQ(other, slot11);
+        }
+
+        UndoLastStep();
+
+        const ApertureSlot* d11 = FindDCode(11);
+        ASSERT_NE(d11, nullptr);
+        EXPECT_EQ(d11->shape.type, kRoundShape);
+        EXPECT_EQ(d11->shape.sizeX, 2000);
+        EXPECT_EQ(d11->flags, kSlotGenerated);
+        EXPECT_EQ(d11->padUses, 2u);
+        EXPECT_EQ(gApertureSlots[slot10].padUses, 0u);
+        if (c.slotTakenAfterwards) {
+            EXPECT_NE(ApertureSlotIndex(d11), slot11);
+            EXPECT_EQ(FindDCode(12)->padUses, 0u);
+        } else {
+            EXPECT_EQ(ApertureSlotIndex(d11), slot11);
+        }
+        // Every restored pad lies on D11's slot, none on a free one.
+        for (ElementBlock* b = gBanks[kSelectedBank][1]; b != nullptr; b = b->next)
+            if (b->first != nullptr) EXPECT_EQ(b->aperture, ApertureSlotIndex(d11));
+    }
+}
+
 TEST_F(UndoTest, SavingWithNoStepOpenChangesNoStep) {
     AddPad(kUnselectedBank, 1, slot10, 0, 0);
     SaveInsertedElement();
