@@ -1,13 +1,13 @@
-// Custom apertures in the editor: the dialog that names one and sets its
-// source type, and the unbuilding of a custom aperture into ordinary
-// elements (one pad, trace, arc or polygon outline per primitive, each on a
-// D code found or made for its shape).
+// The Custom Aperture dialog: it names a custom aperture, sets its source
+// type, builds its primitives from the framed elements and unbuilds it at the
+// cursor (the unbuilding itself is custom_aperture_unbuild.h).
 #pragma once
 
 #include <cstdint>
 
 #include "engine/apertures/aperture_shape.h"
-#include "engine/geometry/segment.h"
+#include "engine/apertures/custom_aperture.h"
+#include "engine/apertures/primitive_builder.h"
 #include "platform/ui/dialog.h"
 
 namespace app {
@@ -33,24 +33,17 @@ class CCustomApertureDialog : public ui::Dialog {
 
   private:
     void ShowHeader();
+    void BuildShape();
     void MakePrimitives();
 
     engine::ApertureShape* shape_;
 };
 
-// The action of gCustomApertureAction on formats::gEditedAperture: from the
-// table's selection (its flashes), or at the cursor.
-bool RunCustomApertureOperation(bool fromSelection, bool tableMode);
-// The custom aperture's flashes (fromSelection) or one copy at the cursor
-// become elements of its primitives.
-bool ReplaceWithPrimitives(bool fromSelection);
-
-// The segment of total length width across the line {width; segment},
-// centred on the origin; returns width / 2.
-int CrossSegmentOfLine(engine::Segment* out, int32_t width, const engine::Segment& line);
-// The half-length vector perpendicular to the line, as (v, -v).
-void PerpendicularSegment(engine::Segment* out, const engine::Segment* line, int half);
-
-void ResetCustomApertureState();
+// A custom aperture of the elements inside the frame on the active layers,
+// relative to the cursor (moved to the centre of the visible data first with
+// autocenter); the block lives in builder. Null, after its message, when
+// nothing was inside the frame or the build failed.
+engine::CustomAperture BuildCustomApertureFromSelection(engine::PrimitiveBuilder* builder,
+                                                        bool autocenter);
 
 }  // namespace app

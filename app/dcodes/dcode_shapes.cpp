@@ -11,6 +11,7 @@
 #include "engine/core/units.h"
 #include "engine/core/view_state.h"
 #include "engine/job/dcode_range.h"
+#include "engine/job/undo.h"
 #include "formats/gerber/aperture_files.h"
 
 namespace app {
@@ -145,14 +146,10 @@ bool ChangeEditedApertureShape(int shapeType) {
 bool ApplyTemplateToEditedAperture() {
     engine::ApertureSlot* slot = EditedSlot();
     if (slot == nullptr) return false;
-    if (gShapeTemplate.type == engine::kCustomShape && slot->shape.type == engine::kCustomShape) {
-        const engine::CustomAperture from = engine::CustomOf(gShapeTemplate);
-        engine::CustomAperture to = engine::CustomOf(slot->shape);
-        if (!from.IsNull() && !to.IsNull()) {
-            to.SetName(from.Name().c_str());
-            to.SetSourceKind(from.SourceKind());
-        }
-    }
+    // The old shape goes into the open undo step (if any) first.
+    engine::SaveApertureShapeForUndo(engine::ApertureSlotIndex(slot));
+    if (gShapeTemplate.type == engine::kCustomShape && slot->shape.type == engine::kCustomShape)
+        engine::CopyCustomHeaderLabels(gShapeTemplate, &slot->shape);
     const bool ok = slot->AssignShape(gShapeTemplate);
     RedrawIfEditedApertureUsed(false);
     return ok;

@@ -56,6 +56,14 @@ CustomAperture CustomOf(const ApertureShape& shape) {
 
 // ---- Shapes -------------------------------------------------------------------------------
 
+void CopyCustomHeaderLabels(const ApertureShape& from, ApertureShape* to) {
+    const CustomAperture source = CustomOf(from);
+    CustomAperture target = CustomOf(*to);
+    if (source.IsNull() || target.IsNull() || source.Bytes() == target.Bytes()) return;
+    target.SetName(source.Name().c_str());
+    target.SetSourceKind(source.SourceKind());
+}
+
 bool SetCustomShape(ApertureShape* shape, CustomAperture block) {
     if (block.IsNull()) return false;
     CustomBlock* copy = nullptr;

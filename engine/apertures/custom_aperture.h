@@ -87,6 +87,10 @@ class CustomBlock {
 // The view of a shape's custom block (null when it has none).
 CustomAperture CustomOf(const ApertureShape& shape);
 
+// When both shapes have custom blocks: to's header takes from's name and
+// source kind (which ApertureShape::Equals does not compare).
+void CopyCustomHeaderLabels(const ApertureShape& from, ApertureShape* to);
+
 // Null block: false. Otherwise the shape's data is released, the type becomes
 // 14 with a copy of the block, and the sizes are computed (UpdateCustomSizes).
 bool SetCustomShape(ApertureShape* shape, CustomAperture block);

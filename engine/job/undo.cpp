@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/apertures/aperture_table.h"
+#include "engine/apertures/custom_aperture.h"
 #include "engine/core/abort.h"
 #include "engine/core/dialog_hooks.h"
 #include "engine/core/messages.h"
@@ -350,7 +351,8 @@ void RestoreLayerRecords(const UndoStep& step) {
 void RestoreApertureRecords(const UndoStep& step) {
     for (auto it = step.apertureRecords.rbegin(); it != step.apertureRecords.rend(); ++it) {
         ApertureSlot* slot = ApertureSlotOf(it->slot);
-        if (slot != nullptr && !slot->IsFree()) slot->AssignShape(it->shape);
+        if (slot != nullptr && !slot->IsFree() && slot->AssignShape(it->shape))
+            CopyCustomHeaderLabels(it->shape, &slot->shape);
         gRedrawPending = 1;
     }
 }
@@ -547,15 +549,20 @@ void SaveLayerRecordForUndo(int32_t layer) {
     AccountUndoBytes(step, kUndoLayerRecordBytes + static_cast<int64_t>(record.name.size()));
 }
 
-void SaveApertureShapeForUndo(int32_t slot) {
-    UndoStep* step = OpenStep();
-    if (step == nullptr || !IsApertureSlot(slot)) return;
+namespace {
+
+// A copy of the slot's shape (with its D code and flags) at the end of the
+// step's list; on memory failure undo is dropped.
+void SaveSlotRecord(UndoStep* step, std::vector<UndoApertureRecord>& records, int32_t slot) {
+    const ApertureSlot* source = ApertureSlotOf(slot);
     try {
-        step->apertureRecords.emplace_back();
-        UndoApertureRecord& record = step->apertureRecords.back();
+        records.emplace_back();
+        UndoApertureRecord& record = records.back();
         record.slot = slot;
-        if (!record.shape.Assign(ApertureSlotOf(slot)->shape, true)) {
-            step->apertureRecords.pop_back();
+        record.dcode = source->dcode;
+        record.flags = static_cast<uint16_t>(source->flags & ~kSlotDeleteMark);
+        if (!record.shape.Assign(source->shape, true)) {
+            records.pop_back();
             DropUndoForMemory();
             return;
         }
@@ -566,26 +573,18 @@ void SaveApertureShapeForUndo(int32_t slot) {
     AccountUndoBytes(step, kUndoApertureBytes);
 }
 
+}  // namespace
+
+void SaveApertureShapeForUndo(int32_t slot) {
+    UndoStep* step = OpenStep();
+    if (step == nullptr || !IsApertureSlot(slot)) return;
+    SaveSlotRecord(step, step->apertureRecords, slot);
+}
+
 void SaveDeletedDCodeForUndo(int32_t slot) {
     UndoStep* step = OpenStep();
     if (step == nullptr || !IsApertureSlot(slot) || ApertureSlotOf(slot)->IsFree()) return;
-    const ApertureSlot* source = ApertureSlotOf(slot);
-    try {
-        step->deletedDCodes.emplace_back();
-        UndoApertureRecord& record = step->deletedDCodes.back();
-        record.slot = slot;
-        record.dcode = source->dcode;
-        record.flags = static_cast<uint16_t>(source->flags & ~kSlotDeleteMark);
-        if (!record.shape.Assign(source->shape, true)) {
-            step->deletedDCodes.pop_back();
-            DropUndoForMemory();
-            return;
-        }
-    } catch (const std::bad_alloc&) {
-        DropUndoForMemory();
-        return;
-    }
-    AccountUndoBytes(step, kUndoApertureBytes);
+    SaveSlotRecord(step, step->deletedDCodes, slot);
 }
 
 void UndoLastStep() {

@@ -209,14 +209,7 @@ class EnvWriter {
     std::string LayerName(int layer) {
         const LayerRecord& record = gLayerTable[layer];
         std::string name = record.name;
-        if (!name.empty()) {
-            const std::string absolute = platform::MakeAbsolutePath(name.c_str());
-            const std::string prefix =
-                folder_.empty() || folder_.back() == '/' ? folder_ : folder_ + "/";
-            name = (!prefix.empty() && absolute.rfind(prefix, 0) == 0)
-                       ? absolute.substr(prefix.size())
-                       : absolute;
-        }
+        if (!name.empty()) name = platform::PathRelativeToFolder(name, folder_);
         name = SanitizeLayerName(name);
         if (name.empty()) name = "Layer" + std::to_string(record.boardLayer);
         return name;

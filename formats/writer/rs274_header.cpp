@@ -91,7 +91,10 @@ void Put(const std::string& text) { PutCodedString(text.c_str()); }
 
 class HeaderWriter {
   public:
-    explicit HeaderWriter(bool interactive) : interactive_(interactive) {}
+    // forFile: a macro of its own for an aperture file, which keeps round
+    // lines as such (tagged) without asking.
+    explicit HeaderWriter(bool interactive, bool forFile = false)
+        : interactive_(interactive), forFile_(forFile) {}
 
     void Aperture(const ApertureSlot& slot) {
         const ApertureShape& shape = slot.shape;
@@ -184,6 +187,7 @@ class HeaderWriter {
     }
 
     bool ReplaceRoundLines(int dcode) {
+        if (forFile_) return false;
         if (gRoundLineAnswer == 0) {
             if (!interactive_) return false;
             const bool yes =
@@ -254,6 +258,18 @@ class HeaderWriter {
         }
     }
 
+  public:
+    // The custom shape's primitives as the macro name.
+    void CustomMacro(int dcode, const std::string& name, const ApertureShape& shape) {
+        Put("%AM" + name);
+        ForEachShapePrimitive(&shape, [&](CustomPrimitive p) {
+            Primitive(dcode, p, kExportTaggedComments);
+            return true;
+        });
+        Put(std::string("*%") + kCrLf);
+    }
+
+  private:
     // The macro "D" + D code; true when a 4-cut thermal went out as primitive 7.
     bool Macro(int dcode, const ApertureShape& shape, uint8_t options) {
         Put("%AMD" + std::to_string(dcode));
@@ -309,6 +325,7 @@ class HeaderWriter {
     }
 
     bool interactive_;
+    bool forFile_;
 };
 
 }  // namespace
@@ -334,6 +351,16 @@ bool WriteRS274XHeader(const NumberFormat* format, bool interactive) {
         return false;
     }
     gUsedSlots.clear();
+    return true;
+}
+
+bool WriteCustomApertureMacro(int dcode, const std::string& name, const ApertureShape& shape) {
+    HeaderWriter writer(false, true);
+    try {
+        writer.CustomMacro(dcode, name, shape);
+    } catch (const HeaderStopped&) {
+        return false;
+    }
     return true;
 }
 

@@ -302,31 +302,26 @@ bool LayerPhase(int32_t layer, int phase) {
     return true;
 }
 
-// The output file: a temporary file in the target's folder, written through
-// the character channel and renamed over the target on Commit.
-class GerberOutput {
-  public:
-    bool Open(const std::string& target) {
-        if (!replacement_.Open(target, "wb")) return false;
-        if (!OpenCodedChannel(replacement_.TemporaryPath().c_str(), "ab",
-                              gOptions.gGerberInputCharCode(), false)) {
-            replacement_.Abandon();
-            return false;
-        }
-        return true;
-    }
-    bool Close() { return CloseCodedChannel(); }
-    bool Commit() { return replacement_.Commit(); }
-    void Abandon() {
-        CloseCodedChannel();
-        replacement_.Abandon();
-    }
-
-  private:
-    platform::ReplaceFile replacement_;
-};
-
 }  // namespace
+
+bool CodedFileOutput::Open(const std::string& target) {
+    if (!replacement_.Open(target, "wb")) return false;
+    if (!OpenCodedChannel(replacement_.TemporaryPath().c_str(), "ab",
+                          gOptions.gGerberInputCharCode(), false)) {
+        replacement_.Abandon();
+        return false;
+    }
+    return true;
+}
+
+bool CodedFileOutput::Close() { return CloseCodedChannel(); }
+
+bool CodedFileOutput::Commit() { return replacement_.Commit(); }
+
+void CodedFileOutput::Abandon() {
+    CloseCodedChannel();
+    replacement_.Abandon();
+}
 
 NumberFormat GerberOutputFormat() {
     return gMetricUnits ? NumberFormat{0x0F, 5, 5} : NumberFormat{0x0B, 4, 6};
@@ -350,7 +345,7 @@ bool WriteGerberFile(bool interactive, const std::string& path, bool extended) {
         !AskContinuePrintf(kManyElementsQuestion,
                            static_cast<unsigned long long>(kMaxWrittenElements)))
         return false;
-    GerberOutput output;
+    CodedFileOutput output;
     if (!output.Open(target)) return ReportCantWrite(path.c_str());
     if (interactive) ShowStatus("Writing to '%s'", path.c_str());
 

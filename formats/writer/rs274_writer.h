@@ -13,7 +13,9 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/apertures/aperture_shape.h"
 #include "formats/gerber/number_format.h"
+#include "platform/core/text_file.h"
 
 namespace formats {
 
@@ -46,6 +48,27 @@ bool WriteGerberFile(bool interactive, const std::string& path, bool extended);
 // and one definition per aperture that some visible element in the frame
 // uses. False, after a message, for a shape that cannot be expressed.
 bool WriteRS274XHeader(const NumberFormat* format, bool interactive);
+
+// The custom shape's primitives as one aperture
+// macro of the name, to the open channel, in the form the aperture-file
+// reader takes back. False, after its message, for a primitive the format
+// cannot hold (an arc that is not a full circle).
+bool WriteCustomApertureMacro(int dcode, const std::string& name,
+                              const engine::ApertureShape& shape);
+
+// A file replaced only by a complete new one: a temporary file in the
+// target's folder, written through the character channel and renamed over
+// the target on Commit.
+class CodedFileOutput {
+  public:
+    bool Open(const std::string& target);
+    bool Close();
+    bool Commit();
+    void Abandon();
+
+  private:
+    platform::ReplaceFile replacement_;
+};
 
 void ResetRS274WriterState();
 

@@ -192,6 +192,13 @@ const char* PathRelativeToCurrentDir(const char* path) {
     return StripPrefix(CurrentDirectoryPath().c_str(), path);
 }
 
+std::string PathRelativeToFolder(const std::string& path, const std::string& folder) {
+    const std::string absolute = MakeAbsolutePath(path.c_str());
+    const std::string prefix = folder.empty() || folder.back() == '/' ? folder : folder + "/";
+    return !prefix.empty() && absolute.rfind(prefix, 0) == 0 ? absolute.substr(prefix.size())
+                                                             : absolute;
+}
+
 std::string MakeAbsolutePath(const char* path) {
     if (!path || !*path || IsAbsoluteName(path)) return path ? path : "";
     return AbsolutePath(path);

@@ -92,6 +92,10 @@ std::string AbsolutePath(std::string_view path);
 std::string CurrentDirectoryPath();
 // path without the current folder when it lies inside it.
 const char* PathRelativeToCurrentDir(const char* path);
+// The path (completed against the current folder) without folder and its
+// separator when it lies inside folder; otherwise the completed path. An
+// empty folder gives the completed path.
+std::string PathRelativeToFolder(const std::string& path, const std::string& folder);
 // An empty path, or one with a drive or a leading separator (written for
 // either system), unchanged; otherwise completed against the current folder.
 std::string MakeAbsolutePath(const char* path);

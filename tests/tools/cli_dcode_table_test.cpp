@@ -283,6 +283,222 @@ TEST_F(CliDCodeTableTest, UndoingUniqueShapesPutsTheFlashesBackOnTheirOwnDCode) 
     for (const std::string& pad : pads) EXPECT_EQ(pad.find(" D0 "), std::string::npos) << pad;
 }
 
+// A layer with a 20 mil round flash at (1, 1) inch, a 40 x 20 mil rectangle
+// at (1.2, 1) and an unused custom aperture D12 of two 10 mil circles.
+constexpr const char* kBuildLayer =
+    "%FSLAX24Y24*%\n%MOIN*%\n%ADD10C,0.020*%\n%ADD11R,0.040X0.020*%\n"
+    "%AMCUST*\n1,1,0.010,0,0*\n1,1,0.010,0.02,0*\n%\n%ADD12CUST*%\n"
+    "D10*\nX10000Y10000D03*\nD11*\nX12000Y10000D03*\nM02*\n";
+
+TEST_F(CliDCodeTableTest, BuildShapeMakesTheCustomApertureOfTheFramedElementsInOneUndoStep) {
+    Write("b.gbr", kBuildLayer);
+    // D12's row: Dimensions opens the Custom Aperture dialog; Build Shape,
+    // centred on the data, then OK in both dialogs.
+    const RunResult r = RunShell({"load",          "b.gbr",   "dialog", "1303=2", "--press",
+                                  "Dimensions...", "--press", "ok",     "dialog", "--press",
+                                  "1454",          "--press", "ok",     "answer", "yes",
+                                  "command",       "32782",   "dump",   "undo",   "dump"});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    const std::vector<std::string> messages = LinesStarting(r, "message ");
+    EXPECT_TRUE(Has(messages, "message \"Autocenter?\"")) << r.out;
+    EXPECT_TRUE(Has(messages, "message \"Shape primitives: Paint=2 Scratch=0\"")) << r.out;
+    const std::vector<std::string> apertures = LinesStarting(r, "aperture ");
+    ASSERT_EQ(apertures.size(), 6u) << r.out;
+    // Centred on the data (x 0.99 to 1.22, y 0.99 to 1.01): 0.23 by 0.02 inch.
+    EXPECT_EQ(apertures[2], "aperture D12 M 230000 20000");
+    // The undo gives D12 its two circles back.
+    EXPECT_EQ(apertures[5], "aperture D12 M 50000 10000");
+    // The elements themselves stay where they were.
+    EXPECT_EQ(LinesStarting(r, "pad ").size(), 4u) << r.out;
+}
+
+TEST_F(CliDCodeTableTest, BuildShapeRefusals) {
+    Write("b.gbr", kBuildLayer);
+    Write("e.gbr",
+          "%FSLAX24Y24*%\n%MOIN*%\n%AMCUST*\n1,1,0.010,0,0*\n1,1,0.010,0.02,0*\n%\n"
+          "%ADD12CUST*%\nM02*\n");
+    Write("d12.gbr",
+          "%FSLAX24Y24*%\n%MOIN*%\n%AMCUST*\n1,1,0.010,0,0*\n1,1,0.010,0.02,0*\n%\n"
+          "%ADD12CUST*%\nD12*\nX10000Y10000D03*\nM02*\n");
+    struct Case {
+        const char* file;
+        const char* row;
+        const char* message;
+    };
+    // Nothing inside the frame; the D code's own flashes inside it.
+    for (const Case& c :
+         {Case{"e.gbr", "1303=1", "message \"Error 21: Nothing selected by frame\""},
+          Case{"d12.gbr", "1303=1", "message \"Error 82: "}}) {
+        SCOPED_TRACE(c.file);
+        const RunResult r = RunShell({"load", c.file, "dialog", c.row, "--press", "Dimensions...",
+                                      "--press", "ok", "dialog", "--press", "1454", "--press", "ok",
+                                      "answer", "no", "command", "32782", "dump"});
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_TRUE(HasStart(LinesStarting(r, "message "), c.message)) << r.out;
+        EXPECT_TRUE(Has(LinesStarting(r, "aperture "), "aperture D12 M 50000 10000")) << r.out;
+    }
+}
+
+// D12: a custom aperture of a circle, a square-ended line, a rectangle, a
+// round-ended line (the program's own tagged form), a triangle and a clear
+// circle; D13: a small custom aperture of two circles. One flash of each.
+constexpr const char* kCustomLayer =
+    "%FSLAX24Y24*%\n%MOIN*%\n%AMBIG*\n1,1,0.020,0,0*\n20,1,0.010,-0.05,0,0.05,0,0*\n"
+    "21,1,0.04,0.02,0,0.03,0*\n0---QVXenv:120,1,0.01,0.0,0.05,0.04,0.05,0*\n"
+    "1,1,0.01,0.0,0.05*\n1,1,0.01,0.04,0.05*\n20,1,0.01,0.0,0.05,0.04,0.05,0*\n"
+    "4,1,3,0,0,0.02,0,0,0.02,0,0,0*\n1,0,0.005,0,0*\n%\n"
+    "%AMSMALL*\n1,1,0.010,0,0*\n1,1,0.010,0.02,0*\n%\n%ADD12BIG*%\n%ADD13SMALL*%\n"
+    "D12*\nX10000Y10000D03*\nD13*\nX20000Y10000D03*\nM02*\n";
+
+// The text of the macro of the D code in a written RS-274X file, from its
+// first primitive to its end.
+std::string MacroBody(const std::string& gerber, int dcode) {
+    const std::string start = "%AMD" + std::to_string(dcode) + "*";
+    const std::size_t at = gerber.find(start);
+    if (at == std::string::npos) return std::string();
+    const std::size_t end = gerber.find('%', at + 1);
+    return gerber.substr(at + start.size(), end - at - start.size());
+}
+
+TEST_F(CliDCodeTableTest, ExportToFileWritesWhatImportFromFileReadsBack) {
+    Write("x.gbr", kCustomLayer);
+    const std::string file = folder / "big.mac";
+    // D12 exported; D13 named after the file and imported from it; both
+    // apertures then written out.
+    const RunResult r = RunShell({"load",         "x.gbr",
+                                  "dialog",       "1303=1",
+                                  "--press",      "Export To File",
+                                  "--press",      "ok",
+                                  "file",         file,
+                                  "command",      "32782",
+                                  "dialog",       "1303=2",
+                                  "--press",      "Dimensions...",
+                                  "--press",      "ok",
+                                  "dialog",       "1451=big.mac",
+                                  "--press",      "ok",
+                                  "command",      "32782",
+                                  "dialog",       "1303=2",
+                                  "--press",      "Import From File",
+                                  "--press",      "ok",
+                                  "command",      "32782",
+                                  "write-gerber", "out.gbr",
+                                  "--extended",   "dump",
+                                  "undo",         "dump"});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    const std::vector<std::string> messages = LinesStarting(r, "message ");
+    EXPECT_TRUE(Has(messages, "message status \"D12 written to '" + file + "'\"")) << r.out;
+    EXPECT_TRUE(HasStart(messages, "message status \"D13 loaded from file '" + file)) << r.out;
+    // The file opens with the unit statement that the reader takes the unit from.
+    const std::string written = Read("big.mac");
+    EXPECT_EQ(written.rfind("%MOIN*%", 0), 0u) << written;
+    const std::string out = Read("out.gbr");
+    const std::string d12 = MacroBody(out, 12);
+    ASSERT_FALSE(d12.empty()) << out;
+    EXPECT_EQ(MacroBody(out, 13), d12) << out;
+    // The round-ended line came back as one (its tagged form) and the clear circle as clear.
+    EXPECT_NE(d12.find("0---QVXenv:120,1,0.01,0.0,0.05,0.04,0.05,0"), std::string::npos) << d12;
+    EXPECT_NE(d12.find("1,0,0.005,0.0,0.0"), std::string::npos) << d12;
+    const std::vector<std::string> apertures = LinesStarting(r, "aperture ");
+    ASSERT_EQ(apertures.size(), 6u) << r.out;
+    EXPECT_EQ(apertures[1].substr(0, 15), "aperture D12 M ");
+    EXPECT_EQ(apertures[2].substr(15), apertures[1].substr(15));
+}
+
+TEST_F(CliDCodeTableTest, ExportToFileNamesTheFileInTheApertureAsOneUndoStep) {
+    Write("x.gbr", kCustomLayer);
+    const std::string file = folder / "small.mac";
+    // The export names the file in D13's header: a later Import From File
+    // with nothing typed reads it; after an undo of the export D13 has its
+    // old name again, and the import finds no file.
+    const std::vector<std::string> exportD13 = {
+        "load",    "x.gbr", "dialog", "1303=2", "--press", "Export To File",
+        "--press", "ok",    "file",   file,     "command", "32782"};
+    const std::vector<std::string> importD13 = {"dialog",           "1303=2",  "--press",
+                                                "Import From File", "--press", "ok",
+                                                "command",          "32782",   "dump"};
+    std::vector<std::string> steps = exportD13;
+    steps.insert(steps.end(), importD13.begin(), importD13.end());
+    const RunResult named = RunShell(steps);
+    EXPECT_EQ(named.exitCode, 0) << named.err;
+    EXPECT_TRUE(HasStart(LinesStarting(named, "message "),
+                         "message status \"D13 loaded from file '" + file))
+        << named.out;
+    steps = exportD13;
+    steps.push_back("undo");
+    steps.insert(steps.end(), importD13.begin(), importD13.end());
+    const RunResult undone = RunShell(steps);
+    EXPECT_EQ(undone.exitCode, 0) << undone.err;
+    EXPECT_FALSE(HasStart(LinesStarting(undone, "message "), "message status \"D13 loaded"))
+        << undone.out;
+}
+
+TEST_F(CliDCodeTableTest, ReplaceWithSubfiguresPutsTheFiguresElementsAtEveryFlash) {
+    Write("x.gbr", kCustomLayer);
+    // The figure: two 10 mil circles 50 mils apart and a square-ended line above them.
+    Write("fig.mac",
+          "%MOIN*%\n%AMFIG*\n1,1,0.010,0,0*\n1,1,0.010,0.05,0*\n"
+          "20,1,0.010,0,0.05,0.1,0.05,0*\n%\n");
+    // D13 made a Subfigure aperture naming fig.mac; then D12 (a custom aperture
+    // of another kind, left alone) and D13 replaced; then undone.
+    const RunResult r = RunShell({"load",
+                                  "x.gbr",
+                                  "dialog",
+                                  "1303=2",
+                                  "--press",
+                                  "Dimensions...",
+                                  "--press",
+                                  "ok",
+                                  "dialog",
+                                  "1451=fig.mac",
+                                  "1453=Subfigure",
+                                  "--press",
+                                  "ok",
+                                  "command",
+                                  "32782",
+                                  "dialog",
+                                  "1303=1,2",
+                                  "--press",
+                                  "Replace With Subfigures",
+                                  "--press",
+                                  "ok",
+                                  "command",
+                                  "32782",
+                                  "dump",
+                                  "undo",
+                                  "dump"});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_TRUE(
+        Has(LinesStarting(r, "message "), "message \"Replaced:\\x0A\\x0AD13: 1\\x0AD12: 0\""))
+        << r.out;
+    const std::vector<std::string> pads = LinesStarting(r, "pad ");
+    const std::vector<std::string> traces = LinesStarting(r, "trace ");
+    // D13's flash at (2, 1) inch became the figure's elements there, on new D codes.
+    EXPECT_TRUE(Has(pads, "pad 1 D500 2000000 1000000")) << r.out;
+    EXPECT_TRUE(Has(pads, "pad 1 D500 2050000 1000000")) << r.out;
+    EXPECT_TRUE(Has(traces, "trace 1 D501 2005000 1050000 2095000 1050000")) << r.out;
+    EXPECT_TRUE(Has(pads, "pad 1 D12 1000000 1000000")) << r.out;
+    // The undo brings the flash back and takes the figure's elements away.
+    EXPECT_TRUE(Has(pads, "pad 1 D13 2000000 1000000 sel")) << r.out;
+    EXPECT_EQ(pads.size(), 5u) << r.out;
+    EXPECT_EQ(traces.size(), 1u) << r.out;
+}
+
+TEST_F(CliDCodeTableTest, ASubfigureApertureIsNotBuiltFromTheFrame) {
+    Write("x.gbr", kCustomLayer);
+    const RunResult r = RunShell({"load",    "x.gbr",          "dialog",  "1303=2",
+                                  "--press", "Dimensions...",  "--press", "ok",
+                                  "dialog",  "1453=Subfigure", "--press", "ok",
+                                  "command", "32782",          "dialog",  "1303=2",
+                                  "--press", "Dimensions...",  "--press", "ok",
+                                  "dialog",  "--press",        "1454",    "--press",
+                                  "cancel",  "command",        "32782",   "dump"});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_TRUE(
+        Has(LinesStarting(r, "message "), "message \"Cannot build for a 'Subfigure' type\""))
+        << r.out;
+    EXPECT_TRUE(Has(LinesStarting(r, "aperture "), "aperture D13 M 50000 10000")) << r.out;
+}
+
 TEST_F(CliDCodeTableTest, TranscodeAscendingMovesEachToolsTypeWithItsHoles) {
     Write("d.drl",
           "M48\nINCH\nT3C0.020\nT7C0.010\n%\nT3\nX010000Y010000\nT7\nX020000Y010000\nM30\n");
