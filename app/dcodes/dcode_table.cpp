@@ -15,6 +15,7 @@
 #include "engine/core/messages.h"
 #include "engine/core/shell_services.h"
 #include "engine/core/units.h"
+#include "engine/job/undo.h"
 #include "formats/gerber/aperture_files.h"
 #include "formats/report_file.h"
 #include "platform/ui/backend.h"
@@ -77,8 +78,8 @@ bool CDCodeTable::OnInitDialog() {
         MoveWindow(gDCodeTablePlacement);
         NoteUserSize(gDCodeTablePlacement.width, gDCodeTablePlacement.height);
     }
-    EditItem(kDCodeTableHeading).SetText(kDCodeTableHeadingText);
     ui::ListBox& list = List();
+    list.SetHeading(kDCodeTableHeadingText);
     FillDCodeRows(list);
     list.SetKeyHandler(
         [this](ui::Key key, bool ctrl, bool shift) { return OnListKey(key, ctrl, shift); });
@@ -391,7 +392,10 @@ void EditSelectedShapes(CDCodeTable& table, bool reportNothing) {
         return;
     }
     if (EditShapeTemplate(reportNothing)) {
+        // The new dimensions of all the rows are one undo step.
+        engine::BracketUndoStep(true);
         table.ForEachSelectedRow(ApplyTemplateToRow, nullptr);
+        engine::BracketUndoStep(false);
         if (table.processed > 0) {
             RefreshDCodeTable(false);
             MarkDocumentModified();

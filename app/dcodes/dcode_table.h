@@ -17,8 +17,8 @@ class ListBox;
 namespace app {
 
 inline constexpr int kDCodeTableTemplate = 170;
-inline constexpr int kDCodeTableHeading = 1302;
 inline constexpr int kDCodeTableList = 1303;
+// The list's heading, drawn over its columns.
 inline constexpr char kDCodeTableHeadingText[] = "DCode\tShape\tX dim\tY dim\tTraces\t(Arcs)\tPads";
 
 // Ids of the table's own commands (menu 282 and its keys).

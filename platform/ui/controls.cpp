@@ -276,6 +276,12 @@ bool ListBox::DeleteString(int index) {
     return true;
 }
 
+void ListBox::SetHeading(std::string_view heading) {
+    if (heading_ == heading) return;
+    heading_ = std::string(heading);
+    NotifyPeer(Change::Items);
+}
+
 void ListBox::ResetContent() {
     Clear();
     selected_.clear();

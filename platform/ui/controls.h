@@ -232,6 +232,10 @@ class ListBox : public Window, public ItemList {
     // aligned columns (a template's "columns").
     bool HasTabColumns() const { return tabColumns_; }
     void SetTabColumns(bool columns) { tabColumns_ = columns; }
+    // The heading of a list with tab columns: its fields, separated by tabs,
+    // are shown above the rows at the columns' left edges.
+    const std::string& Heading() const { return heading_; }
+    void SetHeading(std::string_view heading);
 
     int AddString(std::string_view text);
     int InsertString(int index, std::string_view text);
@@ -268,6 +272,7 @@ class ListBox : public Window, public ItemList {
     ListKind listKind_;
     bool sorted_ = false;
     bool tabColumns_ = false;
+    std::string heading_;
     std::vector<bool> selected_;
     int caret_ = -1;
     int top_ = 0;

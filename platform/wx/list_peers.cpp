@@ -136,13 +136,23 @@ class ListPeer : public WxPeer {
             // and must not change the selection.
             if (!wxGetMouseState().LeftIsDown()) return;
             const int index = event.GetSelection();
-            const int x = Widget()->ScreenToClient(wxGetMousePosition()).x;
+            wxWindow* rows = owner_ != nullptr ? static_cast<wxWindow*>(owner_) : Widget();
+            const int x = rows->ScreenToClient(wxGetMousePosition()).x;
             WriteToModel([&] { model_.NoteUserDoubleClick(index, x); });
         };
         BindEvent<wxCommandEvent>(widget, wxEVT_LISTBOX, selected);
         BindEvent<wxCommandEvent>(widget, wxEVT_LISTBOX_DCLICK, activated);
+        // A headed list: the inner list has the focus and the keys.
+        wxWindow* keys = widget;
+        if (owner != nullptr && owner != widget) {
+            keys = owner;
+            BindEvent<wxFocusEvent>(owner, wxEVT_SET_FOCUS, [this](wxFocusEvent& event) {
+                event.Skip();
+                if (!model_.HasFocus()) WriteToModel([&] { model_.SetFocus(); });
+            });
+        }
         // The program's key handler sees the keys first; what it leaves goes on.
-        BindEvent<wxKeyEvent>(widget, wxEVT_KEY_DOWN, [this](wxKeyEvent& event) {
+        BindEvent<wxKeyEvent>(keys, wxEVT_KEY_DOWN, [this](wxKeyEvent& event) {
             const ui::Key key = KeyOfWxCode(event.GetKeyCode());
             bool used = false;
             if (key != ui::Key::None) {
@@ -289,6 +299,7 @@ std::unique_ptr<WxPeer> CreateComboPeer(ui::ComboBox& model, wxWindow* widget) {
 }
 
 wxWindow* CreateListWidget(ui::ListBox& model, wxWindow* parent) {
+    if (model.HasTabColumns() && !model.IsOwnerDrawn()) return new HeadedList(parent, model);
     if (model.IsOwnerDrawn() || model.HasTabColumns()) return new OwnerList(parent, model);
     const long style =
         (model.GetListKind() == ui::ListKind::Extended ? wxLB_EXTENDED : wxLB_SINGLE) |
@@ -297,6 +308,9 @@ wxWindow* CreateListWidget(ui::ListBox& model, wxWindow* parent) {
 }
 
 std::unique_ptr<WxPeer> CreateListPeer(ui::ListBox& model, wxWindow* widget) {
+    if (auto* headed = dynamic_cast<HeadedList*>(widget)) {
+        return std::make_unique<ListPeer>(model, widget, nullptr, headed->List());
+    }
     if (auto* owner = dynamic_cast<OwnerList*>(widget)) {
         return std::make_unique<ListPeer>(model, widget, nullptr, owner);
     }

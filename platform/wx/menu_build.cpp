@@ -5,6 +5,7 @@
 
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/ui/resources.h"
@@ -81,9 +82,22 @@ wxMenuBar* BuildWxMenuBar(const ui::Menu& bar) {
     auto* built = new wxMenuBar;
     for (int i = 0; i < bar.Count(); ++i) {
         const ui::MenuItem& item = bar.At(i);
-        if (!item.submenu) continue;
-        built->Append(BuildWxMenu(*item.submenu), ToWx(item.text));
-        if (item.gray) built->EnableTop(built->GetMenuCount() - 1, false);
+        if (item.submenu) {
+            built->Append(BuildWxMenu(*item.submenu), ToWx(item.text));
+            if (item.gray) built->EnableTop(built->GetMenuCount() - 1, false);
+            continue;
+        }
+        if (item.separator || item.id == 0) continue;
+        // A command of the bar itself: the toolkit's bars hold only menus, so
+        // it gets a menu of its own (its title without the "...") that holds it.
+        std::string title = item.text;
+        if (title.size() > 3 && title.compare(title.size() - 3, 3, "...") == 0)
+            title.resize(title.size() - 3);
+        auto* single = new wxMenu;
+        wxMenuItem* added = single->Append(WxIdOfCommand(item.id), ToWx(item.text),
+                                           ToWx(ui::CommandPrompt(item.id)));
+        if (item.gray) added->Enable(false);
+        built->Append(single, ToWx(title));
     }
     return built;
 }

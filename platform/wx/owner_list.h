@@ -24,17 +24,39 @@ class OwnerList : public wxVListBox {
     void Reload();
     void Detach();
 
+    // The left edges of the columns, measured once after the items (or the
+    // heading) changed: each as wide as its widest field, heading included.
+    const std::vector<int>& ColumnStarts(wxDC& dc) const;
+    const ui::ListBox* Model() const { return model_; }
+
   protected:
     void OnDrawItem(wxDC& dc, const wxRect& rect, size_t n) const override;
     wxCoord OnMeasureItem(size_t n) const override;
 
   private:
-    // The left edges of the columns, measured once after the items changed.
-    const std::vector<int>& ColumnStarts(wxDC& dc) const;
-
     ui::ListBox* model_;
     mutable std::vector<int> columnStarts_;
     mutable bool columnsMeasured_ = false;
+};
+
+// A list with tab columns and the strip above it that draws the model's
+// heading at the list's column edges (hidden while the heading is empty).
+// The list takes the focus and the keys; its selection events reach the
+// peer through this window.
+class HeadedList : public wxWindow {
+  public:
+    HeadedList(wxWindow* parent, ui::ListBox& model);
+    OwnerList* List() const { return list_; }
+    // The heading strip shows the model's heading as it is now.
+    void ShowHeading();
+    void SetFocus() override;
+    bool AcceptsFocus() const override { return false; }
+
+  private:
+    void PaintHeading();
+
+    wxWindow* heading_ = nullptr;
+    OwnerList* list_ = nullptr;
 };
 
 class OwnerCombo : public wxOwnerDrawnComboBox {
