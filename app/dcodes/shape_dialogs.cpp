@@ -22,13 +22,6 @@ using engine::ApertureShape;
 
 namespace {
 
-constexpr int kThermalOuter = 1401, kThermalInner = 1402, kThermalCuts = 1403, kThermalCut = 1404,
-              kThermalAngle = 1405;
-constexpr int kToolCodeEdit = 1411;
-constexpr int kRrX = 1421, kRrY = 1422, kRrRadius = 1423;
-constexpr int kTargetDiameter = 1431, kTargetType = 1432;
-constexpr int kOutlineId = 1441, kOutlinePolarity = 1442;
-
 constexpr const char* kTargetTypes[15] = {
     "0    RPG cross (negative)",
     "1    RPG cross (positive)",
@@ -182,103 +175,133 @@ void CThermalDialog::OnOK() {
     EndDialog(ui::IDOK);
 }
 
-// ---- Target ----------------------------------------------------------------------------------
+// ---- The dialogs of one field per shape value ------------------------------------------------
 
-CTargetDialog::CTargetDialog(ApertureShape* shape)
-    : ui::Dialog(kTargetTemplate, nullptr), shape_(shape) {
-    diameter = engine::InternalToUser(shape->sizeX);
+CShapeFieldsDialog::CShapeFieldsDialog(const ShapeDialogLayout& layout, ApertureShape* shape)
+    : ui::Dialog(layout.templateId, nullptr), layout_(layout), shape_(shape) {
+    for (const ShapeField& field : layout_.fields) {
+        const int32_t value = shape_->*field.member;
+        lengths_.push_back(field.kind == ShapeFieldKind::Dimension ? engine::InternalToUser(value)
+                                                                   : 0.0);
+        numbers_.push_back(value);
+    }
 }
 
-bool CTargetDialog::OnInitDialog() {
-    ui::ComboBox& types = ComboItem(kTargetType);
-    for (const char* text : kTargetTypes) types.AddString(text);
-    if (shape_->sizeY >= 0 && shape_->sizeY < 15) types.SetCurSel(shape_->sizeY);
+bool CShapeFieldsDialog::OnInitDialog() {
+    for (std::size_t i = 0; i < layout_.fields.size(); ++i) {
+        const ShapeField& field = layout_.fields[i];
+        if (field.kind != ShapeFieldKind::ListIndex) continue;
+        ui::ComboBox& list = ComboItem(field.control);
+        for (const char* text : field.choices) list.AddString(text);
+        const int count = static_cast<int>(field.choices.size());
+        const int index =
+            numbers_[i] >= 0 && numbers_[i] < count ? numbers_[i] : field.fallbackIndex;
+        if (index >= 0) list.SetCurSel(index);
+    }
     return ui::Dialog::OnInitDialog();
 }
 
-void CTargetDialog::DoDataExchange(ui::DataExchange& dx) {
-    ui::DdxText(dx, kTargetDiameter, diameter);
-    if (dx.IsSaving()) DdvDimension(dx, kTargetDiameter, diameter);
+void CShapeFieldsDialog::DoDataExchange(ui::DataExchange& dx) {
+    for (std::size_t i = 0; i < layout_.fields.size(); ++i) {
+        const ShapeField& field = layout_.fields[i];
+        switch (field.kind) {
+            case ShapeFieldKind::Dimension:
+                ui::DdxText(dx, field.control, lengths_[i]);
+                break;
+            case ShapeFieldKind::Integer:
+                ui::DdxText(dx, field.control, numbers_[i]);
+                break;
+            case ShapeFieldKind::ListIndex:
+                // A simple list may hold a typed text: the item it names counts.
+                if (dx.IsSaving()) {
+                    const ui::ComboBox& list = ComboItem(field.control);
+                    numbers_[i] = list.GetCurSel();
+                    if (numbers_[i] < 0) numbers_[i] = list.FindExact(-1, list.GetText());
+                }
+                break;
+        }
+    }
+    if (!dx.IsSaving()) return;
+    // The checks in field order: the first value refused is blamed.
+    for (std::size_t i = 0; i < layout_.fields.size(); ++i) {
+        const ShapeField& field = layout_.fields[i];
+        if (field.kind == ShapeFieldKind::Dimension) {
+            DdvDimension(dx, field.control, lengths_[i]);
+        } else if (field.kind == ShapeFieldKind::Integer && field.minimum != field.maximum) {
+            dx.PrepareControl(field.control);
+            ui::DdvMinMaxInt(dx, numbers_[i], field.minimum, field.maximum);
+        }
+    }
 }
 
-void CTargetDialog::OnOK() {
+void CShapeFieldsDialog::OnOK() {
     if (!UpdateData(true)) return;
-    shape_->sizeX = ToInternal(diameter);
-    const ui::ComboBox& types = ComboItem(kTargetType);
-    int index = types.GetCurSel();
-    if (index < 0) index = types.FindExact(-1, types.GetText());
-    shape_->sizeY = index;
+    for (std::size_t i = 0; i < layout_.fields.size(); ++i) {
+        const ShapeField& field = layout_.fields[i];
+        shape_->*field.member =
+            field.kind == ShapeFieldKind::Dimension ? ToInternal(lengths_[i]) : numbers_[i];
+    }
+    if (layout_.afterStore != nullptr) layout_.afterStore(shape_);
     EndDialog(ui::IDOK);
 }
 
-// ---- Rounded rectangle --------------------------------------------------------------------------
+namespace {
+
+using engine::ApertureShape;
+
+void TakeToolSize(ApertureShape* shape) {
+    shape->sizeX = static_cast<int32_t>(engine::ToolSizes[shape->sizeY]);
+}
+
+// Target: the diameter (size X) and the type (size Y, -1 when none is chosen).
+const ShapeDialogLayout kTargetLayout{
+    kTargetTemplate,
+    {{kTargetDiameter, ShapeFieldKind::Dimension, &ApertureShape::sizeX},
+     {kTargetType,
+      ShapeFieldKind::ListIndex,
+      &ApertureShape::sizeY,
+      0,
+      0,
+      {std::begin(kTargetTypes), std::end(kTargetTypes)},
+      -1}}};
+
+// Rounded rectangle: X, Y and the corner radius (the extra field).
+const ShapeDialogLayout kRoundedRectangleLayout{
+    kRoundedRectangleTemplate,
+    {{kRrX, ShapeFieldKind::Dimension, &ApertureShape::sizeX},
+     {kRrY, ShapeFieldKind::Dimension, &ApertureShape::sizeY},
+     {kRrRadius, ShapeFieldKind::Dimension, &ApertureShape::extra}}};
+
+// Polygon outline: the polygon id (size X) and the fill polarity (size Y).
+const ShapeDialogLayout kPolygonOutlineLayout{
+    kPolygonOutlineTemplate,
+    {{kOutlineId, ShapeFieldKind::Integer, &ApertureShape::sizeX},
+     {kOutlinePolarity,
+      ShapeFieldKind::ListIndex,
+      &ApertureShape::sizeY,
+      0,
+      0,
+      {"Auto", "POEX", "POIN"},
+      0}}};
+
+// Drill tool: the tool code (size Y, 1..255); the tool's size follows.
+const ShapeDialogLayout kDrillToolLayout{
+    kDrillToolTemplate,
+    {{kToolCodeEdit, ShapeFieldKind::Integer, &ApertureShape::sizeY, 1, engine::kToolCount}},
+    TakeToolSize};
+
+}  // namespace
+
+CTargetDialog::CTargetDialog(ApertureShape* shape) : CShapeFieldsDialog(kTargetLayout, shape) {}
 
 CRoundedRectangleDialog::CRoundedRectangleDialog(ApertureShape* shape)
-    : ui::Dialog(kRoundedRectangleTemplate, nullptr), shape_(shape) {
-    x = engine::InternalToUser(shape->sizeX);
-    y = engine::InternalToUser(shape->sizeY);
-    cornerRadius = engine::InternalToUser(shape->extra);
-}
-
-void CRoundedRectangleDialog::DoDataExchange(ui::DataExchange& dx) {
-    ui::DdxText(dx, kRrX, x);
-    ui::DdxText(dx, kRrY, y);
-    ui::DdxText(dx, kRrRadius, cornerRadius);
-    if (dx.IsSaving()) DdvDimensions(dx, {{kRrX, x}, {kRrY, y}, {kRrRadius, cornerRadius}});
-}
-
-void CRoundedRectangleDialog::OnOK() {
-    if (!UpdateData(true)) return;
-    shape_->sizeX = ToInternal(x);
-    shape_->sizeY = ToInternal(y);
-    shape_->extra = ToInternal(cornerRadius);
-    EndDialog(ui::IDOK);
-}
-
-// ---- Polygon outline
-// ------------------------------------------------------------------------------
+    : CShapeFieldsDialog(kRoundedRectangleLayout, shape) {}
 
 CPolygonOutlineDialog::CPolygonOutlineDialog(ApertureShape* shape)
-    : ui::Dialog(kPolygonOutlineTemplate, nullptr), shape_(shape) {
-    polygonId = shape->sizeX;
-    fillPolarity = shape->sizeY >= 0 && shape->sizeY <= 2 ? shape->sizeY : 0;
-}
-
-bool CPolygonOutlineDialog::OnInitDialog() {
-    ui::ComboBox& polarity = ComboItem(kOutlinePolarity);
-    for (const char* text : {"Auto", "POEX", "POIN"}) polarity.AddString(text);
-    return ui::Dialog::OnInitDialog();
-}
-
-void CPolygonOutlineDialog::DoDataExchange(ui::DataExchange& dx) {
-    ui::DdxText(dx, kOutlineId, polygonId);
-    ui::DdxCBIndex(dx, kOutlinePolarity, fillPolarity);
-}
-
-void CPolygonOutlineDialog::OnOK() {
-    if (!UpdateData(true)) return;
-    shape_->sizeX = polygonId;
-    shape_->sizeY = fillPolarity;
-    EndDialog(ui::IDOK);
-}
-
-// ---- Drill tool
-// ------------------------------------------------------------------------------------
+    : CShapeFieldsDialog(kPolygonOutlineLayout, shape) {}
 
 CDrillToolDialog::CDrillToolDialog(ApertureShape* shape)
-    : ui::Dialog(kDrillToolTemplate, nullptr), toolCode(shape->sizeY), shape_(shape) {}
-
-void CDrillToolDialog::DoDataExchange(ui::DataExchange& dx) {
-    ui::DdxText(dx, kToolCodeEdit, toolCode);
-    if (dx.IsSaving()) ui::DdvMinMaxInt(dx, toolCode, 1, engine::kToolCount);
-}
-
-void CDrillToolDialog::OnOK() {
-    if (!UpdateData(true)) return;
-    shape_->sizeY = toolCode;
-    shape_->sizeX = static_cast<int32_t>(engine::ToolSizes[toolCode]);
-    EndDialog(ui::IDOK);
-}
+    : CShapeFieldsDialog(kDrillToolLayout, shape) {}
 
 void CDrillToolDialog::OnCommand(int id, ui::Notify code) {
     if (id != kToolSetupButton || code != ui::Notify::Clicked) {
