@@ -8,6 +8,7 @@
 #include "app/recent_files.h"
 #include "app/startup.h"
 #include "app/ui/layer_list.h"
+#include "app/ui/view_window.h"
 #include "display/view_flags.h"
 #include "engine/core/program_options.h"
 #include "engine/core/units.h"
@@ -120,6 +121,8 @@ bool CQ4815App::InitInstance(const std::vector<std::string>& args) {
     frame_->SetDropHandler(
         [](const std::vector<std::string>& paths, ui::Point) { OpenDroppedDocuments(paths); });
     ui::AttachPeers(*frame_);
+    // Keys typed at start go to the view, as they do after any click in it.
+    FocusView();
     return true;
 }
 

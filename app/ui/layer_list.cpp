@@ -41,9 +41,10 @@ namespace {
 constexpr platform::Colour kWhite = 0xFFFFFF;
 constexpr platform::Colour kBlack = 0x000000;
 constexpr platform::Colour kSelectedUnfocused = 0x0000C0;  // red 192
-// The width the row's text takes before the swatch: three average characters.
+// The width the row's text takes before the swatch: three average characters,
+// and one more for the toolkit's margin and fonts wider than the average.
 constexpr int kAverageCharWidth = 7;
-constexpr int kTextWidth = 3 * kAverageCharWidth;
+constexpr int kTextWidth = 4 * kAverageCharWidth;
 // Positions of the Select and Edit popups in the layer menu.
 constexpr int kSelectPopupIndex = 7;
 constexpr int kEditPopupIndex = 8;

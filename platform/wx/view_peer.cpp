@@ -68,6 +68,11 @@ class ViewPeer : public WxPeer {
             event.Skip();
             const wxSize size = canvas_->GetClientSize();
             const ui::Rect rect = model_.GetRect();
+            // GTK sends sizes again when scroll bars are set to what they
+            // were; only a real change reaches the view.
+            if (sized_ && size == lastSize_) return;
+            sized_ = true;
+            lastSize_ = size;
             WriteToModel([&] {
                 model_.MoveWindow(ui::Rect{rect.x, rect.y, size.x, size.y});
                 model_.OnSize(size.x, size.y);
@@ -190,18 +195,35 @@ class ViewPeer : public WxPeer {
         WriteToModel([&] { model_.OnScroll(bar, action, position); });
     }
 
+    // Scroll bars are set only when they change: setting one makes GTK lay
+    // the window out again, which would size and paint the view in a loop.
     void ShowScrollBars() {
         for (ui::ScrollBar bar : {ui::ScrollBar::Horizontal, ui::ScrollBar::Vertical}) {
             const ui::ScrollInfo& info = model_.GetScrollInfo(bar);
-            const int range = info.max - info.min + 1;
-            if (!model_.ScrollBarsShown() || info.max <= info.min) {
-                canvas_->SetScrollbar(WxOrient(bar), 0, 0, 0);
-            } else {
-                canvas_->SetScrollbar(WxOrient(bar), info.pos - info.min, std::max(1, info.page),
-                                      range);
-            }
+            BarState wanted{0, 0, 0};
+            if (model_.ScrollBarsShown() && info.max > info.min)
+                wanted =
+                    BarState{info.pos - info.min, std::max(1, info.page), info.max - info.min + 1};
+            BarState& shown = bar == ui::ScrollBar::Horizontal ? horizontal_ : vertical_;
+            if (shown.set && shown.pos == wanted.pos && shown.page == wanted.page &&
+                shown.range == wanted.range)
+                continue;
+            canvas_->SetScrollbar(WxOrient(bar), wanted.pos, wanted.page, wanted.range);
+            shown = wanted;
+            shown.set = true;
         }
     }
+
+    struct BarState {
+        int pos = 0;
+        int page = 0;
+        int range = 0;
+        bool set = false;
+    };
+    BarState horizontal_;
+    BarState vertical_;
+    bool sized_ = false;
+    wxSize lastSize_;
 
     ui::ViewWindow& model_;
     wxWindow* canvas_;

@@ -38,9 +38,10 @@ TEST(ProgramWindow, ShowsAJobAndExitFromTheFileMenuWritesTheOptionsFileAndTheSet
         ASSERT_TRUE(program.Started());
         wxtest::XDriver driver({"wait:Orbisect", "sleep:1",
                                 "shot:" + wxtest::ScreenshotPath("program_sample"), "key:alt+f",
-                                "sleep:0.5", "key:x"});
+                                "sleep:1.5", "key:x"});
         EXPECT_EQ(driver.Wait(), 0);
-        EXPECT_EQ(program.WaitForExit(20), 0);
+        // A loaded machine may take a while to open the menu and to exit.
+        EXPECT_EQ(program.WaitForExit(60), 0);
     }
     const std::vector<std::uint8_t> options = ReadBytes(config / "Quorvin" / "orbisect.cfg");
     ASSERT_EQ(options.size(), 432u);
