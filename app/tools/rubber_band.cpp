@@ -228,6 +228,9 @@ void RubberBand::Draw(bool show) {
         display::gCursorCrossShown &= static_cast<std::uint8_t>(~kBandShownBit);
         return;
     }
+    // With no band there is nothing to follow, and the translation belongs to
+    // whatever command set it (a job merged at an offset, a move).
+    if (mode == 0) return;
     Follow();
     if (gWorldLines.empty()) return;
     for (const Segment& w : gWorldLines) {

@@ -155,7 +155,8 @@ class ListPeer : public WxPeer {
         BindEvent<wxKeyEvent>(keys, wxEVT_KEY_DOWN, [this](wxKeyEvent& event) {
             const ui::Key key = KeyOfWxCode(event.GetKeyCode());
             bool used = false;
-            if (key != ui::Key::None) {
+            // Alt with a letter belongs to the menus, not to the list's keys.
+            if (key != ui::Key::None && !event.AltDown()) {
                 WriteToModel([&] {
                     used = model_.NoteUserKey(key, event.ControlDown(), event.ShiftDown());
                 });
