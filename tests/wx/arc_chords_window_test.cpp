@@ -11,6 +11,7 @@
 #include "platform/ui/backend.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/resources.h"
+#include "tests/wx/app_window_test.h"
 #include "tests/wx/x_driver.h"
 
 namespace {
@@ -33,14 +34,12 @@ class WatchedChordsDialog : public D {
     }
 };
 
-class ArcChordsWindowTest : public testing::Test {
+class ArcChordsWindowTest : public wxtest::AppWindowTest {
   protected:
     static void SetUpTestSuite() {
-        ASSERT_TRUE(app::StartApp());
-        ui::ResetResources();
+        AppWindowTest::SetUpTestSuite();
         ASSERT_NE(ui::Resources().FindDialog(app::CArcChordsDialog::kTemplate), nullptr);
     }
-    static void TearDownTestSuite() { app::ResetAppModules(); }
 };
 
 TEST_F(ArcChordsWindowTest, TheValueFieldsLineUpInOneColumn) {

@@ -11,6 +11,7 @@
 #include "platform/headless/headless_backend.h"
 #include "platform/ui/backend.h"
 #include "platform/ui/resources.h"
+#include "tests/wx/app_window_test.h"
 #include "tests/wx/x_driver.h"
 
 namespace {
@@ -47,14 +48,12 @@ Outcome RunHeadless(const std::string& typed) {
     return outcome;
 }
 
-class ChoiceListWindowTest : public testing::Test {
+class ChoiceListWindowTest : public wxtest::AppWindowTest {
   protected:
     static void SetUpTestSuite() {
-        ASSERT_TRUE(app::StartApp());
-        ui::ResetResources();
+        AppWindowTest::SetUpTestSuite();
         ASSERT_NE(ui::Resources().FindDialog(app::kChoiceListTemplate), nullptr);
     }
-    static void TearDownTestSuite() { app::ResetAppModules(); }
 };
 
 TEST_F(ChoiceListWindowTest, TypedStartChoosesTheSameItemAsTheHeadlessRun) {

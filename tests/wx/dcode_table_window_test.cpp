@@ -17,6 +17,7 @@
 #include "engine/job/layer_table.h"
 #include "formats/load_driver.h"
 #include "platform/ui/resources.h"
+#include "tests/wx/app_window_test.h"
 #include "tests/wx/x_driver.h"
 
 namespace {
@@ -26,14 +27,12 @@ namespace fs = std::filesystem;
 const fs::path kBoard = fs::path(ORBISECT_SHARED_DIR) / "corpus" / "public-boards" / "boards" /
                         "clockblock" / "clockblock-F_Cu.gbr";
 
-class DCodeTableWindowTest : public testing::Test {
+class DCodeTableWindowTest : public wxtest::AppWindowTest {
   protected:
     static void SetUpTestSuite() {
-        ASSERT_TRUE(app::StartApp());
-        ui::ResetResources();
+        AppWindowTest::SetUpTestSuite();
         ASSERT_NE(ui::Resources().FindDialog(app::kDCodeTableTemplate), nullptr);
     }
-    static void TearDownTestSuite() { app::ResetAppModules(); }
     void SetUp() override { app::ResetAppModules(); }
 
     // The board's top copper on layer 1; false when the corpus is absent.

@@ -20,17 +20,13 @@
 #include "platform/ui/resources.h"
 #include "platform/ui/standard_ids.h"
 #include "tests/platform/temp_folder.h"
+#include "tests/wx/app_window_test.h"
 #include "tests/wx/x_driver.h"
 
 namespace {
 
-class EditDialogsWindowTest : public testing::Test {
+class EditDialogsWindowTest : public wxtest::AppWindowTest {
   protected:
-    static void SetUpTestSuite() {
-        ASSERT_TRUE(app::StartApp());
-        ui::ResetResources();
-    }
-    static void TearDownTestSuite() { app::ResetAppModules(); }
     void SetUp() override {
         app::ResetAppModules();
         // Two layers of pads and traces of three apertures, all selected.

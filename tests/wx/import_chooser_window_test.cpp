@@ -11,17 +11,13 @@
 #include "app/startup.h"
 #include "engine/core/program_options.h"
 #include "platform/ui/resources.h"
+#include "tests/wx/app_window_test.h"
 #include "tests/wx/x_driver.h"
 
 namespace {
 
-class ImportChooserWindowTest : public testing::Test {
+class ImportChooserWindowTest : public wxtest::AppWindowTest {
   protected:
-    static void SetUpTestSuite() {
-        ASSERT_TRUE(app::StartApp());
-        ui::ResetResources();
-    }
-    static void TearDownTestSuite() { app::ResetAppModules(); }
     void SetUp() override {
         app::ResetAppModules();
         engine::gOptions.Reset();

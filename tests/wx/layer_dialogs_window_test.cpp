@@ -20,19 +20,18 @@
 #include "platform/headless/headless_backend.h"
 #include "platform/ui/backend.h"
 #include "platform/ui/resources.h"
+#include "tests/wx/app_window_test.h"
 #include "tests/wx/x_driver.h"
 
 namespace {
 
-class LayerDialogsWindowTest : public testing::Test {
+class LayerDialogsWindowTest : public wxtest::AppWindowTest {
   protected:
     static void SetUpTestSuite() {
-        ASSERT_TRUE(app::StartApp());
-        ui::ResetResources();
+        AppWindowTest::SetUpTestSuite();
         ASSERT_NE(ui::Resources().FindDialog(app::kLayerColorTemplate), nullptr);
         ASSERT_NE(ui::Resources().FindDialog(app::kLayerChooserTemplate), nullptr);
     }
-    static void TearDownTestSuite() { app::ResetAppModules(); }
     void SetUp() override { app::ResetAppModules(); }
 };
 

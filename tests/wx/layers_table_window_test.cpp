@@ -16,6 +16,7 @@
 #include "formats/load_driver.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/resources.h"
+#include "tests/wx/app_window_test.h"
 #include "tests/wx/x_driver.h"
 
 namespace {
@@ -42,14 +43,12 @@ class FocusedLayersTable : public app::CLayersTable {
     }
 };
 
-class LayersTableWindowTest : public testing::Test {
+class LayersTableWindowTest : public wxtest::AppWindowTest {
   protected:
     static void SetUpTestSuite() {
-        ASSERT_TRUE(app::StartApp());
-        ui::ResetResources();
+        AppWindowTest::SetUpTestSuite();
         ASSERT_NE(ui::Resources().FindDialog(app::kLayersTableTemplate), nullptr);
     }
-    static void TearDownTestSuite() { app::ResetAppModules(); }
     void SetUp() override { app::ResetAppModules(); }
 
     static bool LoadBoard() {

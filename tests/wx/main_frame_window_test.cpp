@@ -14,6 +14,7 @@
 #include "platform/ui/backend.h"
 #include "platform/ui/command_ui.h"
 #include "platform/ui/resources.h"
+#include "tests/wx/app_window_test.h"
 #include "tests/wx/x_driver.h"
 
 namespace {
@@ -30,13 +31,8 @@ class RecordingRouter : public ui::CommandRouter {
     mutable std::vector<int> run;
 };
 
-class MainFrameWindowTest : public testing::Test {
+class MainFrameWindowTest : public wxtest::AppWindowTest {
   protected:
-    static void SetUpTestSuite() {
-        ASSERT_TRUE(app::StartApp());
-        ui::ResetResources();
-    }
-    static void TearDownTestSuite() { app::ResetAppModules(); }
 };
 
 // The toolkit's own layout text holds a pane of the bar's name.

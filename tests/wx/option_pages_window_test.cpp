@@ -13,17 +13,13 @@
 #include "engine/core/program_options.h"
 #include "platform/ui/property_sheet.h"
 #include "platform/ui/resources.h"
+#include "tests/wx/app_window_test.h"
 #include "tests/wx/x_driver.h"
 
 namespace {
 
-class OptionPagesWindowTest : public testing::Test {
+class OptionPagesWindowTest : public wxtest::AppWindowTest {
   protected:
-    static void SetUpTestSuite() {
-        ASSERT_TRUE(app::StartApp());
-        ui::ResetResources();
-    }
-    static void TearDownTestSuite() { app::ResetAppModules(); }
     void SetUp() override {
         app::ResetAppModules();
         engine::gOptions.Reset();

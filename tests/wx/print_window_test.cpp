@@ -22,6 +22,7 @@
 #include "platform/ui/backend.h"
 #include "platform/ui/printing.h"
 #include "platform/ui/resources.h"
+#include "tests/wx/app_window_test.h"
 #include "tests/wx/x_driver.h"
 
 namespace {
@@ -60,13 +61,8 @@ class JobPrintout : public ui::Printout {
     std::unique_ptr<display::PrintJobState> job_;
 };
 
-class PrintWindowTest : public testing::Test {
+class PrintWindowTest : public wxtest::AppWindowTest {
   protected:
-    static void SetUpTestSuite() {
-        ASSERT_TRUE(app::StartApp());
-        ui::ResetResources();
-    }
-    static void TearDownTestSuite() { app::ResetAppModules(); }
     void SetUp() override { app::ResetAppModules(); }
 
     // A small board of pads and traces in two colours, fitted into a view of 400 x 300.

@@ -11,6 +11,7 @@
 #include "platform/headless/headless_backend.h"
 #include "platform/ui/backend.h"
 #include "platform/ui/resources.h"
+#include "tests/wx/app_window_test.h"
 #include "tests/wx/x_driver.h"
 
 namespace {
@@ -51,15 +52,12 @@ Outcome RunHeadless(const std::string& typed) {
     return outcome;
 }
 
-class RealEntryWindowTest : public testing::Test {
+class RealEntryWindowTest : public wxtest::AppWindowTest {
   protected:
     static void SetUpTestSuite() {
-        ASSERT_TRUE(app::StartApp());
-        // The program's own templates, from the build's data folder.
-        ui::ResetResources();
+        AppWindowTest::SetUpTestSuite();
         ASSERT_NE(ui::Resources().FindDialog(app::kValueEntryTemplate), nullptr);
     }
-    static void TearDownTestSuite() { app::ResetAppModules(); }
 };
 
 TEST_F(RealEntryWindowTest, TypedValueMatchesTheHeadlessRun) {

@@ -11,6 +11,7 @@
 #include "platform/headless/headless_backend.h"
 #include "platform/ui/backend.h"
 #include "platform/ui/resources.h"
+#include "tests/wx/app_window_test.h"
 #include "tests/wx/x_driver.h"
 
 namespace {
@@ -43,14 +44,12 @@ Pair RunHeadless(const std::string& x, const std::string& y) {
     return pair;
 }
 
-class XYEntryWindowTest : public testing::Test {
+class XYEntryWindowTest : public wxtest::AppWindowTest {
   protected:
     static void SetUpTestSuite() {
-        ASSERT_TRUE(app::StartApp());
-        ui::ResetResources();
+        AppWindowTest::SetUpTestSuite();
         ASSERT_NE(ui::Resources().FindDialog(app::kMoveCursorTemplate), nullptr);
     }
-    static void TearDownTestSuite() { app::ResetAppModules(); }
 };
 
 TEST_F(XYEntryWindowTest, MoveCursorToTakesBothFieldsAsTheHeadlessRunDoes) {
