@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "formats/channel/coded_channel.h"
@@ -37,6 +38,16 @@ class BlockText {
     char* Room(std::size_t n) { return n <= kBlockTextLimit - size_ ? chars_ + size_ : nullptr; }
     // Takes in n characters written at Room.
     void Extend(std::size_t n) { size_ += n; }
+    // Replaces the text by n bytes that need no translation.
+    void Assign(const uint8_t* bytes, std::size_t n) {
+        if (n <= kBlockTextLimit) {
+            std::memcpy(chars_, bytes, n);
+            size_ = n;
+            return;
+        }
+        size_ = 0;
+        Store(bytes, n, kAsciiReadTable.data());
+    }
     // The n bytes through the table, one Store each.
     void Store(const uint8_t* bytes, std::size_t n, const uint8_t* table) {
         std::size_t k = size_;
@@ -138,6 +149,20 @@ inline int ScanBufferedDigits(int limit, int64_t& value) {
     value = v;
     gChannelInput.pos = start + n;
     return static_cast<int>(n);
+}
+
+// True when a reader may take the channel's unread bytes as they stand: no
+// character is pushed back and the file's code needs no translation.
+inline bool CanReadBufferDirectly() {
+    return gLastChar == 0 && gChannelInput.table == kAsciiReadTable.data();
+}
+
+// Ends a block read straight from the buffer: text..textEnd are its kept
+// characters (none of them skipped or changed by the filter) and the channel
+// goes on at next.
+inline void TakeBufferedBlock(const uint8_t* text, const uint8_t* textEnd, const uint8_t* next) {
+    gBlockText.Assign(text, static_cast<std::size_t>(textEnd - text));
+    gChannelInput.pos = next;
 }
 
 // ScanChar, remembered as the pushed-back character.

@@ -151,6 +151,87 @@ void ReadGCode() {
     gGerberBlock.gcode = static_cast<int>(g);
 }
 
+// A block of X, Y, I, J, D and G fields with plain digits, as most of a
+// large file is, read straight from the channel's buffer when the channel
+// allows it. False, with nothing read, when the block holds anything else or
+// comes near the end of the buffer: the general parser then reads it.
+bool ParseBufferedBlock() {
+    if (!CanReadBufferDirectly()) return false;
+    const uint8_t* p = gChannelInput.pos;
+    const uint8_t* const end = gChannelInput.end;
+    // Line ends before a block are skipped, or are empty blocks when they end blocks.
+    while (p != end && (*p == '\n' || *p == '\r')) ++p;
+    const uint8_t* const text = p;
+    GerberBlock b = gGerberBlock;
+    b.flags = 0;
+    for (;;) {
+        if (end - p <= kBufferedFieldBytes) return false;
+        uint8_t bit = 0;
+        int64_t* coordinate = nullptr;
+        switch (*p) {
+            case 'X':
+                bit = kFieldX;
+                coordinate = &b.rawX;
+                break;
+            case 'Y':
+                bit = kFieldY;
+                coordinate = &b.rawY;
+                break;
+            case 'I':
+                bit = kFieldI;
+                coordinate = &b.rawI;
+                break;
+            case 'J':
+                bit = kFieldJ;
+                coordinate = &b.rawJ;
+                break;
+            case 'D': {
+                int d = 0;
+                p = ReadBufferedInteger(p + 1, 5, &d);
+                if (p == nullptr || d > 9999) return false;
+                if (d == 0) d = 2;
+                if (d <= 3) {
+                    bit = kFieldOperation;
+                    b.operation = d;
+                } else {
+                    bit = kFieldAperture;
+                    b.aperture = d;
+                }
+                break;
+            }
+            case 'G': {
+                int g = 0;
+                p = ReadBufferedInteger(p + 1, 2, &g);
+                // Comments and operator messages read on to the end of the block.
+                if (p == nullptr || g == 4 || g == 57) return false;
+                bit = kFieldG;
+                b.gcode = g;
+                break;
+            }
+            case '\r':
+            case '\n':
+                if (!gLineEndsBlock) return false;
+                [[fallthrough]];
+            case '*':
+                if (b.flags == 0) return false;
+                gBlockStartRaw = RawPoint{gGerberBlock.rawX, gGerberBlock.rawY};
+                gGerberBlock = b;
+                gBlockComplete = true;
+                TakeBufferedBlock(text, p, p + 1);
+                return true;
+            default:
+                return false;
+        }
+        if (coordinate != nullptr) {
+            p = ReadBufferedCoordinate(p + 1, coordinate);
+            if (p == nullptr) return false;
+        }
+        // A field met twice is asked about by the general parser.
+        if (b.flags & bit) return false;
+        b.flags |= bit;
+    }
+}
+
 }  // namespace
 
 // ---- Sinks, options, warnings ------------------------------------------------------
@@ -232,6 +313,7 @@ void SetGerberStartState(bool endOfProgram) {
 // ---- Parsing --------------------------------------------------------------------------
 
 bool ParseGerberBlock() {
+    if (ParseBufferedBlock()) return true;
     GerberBlock& b = gGerberBlock;
     b.flags = 0;
     gBlockComplete = false;

@@ -3,6 +3,7 @@
 // parsing coordinate digits into internal units.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "engine/geometry/point.h"
@@ -74,6 +75,79 @@ CoordinateRead ReadCoordinateDigits(int64_t* value, int maxDigits = -1, bool for
 
 // Limit of a raw coordinate in file units.
 inline constexpr int64_t kMaxRawCoordinate = 0x7FFFFFFF;
+
+// ---- Reading numbers straight from an ASCII buffer -----------------------------------
+
+// The most bytes a buffered field reads after its letter: a sign, the most
+// digits of a coordinate and the byte after them.
+inline constexpr std::ptrdiff_t kBufferedFieldBytes = 1 + 15 + 1;
+
+// Powers of ten up to the most digits of a coordinate.
+inline constexpr int64_t kPowersOfTen[16] = {1,
+                                             10,
+                                             100,
+                                             1000,
+                                             10000,
+                                             100000,
+                                             1000000,
+                                             10000000,
+                                             100000000,
+                                             1000000000,
+                                             10000000000,
+                                             100000000000,
+                                             1000000000000,
+                                             10000000000000,
+                                             100000000000000,
+                                             1000000000000000};
+
+// The digits at p, at most maxDigits (0..15) of them, as a value; *digits
+// gets their count.
+inline int64_t TakeBufferedDigits(const uint8_t* p, int maxDigits, int* digits) {
+    int64_t v = 0;
+    int n = 0;
+    for (; n < maxDigits; ++n) {
+        const unsigned d = static_cast<unsigned>(p[n]) - '0';
+        if (d > 9) break;
+        v = v * 10 + d;
+    }
+    *digits = n;
+    return v;
+}
+
+inline bool IsDigitByte(uint8_t c) { return static_cast<unsigned>(c) - '0' <= 9; }
+
+// A coordinate's sign and digits at p, read as ReadCoordinateDigits reads
+// them from a plain ASCII channel. Returns the byte after them, or null when
+// the general reader must take the field (no digit, a decimal point, more
+// digits than the format holds, a value beyond a raw coordinate).
+// kBufferedFieldBytes bytes must be readable at p.
+inline const uint8_t* ReadBufferedCoordinate(const uint8_t* p, int64_t* value) {
+    const ReaderFormat& r = gReaderFormat;
+    const bool negative = *p == '-';
+    if (negative || *p == '+') ++p;
+    const int maxDigits = r.maxDigits < 0 ? 0 : (r.maxDigits > 15 ? 15 : r.maxDigits);
+    int digits = 0;
+    int64_t v = TakeBufferedDigits(p, maxDigits, &digits);
+    p += digits;
+    if (digits == 0 || IsDigitByte(*p) || *p == '.') return nullptr;
+    if (r.padRight) v *= kPowersOfTen[maxDigits - digits];
+    if (v > kMaxRawCoordinate) return nullptr;
+    *value = negative ? -v : v;
+    return p;
+}
+
+// An unsigned field integer of at most maxDigits (0..15) digits at p, read
+// as ReadFieldInteger reads it; returns the byte after it, or null when the
+// general reader must take it (a sign, no digit, a digit after the most).
+// maxDigits + 1 bytes must be readable at p.
+inline const uint8_t* ReadBufferedInteger(const uint8_t* p, int maxDigits, int* value) {
+    int digits = 0;
+    const int64_t v = TakeBufferedDigits(p, maxDigits, &digits);
+    p += digits;
+    if (digits == 0 || IsDigitByte(*p)) return nullptr;
+    *value = static_cast<int>(v);
+    return p;
+}
 
 // round(raw x scale x factor), halves to even (no origin added), as a 64-bit
 // value.

@@ -400,6 +400,131 @@ TEST_F(GerberReaderTest, TruncatedAndBinaryFilesEndWithoutHarm) {
     EXPECT_FALSE(IsCodedChannelOpen());
 }
 
+// Blocks of the common forms, which the reader takes straight from the
+// channel's buffer, mixed with forms only the general parser reads (lower
+// case, blanks, decimal points, sequence numbers, comments, doubled fields,
+// invalid codes, empty blocks), line ends between them, up to about bytes.
+std::string MixedBlocks(std::size_t bytes) {
+    std::mt19937 random(2718);
+    auto number = [&](int digits) {
+        std::string text = std::to_string(random() % 1000000 / (digits < 6 ? 1000 : 1));
+        switch (random() % 4) {
+            case 0:
+                return "-" + text;
+            case 1:
+                return "+" + text;
+            default:
+                return text;
+        }
+    };
+    const char* const separators[] = {"", "\n", "\r\n", "\n\n"};
+    std::string file = "D10*";
+    while (file.size() < bytes) {
+        const std::string x = number(6);
+        const std::string y = number(6);
+        switch (random() % 20) {
+            case 0:
+            case 1:
+                file += "X" + x + "Y" + y + "D01*";
+                break;
+            case 2:
+                file += "X" + x + "Y" + y + "D02*";
+                break;
+            case 3:
+                file += "X" + x + "Y" + y + "D03*";
+                break;
+            case 4:
+                file += random() % 2 ? "D10*" : "D11*";
+                break;
+            case 5:
+                file += "G01X" + x + "Y" + y + "I" + number(3) + "J" + number(3) + "D01*";
+                break;
+            case 6:
+                file += "Y" + y + "D1*";
+                break;
+            case 7:
+                file += "x" + x + "y" + y + "d03*";
+                break;
+            case 8:
+                file += "X" + x + " Y" + y + "D01*";
+                break;
+            case 9:
+                file += "X" + number(2) + ".5Y" + y + "D01*";
+                break;
+            case 10:
+                file += "N" + std::to_string(random() % 1000) + "X" + x + "D03*";
+                break;
+            case 11:
+                file += "G04 a comment X1Y2D03*";
+                break;
+            case 12:
+                file += "X" + x + "X" + y + "D03*";
+                break;
+            case 13:
+                file += "D5*";
+                break;
+            case 14:
+                file += "G99*";
+                break;
+            case 15:
+                file += "X" + x + "Y" + y + "*";
+                break;
+            case 16:
+                file += "D0*X*";
+                break;
+            case 17:
+                file += "**G1*";
+                break;
+            case 18:
+                file += "G01D02X" + x + "*";
+                break;
+            default:
+                file += "X" + x + "Y" + y + "D0" + std::to_string(random() % 3 + 1) + "Q*";
+                break;
+        }
+        file += separators[random() % 4];
+    }
+    return file + "M02*";
+}
+
+TEST_F(GerberReaderTest, BlocksReadFromTheBufferMatchTheGeneralParser) {
+    // Three refills of the channel's buffer and more, so that blocks meet
+    // its edges. EBCDIC input always goes through the general parser.
+    const std::string ascii = MixedBlocks(800000);
+    std::string ebcdic;
+    for (const char c : ascii) {
+        const uint8_t code = kEbcdicWriteTable[static_cast<uint8_t>(c)];
+        ASSERT_EQ(kEbcdicReadTable[code], static_cast<uint8_t>(c));
+        ebcdic.push_back(static_cast<char>(code));
+    }
+    for (const bool lineEnds : {false, true}) {
+        SCOPED_TRACE(lineEnds ? "line ends end blocks" : "line ends skipped");
+        LayerContents contents[2];
+        std::vector<std::string> messages[2];
+        for (int pass = 0; pass < 2; ++pass) {
+            ResetFormatsModules();
+            UseTestFormatAndApertures();
+            const uint8_t flags = gOptions.gGerberInterpretation();
+            gOptions.gGerberInterpretation() = static_cast<uint8_t>(
+                lineEnds ? flags | kLineEndEndsBlock : flags & ~kLineEndEndsBlock);
+            gOptions.gGerberInputCharCode() = pass == 0 ? kAsciiCode : kEbcdicCode;
+            shell->ClearRecord();
+            ASSERT_TRUE(Load(pass == 0 ? ascii : ebcdic));
+            contents[pass] = Contents(1);
+            messages[pass] = Messages();
+        }
+        EXPECT_GT(contents[0].traces.size(), 10000u);
+        EXPECT_GT(contents[0].pads.size(), 1000u);
+        EXPECT_TRUE(contents[0].traces == contents[1].traces);
+        EXPECT_TRUE(contents[0].traceSlots == contents[1].traceSlots);
+        EXPECT_TRUE(contents[0].pads == contents[1].pads);
+        EXPECT_TRUE(contents[0].padSlots == contents[1].padSlots);
+        EXPECT_EQ(messages[0], messages[1]);
+        EXPECT_THAT(messages[0], ::testing::Contains(HasSubstr("Invalid D code: D5?")));
+        EXPECT_THAT(messages[0], ::testing::Contains(HasSubstr("Invalid G code: G99?")));
+    }
+}
+
 TEST_F(GerberReaderTest, CommentsAreSkippedSilently) {
     ASSERT_TRUE(Load("G04 A comment with lower case, %signs and D03*D11*X100Y0D03*M02*"));
     EXPECT_EQ(Contents(1).pads.size(), 1u);
