@@ -11,6 +11,7 @@
 
 #include "app/dialogs/file_dialogs.h"
 #include "app/recent_files.h"
+#include "app/ui/main_frame.h"
 #include "engine/core/messages.h"
 #include "engine/core/program_options.h"
 #include "engine/core/shell_services.h"
@@ -155,7 +156,10 @@ void CQ4815Doc::SetPathName(const std::string& path, bool addToRecent) {
     if (addToRecent) RecentFiles().Add(path);
 }
 
-void CQ4815Doc::SetTitle(const std::string& title) { title_ = title; }
+void CQ4815Doc::SetTitle(const std::string& title) {
+    title_ = title;
+    if (gDocument == this) UpdateFrameTitle(title_);
+}
 
 void CQ4815Doc::SetModifiedFlag(bool modified) { modified_ = modified; }
 

@@ -106,6 +106,13 @@ CMainFrame::~CMainFrame() {
 
 CMainFrame* MainFrame() { return dynamic_cast<CMainFrame*>(gMainFrame); }
 
+void UpdateFrameTitle(const std::string& documentTitle) {
+    CMainFrame* frame = MainFrame();
+    if (frame == nullptr) return;
+    frame->SetText(documentTitle.empty() ? std::string(kApplicationName)
+                                         : documentTitle + " - " + kApplicationName);
+}
+
 bool CMainFrame::Create() {
     const ui::ScreenDensity density = ui::GetBackend().GetScreenDensity();
     InitScreenMetrics({density.pixelsPerMmX, density.pixelsPerMmY});

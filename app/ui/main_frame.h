@@ -119,6 +119,8 @@ class CMainFrame : public ui::FrameWindow {
 
 // gMainFrame as the program's frame; null when there is none.
 CMainFrame* MainFrame();
+// Shows the job's title in the frame's caption, before the program's name.
+void UpdateFrameTitle(const std::string& documentTitle);
 
 // The key of the settings under which the bar layout is kept.
 std::string BarStateProfileName();

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/commands/command_table.h"
+#include "app/ui/main_frame.h"
 #include "engine/core/shell_services.h"
 #include "engine/core/view_state.h"
 #include "engine/job/layer_set.h"
@@ -41,6 +42,8 @@ TEST_F(DocumentTest, OpeningAJobNamesTheDocumentAfterIt) {
     ASSERT_TRUE(gDocument->OpenDocumentFile(kSampleJob));
     EXPECT_EQ(gDocument->GetPathName(), kSampleJob);
     EXPECT_EQ(gDocument->GetTitle(), "sample.bin");
+    ASSERT_NE(MainFrame(), nullptr);
+    EXPECT_EQ(MainFrame()->GetText(), "sample.bin - Orbisect");
     EXPECT_FALSE(gDocument->IsModified());
     EXPECT_TRUE(engine::LayerHasElements(1));
     EXPECT_EQ(DocumentPathOrTitle(), kSampleJob);
@@ -54,6 +57,7 @@ TEST_F(DocumentTest, AFailedOpenKeepsNeitherTheDataNorTheFailedName) {
     EXPECT_FALSE(gDocument->OpenDocumentFile(broken));
     EXPECT_EQ(gDocument->GetPathName(), "");
     EXPECT_EQ(gDocument->GetTitle(), kNewDocumentTitle);
+    EXPECT_EQ(MainFrame()->GetText(), std::string(kNewDocumentTitle) + " - Orbisect");
     EXPECT_FALSE(engine::LayerHasElements(1));
 
     // Save now asks for a name, and the failed file stays as it was.

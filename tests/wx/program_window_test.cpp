@@ -36,7 +36,7 @@ TEST(ProgramWindow, ShowsAJobAndExitFromTheFileMenuWritesTheOptionsFileAndTheSet
     {
         ProgramRun program({job}, config);
         ASSERT_TRUE(program.Started());
-        wxtest::XDriver driver({"wait:Orbisect", "sleep:1",
+        wxtest::XDriver driver({"wait:sample.bin - Orbisect", "sleep:1",
                                 "shot:" + wxtest::ScreenshotPath("program_sample"), "key:alt+f",
                                 "sleep:1.5", "key:x"});
         EXPECT_EQ(driver.Wait(), 0);
@@ -76,7 +76,7 @@ TEST(ProgramWindow, TheViewShowsThePixelsOfTheBatchDriversRender) {
         std::vector<std::uint8_t> previous;
         bool steady = false;
         for (int i = 0; i < 30 && !steady; ++i) {
-            ASSERT_EQ(wxtest::Drive({"wait:Orbisect", "sleep:0.5", "shot:" + shot}), 0);
+            ASSERT_EQ(wxtest::Drive({"wait:job.bin - Orbisect", "sleep:0.5", "shot:" + shot}), 0);
             std::vector<std::uint8_t> now = ReadBytes(shot);
             steady = !now.empty() && now == previous;
             previous = std::move(now);
@@ -159,7 +159,7 @@ TEST(ProgramWindow, CtrlPPrintsTheJobThroughTheOptionsAndTheToolkitsFilePrinter)
         ProgramRun program({job}, work / "config");
         fs::current_path(here);
         ASSERT_TRUE(program.Started());
-        wxtest::XDriver driver({"wait:Orbisect", "sleep:1", "key:ctrl+p", "wait:Print",
+        wxtest::XDriver driver({"wait:sample.bin - Orbisect", "sleep:1", "key:ctrl+p", "wait:Print",
                                 "shot:" + wxtest::ScreenshotPath("program_print_options"),
                                 "key:Return", "sleep:1.5", "wait:Print", "click:82,105", "sleep:1",
                                 "key:Return", "sleep:3", "key:alt+f", "sleep:0.5", "key:x"});

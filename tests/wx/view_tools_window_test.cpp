@@ -77,7 +77,7 @@ class ViewToolsWindowTest : public testing::Test {
             ADD_FAILURE() << "the program did not start";
             return {};
         }
-        if (wxtest::Drive({"wait:Orbisect"}) != 0) {
+        if (wxtest::Drive({"wait:job.bin - Orbisect"}) != 0) {
             ADD_FAILURE() << "no main frame";
             return {};
         }
@@ -85,7 +85,7 @@ class ViewToolsWindowTest : public testing::Test {
         // display around it is black too), then placed on the display.
         platform::Surface screen, frame;
         if (!wxtest::SteadyScreen(Shot("start"), screen) ||
-            wxtest::Drive({"wait:Orbisect", "shot:" + Shot("frame")}) != 0 ||
+            wxtest::Drive({"wait:job.bin - Orbisect", "shot:" + Shot("frame")}) != 0 ||
             !platform::ReadPng(Shot("frame"), frame)) {
             ADD_FAILURE() << "the frame kept changing";
             return {};
