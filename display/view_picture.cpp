@@ -1,6 +1,7 @@
 #include "display/view_picture.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 #include "display/drawing_area.h"
@@ -61,10 +62,10 @@ std::uint64_t PaintBandOnThisThread(const BandPaintInputs& inputs, const PaintBa
     return used;
 }
 
-// The bands on the painting threads, each copied into rows of target from
-// picture row firstRow on.
-std::uint64_t PaintBandsInto(platform::Surface& target, std::int32_t firstRow,
-                             const std::vector<PaintBand>& bands) {
+// The bands on the painting threads, each handed to take on its thread.
+std::uint64_t PaintBandsThen(
+    const std::vector<PaintBand>& bands,
+    const std::function<void(std::size_t, const platform::Surface&)>& take) {
     const BandPaintInputs inputs = CurrentBandPaintInputs();
     // Every band clears its own user abort; this one is the calling thread's.
     engine::ClearUserAbort();
@@ -73,13 +74,20 @@ std::uint64_t PaintBandsInto(platform::Surface& target, std::int32_t firstRow,
         [&inputs](const PaintBand& band, platform::Surface& surface) {
             return PaintBandOnThisThread(inputs, band, surface);
         },
-        [&](std::size_t i, const platform::Surface& surface) {
-            const PaintBand& band = bands[i];
-            for (std::int32_t y = 0; y < band.rows; ++y) {
-                std::copy(surface.Row(y), surface.Row(y) + surface.Width(),
-                          target.Row(band.top - firstRow + y));
-            }
-        });
+        take);
+}
+
+// The bands on the painting threads, each copied into rows of target from
+// picture row firstRow on.
+std::uint64_t PaintBandsInto(platform::Surface& target, std::int32_t firstRow,
+                             const std::vector<PaintBand>& bands) {
+    return PaintBandsThen(bands, [&](std::size_t i, const platform::Surface& surface) {
+        const PaintBand& band = bands[i];
+        for (std::int32_t y = 0; y < band.rows; ++y) {
+            std::copy(surface.Row(y), surface.Row(y) + surface.Width(),
+                      target.Row(band.top - firstRow + y));
+        }
+    });
 }
 
 }  // namespace
@@ -126,6 +134,32 @@ std::uint64_t PaintViewPicture(platform::DrawingContext& dc,
 bool PaintViewPictureInBands(std::int32_t bandRows, const BandSink& sink) {
     return PaintAreaInBands(
         bandRows, [](platform::DrawingContext& dc) { PaintViewPicture(dc); }, sink);
+}
+
+bool PaintViewPictureOnThreads(std::int32_t bandRows, const ThreadBandSink& take) {
+    const engine::Point size = gDrawingAreaSize;
+    if (size.x <= 0 || size.y <= 0) return true;
+    const std::vector<PaintBand> bands = CutIntoBands(0, size.y, std::clamp(bandRows, 1, size.y));
+    std::atomic<bool> taken{true};
+    const auto hand = [&](std::size_t i, const platform::Surface& surface) {
+        if (!take(bands[i], surface)) taken.store(false, std::memory_order_relaxed);
+    };
+    if (engine::gDrawingSuspend != 0) {
+        // Nothing is painted while the lock is held: blank bands, as one
+        // thread hands them.
+        engine::gRedrawPending = 1;
+        platform::Surface blank;
+        for (std::size_t i = 0; i < bands.size(); ++i) {
+            blank.Resize(size.x, bands[i].rows);
+            hand(i, blank);
+        }
+        return taken.load();
+    }
+    DrawingLock lock;
+    engine::gRedrawPending = 0;
+    engine::RefreshBlockIndexes();
+    PaintBandsThen(bands, hand);
+    return taken.load();
 }
 
 bool PaintAreaInBands(std::int32_t bandRows,

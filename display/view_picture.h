@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "display/drawing_area.h"
 #include "engine/geometry/segment.h"
 #include "platform/core/drawing_context.h"
 #include "platform/core/surface.h"
@@ -30,6 +31,14 @@ std::uint64_t PaintViewPicture(platform::DrawingContext& dc,
 // one the whole picture has. False when sink ended the run.
 using BandSink = std::function<bool(const platform::Surface& band, std::int32_t rows)>;
 bool PaintViewPictureInBands(std::int32_t bandRows, const BandSink& sink);
+
+// The same picture painted on the painting threads in bands of at most
+// bandRows rows, each band handed to take on the thread that painted it, in
+// no set order (bands never overlap). The user abort and the painting's
+// messages stay the calling thread's, as painting the picture whole has them.
+// False when a take returned false.
+using ThreadBandSink = std::function<bool(const PaintBand& band, const platform::Surface& surface)>;
+bool PaintViewPictureOnThreads(std::int32_t bandRows, const ThreadBandSink& take);
 
 // The drawing area cut into bands as PaintViewPictureInBands cuts it, each
 // painted by paint into a context on the band surface (gPaintBand, the layer

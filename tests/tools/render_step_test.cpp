@@ -3,6 +3,9 @@
 // refused options.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -151,6 +154,108 @@ TEST_F(RenderStepTest, ARenderLeavesTheViewAndTheColoursAsItFoundThem) {
                   .exitCode,
               0);
     EXPECT_EQ(InkedPixels(Picture("after-window.png"), 0), InkedPixels(alone, 0));
+}
+
+// ---- On the painting threads
+// ------------------------------------------------------------------------------------
+
+// A layer of the benchmark's shape, small: wandering traces of two round pens,
+// multi-quadrant arcs, pads of four apertures (a thermal macro among them) and
+// square regions, placed at random over 40 x 30 mm.
+std::string SyntheticLayer() {
+    std::mt19937 random(4815);
+    const auto in = [&](int lo, int hi) {
+        return std::uniform_int_distribution<int>(lo, hi)(random);
+    };
+    std::string out =
+        "%FSLAX26Y26*%%MOMM*%%LPD*%%ADD10C,0.200*%%ADD11C,0.400*%"
+        "%ADD12R,1.200X0.800*%%ADD13O,1.500X0.900*%%ADD14C,1.000*%"
+        "%AMTHERM*7,0,0,1.6,1.2,0.3,45*%%ADD15THERM*%G01*";
+    const auto at = [](int x, int y) { return "X" + std::to_string(x) + "Y" + std::to_string(y); };
+    const int w = 40000000;
+    const int h = 30000000;
+    for (int path = 0; path < 150; ++path) {
+        out += path % 2 == 0 ? "D10*" : "D11*";
+        int x = in(1000000, w - 1000000);
+        int y = in(1000000, h - 1000000);
+        out += at(x, y) + "D02*";
+        for (int step = in(2, 12); step > 0; --step) {
+            x = std::clamp(x + in(-3000000, 3000000), 0, w);
+            y = std::clamp(y + in(-2000000, 2000000), 0, h);
+            out += at(x, y) + "D01*";
+        }
+    }
+    out += "D11*G75*";
+    for (int arc = 0; arc < 40; ++arc) {
+        const int cx = in(2000000, w - 2000000);
+        const int cy = in(2000000, h - 2000000);
+        const int r = in(200000, 2000000);
+        out += at(cx + r, cy) + "D02*" + (arc % 2 == 0 ? "G02*" : "G03*");
+        out += (arc % 3 == 0 ? at(cx, cy + r) : at(cx + r, cy)) + "I" + std::to_string(-r) +
+               "J0D01*G01*";
+    }
+    for (int pad = 0; pad < 400; ++pad) {
+        out += "D" + std::to_string(12 + pad % 4) + "*" +
+               at(in(1000000, w - 1000000), in(1000000, h - 1000000)) + "D03*";
+    }
+    for (int region = 0; region < 20; ++region) {
+        const int x = in(1000000, w - 4000000);
+        const int y = in(1000000, h - 4000000);
+        const int side = in(500000, 3000000);
+        out += "G36*" + at(x, y) + "D02*" + at(x + side, y) + "D01*" + at(x + side, y + side) +
+               "D01*" + at(x, y + side) + "D01*" + at(x, y) + "D01*G37*";
+    }
+    return out + "M02*";
+}
+
+// Pictures large enough for the painting threads, rendered on eight threads
+// and on one: the same pixels, whatever the size.
+class ThreadedRenderTest : public RenderStepTest {
+  protected:
+    void ExpectTheSamePicture(const std::vector<std::string>& load, const std::string& size,
+                              const std::vector<std::string>& view) {
+        SCOPED_TRACE(size);
+        platform::Surface pictures[2];
+        for (const int threads : {1, 8}) {
+            std::vector<std::string> args = load;
+            const std::string name = std::to_string(threads) + ".png";
+            for (const std::string& a : {std::string("render"), name, std::string("--size"), size})
+                args.push_back(a);
+            args.insert(args.end(), view.begin(), view.end());
+            args.insert(args.begin(), tooltest::CliPath());
+            const RunResult r = RunProgram(args, folder.Path(), 120,
+                                           {"ORBISECT_PAINT_THREADS=" + std::to_string(threads)});
+            ASSERT_EQ(r.exitCode, 0) << r.err;
+            pictures[threads == 8] = Picture(name);
+        }
+        ASSERT_EQ(pictures[1].Width(), pictures[0].Width());
+        ASSERT_EQ(pictures[1].Height(), pictures[0].Height());
+        EXPECT_GT(InkedPixels(pictures[0], 0).size(), pictures[0].Pixels().size() / 50);
+        EXPECT_TRUE(pictures[1].Pixels() == pictures[0].Pixels());
+    }
+};
+
+TEST_F(ThreadedRenderTest, TheSyntheticLayerIsThePictureOfOneThread) {
+    folder.Write("layer.gbr", SyntheticLayer());
+    const std::vector<std::string> load = {"load", "layer.gbr"};
+    ExpectTheSamePicture(load, "1999x1001", {"--fit"});
+    ExpectTheSamePicture(load, "641x1283", {"--fit", "--background", "0x203040"});
+    // Zoomed in (the window in millionths of an inch): most elements lie
+    // outside the picture.
+    ExpectTheSamePicture(load, "1024x600", {"--window", "600000,400000,760000,500000"});
+}
+
+TEST_F(ThreadedRenderTest, APublicBoardIsThePictureOfOneThread) {
+    const std::filesystem::path board = std::filesystem::path(ORBISECT_SHARED_DIR) / "corpus" /
+                                        "public-boards" / "boards" / "clockblock";
+    if (!std::filesystem::exists(board)) GTEST_SKIP() << "no public boards at " << board;
+    std::vector<std::string> load = {"--answer", "yes", "load"};
+    for (const char* name :
+         {"clockblock-F_Cu.gbr", "clockblock-B_Cu.gbr", "clockblock-F_Mask.gbr",
+          "clockblock-F_SilkS.gbr", "clockblock-Edge_Cuts.gbr", "clockblock.drl"})
+        load.push_back((board / name).string());
+    ExpectTheSamePicture(load, "1920x1080", {"--fit"});
+    ExpectTheSamePicture(load, "1277x719", {"--fit"});
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include "display/drawing_area.h"
 #include "display/mask_buffer.h"
+#include "display/paint_threads.h"
 #include "display/view_picture.h"
 #include "display/viewport.h"
 #include "display/zoom.h"
@@ -18,6 +19,7 @@
 #include "engine/core/view_state.h"
 #include "platform/core/drawing_context.h"
 #include "platform/core/numbers.h"
+#include "platform/core/png_band_writer.h"
 #include "platform/core/surface.h"
 #include "platform/core/text_scanner.h"
 
@@ -30,6 +32,11 @@ constexpr long kMaxPictureSide = 16384;
 constexpr long kMaxPicturePixels = 64L * 1024 * 1024;
 // The most pixels of the picture painted at a time.
 constexpr long kBandPixels = 1024L * 1024;
+// What a painting thread keeps besides its band, in pixels of 4 bytes.
+constexpr long kThreadStatePixels = 32L * 1024;
+// The most bytes of compressed bands kept waiting for the rows above them.
+// Flat colours compress a hundredfold, so it seldom holds a band back.
+constexpr std::size_t kWaitingBytes = 512 * 1024;
 
 bool Fail(const char* fmt, const std::string& what) {
     std::fprintf(stderr, "render: ");
@@ -147,6 +154,23 @@ class SavedView {
     std::array<engine::Point, 2> cursorSteps_;
 };
 
+// The picture painted and compressed on the painting threads, a band on each
+// at a time. The bands in flight, with each thread's masks, compressor and
+// stack, hold no more than the one band of a single thread; every band walks
+// all the job's elements, so they are made as tall as that allows.
+bool WriteOnThreads(const std::string& path, std::int32_t w, std::int32_t h) {
+    const std::int32_t threads = display::PaintThreadCount();
+    platform::PngBandWriter png;
+    if (!png.Open(path, w, h, kWaitingBytes)) return false;
+    const long bandPixels = kBandPixels / threads - kThreadStatePixels;
+    const std::int32_t bandRows = static_cast<std::int32_t>(std::max(1L, bandPixels / w));
+    const bool written = display::PaintViewPictureOnThreads(
+        bandRows, [&png](const display::PaintBand& band, const platform::Surface& surface) {
+            return png.PutRows(band.top, surface, band.rows, display::PollPaintAbort);
+        });
+    return written && png.Finish();
+}
+
 }  // namespace
 
 bool RunRender(const StepArgs& args, StepContext&) {
@@ -189,6 +213,11 @@ bool RunRender(const StepArgs& args, StepContext&) {
         return Fail("the window '%s' cannot be shown at this size", *windowText);
     }
 
+    if (display::PaintsOnThreads(static_cast<std::int32_t>(w), static_cast<std::int32_t>(h))) {
+        if (!WriteOnThreads(path, static_cast<std::int32_t>(w), static_cast<std::int32_t>(h)))
+            return Fail("cannot write '%s'", path);
+        return true;
+    }
     // Painted and written a band of rows at a time: the picture is never whole
     // in memory. The bands' colours are not known before the last one, so the
     // file holds RGB rows.
