@@ -1,10 +1,11 @@
 # Every library of the tree is one folder whose sources are found by globbing,
 # so adding a file needs no edit of a CMakeLists.txt. SHARED makes a shared
 # library (the platform libraries, whose state the program, the conversion
-# library and its driver share); the others are static. EXCLUDE names files
+# library and its driver share), MODULE one that is only loaded with dlopen;
+# the others are static. EXCLUDE names files
 # of the folder that belong to a program rather than to the library.
 function(orb_add_library name)
-  cmake_parse_arguments(ARG "SHARED" "" "LINKS;EXCLUDE" ${ARGN})
+  cmake_parse_arguments(ARG "SHARED;MODULE" "" "LINKS;EXCLUDE" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
        ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   foreach(excluded ${ARG_EXCLUDE})
@@ -12,6 +13,8 @@ function(orb_add_library name)
   endforeach()
   if(ARG_SHARED)
     add_library(${name} SHARED ${sources})
+  elseif(ARG_MODULE)
+    add_library(${name} MODULE ${sources})
   else()
     add_library(${name} STATIC ${sources})
   endif()

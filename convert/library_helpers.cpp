@@ -1,13 +1,12 @@
 #include "convert/library_helpers.h"
 
-#include <dlfcn.h>
-
 #include <cerrno>
 #include <cstring>
 
 #include "convert/export_hooks.h"
 #include "convert/library_messages.h"
 #include "platform/core/paths.h"
+#include "platform/core/shared_library.h"
 
 namespace convert {
 
@@ -17,13 +16,12 @@ void ShowSystemError() {
 }
 
 bool GetLibraryFolder(std::string& folder) {
-    Dl_info info{};
-    if (::dladdr(reinterpret_cast<void*>(&GetLibraryFolder), &info) == 0 ||
-        info.dli_fname == nullptr) {
+    const std::string file =
+        platform::FileHoldingAddress(reinterpret_cast<const void*>(&GetLibraryFolder));
+    if (file.empty()) {
         ShowSystemError();
         return false;
     }
-    const std::string file = platform::CanonicalPath(info.dli_fname);
     const std::size_t slash = file.rfind('/');
     if (slash == std::string::npos) {
         MessageBoxF("%s", "Unable to get application path");

@@ -11,11 +11,15 @@ namespace fs = std::filesystem;
 
 std::string gProgramDataFolderOverride;
 
-std::string ExecutableFolder() {
+std::string ExecutablePath() {
     std::error_code ec;
     const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    if (ec || exe.empty()) return std::string();
-    return exe.parent_path().string();
+    return ec ? std::string() : exe.string();
+}
+
+std::string ExecutableFolder() {
+    const std::string exe = ExecutablePath();
+    return exe.empty() ? exe : fs::path(exe).parent_path().string();
 }
 
 std::string ProgramDataFolder() {

@@ -9,8 +9,9 @@
 
 namespace platform {
 
-// The folder of the running executable (from /proc/self/exe); empty when it
-// cannot be found.
+// The running executable's file and its folder (from /proc/self/exe); empty
+// when they cannot be found.
+std::string ExecutablePath();
 std::string ExecutableFolder();
 
 // <exe folder>/../data when that folder exists, else <exe folder>/../share/orbisect

@@ -1,13 +1,10 @@
 #include "platform/core/print_files.h"
 
-#include <cairo-pdf.h>
-#include <cairo.h>
-
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <vector>
 
+#include "platform/core/page_drawing_module.h"
 #include "platform/core/text_file.h"
 
 namespace platform {
@@ -15,67 +12,35 @@ namespace platform {
 namespace {
 
 constexpr Colour kPaper = 0xFFFFFF;
-// A face most desktops have, or the fixed-pitch face fontconfig puts for it.
-constexpr const char* kTextFace = "Courier New";
+// The face's nominal size, standing in for its line when there is no module
+// to measure it (no page can be started then).
 constexpr double kTextPoints = 10.0;
 
-// A colour in cairo's 24-bit pixel layout (0x00RRGGBB in a native word).
-std::uint32_t CairoPixel(Colour c) {
+// A colour as the print module's image word (0x00RRGGBB) and back.
+std::uint32_t ImageWord(Colour c) {
     return (std::uint32_t{RedOf(c)} << 16) | (std::uint32_t{GreenOf(c)} << 8) | BlueOf(c);
 }
-Colour FromCairoPixel(std::uint32_t p) {
+Colour FromImageWord(std::uint32_t p) {
     return MakeColour(static_cast<std::uint8_t>(p >> 16), static_cast<std::uint8_t>(p >> 8),
                       static_cast<std::uint8_t>(p));
 }
 
-void SelectTextFont(cairo_t* cr, double dpiY) {
-    cairo_select_font_face(cr, kTextFace, CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
-    cairo_set_font_size(cr, dpiY * kTextPoints / 72.0);
-}
-
-// A line of text drawn black at (x, y), its top there, with cairo.
-void ShowTextLine(cairo_t* cr, double dpiY, std::int32_t x, std::int32_t y,
-                  const std::string& text) {
-    SelectTextFont(cr, dpiY);
-    cairo_font_extents_t font;
-    cairo_font_extents(cr, &font);
-    cairo_set_source_rgb(cr, 0, 0, 0);
-    cairo_move_to(cr, x, y + font.ascent);
-    cairo_show_text(cr, text.c_str());
-}
-
-// Rows 0..rows - 1 of a surface as a cairo image (which borrows pixels).
-struct CairoImage {
-    std::vector<std::uint32_t> pixels;
-    cairo_surface_t* surface = nullptr;
-
-    CairoImage(const Surface& band, std::int32_t rows) {
-        const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_RGB24, band.Width());
-        const std::size_t words = static_cast<std::size_t>(stride / 4);
-        pixels.assign(words * static_cast<std::size_t>(rows), 0);
-        for (std::int32_t y = 0; y < rows; ++y) {
-            const Colour* from = band.Row(y);
-            std::uint32_t* to = pixels.data() + words * static_cast<std::size_t>(y);
-            for (std::int32_t x = 0; x < band.Width(); ++x) to[x] = CairoPixel(from[x]);
-        }
-        surface =
-            cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(pixels.data()),
-                                                CAIRO_FORMAT_RGB24, band.Width(), rows, stride);
+// Rows 0..rows - 1 of a surface as the module's image words.
+std::vector<std::uint32_t> ImageWords(const Surface& band, std::int32_t rows) {
+    const std::size_t width = static_cast<std::size_t>(band.Width());
+    std::vector<std::uint32_t> words(width * static_cast<std::size_t>(rows));
+    for (std::int32_t y = 0; y < rows; ++y) {
+        const Colour* from = band.Row(y);
+        std::uint32_t* to = words.data() + width * static_cast<std::size_t>(y);
+        for (std::size_t x = 0; x < width; ++x) to[x] = ImageWord(from[x]);
     }
-    ~CairoImage() { cairo_surface_destroy(surface); }
-    CairoImage(const CairoImage&) = delete;
-    CairoImage& operator=(const CairoImage&) = delete;
-};
-
-cairo_status_t WriteToFile(void* closure, const unsigned char* data, unsigned int length) {
-    std::FILE* f = static_cast<std::FILE*>(closure);
-    return std::fwrite(data, 1, length, f) == length ? CAIRO_STATUS_SUCCESS
-                                                     : CAIRO_STATUS_WRITE_ERROR;
+    return words;
 }
 
 }  // namespace
 
 struct PageFiles::State : PrintPage {
+    const PageDrawing* drawing = nullptr;
     std::string path;
     bool pdf = false;
     PrinterFacts facts;
@@ -91,31 +56,24 @@ struct PageFiles::State : PrintPage {
 
     // The PDF document.
     ReplaceFile file;
-    cairo_surface_t* document = nullptr;
-    cairo_t* cr = nullptr;
+    PdfDocument* document = nullptr;
 
     ~State() override {
-        if (cr != nullptr) cairo_destroy(cr);
-        if (document != nullptr) cairo_surface_destroy(document);
+        if (document != nullptr) drawing->closePdf(document);
     }
 
     const PrinterFacts& Facts() const override { return facts; }
 
     std::int32_t TextLineHeight() override {
-        cairo_surface_t* scratch = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 1, 1);
-        cairo_t* c = cairo_create(scratch);
-        SelectTextFont(c, facts.dpiY);
-        cairo_font_extents_t font;
-        cairo_font_extents(c, &font);
-        cairo_destroy(c);
-        cairo_surface_destroy(scratch);
-        return static_cast<std::int32_t>(std::ceil(font.height)) + 2;
+        const double height =
+            drawing != nullptr ? drawing->lineHeight(facts.dpiY) : facts.dpiY * kTextPoints / 72.0;
+        return static_cast<std::int32_t>(std::ceil(height)) + 2;
     }
 
     void DrawTextLine(std::int32_t x, std::int32_t y, const std::string& text) override {
         if (!open) return;
         if (pdf) {
-            ShowTextLine(cr, facts.dpiY, x, y, text);
+            drawing->drawPdfText(document, facts.dpiY, x, y, text.c_str());
             return;
         }
         // Lines go into a white strip from the next row to be written down to
@@ -130,21 +88,15 @@ struct PageFiles::State : PrintPage {
                 std::copy(lines.Row(r), lines.Row(r) + facts.width, taller.Row(r));
             lines = std::move(taller);
         }
-        cairo_surface_t* strip = cairo_image_surface_create(CAIRO_FORMAT_RGB24, facts.width, line);
-        cairo_t* c = cairo_create(strip);
-        cairo_set_source_rgb(c, 1, 1, 1);
-        cairo_paint(c);
-        ShowTextLine(c, facts.dpiY, x, 0, text);
-        cairo_destroy(c);
-        cairo_surface_flush(strip);
-        const unsigned char* data = cairo_image_surface_get_data(strip);
-        const int stride = cairo_image_surface_get_stride(strip);
+        const std::size_t width = static_cast<std::size_t>(facts.width);
+        std::vector<std::uint32_t> strip(width * static_cast<std::size_t>(line));
+        if (!drawing->drawTextStrip(facts.dpiY, x, text.c_str(), strip.data(), facts.width, line))
+            return;
         for (std::int32_t r = top; r < bottom; ++r) {
-            const auto* from = reinterpret_cast<const std::uint32_t*>(data + (r - y) * stride);
+            const std::uint32_t* from = strip.data() + width * static_cast<std::size_t>(r - y);
             Colour* to = lines.Row(r - nextRow);
-            for (std::int32_t i = 0; i < facts.width; ++i) to[i] = FromCairoPixel(from[i]);
+            for (std::int32_t i = 0; i < facts.width; ++i) to[i] = FromImageWord(from[i]);
         }
-        cairo_surface_destroy(strip);
     }
 
     // Writes the text strip and then white rows until row y.
@@ -170,14 +122,9 @@ struct PageFiles::State : PrintPage {
         if (!open || failed) return false;
         rows = std::min(rows, band.Height());
         if (pdf) {
-            CairoImage image(band, rows);
-            cairo_save(cr);
-            cairo_set_source_surface(cr, image.surface, x, y);
-            cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
-            cairo_rectangle(cr, x, y, band.Width(), rows);
-            cairo_fill(cr);
-            cairo_restore(cr);
-            failed = cairo_status(cr) != CAIRO_STATUS_SUCCESS;
+            if (rows <= 0 || band.Width() <= 0) return true;
+            const std::vector<std::uint32_t> words = ImageWords(band, rows);
+            failed = !drawing->drawPdfImage(document, x, y, words.data(), band.Width(), rows);
             return !failed;
         }
         // Rows above the ones written already (an overlap) are left out.
@@ -204,7 +151,11 @@ struct PageFiles::State : PrintPage {
 };
 
 PageFiles::PageFiles(std::string path, bool pdf, PrinterFacts facts)
+    : PageFiles(std::move(path), pdf, std::move(facts), PageDrawingModule()) {}
+
+PageFiles::PageFiles(std::string path, bool pdf, PrinterFacts facts, const PageDrawing* drawing)
     : state_(std::make_unique<State>()) {
+    state_->drawing = drawing;
     state_->path = std::move(path);
     state_->pdf = pdf;
     state_->facts = std::move(facts);
@@ -221,7 +172,7 @@ std::string PageFiles::PagePath(int number) const {
 
 bool PageFiles::StartPage(int number) {
     State& s = *state_;
-    if (s.failed) return false;
+    if (s.failed || s.drawing == nullptr) return s.Fail();
     s.number = number;
     s.nextRow = 0;
     s.lines = Surface();
@@ -233,26 +184,20 @@ bool PageFiles::StartPage(int number) {
         if (!s.file.Open(s.path, "wb")) return s.Fail();
         const double w = s.facts.width * 72.0 / s.facts.dpiX;
         const double h = s.facts.height * 72.0 / s.facts.dpiY;
-        s.document = cairo_pdf_surface_create_for_stream(WriteToFile, s.file.Stream(), w, h);
-        s.cr = cairo_create(s.document);
-        if (cairo_status(s.cr) != CAIRO_STATUS_SUCCESS) return s.Fail();
+        s.document = s.drawing->openPdf(s.file.Stream(), w, h);
+        if (s.document == nullptr) return s.Fail();
     }
-    cairo_save(s.cr);
     // Page pixels as the unit, so that bands and text are placed as on a printer.
-    cairo_scale(s.cr, 72.0 / s.facts.dpiX, 72.0 / s.facts.dpiY);
     s.open = true;
-    return true;
+    return s.drawing->startPdfPage(s.document, 72.0 / s.facts.dpiX, 72.0 / s.facts.dpiY) ||
+           s.Fail();
 }
 
 bool PageFiles::EndPage() {
     State& s = *state_;
     if (!s.open) return false;
     s.open = false;
-    if (s.pdf) {
-        cairo_restore(s.cr);
-        cairo_show_page(s.cr);
-        return cairo_status(s.cr) == CAIRO_STATUS_SUCCESS || s.Fail();
-    }
+    if (s.pdf) return s.drawing->endPdfPage(s.document) || s.Fail();
     if (s.failed || !s.WriteUpTo(s.facts.height)) return s.Fail();
     return s.png.Finish() || s.Fail();
 }
@@ -262,11 +207,7 @@ bool PageFiles::Finish() {
     if (s.open) EndPage();
     if (!s.pdf) return !s.failed;
     if (s.document == nullptr) return false;
-    cairo_destroy(s.cr);
-    s.cr = nullptr;
-    cairo_surface_finish(s.document);
-    const bool ok = cairo_surface_status(s.document) == CAIRO_STATUS_SUCCESS && !s.failed;
-    cairo_surface_destroy(s.document);
+    const bool ok = s.drawing->closePdf(s.document) && !s.failed;
     s.document = nullptr;
     if (!ok) {
         s.file.Abandon();

@@ -2,7 +2,7 @@
 // page (OUT-1.png, OUT-2.png ...) or one PDF document of all pages. Pages
 // arrive a band at a time and are written as they come, so a page never
 // lies in memory whole; the header line is set in a bold fixed-pitch face
-// through cairo, which also makes the PDF.
+// through the print module (cairo), which also makes the PDF.
 #pragma once
 
 #include <memory>
@@ -12,11 +12,16 @@
 
 namespace platform {
 
+struct PageDrawing;
+
 class PageFiles {
   public:
     // pdf: one document at path; otherwise the pages at path-N.png. The
     // facts are those of the page every file gets (size, density, names).
+    // The text and the PDF are drawn through the program's print module.
     PageFiles(std::string path, bool pdf, PrinterFacts facts);
+    // The same through drawing; without it (null) no page can be started.
+    PageFiles(std::string path, bool pdf, PrinterFacts facts, const PageDrawing* drawing);
     ~PageFiles();
     PageFiles(const PageFiles&) = delete;
     PageFiles& operator=(const PageFiles&) = delete;

@@ -19,10 +19,29 @@ std::string LoadedLibraryPath(const std::string& fileName) {
     return path;
 }
 
+std::string FileHoldingAddress(const void* address) {
+    Dl_info info{};
+    link_map* map = nullptr;
+    if (::dladdr1(address, &info, reinterpret_cast<void**>(&map), RTLD_DL_LINKMAP) == 0 ||
+        map == nullptr || map->l_name == nullptr)
+        return std::string();
+    // The executable's own entry has no name.
+    if (map->l_name[0] == '\0') return ExecutablePath();
+    return CanonicalPath(map->l_name);
+}
+
+std::string ProgramLibraryFolder() {
+    const std::string file =
+        FileHoldingAddress(reinterpret_cast<const void*>(&ProgramLibraryFolder));
+    if (file.empty()) return file;
+    if (file == ExecutablePath()) return CanonicalPath(JoinPath(FolderOf(file), "../lib"));
+    return FolderOf(file);
+}
+
 std::string ProgramLibraryPath(std::string_view fileName) {
-    const std::string exe = ExecutableFolder();
-    if (exe.empty()) return "";
-    return JoinPath(JoinPath(exe, "../lib"), fileName);
+    const std::string folder = ProgramLibraryFolder();
+    if (folder.empty()) return folder;
+    return JoinPath(folder, fileName);
 }
 
 SharedLibrary::~SharedLibrary() { Close(); }

@@ -1,6 +1,7 @@
-// Shared libraries the program loads while it runs (the conversion library),
-// found beside the executable: <exe folder>/../lib in the build tree and in
-// an installed tree alike.
+// Shared libraries the program loads while it runs (the conversion library,
+// the print module), found in the program's library folder: the folder of
+// this platform library's own file, which is <exe folder>/../lib in the build
+// tree and in an installed tree alike.
 #pragma once
 
 #include <string>
@@ -8,7 +9,15 @@
 
 namespace platform {
 
-// <exe folder>/../lib/<fileName>; empty when the executable's folder is not known.
+// The canonical path of the loaded file (the executable or a shared library)
+// whose code or data holds address; empty when it is not known.
+std::string FileHoldingAddress(const void* address);
+
+// The folder of the file holding the platform core, or <exe folder>/../lib
+// when the core is built into the executable; empty when not known. Never a
+// folder named by the environment or the current folder.
+std::string ProgramLibraryFolder();
+// <ProgramLibraryFolder()>/<fileName>; empty when the folder is not known.
 std::string ProgramLibraryPath(std::string_view fileName);
 
 // The full path of a library of that file name ("libkestrelite.so") when the

@@ -162,3 +162,41 @@ TEST_F(CliPrintTest, PrintPreviewFromTheMenuWritesThePagesAsPrintDoes) {
 }
 
 }  // namespace
+
+namespace {
+
+// Only printing maps cairo: its drawing is a module that the platform core
+// loads from the build's library folder when the first page is written.
+TEST_F(CliPrintTest, TheDriverStartsWithoutCairo) {
+    const RunResult r = tooltest::RunProgram({tooltest::CliPath()}, folder.Path(), 60,
+                                             {"LD_TRACE_LOADED_OBJECTS=1"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.out.find("libplatform_core.so"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("libcairo"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("libplatform_print"), std::string::npos) << r.out;
+}
+
+TEST_F(CliPrintTest, BothDriversPrintPngAndPdfPagesThroughTheModule) {
+    folder.Write("a.gbr", kPadLayer);
+    for (const std::string& program : {tooltest::CliPath(), tooltest::CliAsanPath()}) {
+        if (program.empty()) continue;  // no sanitizer build
+        const std::string name = fs::path(program).filename().string();
+        RunResult r =
+            Run({"load", "a.gbr", "print", name, "--dpi", "100", "--header", "on"}, program);
+        ASSERT_EQ(r.exitCode, 0) << name << ": " << r.err;
+        const platform::Surface page = Page(name + "-1.png");
+        ASSERT_EQ(page.Height(), 1100) << name;
+        // The header's text, black on the white strip at the top of the page.
+        long black = 0;
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < page.Width(); ++x) black += page.Pixel(x, y) == 0 ? 1 : 0;
+        EXPECT_GT(black, 50) << name;
+        r = Run({"load", "a.gbr", "print", name + ".pdf", "--pdf", "--dpi", "100"}, program);
+        ASSERT_EQ(r.exitCode, 0) << name << ": " << r.err;
+        const std::string pdf = testsupport::TempFolder::Read(folder / (name + ".pdf"));
+        EXPECT_EQ(pdf.rfind("%PDF-", 0), 0u) << name;
+        EXPECT_NE(pdf.find("/Count 1"), std::string::npos) << name;
+    }
+}
+
+}  // namespace
