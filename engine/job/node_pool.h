@@ -5,7 +5,10 @@
 // goes back to the system only when the pool is released as a whole.
 #pragma once
 
+#include <sys/mman.h>
+
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <new>
 #include <type_traits>
@@ -13,8 +16,22 @@
 
 namespace engine {
 
+// Where the system offers it, the pages a little ahead of the moving pointer
+// are made resident in one call per window, which costs far less than a
+// fault on the first touch of each page; at most one window more than the
+// nodes taken is resident. Returns false when the system cannot.
+inline bool PopulateForWriting(void* start, std::size_t bytes) {
+#ifdef MADV_POPULATE_WRITE
+    return madvise(start, bytes, MADV_POPULATE_WRITE) == 0;
+#else
+    (void)start;
+    (void)bytes;
+    return false;
+#endif
+}
+
 // ChunkBytes: the size of one chunk. Fresh nodes come from the newest chunk
-// by a moving pointer, so its pages are first touched when a node is taken.
+// by a moving pointer, its pages made resident a window at a time ahead of it.
 template <typename Node, std::size_t ChunkBytes = std::size_t{1} << 20>
 class NodePool {
     static_assert(std::is_trivially_destructible_v<Node>);
@@ -30,7 +47,7 @@ class NodePool {
         if (slot != nullptr) {
             free_ = slot->nextFree;
         } else {
-            if (fresh_ == freshEnd_) Grow();
+            if (fresh_ == windowEnd_) NextWindow();
             // From the highest address down: lists are newest first, so a list
             // filled from one chunk is walked in ascending address order.
             slot = --fresh_;
@@ -54,7 +71,7 @@ class NodePool {
     void Release() {
         chunks_.clear();
         free_ = nullptr;
-        fresh_ = freshEnd_ = nullptr;
+        fresh_ = freshEnd_ = windowEnd_ = nullptr;
         live_ = 0;
     }
 
@@ -67,6 +84,26 @@ class NodePool {
                                                    ? ChunkBytes / sizeof(Slot)
                                                    : 1;
 
+    static constexpr std::size_t kPageBytes = 4096;
+    static constexpr std::size_t kWindowBytes = std::size_t{128} << 10;
+
+    // The moving pointer reached the end of its window: the next window of
+    // the chunk, or a new chunk when it is used up.
+    void NextWindow() {
+        if (fresh_ == freshEnd_) Grow();
+        Slot* const low = static_cast<std::size_t>(fresh_ - freshEnd_) * sizeof(Slot) > kWindowBytes
+                              ? fresh_ - kWindowBytes / sizeof(Slot)
+                              : freshEnd_;
+        windowEnd_ = low;
+        if (!populate_) return;
+        // Whole pages only: the partial ones at the ends are touched as usual.
+        const auto first =
+            (reinterpret_cast<std::uintptr_t>(low) + kPageBytes - 1) & ~(kPageBytes - 1);
+        const auto last = reinterpret_cast<std::uintptr_t>(fresh_) & ~(kPageBytes - 1);
+        if (last > first && !PopulateForWriting(reinterpret_cast<void*>(first), last - first))
+            populate_ = false;
+    }
+
     void Grow() {
         auto chunk = std::make_unique_for_overwrite<Slot[]>(kChunkNodes);
         freshEnd_ = chunk.get();
@@ -76,9 +113,12 @@ class NodePool {
 
     std::vector<std::unique_ptr<Slot[]>> chunks_;
     Slot* free_ = nullptr;
-    // The untouched nodes of the newest chunk: freshEnd_ up to fresh_.
+    // The untouched nodes of the newest chunk: freshEnd_ up to fresh_; those
+    // of the window made resident: windowEnd_ up to fresh_.
     Slot* fresh_ = nullptr;
     Slot* freshEnd_ = nullptr;
+    Slot* windowEnd_ = nullptr;
+    bool populate_ = true;
     std::size_t live_ = 0;
 };
 

@@ -24,32 +24,48 @@ namespace formats {
 inline constexpr std::size_t kBlockTextLimit = 10000;
 
 // The text of the current block in a fixed array, so that keeping a character
-// costs one store and a count; read like a string.
+// costs one store and a count; read like a string. A block read straight from
+// the channel's buffer is only pointed at where it lies there; the channel
+// has its characters copied in (KeepViewedText) before the buffer changes.
 class BlockText {
   public:
     std::size_t size() const { return size_; }
     bool empty() const { return size_ == 0; }
-    char front() const { return size_ != 0 ? chars_[0] : '\0'; }
-    char back() const { return size_ != 0 ? chars_[size_ - 1] : '\0'; }
-    std::string Text() const { return std::string(chars_, size_); }
+    char front() const { return size_ != 0 ? Chars()[0] : '\0'; }
+    char back() const { return size_ != 0 ? Chars()[size_ - 1] : '\0'; }
+    std::string Text() const { return std::string(Chars(), size_); }
 
-    void Clear() { size_ = 0; }
+    void Clear() {
+        size_ = 0;
+        view_ = nullptr;
+    }
     // Where n more characters would go, or null when fewer than n fit.
-    char* Room(std::size_t n) { return n <= kBlockTextLimit - size_ ? chars_ + size_ : nullptr; }
+    char* Room(std::size_t n) {
+        KeepViewedText();
+        return n <= kBlockTextLimit - size_ ? chars_ + size_ : nullptr;
+    }
     // Takes in n characters written at Room.
     void Extend(std::size_t n) { size_ += n; }
-    // Replaces the text by n bytes that need no translation.
-    void Assign(const uint8_t* bytes, std::size_t n) {
-        if (n <= kBlockTextLimit) {
-            std::memcpy(chars_, bytes, n);
-            size_ = n;
+    // The text becomes the n bytes at bytes, which need no translation and
+    // stay where they are until KeepViewedText.
+    void View(const uint8_t* bytes, std::size_t n) {
+        if (n > kBlockTextLimit) {
+            Clear();
+            Store(bytes, n, kAsciiReadTable.data());
             return;
         }
-        size_ = 0;
-        Store(bytes, n, kAsciiReadTable.data());
+        view_ = reinterpret_cast<const char*>(bytes);
+        size_ = n;
+    }
+    // Copies the characters pointed at into the text's own array.
+    void KeepViewedText() {
+        if (view_ == nullptr) return;
+        std::memcpy(chars_, view_, size_);
+        view_ = nullptr;
     }
     // The n bytes through the table, one Store each.
     void Store(const uint8_t* bytes, std::size_t n, const uint8_t* table) {
+        KeepViewedText();
         std::size_t k = size_;
         if (n <= kBlockTextLimit - k) {
             // The common case: the run fits, no limit test per character.
@@ -68,6 +84,8 @@ class BlockText {
     }
     // Past the limit a character overwrites the last one.
     [[gnu::always_inline]] void Store(char c) {
+        if (view_ != nullptr) [[unlikely]]
+            KeepViewedText();
         if (size_ < kBlockTextLimit)
             chars_[size_++] = c;
         else
@@ -75,8 +93,11 @@ class BlockText {
     }
 
   private:
+    const char* Chars() const { return view_ != nullptr ? view_ : chars_; }
+
     char chars_[kBlockTextLimit];
     std::size_t size_ = 0;
+    const char* view_ = nullptr;  // the characters in the channel's buffer, or null
 };
 
 extern BlockText gBlockText;
@@ -158,10 +179,10 @@ inline bool CanReadBufferDirectly() {
 }
 
 // Ends a block read straight from the buffer: text..textEnd are its kept
-// characters (none of them skipped or changed by the filter) and the channel
-// goes on at next.
+// characters (none of them skipped or changed by the filter), which the block
+// text points at, and the channel goes on at next.
 inline void TakeBufferedBlock(const uint8_t* text, const uint8_t* textEnd, const uint8_t* next) {
-    gBlockText.Assign(text, static_cast<std::size_t>(textEnd - text));
+    gBlockText.View(text, static_cast<std::size_t>(textEnd - text));
     gChannelInput.pos = next;
 }
 

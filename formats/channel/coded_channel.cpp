@@ -18,7 +18,7 @@ std::string gCodedPath;
 
 namespace {
 
-constexpr std::size_t kReadBlockSize = std::size_t{1} << 18;
+constexpr std::size_t kReadBlockSize = std::size_t{1} << 16;
 
 platform::InputFile gInput;
 std::FILE* gOutput = nullptr;
@@ -29,6 +29,7 @@ long long gFileOffsetOfEnd = 0;  // file offset of the byte after gChannelInput.
 bool gAtEnd = false;
 
 void ClearInput() {
+    gBlockText.KeepViewedText();
     gChannelInput.pos = gChannelInput.end = gBuffer.data();
     gFileOffsetOfEnd = 0;
     gAtEnd = false;
@@ -37,6 +38,7 @@ void ClearInput() {
 // Reads into the buffer after the keep bytes that are moved to its start.
 bool ReadMore(std::size_t keep) {
     if (!gInput.IsOpen() || gAtEnd) return false;
+    gBlockText.KeepViewedText();
     if (keep > 0 && gChannelInput.pos != gBuffer.data()) {
         std::memmove(gBuffer.data(), gChannelInput.pos, keep);
     }
@@ -106,6 +108,7 @@ bool CloseCodedChannel() {
         ok = std::fclose(gOutput) == 0 && !gOutputFailed;
         gOutput = nullptr;
     }
+    gBlockText.KeepViewedText();
     gBuffer.clear();
     gBuffer.shrink_to_fit();
     gChannelInput = ChannelInput{};

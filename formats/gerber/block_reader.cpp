@@ -162,73 +162,76 @@ bool ParseBufferedBlock() {
     // Line ends before a block are skipped, or are empty blocks when they end blocks.
     while (p != end && (*p == '\n' || *p == '\r')) ++p;
     const uint8_t* const text = p;
-    GerberBlock b = gGerberBlock;
-    b.flags = 0;
+    // The fields in locals until the block is known to be whole.
+    uint8_t flags = 0;
+    int64_t x = 0, y = 0, i = 0, j = 0;
+    int operation = 0, aperture = 0, gcode = 0;
     for (;;) {
         if (end - p <= kBufferedFieldBytes) return false;
         uint8_t bit = 0;
-        int64_t* coordinate = nullptr;
         switch (*p) {
             case 'X':
                 bit = kFieldX;
-                coordinate = &b.rawX;
+                p = ReadBufferedCoordinate(p + 1, &x);
                 break;
             case 'Y':
                 bit = kFieldY;
-                coordinate = &b.rawY;
+                p = ReadBufferedCoordinate(p + 1, &y);
                 break;
             case 'I':
                 bit = kFieldI;
-                coordinate = &b.rawI;
+                p = ReadBufferedCoordinate(p + 1, &i);
                 break;
             case 'J':
                 bit = kFieldJ;
-                coordinate = &b.rawJ;
+                p = ReadBufferedCoordinate(p + 1, &j);
                 break;
             case 'D': {
                 int d = 0;
                 p = ReadBufferedInteger(p + 1, 5, &d);
-                if (p == nullptr || d > 9999) return false;
+                if (d > 9999) return false;
                 if (d == 0) d = 2;
                 if (d <= 3) {
                     bit = kFieldOperation;
-                    b.operation = d;
+                    operation = d;
                 } else {
                     bit = kFieldAperture;
-                    b.aperture = d;
+                    aperture = d;
                 }
                 break;
             }
-            case 'G': {
-                int g = 0;
-                p = ReadBufferedInteger(p + 1, 2, &g);
-                // Comments and operator messages read on to the end of the block.
-                if (p == nullptr || g == 4 || g == 57) return false;
+            case 'G':
                 bit = kFieldG;
-                b.gcode = g;
+                p = ReadBufferedInteger(p + 1, 2, &gcode);
+                // Comments and operator messages read on to the end of the block.
+                if (gcode == 4 || gcode == 57) return false;
                 break;
-            }
             case '\r':
             case '\n':
                 if (!gLineEndsBlock) return false;
                 [[fallthrough]];
-            case '*':
-                if (b.flags == 0) return false;
-                gBlockStartRaw = RawPoint{gGerberBlock.rawX, gGerberBlock.rawY};
-                gGerberBlock = b;
+            case '*': {
+                if (flags == 0) return false;
+                GerberBlock& b = gGerberBlock;
+                gBlockStartRaw = RawPoint{b.rawX, b.rawY};
+                b.flags = flags;
+                if (flags & kFieldX) b.rawX = x;
+                if (flags & kFieldY) b.rawY = y;
+                if (flags & kFieldI) b.rawI = i;
+                if (flags & kFieldJ) b.rawJ = j;
+                if (flags & kFieldOperation) b.operation = operation;
+                if (flags & kFieldAperture) b.aperture = aperture;
+                if (flags & kFieldG) b.gcode = gcode;
                 gBlockComplete = true;
                 TakeBufferedBlock(text, p, p + 1);
                 return true;
+            }
             default:
                 return false;
         }
-        if (coordinate != nullptr) {
-            p = ReadBufferedCoordinate(p + 1, coordinate);
-            if (p == nullptr) return false;
-        }
         // A field met twice is asked about by the general parser.
-        if (b.flags & bit) return false;
-        b.flags |= bit;
+        if (p == nullptr || (flags & bit)) return false;
+        flags |= bit;
     }
 }
 

@@ -3,8 +3,10 @@
 // parsing coordinate digits into internal units.
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "engine/geometry/point.h"
 
@@ -78,9 +80,9 @@ inline constexpr int64_t kMaxRawCoordinate = 0x7FFFFFFF;
 
 // ---- Reading numbers straight from an ASCII buffer -----------------------------------
 
-// The most bytes a buffered field reads after its letter: a sign, the most
-// digits of a coordinate and the byte after them.
-inline constexpr std::ptrdiff_t kBufferedFieldBytes = 1 + 15 + 1;
+// The most bytes a buffered field looks at after its letter: a sign and the
+// two words its digits are read from.
+inline constexpr std::ptrdiff_t kBufferedFieldBytes = 1 + 16;
 
 // Powers of ten up to the most digits of a coordinate.
 inline constexpr int64_t kPowersOfTen[16] = {1,
@@ -100,18 +102,50 @@ inline constexpr int64_t kPowersOfTen[16] = {1,
                                              100000000000000,
                                              1000000000000000};
 
+// Eight bytes at p as a little-endian word.
+inline uint64_t LoadWord(const uint8_t* p) {
+    uint64_t w;
+    std::memcpy(&w, p, sizeof w);
+    if constexpr (std::endian::native == std::endian::big) w = __builtin_bswap64(w);
+    return w;
+}
+
+// Each byte of w that is not an ASCII digit marked by its top bit; the digit
+// bytes of w ^ 0x30.. are 0..9, and adding 0x76 to a byte of 0..0x7F sets its
+// top bit from 10 on.
+inline uint64_t NonDigitBytes(uint64_t w) {
+    constexpr uint64_t kOnes = 0x0101010101010101;
+    const uint64_t x = w ^ (kOnes * '0');
+    return (((x & (kOnes * 0x7F)) + kOnes * 0x76) | x) & (kOnes * 0x80);
+}
+
+// The eight digits of w (0..9 per byte, the first in the lowest byte) as a
+// number: neighbouring bytes joined into pairs, then the pairs weighted.
+inline uint64_t EightDigitsValue(uint64_t w) {
+    w = w * 10 + (w >> 8);
+    constexpr uint64_t kPairMask = 0x000000FF000000FF;
+    return ((w & kPairMask) * (100 + (uint64_t{1000000} << 32)) +
+            ((w >> 16) & kPairMask) * (1 + (uint64_t{10000} << 32))) >>
+           32;
+}
+
 // The digits at p, at most maxDigits (0..15) of them, as a value; *digits
-// gets their count.
+// gets their count. 16 bytes must be readable at p; all of them are looked at
+// at once, in two words.
 inline int64_t TakeBufferedDigits(const uint8_t* p, int maxDigits, int* digits) {
-    int64_t v = 0;
-    int n = 0;
-    for (; n < maxDigits; ++n) {
-        const unsigned d = static_cast<unsigned>(p[n]) - '0';
-        if (d > 9) break;
-        v = v * 10 + d;
-    }
+    constexpr uint64_t kZeros = 0x0101010101010101 * '0';
+    const uint64_t low = LoadWord(p);
+    const uint64_t high = LoadWord(p + 8);
+    const uint64_t lowStops = NonDigitBytes(low);
+    int n = lowStops != 0 ? std::countr_zero(lowStops) / 8
+                          : 8 + std::countr_zero(NonDigitBytes(high) | (uint64_t{1} << 63)) / 8;
+    if (n > maxDigits) n = maxDigits;
     *digits = n;
-    return v;
+    if (n == 0) return 0;
+    // The digits shifted to the top of their words, zeros coming in before them.
+    if (n <= 8) return static_cast<int64_t>(EightDigitsValue((low ^ kZeros) << (8 * (8 - n))));
+    return static_cast<int64_t>(EightDigitsValue(low ^ kZeros) * kPowersOfTen[n - 8] +
+                                EightDigitsValue((high ^ kZeros) << (8 * (16 - n))));
 }
 
 inline bool IsDigitByte(uint8_t c) { return static_cast<unsigned>(c) - '0' <= 9; }
@@ -139,7 +173,7 @@ inline const uint8_t* ReadBufferedCoordinate(const uint8_t* p, int64_t* value) {
 // An unsigned field integer of at most maxDigits (0..15) digits at p, read
 // as ReadFieldInteger reads it; returns the byte after it, or null when the
 // general reader must take it (a sign, no digit, a digit after the most).
-// maxDigits + 1 bytes must be readable at p.
+// 16 bytes must be readable at p.
 inline const uint8_t* ReadBufferedInteger(const uint8_t* p, int maxDigits, int* value) {
     int digits = 0;
     const int64_t v = TakeBufferedDigits(p, maxDigits, &digits);

@@ -94,6 +94,38 @@ TEST_F(ChannelTest, BlockTextKeepsTheFirstCharactersOfALongBlock) {
     EXPECT_EQ(gBlockText.back(), '7');
 }
 
+TEST_F(ChannelTest, ABlockTextLeftInTheBufferOutlivesItsRefills) {
+    Open("X12Y34D01*" + std::string(300000, '7') + "Y5*");
+    ASSERT_TRUE(CanReadBufferDirectly());
+    // Takes the next n bytes as a block straight from the buffer, as the
+    // Gerber reader does.
+    auto takeBlock = [](std::size_t n) {
+        ASSERT_GE(EnsureCodedLookahead(n), n);
+        const uint8_t* block = gChannelInput.pos;
+        TakeBufferedBlock(block, block + n, block + n);
+    };
+    takeBlock(9);
+    EXPECT_EQ(gBlockText.Text(), "X12Y34D01");
+    // The unread bytes are moved to the start of the buffer, which grows.
+    ASSERT_GE(EnsureCodedLookahead(200000), 200000u);
+    EXPECT_EQ(gBlockText.Text(), "X12Y34D01");
+    EXPECT_EQ(gBlockText.back(), '1');
+    // A character the scanner keeps follows the block's.
+    ASSERT_TRUE(SeekCodedChannel(0));
+    gBlockText.Clear();
+    takeBlock(6);
+    EXPECT_EQ(TakeChar(), 'D');
+    EXPECT_EQ(gBlockText.Text(), "X12Y34D");
+    // A seek reads other bytes into the buffer.
+    ASSERT_TRUE(SeekCodedChannel(0));
+    gBlockText.Clear();
+    takeBlock(3);
+    ASSERT_TRUE(SeekCodedChannel(10));
+    EXPECT_EQ(TakeChar(), '7');
+    EXPECT_EQ(gBlockText.Text(), "X127");
+    EXPECT_EQ(ScanAll(), std::string(299999, '7') + "Y5*");
+}
+
 TEST_F(ChannelTest, PeekAndPushBack) {
     Open("ab c*D");
     EXPECT_EQ(PeekChar(), 'A');

@@ -82,6 +82,46 @@ TEST_F(NumberFormatTest, NumbersBeyondACoordinateSaturateAsTooLarge) {
     EXPECT_EQ(Read(kLeading24, "-*", &value), CoordinateRead::NoDigits);
 }
 
+// The reader of coordinates in the buffer against the one through the
+// scanner: every count of digits up to past the most a format holds, each
+// kind of byte the scanner passes after them, with and without signs.
+TEST_F(NumberFormatTest, BufferedCoordinatesAgreeWithTheScanner) {
+    const NumberFormat formats[] = {kLeading24, kTrailing24, NumberFormat{kAbsoluteFormat, 6, 6},
+                                    NumberFormat{kAbsoluteFormat, 7, 8},
+                                    NumberFormat{kLeadingZerosOmitted, 0, 0}};
+    const std::string digits = "9081726354453627189";
+    int accepted = 0;
+    for (const NumberFormat& format : formats) {
+        for (std::size_t n = 0; n <= 17; ++n) {
+            for (const char* sign : {"", "-", "+"}) {
+                for (const char* after : {"Y1*", "*", ".5*", "D01*", "%*", "/*"}) {
+                    const std::string text = sign + digits.substr(0, n) + after;
+                    SCOPED_TRACE(text);
+                    int64_t general = 0;
+                    const CoordinateRead read = Read(format, text, &general);
+                    // The scanner's pushed-back byte and how far it read.
+                    const int next = PeekChar();
+                    std::string padded = text;
+                    padded.resize(text.size() + 32, '*');
+                    const auto* start = reinterpret_cast<const uint8_t*>(padded.data());
+                    int64_t buffered = -1;
+                    const uint8_t* end = ReadBufferedCoordinate(start, &buffered);
+                    if (end == nullptr) {
+                        EXPECT_TRUE(read != CoordinateRead::Value || std::string(after)[0] == '.');
+                        continue;
+                    }
+                    ++accepted;
+                    EXPECT_EQ(read, CoordinateRead::Value);
+                    EXPECT_EQ(buffered, general);
+                    EXPECT_EQ(end - start, static_cast<std::ptrdiff_t>(strlen(sign) + n));
+                    EXPECT_EQ(*end, static_cast<uint8_t>(next));
+                }
+            }
+        }
+    }
+    EXPECT_GT(accepted, 200);
+}
+
 TEST_F(NumberFormatTest, ScaleFollowsDecimalsAndUnitSystems) {
     gReaderFormat.usesProgramFormat = false;
     ApplyReaderFormat(NumberFormat{0x02, 2, 4});
