@@ -95,10 +95,19 @@ bool Step() {
 constinit thread_local std::vector<void*> gIndexedNodes;
 constinit thread_local std::size_t gIndexedAt = 0;
 
+// How many nodes ahead of the one tested the indexed walk asks the cache
+// for: the grid's nodes lie scattered in the pools, and each element's
+// painting takes long enough to hide the fetch of a node a few steps ahead.
+constexpr std::size_t kPrefetchAhead = 4;
+
 template <typename Node, bool kShifted>
 bool StepIndexed() {
-    while (gIndexedAt < gIndexedNodes.size()) {
-        auto* node = static_cast<Node*>(gIndexedNodes[gIndexedAt++]);
+    const std::size_t count = gIndexedNodes.size();
+    void* const* nodes = gIndexedNodes.data();
+    while (gIndexedAt < count) {
+        if (gIndexedAt + kPrefetchAhead < count)
+            __builtin_prefetch(nodes[gIndexedAt + kPrefetchAhead]);
+        auto* node = static_cast<Node*>(nodes[gIndexedAt++]);
         if (!InWindow(*node)) continue;
         gCursor.node = node;
         Load<kShifted>(*node);
@@ -118,6 +127,8 @@ ElementStepper ChooseIndexedStepper(const ElementBlock* block) {
     if (gBlockInsideWindow != 0 || block->kind > kArcKind) return nullptr;
     if (!CollectIndexedNodes(block, gCullWindow, gIndexedNodes)) return nullptr;
     gIndexedAt = 0;
+    for (std::size_t i = 0; i < kPrefetchAhead && i < gIndexedNodes.size(); ++i)
+        __builtin_prefetch(gIndexedNodes[i]);
     const bool shifted = gRepeatCopy.offsetX != 0 || gRepeatCopy.offsetY != 0;
     return kSteppers[block->kind][shifted ? 1 : 0];
 }
