@@ -7,6 +7,7 @@
 // spare word past width.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 
 #include "platform/core/surface.h"
@@ -81,11 +82,24 @@ struct MaskBuffer {
     }
     // Pixel (x, y); false outside the mask.
     bool Pixel(std::int32_t x, std::int32_t y) const;
+    // The picture rows first .. last the mask holds within its allocation
+    // (first > last when it holds none).
+    void HeldRows(std::int32_t& first, std::int32_t& last) const {
+        const std::int64_t rows = data == nullptr || bytesPerRow == 0
+                                      ? 0
+                                      : std::min<std::uint64_t>(height, capacity / bytesPerRow);
+        first = firstRow;
+        last = static_cast<std::int32_t>(
+            std::clamp<std::int64_t>(std::int64_t{firstRow} + rows - 1, INT32_MIN, INT32_MAX));
+    }
 
     // Pixels x1..x2 of row y set (or cleared) through the bit-edge tables.
     // Nothing when x1 > x2; the span is cut to the row and a row outside the
     // mask is ignored, so a writer can never reach past the array.
     void SetSpan(std::int32_t y, std::int32_t x1, std::int32_t x2);
+    // SetSpan for a row y known to be held (HeldRows): the span is still cut
+    // to the row.
+    void SetHeldSpan(std::int32_t y, std::int32_t x1, std::int32_t x2);
     void ClearSpan(std::int32_t y, std::int32_t x1, std::int32_t x2);
     void SetPixel(std::int32_t x, std::int32_t y);
 
@@ -104,8 +118,16 @@ struct MaskBuffer {
 // The writers are inline: every pixel of a painting passes through them.
 [[gnu::always_inline]] inline void MaskBuffer::SetSpan(std::int32_t y, std::int32_t x1,
                                                        std::int32_t x2) {
-    std::uint8_t* row = ClipSpan(y, x1, x2);
-    if (row == nullptr) return;
+    if (RowInBuffer(y)) SetHeldSpan(y, x1, x2);
+}
+
+[[gnu::always_inline]] inline void MaskBuffer::SetHeldSpan(std::int32_t y, std::int32_t x1,
+                                                           std::int32_t x2) {
+    if (x1 < 0) x1 = 0;
+    const std::int32_t lastBit = static_cast<std::int32_t>(bytesPerRow * 8) - 1;
+    if (x2 > lastBit) x2 = lastBit;
+    if (x1 > x2) return;
+    std::uint8_t* row = Row(static_cast<std::uint32_t>(y - firstRow));
     const std::int32_t b1 = x1 >> 3;
     const std::int32_t b2 = x2 >> 3;
     if (b1 == b2) {

@@ -32,6 +32,16 @@ void DirectLineSpan(std::int32_t y, std::int32_t x1, std::int32_t x2);
         gBaseSpanSink(y, x1, x2);
 }
 
+// Picture rows first .. last (none when first > last).
+struct RowSpan {
+    std::int32_t first = 0;
+    std::int32_t last = -1;
+};
+// The rows of the drawing area (0..H) that spans through sink can reach: for
+// the layer mask's writer only those the mask holds, so that a band of the
+// picture skips the rows of the others before any work is done on them.
+RowSpan WritableRows(SpanSink sink);
+
 // The stamp's set writer (true) or clear writer (false).
 SpanSink StampSpanWriter(bool set);
 // EnsureViewDC; both span pointers = the layer-mask writer (before layers are painted).

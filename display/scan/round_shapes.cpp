@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "display/scan/ellipse_walk.h"
+#include "display/scan/thick_arc.h"
 #include "display/span_writers.h"
 #include "engine/core/view_state.h"
 
@@ -78,25 +79,47 @@ std::int64_t ClientHeight() { return engine::gClientSize.y; }
 std::int64_t FarthestVisibleRow(std::int64_t cy) { return std::max(ClientHeight() - cy, cy); }
 
 // Emits the rows of the walk from its current row down to row 1 as row pairs
-// about (cx, cy), cut to columns L..R. False when the rows left the drawing
-// area (no later row can be visible).
-template <typename Walk>
+// about (cx, cy), cut to columns L..R and to the rows the spans can reach,
+// each span through emit(y, x1, x2). False when the rows left those rows (no
+// later row can be reached).
+template <typename Walk, typename Emit>
 bool EmitWalkRows(Walk& walk, std::int64_t cx, std::int64_t cy, std::int64_t left,
-                  std::int64_t right, int part) {
-    const std::int64_t h = ClientHeight();
+                  std::int64_t right, int part, const RowSpan& rows, Emit&& emit) {
     while (walk.y >= 1) {
         const std::int64_t y = walk.y;
         const std::int64_t k = walk.EndRow();
         gPrevRowHalf = gRowHalf;
         gRowHalf = k;
         if (cx - k > right || cx + k < left) continue;
-        if (cy - y > h || cy + y < 0) return false;
+        if (cy - y > rows.last || cy + y < rows.first) return false;
         const auto x1 = static_cast<std::int32_t>(std::max(cx - k, left));
         const auto x2 = static_cast<std::int32_t>(std::min(cx + k, right));
-        if (cy - y >= 0 && part != kLowerHalf) EmitSpan(static_cast<std::int32_t>(cy - y), x1, x2);
-        if (cy + y <= h && part != kUpperHalf) EmitSpan(static_cast<std::int32_t>(cy + y), x1, x2);
+        if (cy - y >= rows.first && part != kLowerHalf)
+            emit(static_cast<std::int32_t>(cy - y), x1, x2);
+        if (cy + y <= rows.last && part != kUpperHalf)
+            emit(static_cast<std::int32_t>(cy + y), x1, x2);
     }
     return true;
+}
+
+// Where the ellipse's spans end up: straight in the layer mask (no hole, the
+// default filter), or through gSpanSink.
+enum class EllipseRoute { kLayerMask, kSpanSink };
+
+// The route, and the rows the spans can reach: those of the final writer when
+// gSpanSink is that writer or one of the hole stages with a filter of this
+// module's, else the drawing area's.
+EllipseRoute ChooseEllipseRoute(RowSpan& rows) {
+    const SpanSink sink = gSpanSink;
+    const bool stage = sink == NoHoleStage || sink == HoleWalkStage || sink == WideHoleWalkStage ||
+                       sink == RingOutlineStage;
+    const bool knownFilter =
+        gHoleSpanFilter == CutSpanAroundHole || gHoleSpanFilter == ArcQuadrantFilter;
+    rows = WritableRows(stage && knownFilter ? gBaseSpanSink : sink);
+    const bool plain =
+        sink == LayerMaskSpan || (sink == NoHoleStage && gHoleSpanFilter == CutSpanAroundHole &&
+                                  gBaseSpanSink == LayerMaskSpan);
+    return plain ? EllipseRoute::kLayerMask : EllipseRoute::kSpanSink;
 }
 
 // Starts a walk of the slot's ellipse centred on row cy: at the top for
@@ -163,34 +186,55 @@ void BeginEllipseOutline(std::int32_t cx, std::int32_t cy) {
     gSpanSink = RingOutlineStage;
 }
 
-void RasteriseEllipse(std::int32_t cx, std::int32_t cy, int part) {
-    const std::int64_t w = ClientWidth();
-    const std::int64_t h = ClientHeight();
-    const std::int64_t rx = gOuter.rx;
-    if (cx < -rx || cx - rx > w) return;
-    std::int64_t left = 0, right = w;
-    if (part == kRightHalf && cx > 0) left = std::min<std::int64_t>(cx, w);
-    if (part == kLeftHalf && cx < w) right = std::max<std::int64_t>(cx, 0);
+namespace {
 
+template <typename Emit>
+void RasteriseEllipseRows(std::int64_t cx, std::int64_t cy, std::int64_t left, std::int64_t right,
+                          int part, const RowSpan& rows, Emit&& emit) {
     gRowHalf = 0;
     gPrevRowHalf = 0;
     bool visible;
     if (gOuter.IsWide()) {
         EllipseWalk<WideInt> walk;
         StartWalk(walk, gOuter, cy);
-        visible = EmitWalkRows(walk, cx, cy, left, right, part);
+        visible = EmitWalkRows(walk, cx, cy, left, right, part, rows, emit);
     } else {
         gOuterRows.Make(gOuter.rx, gOuter.ry);
         TableWalk walk{gOuterRows.halves.data(), gOuter.ry};
-        visible = EmitWalkRows(walk, cx, cy, left, right, part);
+        visible = EmitWalkRows(walk, cx, cy, left, right, part, rows, emit);
     }
     if (!visible) return;
 
+    const std::int64_t rx = gOuter.rx;
     gPrevRowHalf = gRowHalf;
     gRowHalf = rx;
-    if (cx - rx > right || cx + rx < left || cy < 0 || cy > h) return;
-    EmitSpan(cy, static_cast<std::int32_t>(std::max(cx - rx, left)),
-             static_cast<std::int32_t>(std::min(cx + rx, right)));
+    if (cx - rx > right || cx + rx < left || cy < rows.first || cy > rows.last) return;
+    emit(static_cast<std::int32_t>(cy), static_cast<std::int32_t>(std::max(cx - rx, left)),
+         static_cast<std::int32_t>(std::min(cx + rx, right)));
+}
+
+}  // namespace
+
+void RasteriseEllipse(std::int32_t cx, std::int32_t cy, int part) {
+    const std::int64_t w = ClientWidth();
+    const std::int64_t rx = gOuter.rx;
+    if (cx < -rx || cx - rx > w) return;
+    std::int64_t left = 0, right = w;
+    if (part == kRightHalf && cx > 0) left = std::min<std::int64_t>(cx, w);
+    if (part == kLeftHalf && cx < w) right = std::max<std::int64_t>(cx, 0);
+
+    RowSpan rows;
+    if (ChooseEllipseRoute(rows) == EllipseRoute::kLayerMask) {
+        MaskBuffer& mask = gLayerMask;
+        RasteriseEllipseRows(cx, cy, left, right, part, rows,
+                             [&mask](std::int32_t y, std::int32_t x1, std::int32_t x2) {
+                                 mask.SetHeldSpan(y, x1, x2);
+                             });
+    } else {
+        RasteriseEllipseRows(
+            cx, cy, left, right, part, rows,
+            [](std::int32_t y, std::int32_t x1, std::int32_t x2) { EmitSpan(y, x1, x2); });
+    }
 }
 
 void CutSpanAroundHole(std::int32_t y, std::int32_t x1, std::int32_t x2, std::int32_t h) {

@@ -1,5 +1,8 @@
 #include "display/scan/span_clip.h"
 
+#include <algorithm>
+
+#include "display/mask_buffer.h"
 #include "display/span_writers.h"
 #include "engine/core/view_state.h"
 
@@ -29,6 +32,14 @@ void FillRectSpans(std::int32_t x1, std::int32_t x2, std::int32_t y1, std::int32
     if (y1 < 0) y1 = 0;
     if (y2 > h) y2 = h;
     if (x1 > x2) return;
+    if (sink == LayerMaskSpan) {
+        // Straight into the rows the layer mask holds.
+        const RowSpan rows = WritableRows(sink);
+        MaskBuffer& mask = gLayerMask;
+        for (std::int32_t y = std::max(y1, rows.first); y <= std::min(y2, rows.last); ++y)
+            mask.SetHeldSpan(y, x1, x2);
+        return;
+    }
     for (std::int32_t y = y1; y <= y2; ++y) sink(y, x1, x2);
 }
 

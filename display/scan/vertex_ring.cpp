@@ -127,9 +127,10 @@ WideInt TwiceArea(const PolygonVertex* ring) {
     return sum;
 }
 
-// One row of the fill, kept within the drawing area.
-void EmitRow(std::int64_t row, std::int64_t left, std::int64_t right) {
-    if (row < 0 || row > engine::gClientSize.y) return;
+// One row of the fill, kept within the rows the spans can reach and the
+// drawing area's columns.
+void EmitRow(std::int64_t row, std::int64_t left, std::int64_t right, const RowSpan& rows) {
+    if (row < rows.first || row > rows.last) return;
     left = std::max<std::int64_t>(left, 0);
     right = std::min<std::int64_t>(right, engine::gClientSize.x);
     if (left <= right)
@@ -281,13 +282,18 @@ void FillConvexRing(PolygonVertex* ring) {
         FillRingEvenOdd(ring);
         return;
     }
-    const RingSense sense{TwiceArea(ring) < 0};
     PolygonVertex* top = ring;
     std::int64_t bottom = ring->y;
     for (PolygonVertex* v = ring->next; v != ring; v = v->next) {
         if (v->y < top->y) top = v;
         bottom = std::max<std::int64_t>(bottom, v->y);
     }
+    // Rows past the last reachable one are not walked; a ring wholly outside
+    // the reachable rows is not walked at all.
+    const RowSpan rows = WritableRows(gSpanSink);
+    if (top->y > rows.last || bottom < rows.first) return;
+    const std::int64_t lastRow = std::min<std::int64_t>(bottom, rows.last);
+    const RingSense sense{TwiceArea(ring) < 0};
     PolygonVertex* a = top;  // left side, walked backwards
     PolygonVertex* b = top;  // right side, walked forwards
     if (sense.Forward(top)->y == top->y)
@@ -300,9 +306,9 @@ void FillConvexRing(PolygonVertex* ring) {
     EdgeWalkerStart(left, *a, *sense.Back(a), -1);
     EdgeWalkerStart(right, *b, *sense.Forward(b), +1);
     std::int64_t prevLeft = left.x, prevRight = right.x;
-    EmitRow(row, prevLeft, prevRight);
+    EmitRow(row, prevLeft, prevRight, rows);
 
-    while (row < bottom) {
+    while (row < lastRow) {
         ++row;
         std::int64_t l = EdgeWalkerStep(left);
         if (left.rows <= 0) {
@@ -318,7 +324,7 @@ void FillConvexRing(PolygonVertex* ring) {
             if (!movedLeft) r = right.x;
         }
         r = std::max(r, prevLeft - 1);
-        EmitRow(row, l, r);
+        EmitRow(row, l, r, rows);
         prevLeft = l;
         prevRight = r;
     }
