@@ -53,12 +53,11 @@ bool ImageReversesArcs() { return gGerber.image.mirror[kAxisX] != gGerber.image.
 // ---- Areas ------------------------------------------------------------------------------
 
 void SendOutline(engine::OutlineBuilder& builder) {
-    auto* outline = new engine::Outline;
+    engine::Outline built;
     const PolygonSink sink = CurrentGerberSinks().polygon;
-    if (!builder.Finish(*outline) || sink == nullptr || outline->VertexCount() < 2) {
-        delete outline;
-        return;
-    }
+    if (!builder.Finish(built) || sink == nullptr || built.VertexCount() < 2) return;
+    // The builder's array keeps room to grow; the copy holds just the words.
+    auto* outline = new engine::Outline(built);
     auto* polygon = new engine::Polygon;
     polygon->AppendOutline(outline);
     sink(polygon);
