@@ -22,7 +22,9 @@ namespace platform {
 
 namespace {
 
-// As PngRowWriter: pictures of flat colours, no filter, fast deflate.
+// Pictures of flat colours at the fastest level. A row less the row above it
+// is mostly zeros, which runs of repeated bytes alone compress well and fast;
+// a band's first row, kept whole, needs the matches of a whole window.
 constexpr int kLevel = 1;
 // A window of 4 KiB and a small hash: about 32 KiB of compressor state per
 // thread, where zlib's defaults take 256 KiB. Flat colours lose next to
@@ -95,25 +97,21 @@ class BandCompressor {
         const std::size_t width = static_cast<std::size_t>(band.Width());
         row_.resize(1 + 3 * width);
         out.bytes.resize(kFirstRoom);
-        std::size_t used = 0;
+        used_ = 0;
         for (std::int32_t y = 0; y < rows; ++y) {
-            ToFilteredRgb(band.Row(y), width);
+            if (y == 0) {
+                ToRgb(band.Row(y), width);
+            } else {
+                ToRgbLessAbove(band.Row(y), band.Row(y - 1), width);
+            }
             out.adler = adler32_z(out.adler, row_.data(), row_.size());
             stream_.next_in = row_.data();
             stream_.avail_in = static_cast<uInt>(row_.size());
             const int flush = y + 1 < rows ? Z_NO_FLUSH : last ? Z_FINISH : Z_SYNC_FLUSH;
-            int result = Z_OK;
-            do {
-                if (used == out.bytes.size()) out.bytes.resize(2 * out.bytes.size());
-                stream_.next_out = out.bytes.data() + used;
-                stream_.avail_out = static_cast<uInt>(out.bytes.size() - used);
-                result = deflate(&stream_, flush);
-                if (result == Z_STREAM_ERROR) return false;
-                used = out.bytes.size() - stream_.avail_out;
-            } while (stream_.avail_out == 0 || (flush == Z_FINISH && result != Z_STREAM_END));
-            if (stream_.avail_in != 0) return false;
+            if (!Deflate(flush, out)) return false;
+            if (y == 0 && rows > 1 && !UseStrategy(Z_RLE, out)) return false;
         }
-        out.bytes.resize(used);
+        out.bytes.resize(used_);
         out.length = static_cast<std::uint64_t>(rows) * row_.size();
         out.rows = rows;
         return true;
@@ -121,15 +119,52 @@ class BandCompressor {
 
   private:
     bool Start() {
-        if (ready_) return deflateReset(&stream_) == Z_OK;
+        if (ready_) {
+            return deflateReset(&stream_) == Z_OK &&
+                   deflateParams(&stream_, kLevel, Z_DEFAULT_STRATEGY) == Z_OK;
+        }
         std::memset(&stream_, 0, sizeof stream_);
         ready_ = deflateInit2(&stream_, kLevel, Z_DEFLATED, -kWindowBits, kMemLevel,
                               Z_DEFAULT_STRATEGY) == Z_OK;
         return ready_;
     }
 
-    // Filter type 0 (none), then red, green and blue of every pixel.
-    void ToFilteredRgb(const Colour* in, std::size_t width) {
+    // Room for more output after the used_ bytes of out, doubled when full.
+    void MakeRoom(Segment& out) {
+        if (used_ == out.bytes.size()) out.bytes.resize(2 * out.bytes.size());
+        stream_.next_out = out.bytes.data() + used_;
+        stream_.avail_out = static_cast<uInt>(out.bytes.size() - used_);
+    }
+
+    // All the input taken and, for Z_FINISH, the stream ended.
+    bool Deflate(int flush, Segment& out) {
+        int result = Z_OK;
+        do {
+            MakeRoom(out);
+            result = deflate(&stream_, flush);
+            if (result == Z_STREAM_ERROR) return false;
+            used_ = out.bytes.size() - stream_.avail_out;
+        } while (stream_.avail_out == 0 || (flush == Z_FINISH && result != Z_STREAM_END));
+        return stream_.avail_in == 0;
+    }
+
+    // The strategy changed between rows; zlib first ends the block so far,
+    // asking again for more room when it had too little.
+    bool UseStrategy(int strategy, Segment& out) {
+        for (int tries = 0; tries < 32; ++tries) {
+            MakeRoom(out);
+            const int result = deflateParams(&stream_, kLevel, strategy);
+            used_ = out.bytes.size() - stream_.avail_out;
+            if (result == Z_OK) return true;
+            if (result != Z_BUF_ERROR) return false;
+            out.bytes.resize(2 * out.bytes.size());
+        }
+        return false;
+    }
+
+    // Filter type 0 (none), then red, green and blue of every pixel: the
+    // band's first row, whose row above another thread holds.
+    void ToRgb(const Colour* in, std::size_t width) {
         std::uint8_t* p = row_.data();
         *p++ = 0;
         for (std::size_t x = 0; x < width; ++x, p += 3) {
@@ -139,8 +174,21 @@ class BandCompressor {
         }
     }
 
+    // Filter type 2 (up): every byte less the byte above it, modulo 256.
+    void ToRgbLessAbove(const Colour* in, const Colour* above, std::size_t width) {
+        std::uint8_t* p = row_.data();
+        *p++ = 2;
+        for (std::size_t x = 0; x < width; ++x, p += 3) {
+            p[0] = static_cast<std::uint8_t>(RedOf(in[x]) - RedOf(above[x]));
+            p[1] = static_cast<std::uint8_t>(GreenOf(in[x]) - GreenOf(above[x]));
+            p[2] = static_cast<std::uint8_t>(BlueOf(in[x]) - BlueOf(above[x]));
+        }
+    }
+
     z_stream stream_{};
     bool ready_ = false;
+    // Bytes of the segment written so far.
+    std::size_t used_ = 0;
     std::vector<std::uint8_t> row_;
 };
 

@@ -1,9 +1,10 @@
 // A PNG file of 8-bit RGB rows whose bands are compressed on several threads
-// at once. Each band becomes a deflate segment of its own (rows unfiltered,
-// as PngRowWriter writes them); the segments join into the file's one zlib
-// stream in picture order, each written as soon as the rows above it are, so
-// that only a few compressed bands wait in memory. The file's chunks are
-// written here: libpng takes rows, not data already compressed.
+// at once. Each band becomes a deflate segment of its own (its first row
+// unfiltered, the others less the row above); the segments join into the
+// file's one zlib stream in picture order, each written as soon as the rows
+// above it are, so that only a few compressed bands wait in memory. The
+// file's chunks are written here: libpng takes rows, not data already
+// compressed.
 #pragma once
 
 #include <cstddef>
