@@ -167,12 +167,6 @@ CoordinateRead ReadCoordinateDigits(int64_t* value, int maxDigits, bool forcePad
     return CoordinateRead::Value;
 }
 
-int64_t ScaleRawValue(int64_t raw, double factor) {
-    const double d = std::nearbyint(static_cast<double>(raw) * (gReaderFormat.scale * factor));
-    if (!(d > -9.0e18 && d < 9.0e18)) return d < 0 ? INT64_MIN : INT64_MAX;
-    return static_cast<int64_t>(d);
-}
-
 void ResetNumberFormatState() { gReaderFormat = ReaderFormat{}; }
 
 }  // namespace formats

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <bit>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -184,8 +185,12 @@ inline const uint8_t* ReadBufferedInteger(const uint8_t* p, int maxDigits, int* 
 }
 
 // round(raw x scale x factor), halves to even (no origin added), as a 64-bit
-// value.
-int64_t ScaleRawValue(int64_t raw, double factor = 1.0);
+// value. Inline: the reader scales every position it reads.
+inline int64_t ScaleRawValue(int64_t raw, double factor = 1.0) {
+    const double d = std::nearbyint(static_cast<double>(raw) * (gReaderFormat.scale * factor));
+    if (!(d > -9.0e18 && d < 9.0e18)) return d < 0 ? INT64_MIN : INT64_MAX;
+    return static_cast<int64_t>(d);
+}
 
 void ResetNumberFormatState();
 
