@@ -70,9 +70,11 @@ std::unique_ptr<DialogPeer> DialogPeer::Create(ui::Dialog& dialog) {
     }
     top->Fit();
     if (dialogTemplate->resizable) top->SetMinSize(top->GetSize());
+    // Before the peer's own handlers: the re-centring on the first show then
+    // comes after the dialog has been fitted to its frame.
+    CentreOnOwner(top);
     peer->BindEvents();
     peer->NoteRects();
-    top->CentreOnParent();
     return peer;
 }
 

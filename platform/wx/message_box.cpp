@@ -120,7 +120,7 @@ int ShowMessageBoxWindow(const ui::MessageBoxRequest& request) {
     all->Add(body, 1, wxEXPAND | wxALL, box.FromDIP(14));
     all->Add(buttons, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, box.FromDIP(14));
     box.SetSizerAndFit(all);
-    box.CentreOnParent();
+    CentreOnOwner(&box);
     return box.ShowModal();
 }
 

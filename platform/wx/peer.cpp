@@ -1,9 +1,14 @@
 #include "platform/wx/peer.h"
 
 #include <wx/app.h>
+#include <wx/display.h>
 #include <wx/dnd.h>
+#include <wx/timer.h>
 #include <wx/toplevel.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -129,6 +134,72 @@ wxWindow* OwnerWindow(const ui::Window* owner) {
     // A window that is closing owns nothing (the toolkit then picks the active one).
     if (top == nullptr || top->IsBeingDeleted() || !top->IsShown()) return nullptr;
     return top;
+}
+
+namespace {
+
+// The checks of a window's place after it is first shown: how many, and the
+// milliseconds between them.
+constexpr int kCentringChecks = 8;
+constexpr int kCentringMillis = 150;
+
+wxWindow* CentringOwner(wxTopLevelWindow* top) {
+    wxWindow* owner = top->GetParent();
+    if (owner == nullptr) owner = wxTheApp->GetTopWindow();
+    if (owner == nullptr || owner == top || !owner->IsShown()) return nullptr;
+    return owner;
+}
+
+// Keeps the position inside the client area of the owner's display.
+wxPoint OnDisplay(wxWindow* owner, wxPoint at, wxSize size) {
+    const int display = wxDisplay::GetFromWindow(owner);
+    const wxRect area =
+        wxDisplay(display == wxNOT_FOUND ? 0u : static_cast<unsigned>(display)).GetClientArea();
+    at.x = std::max(area.x, std::min(at.x, area.GetRight() + 1 - size.x));
+    at.y = std::max(area.y, std::min(at.y, area.GetBottom() + 1 - size.y));
+    return at;
+}
+
+// The centre of a window's client area on the screen, as the display has it.
+wxPoint ClientCentre(wxWindow* window) {
+    const wxSize client = window->GetClientSize();
+    return window->ClientToScreen(wxPoint(client.x / 2, client.y / 2));
+}
+
+}  // namespace
+
+void CentreOnOwner(wxTopLevelWindow* top) {
+    wxWindow* owner = CentringOwner(top);
+    if (owner == nullptr) {
+        top->CentreOnScreen();
+    } else {
+        const wxRect place = top->GetRect().CentreIn(owner->GetScreenRect());
+        top->Move(OnDisplay(owner, place.GetTopLeft(), place.GetSize()));
+    }
+    // Once shown, the window is checked a few times while the window manager
+    // places it: the client area's centre, as the display has it, is moved to
+    // the owner's. The checks are spaced so that a move has been carried out
+    // (and the toolkit's record of the position updated) before the next.
+    auto timer = std::make_shared<wxTimer>();
+    std::weak_ptr<wxTimer> weak = timer;
+    auto checks = std::make_shared<int>(0);
+    timer->Bind(wxEVT_TIMER, [top, weak, checks](wxTimerEvent&) {
+        auto timer = weak.lock();
+        if (!timer) return;
+        wxWindow* owner = CentringOwner(top);
+        const bool stop = owner == nullptr || !top->IsShown() || ++*checks >= kCentringChecks;
+        if (!stop) {
+            const wxPoint off = ClientCentre(owner) - ClientCentre(top);
+            if (std::abs(off.x) > 1 || std::abs(off.y) > 1) {
+                top->Move(OnDisplay(owner, top->GetPosition() + off, top->GetSize()));
+            }
+        }
+        if (stop) timer->Stop();
+    });
+    top->Bind(wxEVT_SHOW, [timer](wxShowEvent& event) {
+        event.Skip();
+        if (event.IsShown() && !timer->IsRunning()) timer->Start(kCentringMillis);
+    });
 }
 
 ui::Rect RectIn(wxWindow* widget, wxWindow* top) {

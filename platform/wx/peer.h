@@ -5,6 +5,7 @@
 
 // wx/string.h before wx/weakref.h, which uses the standard type traits it brings.
 #include <wx/string.h>
+#include <wx/toplevel.h>
 #include <wx/weakref.h>
 #include <wx/window.h>
 
@@ -87,6 +88,11 @@ wxWindow* WidgetOf(const ui::Window* window);
 // The top-level window that owns what is shown for the model window: its
 // own, else the one with the focus; null when none can (a closing window).
 wxWindow* OwnerWindow(const ui::Window* owner);
+
+// Centres a top-level window on its owner (the program's main window when it
+// has none), and keeps it there for a moment after it is first shown: the
+// window manager and GTK may place it elsewhere, and its size may still change.
+void CentreOnOwner(wxTopLevelWindow* top);
 
 // The model's rectangle of a widget: pixels relative to the client area of top.
 ui::Rect RectIn(wxWindow* widget, wxWindow* top);

@@ -36,6 +36,7 @@ int RunTabbed(ui::PropertySheet& sheet) {
         book->AddPage(panel, ToWx(page.GetText()), i == sheet.ActivePage());
     }
     dialog.LayoutDialog();
+    CentreOnOwner(&dialog);
     dialog.Bind(wxEVT_BUTTON, [&](wxCommandEvent& event) {
         if (event.GetId() != wxID_OK) {
             event.Skip();

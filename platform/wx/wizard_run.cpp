@@ -77,7 +77,7 @@ class WizardDialog {
         // Room for both of Next and Finish while the size is fixed; one of
         // them is hidden below.
         dialog_.SetSizerAndFit(column);
-        dialog_.CentreOnParent();
+        CentreOnOwner(&dialog_);
 
         back_->Bind(wxEVT_BUTTON,
                     [this](wxCommandEvent&) { Act([this] { sheet_.WizardBack(); }); });
