@@ -15,7 +15,7 @@
 
 int main(int argc, char** argv) {
     std::string error;
-    if (!wxui::StartWxBackend(argc, argv, &error)) {
+    if (!wxui::StartWxBackend(argc, argv, app::kApplicationName, &error)) {
         std::fprintf(stderr, "orbisect: %s\n", error.c_str());
         return 1;
     }

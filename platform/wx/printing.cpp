@@ -3,6 +3,7 @@
 // preview's) device context in printer pixels.
 #include "platform/ui/printing.h"
 
+#include <wx/app.h>
 #include <wx/dc.h>
 #include <wx/evtloop.h>
 #include <wx/print.h>
@@ -113,7 +114,7 @@ class PrintoutAdapter : public wxPrintout {
   public:
     // data: where the job's printer data is kept (the printer's or the preview's).
     PrintoutAdapter(ui::Printout& printout, bool preview, wxPrintDialogData* data)
-        : wxPrintout("orbisect"), printout_(printout), data_(data) {
+        : wxPrintout(wxTheApp->GetAppDisplayName()), printout_(printout), data_(data) {
         info_.preview = preview;
     }
     ~PrintoutAdapter() override { End(); }

@@ -34,8 +34,6 @@ bool WxApp::OnInit() {
     // Messages wx would show in boxes of its own go to standard error.
     delete wxLog::SetActiveTarget(new wxLogStderr);
     SetExitOnFrameDelete(false);
-    // The caption of message boxes that name none.
-    SetAppDisplayName("orbisect");
     return true;
 }
 
@@ -49,7 +47,7 @@ bool WxApp::OnExceptionInMainLoop() {
 void WxApp::OnUnhandledException() { ReportCurrentException("the event loop"); }
 
 // Starts the application and installs the backend.
-bool StartWxBackend(int& argc, char** argv, std::string* error) {
+bool StartWxBackend(int& argc, char** argv, const std::string& programName, std::string* error) {
     if (gRunning) return true;
     wxApp::SetInstance(new WxApp);
     if (!wxEntryStart(argc, argv)) {
@@ -62,6 +60,7 @@ bool StartWxBackend(int& argc, char** argv, std::string* error) {
         wxEntryCleanup();
         return false;
     }
+    wxTheApp->SetAppDisplayName(wxString::FromUTF8(programName));
     ui::InstallBackend(std::make_unique<WxBackend>());
     gRunning = true;
     return true;

@@ -8,9 +8,11 @@
 namespace wxui {
 
 // Starts the wx application on the display of the environment (GTK takes its
-// own options out of argc/argv). False, with the reason in error, when no
+// own options out of argc/argv). programName captions the message boxes that
+// name none and the print jobs. False, with the reason in error, when no
 // display could be opened or the application failed to start.
-bool StartWxBackend(int& argc, char** argv, std::string* error = nullptr);
+bool StartWxBackend(int& argc, char** argv, const std::string& programName,
+                    std::string* error = nullptr);
 
 // True between a successful StartWxBackend and StopWxBackend.
 bool WxBackendRunning();

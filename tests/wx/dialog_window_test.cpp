@@ -142,7 +142,7 @@ TEST_F(WindowTest, RefusedValueShowsTheStopBoxAndKeepsTheDialogOpen) {
     SmokeDialog dialog;
     // The box's caption is the program's name.
     wxtest::XDriver driver({"wait:Window Smoke", "key:ctrl+a", "type:abc", "key:Return",
-                            "wait:orbisect", "shot:" + wxtest::ScreenshotPath("smoke_refused"),
+                            "wait:Orbisect", "shot:" + wxtest::ScreenshotPath("smoke_refused"),
                             "key:Return", "wait:Window Smoke",
                             // The refused text is selected: typing replaces it.
                             "type:7", "key:Return"});

@@ -75,7 +75,7 @@ TEST_F(RealEntryWindowTest, TypedValueMatchesTheHeadlessRun) {
                                        "shot:" + wxtest::ScreenshotPath(c.shot), "key:Return"};
         if (std::string(c.typed) == "-3") {
             steps.insert(steps.end(),
-                         {"wait:orbisect", "shot:" + wxtest::ScreenshotPath("real_entry_box"),
+                         {"wait:Orbisect", "shot:" + wxtest::ScreenshotPath("real_entry_box"),
                           "key:Return", "wait:Scale Factor", "key:Escape"});
         }
         wxtest::XDriver driver(steps);

@@ -105,7 +105,7 @@ TEST_F(SheetWindowTest, ARefusedPageComesToTheFrontAndTheSheetStaysOpen) {
     // typing 7 replaces the refused number.
     wxtest::XDriver driver({"wait:Sheet Refusal", "key:ctrl+Page_Down", "sleep:0.3", "key:alt+f",
                             "key:ctrl+a", "type:150", "key:ctrl+Page_Up", "sleep:0.3", "key:Return",
-                            "wait:orbisect", "shot:" + wxtest::ScreenshotPath("sheet_refused"),
+                            "wait:Orbisect", "shot:" + wxtest::ScreenshotPath("sheet_refused"),
                             "key:Return", "wait:Sheet Refusal", "type:7", "key:Return"});
     ASSERT_TRUE(driver.Started());
     EXPECT_EQ(sheet.DoModal(), ui::IDOK);
@@ -124,7 +124,7 @@ TEST_F(SheetWindowTest, WizardGoesOnWithEnterAndKeepsARefusedPage) {
     // "x" is no number: Next shows the box and the first page stays; 4 then
     // goes on; on the last page Enter finishes.
     wxtest::XDriver driver({"wait:Wizard Test", "shot:" + wxtest::ScreenshotPath("wizard_first"),
-                            "key:ctrl+a", "type:x", "key:Return", "wait:orbisect", "key:Return",
+                            "key:ctrl+a", "type:x", "key:Return", "wait:Orbisect", "key:Return",
                             "wait:Wizard Test", "key:ctrl+a", "type:4", "key:Return", "sleep:0.5",
                             "shot:" + wxtest::ScreenshotPath("wizard_last"), "key:alt+k",
                             "key:Return"});

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "app/application.h"
 #include "platform/wx/wx_backend.h"
 
 int main(int argc, char** argv) {
@@ -14,7 +15,7 @@ int main(int argc, char** argv) {
         return 77;
     }
     std::string error;
-    if (!wxui::StartWxBackend(argc, argv, &error)) {
+    if (!wxui::StartWxBackend(argc, argv, app::kApplicationName, &error)) {
         std::printf("the wx backend did not start: %s\n", error.c_str());
         return 1;
     }

@@ -153,7 +153,7 @@ int main(int argc, char** argv) {
         int toolkitArgc = 1;
         char* toolkitArgv[] = {argv[0], nullptr};
         std::string error;
-        if (!wxui::StartWxBackend(toolkitArgc, toolkitArgv, &error)) {
+        if (!wxui::StartWxBackend(toolkitArgc, toolkitArgv, "kestrelite-cli", &error)) {
             Fail("the wx backend did not start: " + error);
             return 1;
         }
