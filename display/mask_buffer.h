@@ -85,9 +85,12 @@ struct MaskBuffer {
     // The picture rows first .. last the mask holds within its allocation
     // (first > last when it holds none).
     void HeldRows(std::int32_t& first, std::int32_t& last) const {
-        const std::int64_t rows = data == nullptr || bytesPerRow == 0
-                                      ? 0
-                                      : std::min<std::uint64_t>(height, capacity / bytesPerRow);
+        std::int64_t rows = 0;
+        if (data != nullptr && bytesPerRow != 0) {
+            // Nearly always every row fits, which spares the division.
+            rows =
+                std::uint64_t{height} * bytesPerRow <= capacity ? height : capacity / bytesPerRow;
+        }
         first = firstRow;
         last = static_cast<std::int32_t>(
             std::clamp<std::int64_t>(std::int64_t{firstRow} + rows - 1, INT32_MIN, INT32_MAX));

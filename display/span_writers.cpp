@@ -5,7 +5,6 @@
 
 #include "display/mask_buffer.h"
 #include "display/view_dc.h"
-#include "engine/core/view_state.h"
 
 namespace display {
 
@@ -26,18 +25,6 @@ void DirectLineSpan(std::int32_t y, std::int32_t x1, std::int32_t x2) {
     if (gViewDC == nullptr || x1 > x2) return;
     gViewDC->MoveTo(x1, y);
     gViewDC->LineTo(x2 + 1, y);
-}
-
-RowSpan WritableRows(SpanSink sink) {
-    RowSpan rows{0, engine::gClientSize.y};
-    if (sink == LayerMaskSpan) {
-        std::int32_t first = 0;
-        std::int32_t last = -1;
-        gLayerMask.HeldRows(first, last);
-        rows.first = std::max(rows.first, first);
-        rows.last = std::min(rows.last, last);
-    }
-    return rows;
 }
 
 SpanSink StampSpanWriter(bool set) { return set ? StampSetSpan : StampClearSpan; }

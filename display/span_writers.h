@@ -1,10 +1,12 @@
 // The final span writers and the direct pixel writers of the layer mask.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 
 #include "display/mask_buffer.h"
 #include "display/span_sink.h"
+#include "engine/core/view_state.h"
 
 namespace display {
 
@@ -40,7 +42,17 @@ struct RowSpan {
 // The rows of the drawing area (0..H) that spans through sink can reach: for
 // the layer mask's writer only those the mask holds, so that a band of the
 // picture skips the rows of the others before any work is done on them.
-RowSpan WritableRows(SpanSink sink);
+inline RowSpan WritableRows(SpanSink sink) {
+    RowSpan rows{0, engine::gClientSize.y};
+    if (sink == LayerMaskSpan) {
+        std::int32_t first = 0;
+        std::int32_t last = -1;
+        gLayerMask.HeldRows(first, last);
+        rows.first = std::max(rows.first, first);
+        rows.last = std::min(rows.last, last);
+    }
+    return rows;
+}
 
 // The stamp's set writer (true) or clear writer (false).
 SpanSink StampSpanWriter(bool set);

@@ -38,7 +38,10 @@ struct RowTable {
     std::vector<std::int64_t> halves;
 
     void Make(std::int32_t x, std::int32_t y) {
-        if (x == rx && y == ry) return;
+        if (x != rx || y != ry) Build(x, y);
+    }
+
+    [[gnu::noinline]] void Build(std::int32_t x, std::int32_t y) {
         EllipseWalk<std::int64_t> walk;
         walk.SetRadii(x, y);
         walk.Start(0, y);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "display/mask_buffer.h"
 #include "display/scan/ellipse_walk.h"
 #include "display/scan/polygon_fill.h"
 #include "display/span_sink.h"
@@ -129,13 +130,18 @@ WideInt TwiceArea(const PolygonVertex* ring) {
 
 // One row of the fill, kept within the rows the spans can reach and the
 // drawing area's columns.
-void EmitRow(std::int64_t row, std::int64_t left, std::int64_t right, const RowSpan& rows) {
+// mask: the layer mask when the spans go straight into it, else null.
+void EmitRow(std::int64_t row, std::int64_t left, std::int64_t right, const RowSpan& rows,
+             MaskBuffer* mask) {
     if (row < rows.first || row > rows.last) return;
     left = std::max<std::int64_t>(left, 0);
     right = std::min<std::int64_t>(right, engine::gClientSize.x);
-    if (left <= right)
-        EmitSpan(static_cast<std::int32_t>(row), static_cast<std::int32_t>(left),
-                 static_cast<std::int32_t>(right));
+    if (left > right) return;
+    const auto y = static_cast<std::int32_t>(row);
+    if (mask != nullptr)
+        mask->SetHeldSpan(y, static_cast<std::int32_t>(left), static_cast<std::int32_t>(right));
+    else
+        gSpanSink(y, static_cast<std::int32_t>(left), static_cast<std::int32_t>(right));
 }
 
 // Moves a side whose edge ended to the next edge that leaves the row (at most
@@ -291,6 +297,7 @@ void FillConvexRing(PolygonVertex* ring) {
     // Rows past the last reachable one are not walked; a ring wholly outside
     // the reachable rows is not walked at all.
     const RowSpan rows = WritableRows(gSpanSink);
+    MaskBuffer* const mask = gSpanSink == LayerMaskSpan ? &gLayerMask : nullptr;
     if (top->y > rows.last || bottom < rows.first) return;
     const std::int64_t lastRow = std::min<std::int64_t>(bottom, rows.last);
     const RingSense sense{TwiceArea(ring) < 0};
@@ -306,7 +313,7 @@ void FillConvexRing(PolygonVertex* ring) {
     EdgeWalkerStart(left, *a, *sense.Back(a), -1);
     EdgeWalkerStart(right, *b, *sense.Forward(b), +1);
     std::int64_t prevLeft = left.x, prevRight = right.x;
-    EmitRow(row, prevLeft, prevRight, rows);
+    EmitRow(row, prevLeft, prevRight, rows, mask);
 
     while (row < lastRow) {
         ++row;
@@ -324,7 +331,7 @@ void FillConvexRing(PolygonVertex* ring) {
             if (!movedLeft) r = right.x;
         }
         r = std::max(r, prevLeft - 1);
-        EmitRow(row, l, r, rows);
+        EmitRow(row, l, r, rows, mask);
         prevLeft = l;
         prevRight = r;
     }
