@@ -106,8 +106,9 @@ bool EmitWalkRows(Walk& walk, std::int64_t cx, std::int64_t cy, std::int64_t lef
 }
 
 // Where the ellipse's spans end up: straight in the layer mask (no hole, the
-// default filter), or through gSpanSink.
-enum class EllipseRoute { kLayerMask, kSpanSink };
+// default filter), cut around the narrow hole and then straight in the layer
+// mask, or through gSpanSink.
+enum class EllipseRoute { kLayerMask, kHoleInLayerMask, kSpanSink };
 
 // The route, and the rows the spans can reach: those of the final writer when
 // gSpanSink is that writer or one of the hole stages with a filter of this
@@ -119,10 +120,11 @@ EllipseRoute ChooseEllipseRoute(RowSpan& rows) {
     const bool knownFilter =
         gHoleSpanFilter == CutSpanAroundHole || gHoleSpanFilter == ArcQuadrantFilter;
     rows = WritableRows(stage && knownFilter ? gBaseSpanSink : sink);
-    const bool plain =
-        sink == LayerMaskSpan || (sink == NoHoleStage && gHoleSpanFilter == CutSpanAroundHole &&
-                                  gBaseSpanSink == LayerMaskSpan);
-    return plain ? EllipseRoute::kLayerMask : EllipseRoute::kSpanSink;
+    if (sink == LayerMaskSpan) return EllipseRoute::kLayerMask;
+    if (gHoleSpanFilter != CutSpanAroundHole || gBaseSpanSink != LayerMaskSpan)
+        return EllipseRoute::kSpanSink;
+    if (sink == NoHoleStage) return EllipseRoute::kLayerMask;
+    return sink == HoleWalkStage ? EllipseRoute::kHoleInLayerMask : EllipseRoute::kSpanSink;
 }
 
 // Starts a walk of the slot's ellipse centred on row cy: at the top for
@@ -146,6 +148,21 @@ template <typename T>
 std::int64_t HoleHalfWidthAt(EllipseWalk<T>& walk, std::int64_t d) {
     while (walk.y >= d && walk.y >= 1) gHoleHalf = walk.EndRow();
     return gHoleHalf;
+}
+
+// The span less the pixels strictly between cx - h and cx + h (cx the hole
+// centre), each part left through write(y, x1, x2).
+template <typename Write>
+void CutAroundHole(std::int32_t y, std::int32_t x1, std::int32_t x2, std::int32_t h,
+                   Write&& write) {
+    const std::int64_t inner = std::int64_t(gHoleCentre.x) - h;  // last pixel kept on the left
+    const std::int64_t outer = std::int64_t(gHoleCentre.x) + h;  // first pixel kept on the right
+    if (h < 1 || x2 <= inner || outer <= x1) {
+        write(y, x1, x2);
+        return;
+    }
+    if (x1 <= inner) write(y, x1, static_cast<std::int32_t>(inner));
+    if (outer <= x2) write(y, static_cast<std::int32_t>(outer), x2);
 }
 
 // The hole's h for row y (the half-width plus 1, so the hole's own pixels go).
@@ -227,11 +244,17 @@ void RasteriseEllipse(std::int32_t cx, std::int32_t cy, int part) {
     if (part == kLeftHalf && cx < w) right = std::max<std::int64_t>(cx, 0);
 
     RowSpan rows;
-    if (ChooseEllipseRoute(rows) == EllipseRoute::kLayerMask) {
-        MaskBuffer& mask = gLayerMask;
+    const EllipseRoute route = ChooseEllipseRoute(rows);
+    MaskBuffer& mask = gLayerMask;
+    const auto write = [&mask](std::int32_t y, std::int32_t x1, std::int32_t x2) {
+        mask.SetHeldSpan(y, x1, x2);
+    };
+    if (route == EllipseRoute::kLayerMask) {
+        RasteriseEllipseRows(cx, cy, left, right, part, rows, write);
+    } else if (route == EllipseRoute::kHoleInLayerMask) {
         RasteriseEllipseRows(cx, cy, left, right, part, rows,
-                             [&mask](std::int32_t y, std::int32_t x1, std::int32_t x2) {
-                                 mask.SetHeldSpan(y, x1, x2);
+                             [&write](std::int32_t y, std::int32_t x1, std::int32_t x2) {
+                                 CutAroundHole(y, x1, x2, HoleWalkH(gHoleWalk, y), write);
                              });
     } else {
         RasteriseEllipseRows(
@@ -241,14 +264,9 @@ void RasteriseEllipse(std::int32_t cx, std::int32_t cy, int part) {
 }
 
 void CutSpanAroundHole(std::int32_t y, std::int32_t x1, std::int32_t x2, std::int32_t h) {
-    const std::int64_t inner = std::int64_t(gHoleCentre.x) - h;  // last pixel kept on the left
-    const std::int64_t outer = std::int64_t(gHoleCentre.x) + h;  // first pixel kept on the right
-    if (h < 1 || x2 <= inner || outer <= x1) {
+    CutAroundHole(y, x1, x2, h, [](std::int32_t y, std::int32_t x1, std::int32_t x2) {
         EmitBaseSpan(y, x1, x2);
-        return;
-    }
-    if (x1 <= inner) EmitBaseSpan(y, x1, static_cast<std::int32_t>(inner));
-    if (outer <= x2) EmitBaseSpan(y, static_cast<std::int32_t>(outer), x2);
+    });
 }
 
 void NoHoleStage(std::int32_t y, std::int32_t x1, std::int32_t x2) {
