@@ -17,9 +17,9 @@
 #   layer's load and render against the default one's beside their sizes.
 # Goals: time <= 0.10 and memory <= 1/3 of gerbv's; load <= 3x the floor;
 # repaint <= 16 ms whole, <= 5 ms zoomed; the large layer's repaint <= 10x;
-# growth linear in file size and in pixel count. The repaint paints on up to
-# eight threads (ORBISECT_PAINT_THREADS=1 paints on one) and also gives the
-# processor time of all threads per repaint; the batch driver paints on one.
+# growth linear in file size and in pixel count. The repaint and the batch
+# driver's render paint on up to sixteen threads (ORBISECT_PAINT_THREADS=1
+# paints on one); the repaint also gives the processor time of all threads.
 #
 #   BUILD_DIR=build bench/paint_vs_gerbv.sh [--keep DIR]
 set -euo pipefail

@@ -19,7 +19,7 @@
 namespace display {
 
 // The most threads a picture is painted on.
-inline constexpr std::int32_t kMaxPaintThreads = 8;
+inline constexpr std::int32_t kMaxPaintThreads = 16;
 // Pictures with fewer rows or pixels than these are painted on the calling
 // thread alone: the threads' start costs more than they would save.
 inline constexpr std::int32_t kMinThreadedRows = 64;
