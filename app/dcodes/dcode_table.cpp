@@ -442,8 +442,6 @@ void UpdateShapeCommand(CommandId id, CommandState& state) {
 
 // ---- The table's rows ----------------------------------------------------------------------
 
-ui::ListBox* OpenList() { return gDCodeTable != nullptr ? &gDCodeTable->List() : nullptr; }
-
 void RunEditCommand(CommandId id) {
     CDCodeTable* table = gDCodeTable;
     if (table == nullptr) return;

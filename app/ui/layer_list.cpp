@@ -65,7 +65,7 @@ constexpr int kSwapCommand = 33067;
 constexpr int kDeleteCommands[] = {33066, 33109, 33110, 33220};
 
 std::string RowText(int layer) {
-    char text[8];
+    char text[16];
     std::snprintf(text, sizeof text, "%02d%c", layer, engine::LayerHasElements(layer) ? '*' : ' ');
     return text;
 }

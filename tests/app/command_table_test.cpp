@@ -90,7 +90,9 @@ TEST_F(CommandTableTest, UpdateHandlersGiveTheItemItsState) {
         EXPECT_EQ(state.checked, c.checked);
         EXPECT_EQ(state.radio, c.radio);
         EXPECT_EQ(state.text.has_value(), c.text != nullptr);
-        if (c.text != nullptr && state.text) EXPECT_EQ(*state.text, c.text);
+        if (c.text != nullptr && state.text) {
+            EXPECT_EQ(*state.text, c.text);
+        }
     }
     EXPECT_TRUE(gRuns.empty());
 }

@@ -138,7 +138,9 @@ TEST_F(ShapeDialogsTest, ValuesOutOfRangeAreRefusedAndCancelKeepsTheShape) {
         EXPECT_FALSE(EditShapeTemplate(true));
         const std::vector<std::string> boxes = BoxTexts();
         ASSERT_EQ(boxes.size(), 1u) << Record().Transcript();
-        if (c.message != nullptr) EXPECT_EQ(boxes[0].rfind(c.message, 0), 0u) << boxes[0];
+        if (c.message != nullptr) {
+            EXPECT_EQ(boxes[0].rfind(c.message, 0), 0u) << boxes[0];
+        }
         EXPECT_EQ(gShapeTemplate.sizeX, before.sizeX);
         EXPECT_EQ(gShapeTemplate.sizeY, before.sizeY);
         EXPECT_EQ(gShapeTemplate.extra, before.extra);

@@ -110,7 +110,9 @@ TEST_F(TransformTest, TracesOfASquareApertureAskOnceBeforeAnAngleThatIsNoQuarter
                     ++moved;
         }
         EXPECT_EQ(moved, c.roundTraceMoved);
-        if (c.yes) EXPECT_EQ(Status(), "One element rotated");
+        if (c.yes) {
+            EXPECT_EQ(Status(), "One element rotated");
+        }
         if (engine::CanUndo()) engine::UndoLastStep();
     }
 }

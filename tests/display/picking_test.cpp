@@ -94,7 +94,7 @@ TEST(PickDistanceTest, ArcsByTheirSweepOrByTheirPoints) {
     EXPECT_EQ(ArcPointsDistance(wide, Point{-kBig, 0}), 2000000000u);
 }
 
-class PickingTest : public DisplayTest, protected testsupport::JobBuilder {
+class PickingTest : public DisplayTest {
   protected:
     void SetUp() override {
         DisplayTest::SetUp();

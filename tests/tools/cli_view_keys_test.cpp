@@ -107,7 +107,9 @@ TEST_F(CliViewKeysTest, NextLayerShowsOnlyTheNextLayerWithDataAndWraps) {
     for (const std::string& line : LinesStarting(r, "layer ")) {
         const bool shown = line.find("flags 0x01") != std::string::npos;
         visible += shown ? 1 : 0;
-        if (shown) EXPECT_EQ(line.rfind("layer 2 ", 0), 0u) << line;
+        if (shown) {
+            EXPECT_EQ(line.rfind("layer 2 ", 0), 0u) << line;
+        }
     }
     EXPECT_EQ(visible, 1) << r.out;
 }
@@ -143,7 +145,9 @@ TEST_F(CliViewKeysTest, GoCommandsReachThePointsOfTheActiveElement) {
         SCOPED_TRACE(name);
         const RunResult r = RunOnJob(c.steps);
         EXPECT_TRUE(HasLine(r, c.cursor)) << r.out;
-        if (!c.message.empty()) EXPECT_TRUE(HasLine(r, c.message)) << r.out;
+        if (!c.message.empty()) {
+            EXPECT_TRUE(HasLine(r, c.message)) << r.out;
+        }
     }
 }
 

@@ -91,7 +91,9 @@ TEST_F(LayersTableWindowTest, GridShowsTheBoardsLayersAndANameTypedIntoItsCellRe
     EXPECT_EQ(look.Wait(), 0);
     // Only that layer was renamed.
     for (int layer = 1; layer <= 10; ++layer) {
-        if (layer != 2) EXPECT_EQ(engine::LayerNameOf(layer), before[layer - 1]) << layer;
+        if (layer != 2) {
+            EXPECT_EQ(engine::LayerNameOf(layer), before[layer - 1]) << layer;
+        }
     }
 }
 

@@ -237,7 +237,9 @@ TEST_F(UndoTest, UndoingAMergeBringsBackTheDeletedDCodeUnderItsElements) {
         }
         // Every restored pad lies on D11's slot, none on a free one.
         for (ElementBlock* b = gBanks[kSelectedBank][1]; b != nullptr; b = b->next)
-            if (b->first != nullptr) EXPECT_EQ(b->aperture, ApertureSlotIndex(d11));
+            if (b->first != nullptr) {
+                EXPECT_EQ(b->aperture, ApertureSlotIndex(d11));
+            }
     }
 }
 
