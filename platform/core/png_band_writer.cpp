@@ -165,13 +165,8 @@ class BandCompressor {
     // Filter type 0 (none), then red, green and blue of every pixel: the
     // band's first row, whose row above another thread holds.
     void ToRgb(const Colour* in, std::size_t width) {
-        std::uint8_t* p = row_.data();
-        *p++ = 0;
-        for (std::size_t x = 0; x < width; ++x, p += 3) {
-            p[0] = RedOf(in[x]);
-            p[1] = GreenOf(in[x]);
-            p[2] = BlueOf(in[x]);
-        }
+        row_[0] = 0;
+        PackRgb(in, width, row_.data() + 1);
     }
 
     // Filter type 2 (up): every byte less the byte above it, modulo 256.

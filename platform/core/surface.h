@@ -9,6 +9,7 @@
 // "zero" colour before the raster operation combines them with the picture.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -25,6 +26,14 @@ constexpr Colour MakeColour(std::uint8_t red, std::uint8_t green, std::uint8_t b
 constexpr std::uint8_t RedOf(Colour c) { return static_cast<std::uint8_t>(c); }
 constexpr std::uint8_t GreenOf(Colour c) { return static_cast<std::uint8_t>(c >> 8); }
 constexpr std::uint8_t BlueOf(Colour c) { return static_cast<std::uint8_t>(c >> 16); }
+// n colours as red, green and blue bytes, three per colour, from out on.
+inline void PackRgb(const Colour* in, std::size_t n, std::uint8_t* out) {
+    for (std::size_t i = 0; i < n; ++i, out += 3) {
+        out[0] = RedOf(in[i]);
+        out[1] = GreenOf(in[i]);
+        out[2] = BlueOf(in[i]);
+    }
+}
 
 // Raster operations by their ternary codes. S is the source (for a one-bit
 // source, its bits mapped to colours), D the picture, P the brush.

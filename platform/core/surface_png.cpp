@@ -16,12 +16,7 @@ std::vector<std::uint8_t> Surface::EncodePng() const {
     if (width_ <= 0 || height_ <= 0) return out;
     std::vector<std::uint8_t> rgb(static_cast<std::size_t>(width_) *
                                   static_cast<std::size_t>(height_) * 3);
-    std::uint8_t* p = rgb.data();
-    for (Colour c : pixels_) {
-        *p++ = RedOf(c);
-        *p++ = GreenOf(c);
-        *p++ = BlueOf(c);
-    }
+    PackRgb(pixels_.data(), pixels_.size(), rgb.data());
     png_image image;
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;
@@ -97,12 +92,7 @@ struct PngRowWriter::State {
 namespace {
 
 bool ToRgb(const Colour* in, PngRowWriter::State& s) {
-    std::uint8_t* p = s.row.data();
-    for (std::int32_t x = 0; x < s.width; ++x, p += 3) {
-        p[0] = RedOf(in[x]);
-        p[1] = GreenOf(in[x]);
-        p[2] = BlueOf(in[x]);
-    }
+    PackRgb(in, static_cast<std::size_t>(s.width), s.row.data());
     return true;
 }
 
